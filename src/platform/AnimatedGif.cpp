@@ -17,7 +17,10 @@ QColor fromBgr(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 1
 
 } // namespace
 
-AnimatedGif::AnimatedGif(QWidget* parent) : QWidget(parent), m_movie(new QMovie(this)), m_clock(new QTimer(this))
+AnimatedGif::AnimatedGif(QWidget* parent)
+    : QWidget(parent)
+    , m_movie(new QMovie(this))
+    , m_clock(new QTimer(this))
 {
     m_movie->setCacheMode(QMovie::CacheAll);
     m_clock->setSingleShot(true);

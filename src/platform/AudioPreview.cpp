@@ -5,7 +5,8 @@
 #include <clocale>
 #include <mpv/client.h>
 
-AudioPreview::AudioPreview(QWidget* parent, const Options& options) : QWidget(parent)
+AudioPreview::AudioPreview(QWidget* parent, const Options& options)
+    : QWidget(parent)
 {
     setVisible(false);
     std::setlocale(LC_NUMERIC, "C"); // libmpv refuses to start under other number formats
@@ -14,7 +15,8 @@ AudioPreview::AudioPreview(QWidget* parent, const Options& options) : QWidget(pa
     const Options defaults = { { "config", "no" }, { "terminal", "no" }, { "video", "no" }, { "vo", "null" },
         { "audio-display", "no" }, { "load-scripts", "no" }, { "input-default-bindings", "no" },
         { "idle", "yes" }, { "keep-open", "yes" }, { "pause", "yes" } };
-    for (const auto& [name, value] : defaults + options) mpv_set_option_string(m_mpv, name.constData(), value.constData());
+    for (const auto& [name, value] : defaults + options)
+        mpv_set_option_string(m_mpv, name.constData(), value.constData());
     if (mpv_initialize(m_mpv) < 0) {
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
@@ -42,6 +44,7 @@ void AudioPreview::setFileName(const QString& path)
 {
     m_fileName = path;
     m_loaded = false;
+    m_failed = false;
     m_pendingPosition = -1;
     setState(Stopped);
     if (!m_mpv) return;
@@ -79,7 +82,7 @@ void AudioPreview::setCurrentPosition(double seconds)
 
 void AudioPreview::Run()
 {
-    if (!m_mpv || m_fileName.isEmpty()) return;
+    if (!m_mpv || m_fileName.isEmpty() || m_failed) return;
     setPaused(false);
     setState(Running);
 }
@@ -119,6 +122,7 @@ void AudioPreview::drainEvents()
             // A file that could not be opened, or the next one replacing it.
             if (static_cast<const mpv_event_end_file*>(event->data)->reason == MPV_END_FILE_REASON_ERROR) {
                 m_loaded = false;
+                m_failed = true;
                 setState(Stopped);
             }
             break;

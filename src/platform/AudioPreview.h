@@ -39,6 +39,7 @@ private:
     QString m_fileName;
     int m_state = Stopped;
     bool m_loaded = false;
+    bool m_failed = false; // the file could not be opened
     double m_pendingPosition = -1;
 
     void drainEvents();

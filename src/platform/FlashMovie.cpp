@@ -24,7 +24,9 @@ QRectF stageRect(const QRectF& control, double movieWidth, double movieHeight)
 
 } // namespace
 
-FlashMovie::FlashMovie(QWidget* parent) : QWidget(parent), m_clock(new QTimer(this))
+FlashMovie::FlashMovie(QWidget* parent)
+    : QWidget(parent)
+    , m_clock(new QTimer(this))
 {
     connect(m_clock, &QTimer::timeout, this, &FlashMovie::advanceFrame);
 }

@@ -13,7 +13,10 @@ constexpr int ShowFrameTag = 1;
 
 class BitReader {
 public:
-    explicit BitReader(const QByteArray& data) : m_data(data) { }
+    explicit BitReader(const QByteArray& data)
+        : m_data(data)
+    {
+    }
 
     bool bits(int count, quint32& value)
     {

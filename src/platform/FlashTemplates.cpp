@@ -11,7 +11,8 @@ constexpr int frames(double seconds) { return static_cast<int>(seconds * Fps); }
 QStringList comingUpRows()
 {
     QStringList rows;
-    for (int i = 1; i <= 5; ++i) rows += QStringLiteral("txttime%1|textfield%1").arg(i);
+    for (int i = 1; i <= 5; ++i)
+        rows += QStringLiteral("txttime%1|textfield%1").arg(i);
     return rows << QStringLiteral("netname");
 }
 
@@ -33,7 +34,8 @@ const FlashTemplateInfo& flashTemplate(FlashTemplate which)
         { FlashTemplate::BreakingNews2,
             { "SAMPLE2", 645, 45, Fps, frames(8), QColor(0, 40, 120), "Arial", Qt::AlignLeft, { "text1" } } },
         { FlashTemplate::BreakingNews3,
-            { "SAMPLE3", 645, 45, Fps, frames(8), QColor(20, 20, 20), "Arial", Qt::AlignHCenter, { "text1" } } },
+            { "SAMPLE3", 645, 45, Fps, frames(8), QColor(20, 20, 20), "Arial", Qt::AlignHCenter,
+                { "text1" } } },
         { FlashTemplate::Caption,
             { "captions.swf", 265, 66, Fps, frames(6), QColor(0, 0, 90), "Arial", Qt::AlignHCenter,
                 { "txtname", "txtheading" } } },

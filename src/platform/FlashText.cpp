@@ -11,9 +11,8 @@ namespace {
 QString decodeEntities(const QString& text)
 {
     if (!text.contains(u'&')) return text;
-    static const QList<std::pair<QString, QString>> entities = {
-        { "&amp;", "&" }, { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" },
-        { "&nbsp;", QString(QChar(0xa0)) } };
+    static const QList<std::pair<QString, QString>> entities = { { "&amp;", "&" }, { "&lt;", "<" },
+        { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&nbsp;", QString(QChar(0xa0)) } };
     QString out;
     for (qsizetype i = 0; i < text.size();) {
         bool matched = false;
@@ -62,8 +61,8 @@ bool opensTag(const QString& text, qsizetype at)
 
 bool sameStyle(const Run& a, const Run& b)
 {
-    return a.face == b.face && a.size == b.size && a.color == b.color && a.bold == b.bold && a.italic == b.italic
-        && a.underline == b.underline;
+    return a.face == b.face && a.size == b.size && a.color == b.color && a.bold == b.bold
+        && a.italic == b.italic && a.underline == b.underline;
 }
 
 class Parser {
@@ -169,15 +168,18 @@ QList<Line> parse(const QString& text)
     }
     // Empty lines at either end come from the markup around the text, not from it.
     QList<Line>& lines = parser.lines;
-    while (!lines.isEmpty() && lines.back().runs.isEmpty()) lines.pop_back();
-    while (!lines.isEmpty() && lines.front().runs.isEmpty()) lines.pop_front();
+    while (!lines.isEmpty() && lines.back().runs.isEmpty())
+        lines.pop_back();
+    while (!lines.isEmpty() && lines.front().runs.isEmpty())
+        lines.pop_front();
     return lines;
 }
 
 void paint(QPainter& painter, const QRectF& box, const QStringList& rows, const Style& style)
 {
     QList<Line> lines;
-    for (const QString& row : rows) lines += parse(row);
+    for (const QString& row : rows)
+        lines += parse(row);
     if (lines.isEmpty() || box.isEmpty()) return;
 
     const double defaultSize = std::min(box.height() * 0.7 / lines.size(), box.height() * 0.6);
@@ -210,7 +212,9 @@ void paint(QPainter& painter, const QRectF& box, const QStringList& rows, const 
     double y = 0;
     for (const Measured& m : measured) {
         const Qt::Alignment align = m.line.align ? m.line.align : style.align;
-        double x = align & Qt::AlignHCenter ? (width - m.width) / 2 : align & Qt::AlignRight ? width - m.width : 0;
+        double x = align & Qt::AlignHCenter ? (width - m.width) / 2
+            : align & Qt::AlignRight        ? width - m.width
+                                            : 0;
         for (const Run& run : m.line.runs) {
             const QFont font = fontFor(run, style, defaultSize);
             painter.setFont(font);

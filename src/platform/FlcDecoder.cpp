@@ -25,7 +25,12 @@ enum ChunkType {
 // end fails and leaves the reader failed, so a decoder loop simply stops.
 class Reader {
 public:
-    Reader(const QByteArray& data, qsizetype begin, qsizetype end) : m_data(data), m_at(begin), m_end(end) { }
+    Reader(const QByteArray& data, qsizetype begin, qsizetype end)
+        : m_data(data)
+        , m_at(begin)
+        , m_end(end)
+    {
+    }
 
     bool ok() const { return m_ok; }
     qsizetype left() const { return m_ok ? m_end - m_at : 0; }
@@ -56,7 +61,8 @@ private:
 quint32 le32(const QByteArray& data, qsizetype at)
 {
     quint32 value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<quint8>(data[at + i]);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<quint8>(data[at + i]);
     return value;
 }
 
@@ -68,7 +74,12 @@ quint16 le16(const QByteArray& data, qsizetype at)
 // Pixel writes clipped to the picture.
 class Canvas {
 public:
-    Canvas(QVector<quint8>& pixels, int width, int height) : m_pixels(pixels), m_width(width), m_height(height) { }
+    Canvas(QVector<quint8>& pixels, int width, int height)
+        : m_pixels(pixels)
+        , m_width(width)
+        , m_height(height)
+    {
+    }
 
     void put(int x, int y, quint8 value)
     {
@@ -110,9 +121,11 @@ void byteRun(Reader& in, Canvas& canvas)
             const int count = in.s8();
             if (count >= 0) {
                 const quint8 value = in.u8();
-                for (int i = 0; i < count && in.ok(); ++i) canvas.put(x++, y, value);
+                for (int i = 0; i < count && in.ok(); ++i)
+                    canvas.put(x++, y, value);
             } else {
-                for (int i = 0; i < -count && in.ok(); ++i) canvas.put(x++, y, in.u8());
+                for (int i = 0; i < -count && in.ok(); ++i)
+                    canvas.put(x++, y, in.u8());
             }
         }
     }
@@ -129,10 +142,12 @@ void deltaFli(Reader& in, Canvas& canvas)
             x += in.u8();
             const int count = in.s8();
             if (count >= 0) {
-                for (int i = 0; i < count && in.ok(); ++i) canvas.put(x++, y, in.u8());
+                for (int i = 0; i < count && in.ok(); ++i)
+                    canvas.put(x++, y, in.u8());
             } else {
                 const quint8 value = in.u8();
-                for (int i = 0; i < -count && in.ok(); ++i) canvas.put(x++, y, value);
+                for (int i = 0; i < -count && in.ok(); ++i)
+                    canvas.put(x++, y, value);
             }
         }
     }
@@ -192,7 +207,8 @@ bool FlcDecoder::open(const QByteArray& data)
     m_width = le16(data, 8);
     m_height = le16(data, 10);
     const int depth = le16(data, 12);
-    if (m_width < 1 || m_height < 1 || m_width > MaxSide || m_height > MaxSide || (depth != 8 && depth != 0)) {
+    if (m_width < 1 || m_height < 1 || m_width > MaxSide || m_height > MaxSide
+        || (depth != 8 && depth != 0)) {
         m_width = m_height = 0;
         return false;
     }
@@ -264,7 +280,8 @@ void FlcDecoder::decodeChunk(int type, Span span)
         break;
     case FliCopy:
         for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width && in.ok(); ++x) canvas.put(x, y, in.u8());
+            for (int x = 0; x < m_width && in.ok(); ++x)
+                canvas.put(x, y, in.u8());
         break;
     case DeltaFli:
         deltaFli(in, canvas);

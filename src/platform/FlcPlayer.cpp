@@ -19,7 +19,9 @@ QByteArray readAnimation(const QString& path)
 
 } // namespace
 
-FlcPlayer::FlcPlayer(QWidget* parent) : QWidget(parent), m_clock(new QTimer(this))
+FlcPlayer::FlcPlayer(QWidget* parent)
+    : QWidget(parent)
+    , m_clock(new QTimer(this))
 {
     connect(m_clock, &QTimer::timeout, this, &FlcPlayer::advanceFrame);
 }

@@ -1,4 +1,5 @@
 #include "platform/AnimatedGif.h"
+
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -71,7 +72,8 @@ TEST(AnimatedGif, PlaysThreeFramesWithKeyedPicturesAndOneEventEach)
     const QList<QRgb> palette = { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(1, 2, 3) };
     // Frame 1 is red with a transparent right half; frames 2 and 3 are green and blue.
     QList<quint8> first;
-    for (int i = 0; i < 16; ++i) first += (i % 4) < 2 ? 0 : 3;
+    for (int i = 0; i < 16; ++i)
+        first += (i % 4) < 2 ? 0 : 3;
     const QString path = dir.filePath("three.gif");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -91,11 +93,13 @@ TEST(AnimatedGif, PlaysThreeFramesWithKeyedPicturesAndOneEventEach)
     EXPECT_EQ(gif.FrameNum(), 1); // reading a picture does not move the animation
 
     QList<std::pair<int, QRgb>> events;
-    QObject::connect(&gif, &AnimatedGif::FrameChanged,
-        [&](int frame) { events += { frame, gif.CurrentPicture().pixel(0, 0) }; });
+    QObject::connect(&gif, &AnimatedGif::FrameChanged, [&](int frame) {
+        events += { frame, gif.CurrentPicture().pixel(0, 0) };
+    });
     gif.Play();
     EXPECT_EQ(gif.findChild<QTimer*>()->interval(), 100); // 1/100 s is below what is honoured
-    for (int i = 0; i < 3; ++i) gif.advanceFrame();
+    for (int i = 0; i < 3; ++i)
+        gif.advanceFrame();
     const QList<std::pair<int, QRgb>> expected
         = { { 2, qRgb(0, 255, 0) }, { 3, qRgb(0, 0, 255) }, { 1, qRgb(255, 0, 0) } };
     EXPECT_EQ(events, expected);

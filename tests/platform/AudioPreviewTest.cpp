@@ -13,7 +13,8 @@ namespace {
 template <typename Condition> bool waitFor(Condition condition)
 {
     QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
 
@@ -21,8 +22,9 @@ QString makeTone(const QTemporaryDir& dir, double seconds)
 {
     const QString path = dir.filePath("tone.wav");
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i",
-                               QString("sine=frequency=440:duration=%1").arg(seconds), path });
+    ffmpeg.start("ffmpeg",
+        { "-v", "error", "-y", "-f", "lavfi", "-i", QString("sine=frequency=440:duration=%1").arg(seconds),
+            path });
     ffmpeg.waitForFinished(30000);
     return ffmpeg.exitCode() == 0 ? path : QString();
 }
@@ -68,5 +70,7 @@ TEST(AudioPreview, AFileThatCannotBeOpenedStaysStopped)
     preview.setFileName(dir.filePath("missing.mp3"));
     preview.Run();
     EXPECT_TRUE(waitFor([&] { return preview.CurrentState() == AudioPreview::Stopped; }));
+    preview.Run();
+    EXPECT_EQ(preview.CurrentState(), AudioPreview::Stopped);
     EXPECT_EQ(preview.CurrentPosition(), 0);
 }

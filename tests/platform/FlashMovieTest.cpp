@@ -1,4 +1,5 @@
 #include "platform/FlashMovie.h"
+
 #include "platform/FlashText.h"
 
 #include <QTemporaryDir>
@@ -29,7 +30,8 @@ QByteArray makeSwf(const char* signature, int widthTwips, int heightTwips, quint
         }
     };
     put(nbits, 5);
-    for (int v : { 0, widthTwips, 0, heightTwips }) put(static_cast<quint32>(v), nbits);
+    for (int v : { 0, widthTwips, 0, heightTwips })
+        put(static_cast<quint32>(v), nbits);
     if (count) put(0, 8 - count);
 
     QByteArray body = rect;
@@ -50,12 +52,13 @@ QByteArray makeSwf(const char* signature, int widthTwips, int heightTwips, quint
     QByteArray head(signature, 3);
     head += char(8);
     const quint32 length = 8 + body.size();
-    for (int i = 0; i < 4; ++i) head += static_cast<char>((length >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        head += static_cast<char>((length >> (8 * i)) & 0xff);
     if (QByteArray(signature) == "CWS") {
         uLongf size = compressBound(body.size());
         QByteArray packed(size, Qt::Uninitialized);
-        compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.constData()),
-            body.size(), 9);
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(body.constData()), body.size(), 9);
         packed.truncate(size);
         return head + packed;
     }
@@ -143,7 +146,8 @@ TEST_F(FlashMovieTest, FrameClockRunsAtTheMovieRateAndEndsEachPass)
     EXPECT_TRUE(movie.Playing());
     EXPECT_EQ(movie.FrameNum(), 1);
 
-    for (int i = 0; i < 3; ++i) movie.advanceFrame();
+    for (int i = 0; i < 3; ++i)
+        movie.advanceFrame();
     EXPECT_EQ(movie.CurrentFrame(), 4);
     EXPECT_EQ(commands.count(), 0);
     movie.advanceFrame();
@@ -165,7 +169,8 @@ TEST_F(FlashMovieTest, FrameClockRunsAtTheMovieRateAndEndsEachPass)
 
     movie.setLoop(false);
     movie.setPlaying(true);
-    for (int i = 0; i < 6; ++i) movie.advanceFrame();
+    for (int i = 0; i < 6; ++i)
+        movie.advanceFrame();
     EXPECT_EQ(movie.FrameNum(), 5);
     EXPECT_FALSE(movie.Playing());
     EXPECT_EQ(commands.count(), 2);
@@ -207,7 +212,8 @@ TEST_F(FlashMovieTest, DrawsTextVariablesInTheMovieBox)
     EXPECT_EQ(qAlpha(clear.pixel(2, 2)), 0);
     bool drawn = false;
     for (int y = 0; y < 100 && !drawn; ++y)
-        for (int x = 100; x < 300 && !drawn; ++x) drawn = qAlpha(clear.pixel(x, y)) > 0;
+        for (int x = 100; x < 300 && !drawn; ++x)
+            drawn = qAlpha(clear.pixel(x, y)) > 0;
     EXPECT_TRUE(drawn);
 }
 
@@ -222,7 +228,8 @@ TEST_F(FlashMovieTest, CaptionHtmlIsParsedWithItsBackslashClosingTags)
     EXPECT_EQ(lines[0].runs[0].face, "Arial");
     EXPECT_DOUBLE_EQ(lines[0].runs[0].size, 37.5);
 
-    const auto styled = FlashText::parse("<b>Bold</b> and <font color=\"#ff0000\"><i>red</i></font><br>a < b");
+    const auto styled
+        = FlashText::parse("<b>Bold</b> and <font color=\"#ff0000\"><i>red</i></font><br>a < b");
     ASSERT_EQ(styled.size(), 2);
     ASSERT_EQ(styled[0].runs.size(), 3);
     EXPECT_TRUE(styled[0].runs[0].bold);
@@ -254,7 +261,8 @@ TEST_F(FlashMovieTest, CaptionTemplateShowsItsNameInColourAndEndsAfterItsRunning
     caption.Play();
     const int frames = caption.TotalFrames();
     EXPECT_EQ(frames, 150); // six seconds at 25 frames a second
-    for (int i = 0; i < frames - 2; ++i) caption.advanceFrame();
+    for (int i = 0; i < frames - 2; ++i)
+        caption.advanceFrame();
     EXPECT_EQ(commands.count(), 0);
     caption.advanceFrame();
     EXPECT_EQ(commands.count(), 1);

@@ -30,7 +30,8 @@ QByteArray chunk(int type, const QByteArray& data)
 QByteArray frame(const QList<QByteArray>& chunks)
 {
     QByteArray body;
-    for (const QByteArray& c : chunks) body += c;
+    for (const QByteArray& c : chunks)
+        body += c;
     QByteArray out;
     put32(out, 16 + body.size());
     put16(out, 0xF1FA);
@@ -42,7 +43,8 @@ QByteArray frame(const QList<QByteArray>& chunks)
 QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray out;
-    for (int v : values) out += static_cast<char>(v);
+    for (int v : values)
+        out += static_cast<char>(v);
     return out;
 }
 
@@ -51,8 +53,8 @@ QByteArray makeAnimation(bool fli)
 {
     QList<QByteArray> frames;
     frames += frame({ chunk(4, bytes({ 1, 0, 0, 4, 0, 0, 0, 0xff, 0, 0, 0, 0xff, 0, 0, 0, 0xff })),
-        chunk(15,
-            bytes({ 1, 8, 1, /**/ 1, -8, 0, 1, 2, 3, 0, 1, 2, 3, /**/ 2, 4, 2, 4, 3, /**/ 1, 8, 0 })) });
+        chunk(
+            15, bytes({ 1, 8, 1, /**/ 1, -8, 0, 1, 2, 3, 0, 1, 2, 3, /**/ 2, 4, 2, 4, 3, /**/ 1, 8, 0 })) });
     // Skip a line, two pixels at x 2; skip another, a repeated pair and the line's last pixel.
     QByteArray delta;
     put16(delta, 2);
@@ -71,7 +73,8 @@ QByteArray makeAnimation(bool fli)
     frames += frame({ chunk(11, bytes({ 1, 0, 1, 1, 63, 32, 0 })), chunk(12, lc) });
     frames += frame({ chunk(13, {}), chunk(18, bytes({ 9, 9, 9, 9 })) });
     QByteArray copy;
-    for (int i = 0; i < 32; ++i) copy += static_cast<char>(i % 4);
+    for (int i = 0; i < 32; ++i)
+        copy += static_cast<char>(i % 4);
     frames += frame({ chunk(16, copy) });
 
     QByteArray header(128, '\0');
@@ -86,7 +89,8 @@ QByteArray makeAnimation(bool fli)
     put32(fields, fli ? 7 : 50); // 7/70 s for FLI, 50 ms for FLC
     header.replace(0, fields.size(), fields);
     QByteArray file = header;
-    for (const QByteArray& f : frames) file += f;
+    for (const QByteArray& f : frames)
+        file += f;
     return file;
 }
 
@@ -97,7 +101,8 @@ QList<QRgb> rgb(const Rows& rows, QRgb one = qRgb(255, 0, 0))
     const QRgb palette[] = { qRgb(0, 0, 0), one, qRgb(0, 255, 0), qRgb(0, 0, 255) };
     QList<QRgb> out;
     for (const auto& row : rows)
-        for (int i : row) out += palette[i];
+        for (int i : row)
+            out += palette[i];
     return out;
 }
 
@@ -105,7 +110,8 @@ QList<QRgb> pixels(const QImage& image)
 {
     QList<QRgb> out;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) out += image.pixel(x, y);
+        for (int x = 0; x < image.width(); ++x)
+            out += image.pixel(x, y);
     return out;
 }
 
@@ -185,7 +191,8 @@ TEST_F(FlcPlayerTest, TruncatedOrCorruptFilesNeverCrash)
     for (qsizetype length = 0; length < good.size(); ++length) {
         FlcDecoder decoder;
         decoder.open(good.left(length));
-        while (decoder.nextFrame()) decoder.image();
+        while (decoder.nextFrame())
+            decoder.image();
     }
     for (qsizetype at = 0; at < good.size(); ++at) {
         for (char value : { char(0xff), char(0x80), char(0x7f), char(0) }) {
@@ -194,7 +201,8 @@ TEST_F(FlcPlayerTest, TruncatedOrCorruptFilesNeverCrash)
             FlcDecoder decoder;
             if (!decoder.open(bad)) continue;
             for (int pass = 0; pass < 2; ++pass) {
-                while (decoder.nextFrame()) decoder.image();
+                while (decoder.nextFrame())
+                    decoder.image();
                 decoder.rewind();
             }
         }
