@@ -49,6 +49,7 @@ TEST(OverlayLayerTable, PollBoxHasAFreeLayerOutsideHideByNumberRange)
     // Only the clip and picture-in-picture share a number.
     EXPECT_EQ(counts.count(11), 2u);
     for (int layer : layers) {
-        if (layer != 11) EXPECT_EQ(counts.count(layer), 1u) << layer;
+        if (layer == 11) continue;
+        EXPECT_EQ(counts.count(layer), 1u) << layer;
     }
 }
