@@ -5,6 +5,7 @@
 #include "platform/CompositorPictures.h"
 #include "platform/MpvPlayer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
