@@ -1,12 +1,12 @@
 #include "MpvPlayer.h"
 
+#include "platform/MpvRenderThread.h"
 #include "platform/RuntimeError.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <cmath>
-#include <cstdlib>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -36,15 +36,6 @@ double propertyDouble(mpv_handle* mpv, const char* name)
     return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 && std::isfinite(value) ? value : 0;
 }
 
-// A frame buffer aligned for mpv's fast conversion paths.
-QImage alignedImage(QSize size)
-{
-    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
-    void* data = std::aligned_alloc(64, stride * size.height());
-    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
-        [](void* p) { std::free(p); }, data);
-}
-
 // A peak level in dBFS as 0-100.
 int levelPercent(const QString& decibels)
 {
@@ -62,7 +53,9 @@ MpvPlayer::MpvPlayer(QObject* parent)
     if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
         { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
-        { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" } };
+        { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
+        // On air a late frame is shown late rather than left out.
+        { "framedrop", "no" } };
     for (const auto& [name, value] : fixed)
         mpv_set_option_string(m_mpv, name, value);
     for (const auto& [name, value] : globalOptions())
@@ -74,15 +67,23 @@ MpvPlayer::MpvPlayer(QObject* parent)
         mpv_terminate_destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
+    m_renderer = std::make_unique<MpvRenderThread>(m_render, [this](const MpvRenderThread::Frame& frame) {
+        // Queued to this player: dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, frame] { takeFrame(frame.image, frame.generation, frame.redraw); }, Qt::QueuedConnection);
+    });
+    updateRenderSize();
     mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
-    mpv_render_context_set_update_callback(m_render, &MpvPlayer::onRenderUpdate, this);
+    mpv_render_context_set_update_callback(
+        m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
 }
 
 MpvPlayer::~MpvPlayer()
 {
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    m_renderer.reset();
     mpv_render_context_free(m_render);
     mpv_terminate_destroy(m_mpv);
 }
@@ -94,25 +95,13 @@ void MpvPlayer::setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>&
 
 void MpvPlayer::onWakeup(void* self) { static_cast<MpvPlayer*>(self)->scheduleWakeup(); }
 
-void MpvPlayer::onRenderUpdate(void* self) { static_cast<MpvPlayer*>(self)->scheduleRender(); }
-
 // Called on mpv's threads: only posts to the UI thread, once per burst.
 void MpvPlayer::scheduleWakeup()
 {
     if (!m_wakeupPending.exchange(true)) QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
 }
 
-void MpvPlayer::scheduleRender()
-{
-    if (!m_renderPending.exchange(true))
-        QMetaObject::invokeMethod(this, &MpvPlayer::renderIfReady, Qt::QueuedConnection);
-}
-
-void MpvPlayer::serve()
-{
-    drainEvents();
-    renderIfReady();
-}
+void MpvPlayer::serve() { drainEvents(); }
 
 void MpvPlayer::drainEvents()
 {
@@ -129,14 +118,12 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     switch (event.event_id) {
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (!m_loaded) break;
+        if (!m_loaded || m_restarted) break;
         readVideoSize();
         // From here frames belong to the new media; until now the old frame stayed.
-        if (!m_showing) {
-            m_showing = true;
-            render();
-            emit started();
-        }
+        m_restarted = true;
+        if (!m_pending.isNull()) show(std::exchange(m_pending, QImage()));
+        else m_renderer->requestRedraw();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -174,9 +161,7 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
 
     setPaused(paused);
-    m_loaded = false;
-    m_showing = false;
-    m_ended = false;
+    nextGeneration();
     m_source = source;
     const QByteArray path = source.toUtf8();
     const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
@@ -188,9 +173,7 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     // Callers read Duration right after Open, so a file is loaded before we return.
     QDeadlineTimer deadline(LoadTimeoutMs);
     while (!deadline.hasExpired()) {
-        // mpv's output waits for its frames to be taken, so they are taken meanwhile.
-        renderIfReady();
-        const mpv_event* event = mpv_wait_event(m_mpv, 0.002);
+        const mpv_event* event = mpv_wait_event(m_mpv, 0.05);
         if (event->event_id == MPV_EVENT_FILE_LOADED) {
             m_loaded = true;
             return;
@@ -207,14 +190,21 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
 void MpvPlayer::unload()
 {
     const char* command[] = { "stop", nullptr };
-    mpv_command(m_mpv, command);
-    m_loaded = false;
-    m_showing = false;
-    m_ended = false;
+    mpv_command_async(m_mpv, 0, command);
+    nextGeneration();
     m_source.clear();
     m_frame = QImage();
-    m_spare = QImage();
     m_videoSize = QSize();
+}
+
+void MpvPlayer::nextGeneration()
+{
+    m_renderer->setGeneration(++m_generation);
+    m_loaded = false;
+    m_restarted = false;
+    m_showing = false;
+    m_ended = false;
+    m_pending = QImage();
 }
 
 void MpvPlayer::setPaused(bool paused)
@@ -244,6 +234,7 @@ void MpvPlayer::readVideoSize()
     mpv_get_property(m_mpv, "dwidth", MPV_FORMAT_INT64, &width);
     mpv_get_property(m_mpv, "dheight", MPV_FORMAT_INT64, &height);
     m_videoSize = QSize(int(width), int(height));
+    updateRenderSize();
 }
 
 QString MpvPlayer::mediaInfo() const
@@ -296,46 +287,36 @@ void MpvPlayer::setTargetSize(QSize size)
 {
     if (size == m_size) return;
     m_size = size;
-    if (m_showing) render();
+    updateRenderSize();
+    if (m_showing) m_renderer->requestRedraw();
 }
 
-void MpvPlayer::renderIfReady()
+// mpv waits for each frame to be rendered, so a frame is taken even before
+// anyone asked for a size.
+void MpvPlayer::updateRenderSize()
 {
-    m_renderPending = false;
-    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
-    // Before the new media's first frame is ready the old frame stays.
-    if (m_showing) render();
-    else renderDiscarded();
+    m_renderer->setTargetSize(!m_size.isEmpty() ? m_size : !m_videoSize.isEmpty() ? m_videoSize : QSize(16, 16));
 }
 
-void MpvPlayer::render()
+void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw)
 {
-    // mpv waits for each frame to be rendered, so a frame is taken even
-    // before anyone asked for a size.
-    const QSize size = !m_size.isEmpty() ? m_size : !m_videoSize.isEmpty() ? m_videoSize : QSize(16, 16);
-    // A frame the compositor still holds is left alone: render into the spare.
-    if (!m_frame.isDetached()) std::swap(m_frame, m_spare);
-    if (m_frame.size() != size || !m_frame.isDetached()) m_frame = alignedImage(size);
-    if (!renderInto(m_frame)) return;
+    if (generation != m_generation) return;
+    // Before the new media starts, only its own new frames are kept, never a
+    // redraw of what the player showed before.
+    if (!m_restarted) {
+        if (!redraw) m_pending = image;
+        return;
+    }
+    show(image);
+}
+
+void MpvPlayer::show(const QImage& image)
+{
+    m_frame = image;
     ++m_frameCount;
+    if (!m_showing) {
+        m_showing = true;
+        emit started();
+    }
     emit frameReady();
-}
-
-// Takes the frame mpv waits on without letting it replace the one shown.
-void MpvPlayer::renderDiscarded()
-{
-    if (m_scratch.isNull()) m_scratch = alignedImage(QSize(16, 16));
-    renderInto(m_scratch);
-}
-
-bool MpvPlayer::renderInto(QImage& target)
-{
-    int dimensions[2] = { target.width(), target.height() };
-    size_t stride = target.bytesPerLine();
-    int block = 0;
-    mpv_render_param params[] = { { MPV_RENDER_PARAM_SW_SIZE, dimensions },
-        { MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgra") }, { MPV_RENDER_PARAM_SW_STRIDE, &stride },
-        { MPV_RENDER_PARAM_SW_POINTER, target.bits() }, { MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block },
-        { MPV_RENDER_PARAM_INVALID, nullptr } };
-    return mpv_render_context_render(m_render, params) >= 0;
 }

@@ -4,16 +4,18 @@
 #include <QObject>
 #include <QSize>
 #include <atomic>
+#include <memory>
 
 struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
+class MpvRenderThread;
 
 // One libmpv player rendering through the software render API. mpv runs its
-// own threads; its events and "frame ready" wake-ups are handed to the UI
-// thread, where frames are rendered into `frame()` at the target size. Between
-// two media the last frame of the old one stays until the new one's first
-// frame is ready.
+// own threads; its events are handed to the UI thread, and frames are
+// rendered at the target size on a render thread of the player's own and
+// handed to the UI thread in order. Between two media the last frame of the
+// old one stays until the new one's first frame is ready.
 class MpvPlayer : public QObject {
     Q_OBJECT
 
@@ -58,7 +60,7 @@ public:
     qint64 droppedFrames() const;
     // Counts frames rendered since creation.
     quint64 frameCount() const { return m_frameCount; }
-    // Serves pending mpv events and renders a waiting frame now.
+    // Serves pending mpv events now.
     void serve();
 
 signals:
@@ -71,24 +73,25 @@ signals:
 private:
     void handleEvent(const mpv_event& event);
     void drainEvents();
-    void renderIfReady();
     void readVideoSize();
-    void render();
-    void renderDiscarded();
-    bool renderInto(QImage& target);
+    void updateRenderSize();
+    // Starts a new media: frames rendered for the one before are dropped.
+    void nextGeneration();
+    void takeFrame(const QImage& image, quint64 generation, bool redraw);
+    void show(const QImage& image);
     void scheduleWakeup();
-    void scheduleRender();
     static void onWakeup(void* self);
-    static void onRenderUpdate(void* self);
 
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_render = nullptr;
+    std::unique_ptr<MpvRenderThread> m_renderer;
+    quint64 m_generation = 0;
     QImage m_frame;
-    QImage m_spare; // the frame before, while the compositor still holds it
-    QImage m_scratch;
+    QImage m_pending; // the new media's first frame, rendered before mpv reports its start
     QSize m_size;
     QSize m_videoSize;
     bool m_loaded = false;
+    bool m_restarted = false; // mpv reported the start of the loaded media
     bool m_showing = false;
     bool m_ended = false;
     bool m_paused = true;
@@ -96,5 +99,4 @@ private:
     QString m_source;
     quint64 m_frameCount = 0;
     std::atomic_bool m_wakeupPending { false };
-    std::atomic_bool m_renderPending { false };
 };

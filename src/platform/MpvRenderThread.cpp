@@ -1,0 +1,118 @@
+#include "MpvRenderThread.h"
+
+#include <cstdlib>
+#include <mpv/render.h>
+
+namespace {
+// Frames in flight: the one shown, the one composed, and a few queued to the UI thread.
+constexpr size_t MostBuffers = 6;
+
+// A frame buffer aligned for mpv's fast conversion paths.
+QImage alignedImage(QSize size)
+{
+    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
+    void* data = std::aligned_alloc(64, stride * size.height());
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* p) { std::free(p); }, data);
+}
+}
+
+MpvRenderThread::MpvRenderThread(mpv_render_context* context, Sink sink)
+    : m_context(context)
+    , m_sink(std::move(sink))
+    , m_thread([this] { run(); })
+{
+}
+
+MpvRenderThread::~MpvRenderThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wakeUp.notify_one();
+    m_thread.join();
+}
+
+void MpvRenderThread::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending = true;
+    }
+    m_wakeUp.notify_one();
+}
+
+void MpvRenderThread::setTargetSize(QSize size)
+{
+    std::lock_guard lock(m_mutex);
+    m_size = size;
+}
+
+void MpvRenderThread::setGeneration(quint64 generation)
+{
+    std::lock_guard lock(m_mutex);
+    m_generation = generation;
+}
+
+void MpvRenderThread::requestRedraw()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_redraw = true;
+    }
+    m_wakeUp.notify_one();
+}
+
+void MpvRenderThread::run()
+{
+    while (true) {
+        std::unique_lock lock(m_mutex);
+        m_wakeUp.wait(lock, [this] { return m_pending || m_redraw || m_quit; });
+        if (m_quit) return;
+        const bool redrawAsked = std::exchange(m_redraw, false);
+        m_pending = false;
+        const QSize size = m_size.isEmpty() ? QSize(16, 16) : m_size;
+        const quint64 generation = m_generation;
+        lock.unlock();
+
+        if (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) {
+            mpv_render_frame_info info {};
+            mpv_render_param query { MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info };
+            mpv_render_context_get_info(m_context, query);
+            renderFrame(size, generation, info.flags & MPV_RENDER_FRAME_INFO_REDRAW);
+        } else if (redrawAsked) {
+            renderFrame(size, generation, true);
+        }
+    }
+}
+
+void MpvRenderThread::renderFrame(QSize size, quint64 generation, bool redraw)
+{
+    QImage& target = buffer(size);
+    if (renderInto(target)) m_sink({ target, generation, redraw });
+}
+
+// A buffer nobody else holds any more, so that it can be written.
+QImage& MpvRenderThread::buffer(QSize size)
+{
+    for (QImage& image : m_buffers)
+        if (image.isDetached() && image.size() == size) return image;
+    for (QImage& image : m_buffers)
+        if (image.isDetached()) return image = alignedImage(size);
+    if (m_buffers.size() < MostBuffers) return m_buffers.emplace_back(alignedImage(size));
+    // All taken (the UI thread is behind): this frame gets a buffer of its own.
+    return m_loose = alignedImage(size);
+}
+
+bool MpvRenderThread::renderInto(QImage& target)
+{
+    int dimensions[2] = { target.width(), target.height() };
+    size_t stride = target.bytesPerLine();
+    int block = 0;
+    mpv_render_param params[] = { { MPV_RENDER_PARAM_SW_SIZE, dimensions },
+        { MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgra") }, { MPV_RENDER_PARAM_SW_STRIDE, &stride },
+        { MPV_RENDER_PARAM_SW_POINTER, target.bits() }, { MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block },
+        { MPV_RENDER_PARAM_INVALID, nullptr } };
+    return mpv_render_context_render(m_context, params) >= 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct mpv_render_context;
+
+// Renders one mpv player's frames on a thread of its own. mpv's video output
+// waits for each frame to be rendered, and the player's core waits for the
+// video output, so a renderer that also makes ordinary libmpv calls (as the
+// UI thread does) stalls playback; here nothing but the render calls run.
+class MpvRenderThread {
+public:
+    struct Frame {
+        QImage image;
+        quint64 generation = 0; // the generation set when it was rendered
+        bool redraw = false; // a repeat of the frame before, not a new video frame
+    };
+    // Called on the render thread with each rendered frame.
+    using Sink = std::function<void(const Frame&)>;
+
+    MpvRenderThread(mpv_render_context* context, Sink sink);
+    // Stops the thread; the context is freed afterwards by its owner.
+    ~MpvRenderThread();
+
+    // mpv's update callback: there is something to render or to process.
+    void wake();
+    void setTargetSize(QSize size);
+    // Frames rendered from now on carry `generation`.
+    void setGeneration(quint64 generation);
+    // Renders the current frame again, as a redraw.
+    void requestRedraw();
+
+private:
+    void run();
+    void renderFrame(QSize size, quint64 generation, bool redraw);
+    QImage& buffer(QSize size);
+    bool renderInto(QImage& target);
+
+    mpv_render_context* m_context;
+    Sink m_sink;
+    std::mutex m_mutex;
+    std::condition_variable m_wakeUp;
+    bool m_pending = false;
+    bool m_redraw = false;
+    bool m_quit = false;
+    QSize m_size;
+    quint64 m_generation = 0;
+    std::vector<QImage> m_buffers; // render thread only
+    QImage m_loose;
+    std::thread m_thread;
+};
