@@ -118,8 +118,9 @@ void BM_ComposeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeFrame)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// A 60-second 1920x1080 file played as fast as it decodes, each of its frames
-// composed with the on-air layers: every frame must reach the output.
+// A 60-second 1920x1080 file played as fast as it decodes through the
+// control's own output pacing, with the on-air layers: every frame must reach
+// the output (none dropped by mpv, none skipped by the compositor).
 void BM_PlayThroughCompositor(benchmark::State& state)
 {
     const QString file = clip("1920x1080", 60);
@@ -127,6 +128,8 @@ void BM_PlayThroughCompositor(benchmark::State& state)
     for (auto _ : state) {
         CadmerPlayer player;
         player.widget()->resize(1920, 1080);
+        QWidget monitor; // the output is composed while a window shows it
+        player.SetMonitorWindow(0, &monitor);
         player.SetPictureLayer(24, picture(3840, 60, QColor(0, 0, 80, 200)), 0, 900, -1, 255, -2, 0);
         for (int logo = 0; logo < 4; ++logo)
             player.SetPictureLayer(41 + logo, picture(200, 100, Qt::white, true), 40 + logo * 450, 40, KeyMagenta, 255, 0, 0);
@@ -135,20 +138,17 @@ void BM_PlayThroughCompositor(benchmark::State& state)
         QObject::connect(&player, &Cadmer::MediaEnded, [&] { ended = true; });
         player.Open(file, 0, 0, 0);
         MpvPlayer* main = player.mainVideoPlayer();
-        qint64 composed = 0;
-        if (main) QObject::connect(main, &MpvPlayer::frameReady, [&] {
-                player.composeNextFrame();
-                ++composed;
-            });
         QElapsedTimer clock;
         clock.start();
         player.Play();
         while (!ended && clock.elapsed() < 300000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double seconds = clock.elapsed() / 1000.0;
-        state.counters["frames_composed"] = double(composed);
+        state.counters["frames_composed"] = double(player.composedFrames());
         state.counters["frames_dropped"] = main ? double(main->droppedFrames()) : -1;
-        state.counters["fps"] = composed / seconds;
+        state.counters["frames_skipped"] = double(player.skippedMainFrames());
+        state.counters["fps"] = player.composedFrames() / seconds;
+        player.SetMonitorWindow(0, nullptr);
     }
     MpvPlayer::setGlobalOptions({});
 }

@@ -1,5 +1,7 @@
 #include "Cadmer.h"
 
+#include "platform/WinPath.h"
+
 namespace {
 Cadmer::PathMapper& pathMapper()
 {
@@ -12,4 +14,8 @@ Cadmer::~Cadmer() = default;
 
 void Cadmer::setPathMapper(PathMapper mapper) { pathMapper() = std::move(mapper); }
 
-QString Cadmer::localPath(const QString& path) { return pathMapper() ? pathMapper()(path) : path; }
+QString Cadmer::localPath(const QString& path)
+{
+    if (path.contains(QLatin1String("://"))) return path;
+    return pathMapper() ? pathMapper()(path) : WinPath::toLocal(path);
+}

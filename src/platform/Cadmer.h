@@ -93,8 +93,9 @@ public:
         const QString& server, const QString& option1, const QString& option2, const QString& profile)
         = 0;
 
-    // Where the program's Windows paths become local ones; the path mapping
-    // of the platform registers itself at start-up (until then paths pass as given).
+    // Where the program's Windows paths become local ones: the platform's
+    // drive mapping unless another mapper is set (an empty one restores it).
+    // Stream addresses ("scheme://...") always pass as given.
     using PathMapper = std::function<QString(const QString&)>;
     static void setPathMapper(PathMapper mapper);
     static QString localPath(const QString& path);

@@ -67,19 +67,48 @@ CadmerPlayer::~CadmerPlayer()
     // The players stop before the widget goes; a widget placed in a window is the window's to delete.
     m_layerPlayers.clear();
     m_main.reset();
+    m_previous.reset();
     if (m_view && !m_view->parent()) delete m_view;
 }
 
-MpvPlayer& CadmerPlayer::mainPlayer()
+std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
 {
-    if (!m_main) {
-        m_main = std::make_unique<MpvPlayer>();
-        m_main->setLevelMeter(true);
-        m_main->setVolume(m_volume);
-        connect(m_main.get(), &MpvPlayer::started, this, &CadmerPlayer::onMainStarted);
-        connect(m_main.get(), &MpvPlayer::ended, this, &CadmerPlayer::onMainEnded);
+    auto player = std::make_unique<MpvPlayer>();
+    player->setLevelMeter(true);
+    player->setVolume(m_volume);
+    MpvPlayer* p = player.get();
+    connect(p, &MpvPlayer::started, this, [this, p] {
+        if (p == m_main.get()) onMainStarted();
+    });
+    connect(p, &MpvPlayer::ended, this, [this, p] {
+        if (p == m_main.get()) onMainEnded();
+    });
+    connect(p, &MpvPlayer::frameReady, this, [this, p] {
+        if (p == shownMainPlayer()) onMainFrame();
+    });
+    return player;
+}
+
+void CadmerPlayer::loadMain(const QString& source, double from, double till, const QByteArray& options)
+{
+    if (m_main && m_main->isShowing()) {
+        std::swap(m_main, m_previous);
+        m_previous->pauseWithoutWaiting();
     }
-    return *m_main;
+    if (!m_main) m_main = createMainPlayer();
+    m_main->setTargetSize(m_compositor->videoRect().size());
+    m_main->load(source, from, till, false, true, options);
+}
+
+void CadmerPlayer::unloadMain()
+{
+    if (m_main) m_main->unload();
+    if (m_previous) m_previous->unload();
+}
+
+MpvPlayer* CadmerPlayer::shownMainPlayer() const
+{
+    return m_main && (m_main->isShowing() || !m_previous) ? m_main.get() : m_previous.get();
 }
 
 MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
@@ -90,21 +119,39 @@ MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
 
 const QImage& CadmerPlayer::frame() const { return m_compositor->frame(); }
 
-void CadmerPlayer::refreshTick()
+bool CadmerPlayer::outputShown() const
 {
-    const bool shown = (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty();
-    if (shown) composeNextFrame();
+    return (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty();
 }
 
-const QImage& CadmerPlayer::composeNextFrame()
+void CadmerPlayer::refreshTick()
+{
+    if (outputShown()) compose(true);
+}
+
+void CadmerPlayer::onMainFrame()
+{
+    if (!outputShown()) return;
+    // Every frame reaches the output, but moving layers keep the refresh rate's pace
+    // when the video runs faster.
+    compose(!m_lastAdvance.isValid() || m_lastAdvance.elapsed() * 4 >= m_refresh->interval() * 3);
+    // The timer composes only when the video brings no frame.
+    m_refresh->start();
+}
+
+const QImage& CadmerPlayer::composeNextFrame() { return compose(true); }
+
+const QImage& CadmerPlayer::compose(bool advance)
 {
     if (m_view) m_compositor->setFrameSize(m_view->size());
-    if (m_main) {
-        m_main->setTargetSize(m_compositor->videoRect().size());
-        m_compositor->setMainFrame(m_main->frame());
-    } else {
-        m_compositor->setMainFrame({});
-    }
+    for (MpvPlayer* player : { m_main.get(), m_previous.get() })
+        if (player) player->setTargetSize(m_compositor->videoRect().size());
+    const MpvPlayer* shown = shownMainPlayer();
+    m_compositor->setMainFrame(shown ? shown->frame() : QImage());
+    if (shown && shown == m_lastComposedPlayer && shown->frameCount() > m_lastComposedFrame + 1)
+        m_skipped += shown->frameCount() - m_lastComposedFrame - 1;
+    m_lastComposedPlayer = shown;
+    m_lastComposedFrame = shown ? shown->frameCount() : 0;
     for (auto& [number, player] : m_layerPlayers) {
         CompositorLayer& layer = m_compositor->layer(number);
         if (!player->videoSize().isEmpty()) layer.videoSize = player->videoSize();
@@ -112,7 +159,9 @@ const QImage& CadmerPlayer::composeNextFrame()
         layer.video = player->frame();
     }
     Compositor::Events events;
-    const QImage& frame = m_compositor->compose(&events);
+    const QImage& frame = m_compositor->compose(&events, advance);
+    if (advance) m_lastAdvance.start();
+    ++m_composed;
     if (m_view) m_view->setFrame(frame);
     for (auto& [index, window] : m_monitors)
         if (window) window->update();
@@ -204,7 +253,8 @@ void CadmerPlayer::setRefreshRate(int framesPerSecond)
 void CadmerPlayer::setVolume(int volume)
 {
     m_volume = std::clamp(volume, 0, 100);
-    if (m_main) m_main->setVolume(m_volume);
+    for (MpvPlayer* player : { m_main.get(), m_previous.get() })
+        if (player) player->setVolume(m_volume);
     for (auto& [number, player] : m_layerPlayers)
         player->setVolume(m_volume);
 }
@@ -220,11 +270,10 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
     m_till = till;
     // "-1" empties the main source before a capture input starts on it.
     if (source == QLatin1String("-1") || source.isEmpty()) {
-        if (m_main) m_main->unload();
+        unloadMain();
         return;
     }
-    mainPlayer().setTargetSize(m_compositor->videoRect().size());
-    mainPlayer().load(localPath(source), from, till, false, true);
+    loadMain(localPath(source), from, till, {});
     m_startPending = true;
 }
 
@@ -245,6 +294,13 @@ void CadmerPlayer::Stop()
 
 void CadmerPlayer::onMainStarted()
 {
+    // The new picture is on air: the player before goes idle for the next source.
+    if (m_previous && m_previous->isLoaded()) m_previous->unloadWithoutWaiting();
+    if (!m_previous) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_previous) m_previous = createMainPlayer();
+        });
+    }
     if (!m_playing || !m_startPending) return;
     m_startPending = false;
     emit MediaStarted();
@@ -422,7 +478,7 @@ void CadmerPlayer::Close()
 {
     m_playing = false;
     m_startPending = false;
-    if (m_main) m_main->unload();
+    unloadMain();
     while (!m_layerPlayers.empty())
         placePicture(m_layerPlayers.begin()->first, {}, 0, 0, 255);
 }
@@ -432,8 +488,7 @@ void CadmerPlayer::StartCapture(int card, int input, int width, int height, int 
     const QString address = captureAddress(card);
     m_source = address;
     m_from = m_till = 0;
-    mainPlayer().setTargetSize(m_compositor->videoRect().size());
-    mainPlayer().load(address, 0, 0, false, true, captureOptions(input, width, height, audioCard, m_inputInterlaced == 1));
+    loadMain(address, 0, 0, captureOptions(input, width, height, audioCard, m_inputInterlaced == 1));
     m_playing = false;
     m_startPending = true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Cadmer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <map>
 #include <memory>
@@ -13,9 +14,12 @@ class MpvPlayer;
 class QTimer;
 
 // The real player control: libmpv plays the main video and the media and
-// capture layers; our compositor lays every layer over the main video at
-// RefreshRate frames a second into the frame that the control's widget, the
-// monitor windows and the layer previews show.
+// capture layers; our compositor lays every layer over the main video into
+// the frame that the control's widget, the monitor windows and the layer
+// previews show. While the main video plays, each of its frames makes one
+// output frame; otherwise the output is composed RefreshRate times a second.
+// The main video alternates between two players, so that the next source
+// opens on an idle one while the last frame of the one before stays on air.
 class CadmerPlayer : public Cadmer {
     Q_OBJECT
 
@@ -30,8 +34,11 @@ public:
     // Waits, serving events, until the main video shows a frame of the media
     // opened last; false after `timeoutMs`.
     bool waitForMainFrame(int timeoutMs);
-    // The main video's player (nullptr before the first Open).
+    // The main video's player, of the source opened last (nullptr before the first Open).
     MpvPlayer* mainVideoPlayer() const { return m_main.get(); }
+    // Output frames composed, and frames of the main video that never reached one.
+    quint64 composedFrames() const { return m_composed; }
+    quint64 skippedMainFrames() const { return m_skipped; }
     // The player of a media or capture layer (nullptr when there is none).
     MpvPlayer* layerPlayer(int layer) const;
 
@@ -82,9 +89,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MpvPlayer& mainPlayer();
+    // Loads the main source on the player that is not on air.
+    void loadMain(const QString& source, double from, double till, const QByteArray& options);
+    std::unique_ptr<MpvPlayer> createMainPlayer();
+    void unloadMain();
+    // The player whose frame is on air: the last one opened once it shows.
+    MpvPlayer* shownMainPlayer() const;
     void onMainStarted();
     void onMainEnded();
+    void onMainFrame();
     void placePicture(int layer, const QImage& picture, int x, int y, int alpha);
     // A layer at (x, y) in its own size, keeping its chroma key; its video keeps playing.
     CompositorLayer& resetLayer(int layer, int x, int y, int alpha);
@@ -93,9 +106,12 @@ private:
     // Paints into `window` from now on, in place of what `key` showed before (nullptr: stop).
     void watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window);
     void refreshTick();
+    bool outputShown() const;
+    const QImage& compose(bool advance);
 
     std::unique_ptr<Compositor> m_compositor;
     std::unique_ptr<MpvPlayer> m_main;
+    std::unique_ptr<MpvPlayer> m_previous; // keeps its last frame until m_main shows, then idles
     std::map<int, std::unique_ptr<MpvPlayer>> m_layerPlayers;
     std::map<int, QPointer<QWidget>> m_monitors;
     std::map<int, QPointer<QWidget>> m_previews;
@@ -109,4 +125,9 @@ private:
     bool m_startPending = false;
     int m_volume = 100;
     int m_inputInterlaced = 0;
+    QElapsedTimer m_lastAdvance;
+    const MpvPlayer* m_lastComposedPlayer = nullptr;
+    quint64 m_lastComposedFrame = 0;
+    quint64 m_composed = 0;
+    quint64 m_skipped = 0;
 };

@@ -98,7 +98,7 @@ const QImage& Compositor::keyedSource(int number, const CompositorLayer& layer)
     return buffer;
 }
 
-const QImage& Compositor::compose(Events* events)
+const QImage& Compositor::compose(Events* events, bool advanceLayers)
 {
     // The frame before may still be on a screen: compose into the spare then.
     if (!m_frame.isDetached()) std::swap(m_frame, m_spare);
@@ -118,8 +118,9 @@ const QImage& Compositor::compose(Events* events)
             if (!(mainKeyed && isMainBackdrop(number))) drawLayer(painter, number, layer);
     }
     Events raised;
-    for (auto& [number, layer] : m_layers)
-        advance(number, layer, raised);
+    if (advanceLayers)
+        for (auto& [number, layer] : m_layers)
+            advance(number, layer, raised);
     if (events) *events = raised;
     return m_frame;
 }

@@ -65,7 +65,8 @@ public:
     QRect layerRect(const CompositorLayer& layer) const;
 
     // Composes the next frame; the events are those raised by this frame.
-    const QImage& compose(Events* events = nullptr);
+    // Without `advanceLayers` moving pictures and sequences stay where they are.
+    const QImage& compose(Events* events = nullptr, bool advanceLayers = true);
     const QImage& frame() const { return m_frame; }
 
     // Key helpers, also used when layers are set: pixels of `keyColour`

@@ -18,6 +18,7 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
 }
 
 constexpr uint64_t EofObserver = 1;
+constexpr uint64_t UnloadReply = 2;
 constexpr int LoadTimeoutMs = 15000;
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
@@ -54,6 +55,10 @@ MpvPlayer::MpvPlayer(QObject* parent)
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
         { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
         { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
+        // Nothing of the user's mpv set-up, no scripts to wait for at each load, and
+        // no scan of the media folder for subtitles or sound tracks.
+        { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },
+        { "audio-file-auto", "no" }, { "cover-art-auto", "no" },
         // On air a late frame is shown late rather than left out.
         { "framedrop", "no" } };
     for (const auto& [name, value] : fixed)
@@ -117,6 +122,9 @@ void MpvPlayer::handleEvent(const mpv_event& event)
 {
     switch (event.event_id) {
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == UnloadReply) m_unloading = false;
+        break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (!m_loaded || m_restarted) break;
         readVideoSize();
@@ -160,6 +168,10 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
     if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
 
+    // mpv keeps no order between calls that wait and calls that do not.
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_unloading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
     setPaused(paused);
     nextGeneration();
     m_source = source;
@@ -171,7 +183,6 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
         return;
     }
     // Callers read Duration right after Open, so a file is loaded before we return.
-    QDeadlineTimer deadline(LoadTimeoutMs);
     while (!deadline.hasExpired()) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0.05);
         if (event->event_id == MPV_EVENT_FILE_LOADED) {
@@ -190,7 +201,19 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
 void MpvPlayer::unload()
 {
     const char* command[] = { "stop", nullptr };
-    mpv_command_async(m_mpv, 0, command);
+    mpv_command(m_mpv, command);
+    clearMedia();
+}
+
+void MpvPlayer::unloadWithoutWaiting()
+{
+    const char* command[] = { "stop", nullptr };
+    m_unloading = mpv_command_async(m_mpv, UnloadReply, command) >= 0;
+    clearMedia();
+}
+
+void MpvPlayer::clearMedia()
+{
     nextGeneration();
     m_source.clear();
     m_frame = QImage();
@@ -212,6 +235,13 @@ void MpvPlayer::setPaused(bool paused)
     m_paused = paused;
     int flag = paused;
     mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::pauseWithoutWaiting()
+{
+    m_paused = true;
+    int flag = 1;
+    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 bool MpvPlayer::isPaused() const { return m_paused; }

@@ -34,7 +34,12 @@ public:
     void load(const QString& source, double from, double till, bool loop, bool paused,
         const QByteArray& extraOptions = {});
     void unload();
+    // Unloads without waiting for mpv (the UI thread stays free while a new
+    // media starts elsewhere); a later load waits for it to be done.
+    void unloadWithoutWaiting();
     void setPaused(bool paused);
+    // Pauses without waiting for mpv; the frame on show stays.
+    void pauseWithoutWaiting();
     bool isPaused() const;
     bool isLoaded() const { return m_loaded; }
     bool hasEnded() const { return m_ended; }
@@ -73,6 +78,7 @@ signals:
 private:
     void handleEvent(const mpv_event& event);
     void drainEvents();
+    void clearMedia();
     void readVideoSize();
     void updateRenderSize();
     // Starts a new media: frames rendered for the one before are dropped.
@@ -96,6 +102,7 @@ private:
     bool m_ended = false;
     bool m_paused = true;
     bool m_levelMeter = false;
+    bool m_unloading = false; // an unload sent without waiting is not done yet
     QString m_source;
     quint64 m_frameCount = 0;
     std::atomic_bool m_wakeupPending { false };

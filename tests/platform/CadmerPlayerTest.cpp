@@ -1,4 +1,5 @@
 #include "CadmerTestMedia.h"
+#include "common/TempDrives.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
@@ -107,6 +108,73 @@ TEST(CadmerPlayer, LastFrameStaysUntilTheNextMediaShows)
     player.Play();
     ASSERT_TRUE(player.waitForMainFrame(5000));
     ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 60)).blue() > 250; }));
+}
+
+TEST(CadmerPlayer, NextEntryOpensWhileTheLastFrameStaysOnAir)
+{
+    auto& media = CadmerTestMedia::instance();
+    CadmerPlayer player;
+    player.widget()->resize(160, 120);
+    player.composeNextFrame(); // the players render at the output's size from the start
+    EventCounts events(player);
+    player.Open(media.clip(0.4), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0; }));
+    QImage onAir = player.composeNextFrame().copy();
+    QList<MpvPlayer*> players { player.mainVideoPlayer() };
+    for (const QColor& colour : { QColor(Qt::blue), QColor(Qt::green), QColor(Qt::red) }) {
+        player.Open(media.picture(colour), 0, 0, 0);
+        players << player.mainVideoPlayer();
+        EXPECT_EQ(player.composeNextFrame(), onAir) << "the picture before stays on air";
+        player.Play();
+        // The first frame that differs is the new picture, never black between them.
+        QColor changedTo;
+        ASSERT_TRUE(serveUntil([&] {
+            const QImage& frame = player.composeNextFrame();
+            if (frame == onAir) return false;
+            changedTo = frame.pixel(80, 60);
+            return true;
+        }));
+        EXPECT_EQ(changedTo, colour);
+        onAir = player.frame().copy();
+    }
+    // Two players take turns.
+    EXPECT_NE(players[0], players[1]);
+    EXPECT_EQ(players[0], players[2]);
+    EXPECT_EQ(players[1], players[3]);
+}
+
+TEST(CadmerPlayer, EveryFrameOfTheMainVideoReachesTheOutput)
+{
+    const QString clip = CadmerTestMedia::instance().clip(2);
+    CadmerPlayer player;
+    QWidget monitor; // the output is composed while a window shows it
+    player.SetMonitorWindow(0, &monitor);
+    EventCounts events(player);
+    player.Open(clip, 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0; }));
+    EXPECT_GE(player.composedFrames(), 50u); // the clip's frames, each composed without being asked
+    EXPECT_EQ(player.skippedMainFrames(), 0u);
+    EXPECT_EQ(player.mainVideoPlayer()->droppedFrames(), 0);
+    player.SetMonitorWindow(0, nullptr);
+}
+
+TEST(CadmerPlayer, OpensWindowsPathsOnTheirDrivesAndPassesStreamAddresses)
+{
+    TempDrives drives;
+    const QString local = drives.drive('C') + "/Media/Clip.mp4";
+    QDir().mkpath(drives.drive('C') + "/Media");
+    ASSERT_TRUE(QFile::copy(CadmerTestMedia::instance().clip(2), local));
+    CadmerPlayer player;
+    player.Open("c:\\MEDIA\\clip.MP4", 0, 0, 0);
+    EXPECT_NEAR(player.Duration(), 2.0, 0.1);
+    player.Open(local, 0, 0, 0); // a local path is its own
+    EXPECT_NEAR(player.Duration(), 2.0, 0.1);
+    EXPECT_EQ(raisedNumber([&] { player.Open("c:\\Media\\gone.mp4", 0, 0, 0); }), Err::FileNotFound);
+    EXPECT_EQ(Cadmer::localPath("rtsp://camera\\one/live"), "rtsp://camera\\one/live");
+    EXPECT_EQ(raisedNumber([&] { player.Open("udp://127.0.0.1:5004", 0, 0, 0); }), 0);
+    player.Close();
 }
 
 TEST(CadmerPlayer, MediaLayerLoopsOrEndsOnce)
