@@ -75,7 +75,7 @@ MpvPlayer::MpvPlayer(QObject* parent)
     m_renderer = std::make_unique<MpvRenderThread>(m_render, [this](const MpvRenderThread::Frame& frame) {
         // Queued to this player: dropped with it.
         QMetaObject::invokeMethod(
-            this, [this, frame] { takeFrame(frame.image, frame.generation, frame.redraw); }, Qt::QueuedConnection);
+            this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
     });
     updateRenderSize();
     mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG);
@@ -129,9 +129,11 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         if (!m_loaded || m_restarted) break;
         readVideoSize();
         // From here frames belong to the new media; until now the old frame stayed.
+        // Frames rendered before may still show what the player had before, so
+        // only those rendered from now on count, starting with the one on mpv's output.
         m_restarted = true;
-        if (!m_pending.isNull()) show(std::exchange(m_pending, QImage()));
-        else m_renderer->requestRedraw();
+        m_renderer->setGeneration(++m_generation);
+        m_renderer->requestRedraw();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -227,7 +229,6 @@ void MpvPlayer::nextGeneration()
     m_restarted = false;
     m_showing = false;
     m_ended = false;
-    m_pending = QImage();
 }
 
 void MpvPlayer::setPaused(bool paused)
@@ -328,16 +329,9 @@ void MpvPlayer::updateRenderSize()
     m_renderer->setTargetSize(!m_size.isEmpty() ? m_size : !m_videoSize.isEmpty() ? m_videoSize : QSize(16, 16));
 }
 
-void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw)
+void MpvPlayer::takeFrame(const QImage& image, quint64 generation)
 {
-    if (generation != m_generation) return;
-    // Before the new media starts, only its own new frames are kept, never a
-    // redraw of what the player showed before.
-    if (!m_restarted) {
-        if (!redraw) m_pending = image;
-        return;
-    }
-    show(image);
+    if (generation == m_generation && m_restarted) show(image);
 }
 
 void MpvPlayer::show(const QImage& image)

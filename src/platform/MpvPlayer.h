@@ -83,7 +83,7 @@ private:
     void updateRenderSize();
     // Starts a new media: frames rendered for the one before are dropped.
     void nextGeneration();
-    void takeFrame(const QImage& image, quint64 generation, bool redraw);
+    void takeFrame(const QImage& image, quint64 generation);
     void show(const QImage& image);
     void scheduleWakeup();
     static void onWakeup(void* self);
@@ -93,7 +93,6 @@ private:
     std::unique_ptr<MpvRenderThread> m_renderer;
     quint64 m_generation = 0;
     QImage m_frame;
-    QImage m_pending; // the new media's first frame, rendered before mpv reports its start
     QSize m_size;
     QSize m_videoSize;
     bool m_loaded = false;

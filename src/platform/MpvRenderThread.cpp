@@ -76,21 +76,15 @@ void MpvRenderThread::run()
         const quint64 generation = m_generation;
         lock.unlock();
 
-        if (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) {
-            mpv_render_frame_info info {};
-            mpv_render_param query { MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info };
-            mpv_render_context_get_info(m_context, query);
-            renderFrame(size, generation, info.flags & MPV_RENDER_FRAME_INFO_REDRAW);
-        } else if (redrawAsked) {
-            renderFrame(size, generation, true);
-        }
+        const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
+        if (newFrame || redrawAsked) renderFrame(size, generation);
     }
 }
 
-void MpvRenderThread::renderFrame(QSize size, quint64 generation, bool redraw)
+void MpvRenderThread::renderFrame(QSize size, quint64 generation)
 {
     QImage& target = buffer(size);
-    if (renderInto(target)) m_sink({ target, generation, redraw });
+    if (renderInto(target)) m_sink({ target, generation });
 }
 
 // A buffer nobody else holds any more, so that it can be written.

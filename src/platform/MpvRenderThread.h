@@ -19,7 +19,6 @@ public:
     struct Frame {
         QImage image;
         quint64 generation = 0; // the generation set when it was rendered
-        bool redraw = false; // a repeat of the frame before, not a new video frame
     };
     // Called on the render thread with each rendered frame.
     using Sink = std::function<void(const Frame&)>;
@@ -33,12 +32,12 @@ public:
     void setTargetSize(QSize size);
     // Frames rendered from now on carry `generation`.
     void setGeneration(quint64 generation);
-    // Renders the current frame again, as a redraw.
+    // Renders the frame on mpv's output again.
     void requestRedraw();
 
 private:
     void run();
-    void renderFrame(QSize size, quint64 generation, bool redraw);
+    void renderFrame(QSize size, quint64 generation);
     QImage& buffer(QSize size);
     bool renderInto(QImage& target);
 
