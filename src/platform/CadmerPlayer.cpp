@@ -7,10 +7,8 @@
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
-#include <QThread>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -179,14 +177,13 @@ const QImage& CadmerPlayer::compose(bool advance)
 
 bool CadmerPlayer::waitForMainFrame(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!(m_main && m_main->isShowing() && !m_main->frame().isNull())) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents();
-        if (m_main) m_main->serve();
-        QThread::msleep(1);
-    }
-    return true;
+    auto showing = [this] { return m_main && m_main->isShowing() && !m_main->frame().isNull(); };
+    if (!m_main || showing()) return showing();
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    connect(m_main.get(), &MpvPlayer::frameReady, &loop, &QEventLoop::quit);
+    loop.exec();
+    return showing();
 }
 
 bool CadmerPlayer::eventFilter(QObject* watched, QEvent* event)

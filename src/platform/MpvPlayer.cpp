@@ -55,6 +55,8 @@ MpvPlayer::MpvPlayer(QObject* parent)
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
         { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
         { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
+        // Few decoder threads start a media sooner on a busy machine and still decode HD in real time.
+        { "vd-lavc-threads", "4" },
         // Nothing of the user's mpv set-up, no scripts to wait for at each load, and
         // no scan of the media folder for subtitles or sound tracks.
         { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },
@@ -105,8 +107,6 @@ void MpvPlayer::scheduleWakeup()
 {
     if (!m_wakeupPending.exchange(true)) QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
 }
-
-void MpvPlayer::serve() { drainEvents(); }
 
 void MpvPlayer::drainEvents()
 {

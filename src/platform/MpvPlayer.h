@@ -65,8 +65,6 @@ public:
     qint64 droppedFrames() const;
     // Counts frames rendered since creation.
     quint64 frameCount() const { return m_frameCount; }
-    // Serves pending mpv events now.
-    void serve();
 
 signals:
     // The first frame of the loaded media is ready.
