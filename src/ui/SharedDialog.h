@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QAbstractButton;
+
+// What the shared dialogs have in common: modeless, one instance each,
+// destroyed when closed, no close box, a fixed size given in twips and
+// centred on the screen when created; Esc presses the cancel button.
+class SharedDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the dialog again and brings it to the front.
+    void bringToFront();
+
+protected:
+    enum class Placement { Normal, TopMost, TopMostNoTaskbar };
+    SharedDialog(int widthTwips, int heightTwips, Placement placement);
+
+    void setCancelButton(QAbstractButton* button) { m_cancel = button; }
+    void reject() override;
+
+private:
+    QAbstractButton* m_cancel = nullptr;
+};
