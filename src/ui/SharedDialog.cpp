@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -38,4 +39,11 @@ void SharedDialog::bringToFront()
 void SharedDialog::reject()
 {
     if (m_cancel) m_cancel->click();
+}
+
+void SharedDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing is the end of the dialog; it must not turn into a cancel answer.
+    event->accept();
+    m_closed = true;
 }

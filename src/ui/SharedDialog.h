@@ -12,6 +12,8 @@ class SharedDialog : public QDialog {
 public:
     // Shows the dialog again and brings it to the front.
     void bringToFront();
+    // False from the moment it closes (it is deleted a little later).
+    bool isOpen() const { return !m_closed; }
 
 protected:
     enum class Placement { Normal, TopMost, TopMostNoTaskbar };
@@ -19,7 +21,9 @@ protected:
 
     void setCancelButton(QAbstractButton* button) { m_cancel = button; }
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QAbstractButton* m_cancel = nullptr;
+    bool m_closed = false;
 };

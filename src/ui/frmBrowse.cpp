@@ -69,11 +69,11 @@ void runTrapped(const std::function<void()>& work) { ErrorReport::trap(QStringLi
 
 frmBrowse* frmBrowse::instance()
 {
-    if (!s_instance) s_instance = new frmBrowse;
+    if (!existing()) s_instance = new frmBrowse;
     return s_instance;
 }
 
-frmBrowse* frmBrowse::existing() { return s_instance; }
+frmBrowse* frmBrowse::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmBrowse::Browse(const DialogHost::Request& request)
 {

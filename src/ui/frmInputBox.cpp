@@ -35,11 +35,11 @@ constexpr InputRow inputRows[] = {
 
 frmInputBox* frmInputBox::instance()
 {
-    if (!s_instance) s_instance = new frmInputBox;
+    if (!existing()) s_instance = new frmInputBox;
     return s_instance;
 }
 
-frmInputBox* frmInputBox::existing() { return s_instance; }
+frmInputBox* frmInputBox::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmInputBox::Ask(const DialogHost::Request& request)
 {

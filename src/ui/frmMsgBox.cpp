@@ -15,11 +15,11 @@ QPointer<frmMsgBox> s_instance;
 
 frmMsgBox* frmMsgBox::instance()
 {
-    if (!s_instance) s_instance = new frmMsgBox;
+    if (!existing()) s_instance = new frmMsgBox;
     return s_instance;
 }
 
-frmMsgBox* frmMsgBox::existing() { return s_instance; }
+frmMsgBox* frmMsgBox::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmMsgBox::ShowMessage(const QString& text)
 {

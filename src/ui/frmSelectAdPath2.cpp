@@ -20,11 +20,11 @@ QString frmSelectAdPath2::MyMode;
 
 frmSelectAdPath2* frmSelectAdPath2::instance()
 {
-    if (!s_instance) s_instance = new frmSelectAdPath2;
+    if (!existing()) s_instance = new frmSelectAdPath2;
     return s_instance;
 }
 
-frmSelectAdPath2* frmSelectAdPath2::existing() { return s_instance; }
+frmSelectAdPath2* frmSelectAdPath2::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmSelectAdPath2::Show() { instance()->bringToFront(); }
 

@@ -25,11 +25,11 @@ bool hearsNo(const QString& code) { return code == u"5" || code == u"6"; }
 
 frmYesNo* frmYesNo::instance()
 {
-    if (!s_instance) s_instance = new frmYesNo;
+    if (!existing()) s_instance = new frmYesNo;
     return s_instance;
 }
 
-frmYesNo* frmYesNo::existing() { return s_instance; }
+frmYesNo* frmYesNo::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmYesNo::Ask(const DialogHost::Request& request)
 {
