@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QAbstractButton;
 
@@ -26,4 +27,20 @@ protected:
 private:
     QAbstractButton* m_cancel = nullptr;
     bool m_closed = false;
+};
+
+// The one open instance of a shared dialog class, created on demand; a
+// dialog that has closed counts as gone.
+template <typename Dialog>
+class SingleInstance {
+public:
+    static Dialog* existing() { return s_open && s_open->isOpen() ? s_open.data() : nullptr; }
+    static Dialog* instance()
+    {
+        if (!existing()) s_open = new Dialog;
+        return s_open;
+    }
+
+private:
+    static inline QPointer<Dialog> s_open;
 };

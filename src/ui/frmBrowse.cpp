@@ -18,12 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-QPointer<frmBrowse> s_instance;
-
 frmBrowse::BarPreviewOpener& barPreviewOpener()
 {
     static frmBrowse::BarPreviewOpener opener;
@@ -66,14 +63,6 @@ QStringList nameFilters(const QString& pattern)
 
 void runTrapped(const std::function<void()>& work) { ErrorReport::trap(QStringLiteral("BROWSE"), work); }
 }
-
-frmBrowse* frmBrowse::instance()
-{
-    if (!existing()) s_instance = new frmBrowse;
-    return s_instance;
-}
-
-frmBrowse* frmBrowse::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmBrowse::Browse(const DialogHost::Request& request)
 {

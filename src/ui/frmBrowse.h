@@ -17,12 +17,9 @@ struct Request;
 // The shared file browser: drive box, folder list, file list and, for
 // code "11", a file name box. OK hands the chosen path to the reply of the
 // request's code and remembers the folder for the next browse.
-class frmBrowse : public SharedDialog {
+class frmBrowse : public SharedDialog, public SingleInstance<frmBrowse> {
     Q_OBJECT
 public:
-    static frmBrowse* instance();
-    static frmBrowse* existing();
-
     // Sets caption, file pattern and code and shows the dialog; a request
     // made while it is open keeps its folder and selection.
     static void Browse(const DialogHost::Request& request);
@@ -60,6 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class SingleInstance<frmBrowse>;
     frmBrowse();
     void Dir1_Change();
     QString chosenFileName() const;

@@ -1,5 +1,6 @@
 #include "frmInputBox.h"
 
+#include "DialogLook.h"
 #include "Twips.h"
 #include "platform/ErrorReport.h"
 #include "platform/SharedHelpers.h"
@@ -8,13 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmInputBox> s_instance;
-
 struct InputRow {
     const char16_t* code;
     // The reply asks a yes/no question at once; the input dialog moves out of its way.
@@ -32,14 +30,6 @@ constexpr InputRow inputRows[] = {
     { u"EX", false },
 };
 }
-
-frmInputBox* frmInputBox::instance()
-{
-    if (!existing()) s_instance = new frmInputBox;
-    return s_instance;
-}
-
-frmInputBox* frmInputBox::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmInputBox::Ask(const DialogHost::Request& request)
 {
@@ -59,10 +49,7 @@ frmInputBox::frmInputBox()
 
     Text1 = new QLineEdit(this);
     Text1->setFixedWidth(twips(4575));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    Text1->setFont(font);
+    Text1->setFont(dialogFont());
 
     lblCode = new QLabel(QStringLiteral("0"), this);
     lblCode->hide();

@@ -11,12 +11,9 @@ struct Request;
 
 // The shared one-line question. OK hands the text, exactly as typed, to the
 // reply of the request's code and closes; a blank text is refused silently.
-class frmInputBox : public SharedDialog {
+class frmInputBox : public SharedDialog, public SingleInstance<frmInputBox> {
     Q_OBJECT
 public:
-    static frmInputBox* instance();
-    static frmInputBox* existing();
-
     // Sets caption, instruction and code and shows the dialog; text already
     // typed stays in the box.
     static void Ask(const DialogHost::Request& request);
@@ -30,5 +27,6 @@ public:
     void cmdOK_Click();
 
 private:
+    friend class SingleInstance<frmInputBox>;
     frmInputBox();
 };

@@ -1,5 +1,6 @@
 #include "frmLoading.h"
 
+#include "DialogLook.h"
 #include "Twips.h"
 
 #include <QGuiApplication>
@@ -61,10 +62,7 @@ frmLoading::frmLoading()
 
     Label1 = new QLabel(this);
     Label1->setGeometry(twips(2880), twips(480), twips(1335), twips(5055));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    Label1->setFont(font);
+    Label1->setFont(dialogFont());
     Label1->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);

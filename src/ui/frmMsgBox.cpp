@@ -1,25 +1,11 @@
 #include "frmMsgBox.h"
 
 #include "DialogLook.h"
-#include "Twips.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QPointer<frmMsgBox> s_instance;
-}
-
-frmMsgBox* frmMsgBox::instance()
-{
-    if (!existing()) s_instance = new frmMsgBox;
-    return s_instance;
-}
-
-frmMsgBox* frmMsgBox::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmMsgBox::ShowMessage(const QString& text)
 {
@@ -33,12 +19,7 @@ frmMsgBox::frmMsgBox()
 {
     setWindowTitle(QStringLiteral("Message!"));
     Frame1 = new QFrame(this);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    lblMsg = new QLabel(Frame1);
-    lblMsg->setFixedSize(twips(3855), twips(1935));
-    styleMessageLabel(lblMsg);
-    auto* frameLayout = new QVBoxLayout(Frame1);
-    frameLayout->addWidget(lblMsg, 0, Qt::AlignCenter);
+    lblMsg = addMessageLabel(Frame1, 3855, 1935);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);

@@ -7,14 +7,9 @@ class QLabel;
 class QPushButton;
 
 // The program's message window: shows the latest text until OK (or Esc).
-class frmMsgBox : public SharedDialog {
+class frmMsgBox : public SharedDialog, public SingleInstance<frmMsgBox> {
     Q_OBJECT
 public:
-    // The open instance, created when there is none.
-    static frmMsgBox* instance();
-    // The open instance, or nullptr.
-    static frmMsgBox* existing();
-
     // Puts `text` into the window (replacing a message still shown) and shows it.
     static void ShowMessage(const QString& text);
 
@@ -23,5 +18,6 @@ public:
     QPushButton* cmdOK;
 
 private:
+    friend class SingleInstance<frmMsgBox>;
     frmMsgBox();
 };

@@ -9,22 +9,9 @@
 #include "platform/SharedHelpers.h"
 
 #include <QComboBox>
-#include <QPointer>
 #include <QPushButton>
 
-namespace {
-QPointer<frmSelectAdPath2> s_instance;
-}
-
 QString frmSelectAdPath2::MyMode;
-
-frmSelectAdPath2* frmSelectAdPath2::instance()
-{
-    if (!existing()) s_instance = new frmSelectAdPath2;
-    return s_instance;
-}
-
-frmSelectAdPath2* frmSelectAdPath2::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmSelectAdPath2::Show() { instance()->bringToFront(); }
 

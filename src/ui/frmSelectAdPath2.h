@@ -9,12 +9,9 @@ class QPushButton;
 // The folder picker of the folder editors. The asker sets MyMode and shows
 // the picker; OK leaves the folder in SelectedFolderPath (SharedFields.h)
 // and runs the folder reply of mode "EXT" for "EXT", of "NOR" for any other.
-class frmSelectAdPath2 : public SharedDialog {
+class frmSelectAdPath2 : public SharedDialog, public SingleInstance<frmSelectAdPath2> {
     Q_OBJECT
 public:
-    static frmSelectAdPath2* instance();
-    static frmSelectAdPath2* existing();
-
     // Shows the picker (creating it at the data folder) and brings it to the front.
     static void Show();
 
@@ -30,5 +27,6 @@ public:
     void cmdOK_Click();
 
 private:
+    friend class SingleInstance<frmSelectAdPath2>;
     frmSelectAdPath2();
 };

@@ -1,7 +1,6 @@
 #include "frmYesNo.h"
 
 #include "DialogLook.h"
-#include "Twips.h"
 #include "platform/ErrorReport.h"
 #include "platform/SharedHelpers.h"
 
@@ -9,27 +8,16 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmYesNo> s_instance;
-
 constexpr qint32 AnswerYes = 6;
 constexpr qint32 AnswerNo = 7;
 
 // Codes whose asker hears a No as well as a Yes.
 bool hearsNo(const QString& code) { return code == u"5" || code == u"6"; }
 }
-
-frmYesNo* frmYesNo::instance()
-{
-    if (!existing()) s_instance = new frmYesNo;
-    return s_instance;
-}
-
-frmYesNo* frmYesNo::existing() { return s_instance && s_instance->isOpen() ? s_instance.data() : nullptr; }
 
 void frmYesNo::Ask(const DialogHost::Request& request)
 {
@@ -44,12 +32,7 @@ frmYesNo::frmYesNo()
     : SharedDialog(4590, 2925, Placement::TopMostNoTaskbar)
 {
     Frame1 = new QFrame(this);
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    lblInstruction = new QLabel(Frame1);
-    lblInstruction->setFixedSize(twips(3855), twips(1815));
-    styleMessageLabel(lblInstruction);
-    auto* frameLayout = new QVBoxLayout(Frame1);
-    frameLayout->addWidget(lblInstruction, 0, Qt::AlignCenter);
+    lblInstruction = addMessageLabel(Frame1, 3855, 1815);
 
     lblCode = new QLabel(QStringLiteral("0"), this);
     lblCode->hide();

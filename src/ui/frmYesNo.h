@@ -12,12 +12,9 @@ struct Request;
 // The shared yes/no question. Yes runs the reply of the question's code with
 // the answer 6; No runs it with 7 only for the codes whose asker waits for a
 // No ("5" and "6"); either way the dialog then closes.
-class frmYesNo : public SharedDialog {
+class frmYesNo : public SharedDialog, public SingleInstance<frmYesNo> {
     Q_OBJECT
 public:
-    static frmYesNo* instance();
-    static frmYesNo* existing();
-
     // Sets caption, question and code (replacing a question still open) and shows it.
     static void Ask(const DialogHost::Request& request);
 
@@ -34,5 +31,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class SingleInstance<frmYesNo>;
     frmYesNo();
 };
