@@ -20,6 +20,9 @@ void setDataFolderSource(Source source) { dataFolderSource() = std::move(source)
 void setEditionNameSource(Source source) { editionNameSource() = std::move(source); }
 
 QString dataFolder() { return dataFolderSource() ? dataFolderSource()() : QStringLiteral("C:\\"); }
-QString editionDisplayName() { return editionNameSource() ? editionNameSource()() : QStringLiteral("Pellior"); }
+QString editionDisplayName()
+{
+    return editionNameSource() ? editionNameSource()() : QStringLiteral("Pellior");
+}
 
 }

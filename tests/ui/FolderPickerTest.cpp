@@ -1,12 +1,12 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "platform/MessageSink.h"
+#include "platform/SharedHelpers.h"
 #include "ui/FolderList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/SharedFields.h"
 #include "ui/UiContext.h"
 #include "ui/frmSelectAdPath2.h"
-#include "platform/MessageSink.h"
-#include "platform/SharedHelpers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -45,7 +45,8 @@ TEST_F(FolderPicker, OkStoresTheOpenFolderAndAnswersByMode)
         const char* mode;
         const char* route;
     };
-    for (const Case c : { Case { "", "NOR" }, Case { "NOR", "NOR" }, Case { "EXT", "EXT" }, Case { "ext", "NOR" } }) {
+    for (const Case c :
+        { Case { "", "NOR" }, Case { "NOR", "NOR" }, Case { "EXT", "EXT" }, Case { "ext", "NOR" } }) {
         calls.clear();
         SelectedFolderPath = "left over";
         frmSelectAdPath2::MyMode = c.mode;
