@@ -40,7 +40,12 @@ void ColorSurface::clear()
 
 QImage& ColorSurface::canvas()
 {
-    if (m_canvas.size() != innerSize().expandedTo(QSize(1, 1))) clear();
+    // A new size keeps what was drawn, as far as it still fits.
+    if (m_canvas.size() != innerSize().expandedTo(QSize(1, 1))) {
+        const QImage old = m_canvas;
+        clear();
+        QPainter(&m_canvas).drawImage(0, 0, old);
+    }
     return m_canvas;
 }
 
@@ -61,7 +66,7 @@ void ColorSurface::paintEvent(QPaintEvent* event)
 void ColorSurface::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    clear();
+    canvas();
 }
 
 QPoint ColorSurface::canvasPoint(const QMouseEvent* event) const
