@@ -22,8 +22,10 @@ using Store = std::vector<Section>;
 QString normalPath(QString section)
 {
     section.replace('/', '\\');
-    while (section.startsWith('\\')) section.remove(0, 1);
-    while (section.endsWith('\\')) section.chop(1);
+    while (section.startsWith('\\'))
+        section.remove(0, 1);
+    while (section.endsWith('\\'))
+        section.chop(1);
     return section;
 }
 
@@ -34,10 +36,14 @@ QString escaped(const QString& value)
 {
     QString out;
     for (QChar c : value) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -84,7 +90,8 @@ void save(const Store& store)
     for (const Section& section : store) {
         if (section.entries.empty()) continue;
         text += '[' + section.path + "]\n";
-        for (const Entry& e : section.entries) text += e.name + '=' + escaped(e.value) + '\n';
+        for (const Entry& e : section.entries)
+            text += e.name + '=' + escaped(e.value) + '\n';
         text += '\n';
     }
     file.write(text.toUtf8());
@@ -137,8 +144,10 @@ void Registry::set(const QString& section, const QString& name, const QString& v
         store.push_back({ normalPath(section), {} });
         s = &store.back();
     }
-    if (Entry* e = findEntry(s, name)) e->value = value;
-    else s->entries.push_back({ name.trimmed(), value });
+    if (Entry* e = findEntry(s, name))
+        e->value = value;
+    else
+        s->entries.push_back({ name.trimmed(), value });
     save(store);
 }
 
@@ -147,7 +156,9 @@ void Registry::remove(const QString& section, const QString& name)
     Store store = load();
     Section* s = findSection(store, section);
     if (!s) return;
-    if (name.isEmpty()) s->entries.clear();
-    else std::erase_if(s->entries, [&](const Entry& e) { return same(e.name, name.trimmed()); });
+    if (name.isEmpty())
+        s->entries.clear();
+    else
+        std::erase_if(s->entries, [&](const Entry& e) { return same(e.name, name.trimmed()); });
     save(store);
 }

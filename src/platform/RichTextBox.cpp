@@ -61,7 +61,8 @@ qint32 RichTextBox::SelColor() const
     cursor.setPosition(cursor.selectionStart());
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     const QTextCharFormat f = cursor.charFormat();
-    return toBgr(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : palette().text().color());
+    return toBgr(
+        f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : palette().text().color());
 }
 
 void RichTextBox::setSelColor(qint32 color)

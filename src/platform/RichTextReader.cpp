@@ -1,5 +1,6 @@
 #include "RichText.h"
 #include "RichTextCodePage.h"
+#include "RichTextRun.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,16 +12,7 @@
 namespace {
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
-struct CharState {
-    int font = -1;
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    int foreground = 0;
-    int background = 0;
-    int raise = 0;
+struct CharState : RichText::RunFormat {
     int unicodeSkip = 1;
 };
 
@@ -57,8 +49,9 @@ public:
             } else if (c == '\r' || c == '\n') {
                 continue;
             } else {
-                text(c.unicode() >= 0x80 && c.unicode() <= 0xFF ? QChar(RichText::CodePage::toUnicode(c.unicode()))
-                                                                 : c);
+                text(c.unicode() >= 0x80 && c.unicode() <= 0xFF
+                        ? QChar(RichText::CodePage::toUnicode(c.unicode()))
+                        : c);
             }
         }
         flush();
@@ -85,7 +78,8 @@ private:
             return;
         }
         QString word;
-        while (m_pos < m_rtf.size() && m_rtf[m_pos].isLetter() && m_rtf[m_pos].unicode() < 128) word += m_rtf[m_pos++];
+        while (m_pos < m_rtf.size() && m_rtf[m_pos].isLetter() && m_rtf[m_pos].unicode() < 128)
+            word += m_rtf[m_pos++];
         bool hasParam = false;
         int param = 0;
         bool negative = false;
@@ -125,50 +119,87 @@ private:
     {
         CharState& s = m_state.chars;
         const bool on = !hasParam || param != 0;
-        if (w == "deff") m_defaultFont = param;
-        else if (w == "fonttbl") m_state.destination = Destination::FontTable;
-        else if (w == "colortbl") m_state.destination = Destination::ColorTable;
-        else if (groupStart && isSkippedDestination(w)) m_state.destination = Destination::Skip;
-        else if (m_state.destination == Destination::ColorTable) colorWord(w, param);
+        if (w == "deff")
+            m_defaultFont = param;
+        else if (w == "fonttbl")
+            m_state.destination = Destination::FontTable;
+        else if (w == "colortbl")
+            m_state.destination = Destination::ColorTable;
+        else if (groupStart && isSkippedDestination(w))
+            m_state.destination = Destination::Skip;
+        else if (m_state.destination == Destination::ColorTable)
+            colorWord(w, param);
         else if (m_state.destination == Destination::FontTable) {
             if (w == "f") m_fontNumber = param;
-        } else if (m_state.destination == Destination::Skip) return;
-        else if (w == "par") paragraph();
-        else if (w == "line") text(QChar(0x2028));
-        else if (w == "tab") text('\t');
-        else if (w == "emdash") text(QChar(0x2014));
-        else if (w == "endash") text(QChar(0x2013));
-        else if (w == "bullet") text(QChar(0x2022));
-        else if (w == "lquote") text(QChar(0x2018));
-        else if (w == "rquote") text(QChar(0x2019));
-        else if (w == "ldblquote") text(QChar(0x201C));
-        else if (w == "rdblquote") text(QChar(0x201D));
-        else if (w == "u") unicode(param);
-        else if (w == "uc") s.unicodeSkip = std::max(param, 0);
-        else if (w == "pard") m_block = QTextBlockFormat();
-        else if (w == "ql") m_block.setAlignment(Qt::AlignLeft);
-        else if (w == "qr") m_block.setAlignment(Qt::AlignRight);
-        else if (w == "qc") m_block.setAlignment(Qt::AlignHCenter);
-        else if (w == "qj") m_block.setAlignment(Qt::AlignJustify);
-        else charWord(w, hasParam, param, on);
+        } else if (m_state.destination == Destination::Skip)
+            return;
+        else if (w == "par")
+            paragraph();
+        else if (w == "line")
+            text(QChar(0x2028));
+        else if (w == "tab")
+            text('\t');
+        else if (w == "emdash")
+            text(QChar(0x2014));
+        else if (w == "endash")
+            text(QChar(0x2013));
+        else if (w == "bullet")
+            text(QChar(0x2022));
+        else if (w == "lquote")
+            text(QChar(0x2018));
+        else if (w == "rquote")
+            text(QChar(0x2019));
+        else if (w == "ldblquote")
+            text(QChar(0x201C));
+        else if (w == "rdblquote")
+            text(QChar(0x201D));
+        else if (w == "u")
+            unicode(param);
+        else if (w == "uc")
+            s.unicodeSkip = std::max(param, 0);
+        else if (w == "pard")
+            m_block = QTextBlockFormat();
+        else if (w == "ql")
+            m_block.setAlignment(Qt::AlignLeft);
+        else if (w == "qr")
+            m_block.setAlignment(Qt::AlignRight);
+        else if (w == "qc")
+            m_block.setAlignment(Qt::AlignHCenter);
+        else if (w == "qj")
+            m_block.setAlignment(Qt::AlignJustify);
+        else
+            charWord(w, hasParam, param, on);
     }
 
     void charWord(const QString& w, bool hasParam, int param, bool on)
     {
         CharState s = m_state.chars;
-        if (w == "plain") s = CharState { .unicodeSkip = s.unicodeSkip };
-        else if (w == "b") s.bold = on;
-        else if (w == "i") s.italic = on;
-        else if (w == "ul") s.underline = on;
-        else if (w == "ulnone") s.underline = false;
-        else if (w == "strike") s.strike = on;
-        else if (w == "f") s.font = param;
-        else if (w == "fs") s.halfPoints = hasParam && param > 0 ? param : 24;
-        else if (w == "cf") s.foreground = param;
-        else if (w == "highlight" || w == "cb") s.background = param;
-        else if (w == "up") s.raise = hasParam ? param : 6;
-        else if (w == "dn") s.raise = -(hasParam ? param : 6);
-        else return;
+        if (w == "plain")
+            static_cast<RichText::RunFormat&>(s) = {};
+        else if (w == "b")
+            s.bold = on;
+        else if (w == "i")
+            s.italic = on;
+        else if (w == "ul")
+            s.underline = on;
+        else if (w == "ulnone")
+            s.underline = false;
+        else if (w == "strike")
+            s.strike = on;
+        else if (w == "f")
+            s.font = param;
+        else if (w == "fs")
+            s.halfPoints = hasParam && param > 0 ? param : 24;
+        else if (w == "cf")
+            s.foreground = param;
+        else if (w == "highlight" || w == "cb")
+            s.background = param;
+        else if (w == "up")
+            s.raise = hasParam ? param : 6;
+        else if (w == "dn")
+            s.raise = -(hasParam ? param : 6);
+        else
+            return;
         flush();
         m_state.chars = s;
     }
@@ -185,10 +216,14 @@ private:
     void colorWord(const QString& w, int param)
     {
         const int v = std::clamp(param, 0, 255);
-        if (w == "red") m_color.setRed(v);
-        else if (w == "green") m_color.setGreen(v);
-        else if (w == "blue") m_color.setBlue(v);
-        else return;
+        if (w == "red")
+            m_color.setRed(v);
+        else if (w == "green")
+            m_color.setGreen(v);
+        else if (w == "blue")
+            m_color.setBlue(v);
+        else
+            return;
         m_colorSet = true;
     }
 
@@ -198,9 +233,12 @@ private:
         text(QChar(char16_t(code)));
         // The fallback characters that follow stand for the same character.
         for (int skip = m_state.chars.unicodeSkip; skip > 0 && m_pos < m_rtf.size(); --skip) {
-            if (m_rtf[m_pos] == '\\' && m_pos + 1 < m_rtf.size() && m_rtf[m_pos + 1] == '\'') m_pos += 4;
-            else if (m_rtf[m_pos] == '{' || m_rtf[m_pos] == '}' || m_rtf[m_pos] == '\\') break;
-            else ++m_pos;
+            if (m_rtf[m_pos] == '\\' && m_pos + 1 < m_rtf.size() && m_rtf[m_pos + 1] == '\'')
+                m_pos += 4;
+            else if (m_rtf[m_pos] == '{' || m_rtf[m_pos] == '}' || m_rtf[m_pos] == '\\')
+                break;
+            else
+                ++m_pos;
         }
     }
 
@@ -216,8 +254,10 @@ private:
             m_pending += c;
             break;
         case Destination::FontTable:
-            if (c == ';') commitFont();
-            else m_name += c;
+            if (c == ';')
+                commitFont();
+            else
+                m_name += c;
             break;
         case Destination::ColorTable:
             if (c == ';') {

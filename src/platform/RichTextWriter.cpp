@@ -1,5 +1,6 @@
 #include "RichText.h"
 #include "RichTextCodePage.h"
+#include "RichTextRun.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,17 +12,7 @@
 #include <vector>
 
 namespace {
-struct RunState {
-    int font = -1;
-    int halfPoints = -1;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    int foreground = 0;
-    int background = 0;
-    int raise = 0;
-};
+using RichText::RunFormat;
 
 class Writer {
 public:
@@ -34,7 +25,7 @@ public:
     {
         fontIndex(m_document.defaultFont().family());
         QString body;
-        RunState written;
+        RunFormat written { .halfPoints = -1 };
         int alignment = -1;
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
             const int blockAlignment = int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
@@ -72,19 +63,24 @@ private:
     static QString alignmentWord(int alignment)
     {
         switch (alignment) {
-        case Qt::AlignHCenter: return "\\qc";
-        case Qt::AlignRight: return "\\qr";
-        case Qt::AlignJustify: return "\\qj";
-        default: return {};
+        case Qt::AlignHCenter:
+            return "\\qc";
+        case Qt::AlignRight:
+            return "\\qr";
+        case Qt::AlignJustify:
+            return "\\qj";
+        default:
+            return {};
         }
     }
 
-    RunState stateOf(const QTextCharFormat& f)
+    RunFormat stateOf(const QTextCharFormat& f)
     {
-        RunState s;
+        RunFormat s;
         const QStringList families = f.fontFamilies().toStringList();
         s.font = fontIndex(families.isEmpty() ? m_document.defaultFont().family() : families.first());
-        const double points = f.fontPointSize() > 0 ? f.fontPointSize() : m_document.defaultFont().pointSizeF();
+        const double points
+            = f.fontPointSize() > 0 ? f.fontPointSize() : m_document.defaultFont().pointSizeF();
         s.halfPoints = int(std::lround(points * 2));
         s.bold = f.fontWeight() >= QFont::DemiBold;
         s.italic = f.fontItalic();
@@ -100,7 +96,7 @@ private:
 
     // The control words that take `written` to `next`, in the order the
     // rich-edit control writes them.
-    static QString changes(RunState& written, const RunState& next)
+    static QString changes(RunFormat& written, const RunFormat& next)
     {
         QString w;
         if (next.foreground != written.foreground) w += QString("\\cf%1").arg(next.foreground);
@@ -139,14 +135,20 @@ private:
         QString out;
         for (QChar c : text) {
             const char16_t u = c.unicode();
-            if (u == '\\' || u == '{' || u == '}') out += QString('\\') + c;
-            else if (u == '\t') out += "\\tab ";
-            else if (u == 0x2028) out += "\\line ";
-            else if (u == 0xA0) out += "\\~";
-            else if (u >= 0x20 && u < 0x80) out += c;
+            if (u == '\\' || u == '{' || u == '}')
+                out += QString('\\') + c;
+            else if (u == '\t')
+                out += "\\tab ";
+            else if (u == 0x2028)
+                out += "\\line ";
+            else if (u == 0xA0)
+                out += "\\~";
+            else if (u >= 0x20 && u < 0x80)
+                out += c;
             else if (const int byte = RichText::CodePage::fromUnicode(u); byte >= 0x80)
                 out += QString("\\'%1").arg(byte, 2, 16, QChar('0'));
-            else if (u >= 0x20) out += QString("\\u%1?").arg(qint16(u));
+            else if (u >= 0x20)
+                out += QString("\\u%1?").arg(qint16(u));
         }
         return out;
     }

@@ -53,10 +53,12 @@ QImage backgroundOf(const QWidget* control, QSize size)
     switch (intProperty(control, "MyStyle")) {
     case 1: {
         const QVariant picture = control->property("MyPicture");
-        const QPixmap pixmap
-            = picture.canConvert<QPixmap>() ? picture.value<QPixmap>() : QPixmap::fromImage(picture.value<QImage>());
-        if (pixmap.isNull()) painter.fillRect(all, Qt::white);
-        else painter.drawTiledPixmap(all, pixmap);
+        const QPixmap pixmap = picture.canConvert<QPixmap>() ? picture.value<QPixmap>()
+                                                             : QPixmap::fromImage(picture.value<QImage>());
+        if (pixmap.isNull())
+            painter.fillRect(all, Qt::white);
+        else
+            painter.drawTiledPixmap(all, pixmap);
         break;
     }
     case 2:
@@ -136,16 +138,26 @@ QColor systemColor(int index)
 {
     const QPalette palette = QApplication::palette();
     switch (index) {
-    case 5: return palette.color(QPalette::Base);
-    case 8: return palette.color(QPalette::Text);
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);
-    case 16: return palette.color(QPalette::Dark);
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Window);
+    case 5:
+        return palette.color(QPalette::Base);
+    case 8:
+        return palette.color(QPalette::Text);
+    case 13:
+        return palette.color(QPalette::Highlight);
+    case 14:
+        return palette.color(QPalette::HighlightedText);
+    case 15:
+        return palette.color(QPalette::Button);
+    case 16:
+        return palette.color(QPalette::Dark);
+    case 18:
+        return palette.color(QPalette::ButtonText);
+    case 20:
+        return palette.color(QPalette::Light);
+    case 24:
+        return palette.color(QPalette::ToolTipBase);
+    default:
+        return palette.color(QPalette::Window);
     }
 }
 }

@@ -146,8 +146,8 @@ void drawGradient(QImage& canvas, qint32 a, qint32 b)
         return int(std::nearbyint((255 - i) / 255.0 * from + i / 255.0 * to));
     };
     for (int i = 0; i < 256; ++i) {
-        const qint32 c = ReduceColor(RGB(mix(redOf(a), redOf(b), i), mix(greenOf(a), greenOf(b), i),
-            mix(blueOf(a), blueOf(b), i)));
+        const qint32 c = ReduceColor(
+            RGB(mix(redOf(a), redOf(b), i), mix(greenOf(a), greenOf(b), i), mix(blueOf(a), blueOf(b), i)));
         painter.setPen(toQColor(c));
         painter.drawLine(i, 0, i, h);
     }
@@ -176,13 +176,20 @@ QImage spectrum()
     QImage image(19, 256, QImage::Format_RGB32);
     for (int row = 0; row < 256; ++row) {
         int r = 0, g = 0, b = 0;
-        if (row <= 42) r = 255, b = row == 42 ? 253 : 6 * row;
-        else if (row <= 85) r = 252 - 6 * (row - 43), b = 255;
-        else if (row <= 127) g = 6 * (row - 85), b = 255;
-        else if (row <= 170) g = 255, b = 252 - 6 * (row - 128);
-        else if (row <= 212) r = 6 * (row - 170), g = 255;
-        else r = 255, g = 252 - 6 * (row - 213);
-        for (int x = 0; x < 19; ++x) image.setPixel(x, row, qRgb(r, g, b));
+        if (row <= 42)
+            r = 255, b = row == 42 ? 253 : 6 * row;
+        else if (row <= 85)
+            r = 252 - 6 * (row - 43), b = 255;
+        else if (row <= 127)
+            g = 6 * (row - 85), b = 255;
+        else if (row <= 170)
+            g = 255, b = 252 - 6 * (row - 128);
+        else if (row <= 212)
+            r = 6 * (row - 170), g = 255;
+        else
+            r = 255, g = 252 - 6 * (row - 213);
+        for (int x = 0; x < 19; ++x)
+            image.setPixel(x, row, qRgb(r, g, b));
     }
     return image;
 }

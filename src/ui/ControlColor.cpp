@@ -11,14 +11,15 @@ bool declares(const QObject* control, const char* name)
     return control->metaObject()->indexOfProperty(name) >= 0;
 }
 
-void setPaletteColor(QObject* control, const char* name, qint32 color,
-    std::initializer_list<QPalette::ColorRole> roles)
+void setPaletteColor(
+    QObject* control, const char* name, qint32 color, std::initializer_list<QPalette::ColorRole> roles)
 {
     control->setProperty(name, color);
     auto* widget = qobject_cast<QWidget*>(control);
     if (!widget) return;
     QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : roles) palette.setColor(role, CPICKERmodColor::toQColor(color));
+    for (QPalette::ColorRole role : roles)
+        palette.setColor(role, CPICKERmodColor::toQColor(color));
     widget->setPalette(palette);
     if (qstrcmp(name, "BackColor") == 0) widget->setAutoFillBackground(true);
 }
@@ -27,15 +28,20 @@ void setPaletteColor(QObject* control, const char* name, qint32 color,
 void ControlColor::setBackColor(QObject* control, qint32 color)
 {
     if (!control) return;
-    if (declares(control, "BackColor")) control->setProperty("BackColor", color);
-    else setPaletteColor(control, "BackColor", color, { QPalette::Window, QPalette::Base, QPalette::Button });
+    if (declares(control, "BackColor"))
+        control->setProperty("BackColor", color);
+    else
+        setPaletteColor(control, "BackColor", color, { QPalette::Window, QPalette::Base, QPalette::Button });
 }
 
 void ControlColor::setForeColor(QObject* control, qint32 color)
 {
     if (!control) return;
-    if (declares(control, "ForeColor")) control->setProperty("ForeColor", color);
-    else setPaletteColor(control, "ForeColor", color, { QPalette::WindowText, QPalette::Text, QPalette::ButtonText });
+    if (declares(control, "ForeColor"))
+        control->setProperty("ForeColor", color);
+    else
+        setPaletteColor(
+            control, "ForeColor", color, { QPalette::WindowText, QPalette::Text, QPalette::ButtonText });
 }
 
 qint32 ControlColor::backColor(const QObject* control)

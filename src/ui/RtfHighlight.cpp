@@ -54,7 +54,8 @@ qint16 SharedHelpers::RtfColorIndex(QString& rtf, qint32 color)
     const qsizetype header = rtf.indexOf("{\\rtf");
     if (header < 0) return 0;
     qsizetype at = header + 5;
-    while (at < rtf.size() && rtf[at].isDigit()) ++at;
+    while (at < rtf.size() && rtf[at].isDigit())
+        ++at;
     rtf.insert(at, table);
     return 1;
 }

@@ -42,8 +42,10 @@ QMap<QString, std::function<void()>>& modeCalls()
 
 void setModeCall(const QString& mode, std::function<void()> call)
 {
-    if (call) modeCalls().insert(mode, std::move(call));
-    else modeCalls().remove(mode);
+    if (call)
+        modeCalls().insert(mode, std::move(call));
+    else
+        modeCalls().remove(mode);
 }
 
 static void callMode(const QString& mode)
@@ -281,7 +283,8 @@ void frmColorPicker::connectHandlers()
     connect(pcMain, &ColorSurface::mouseUp, this, &frmColorPicker::pcMain_MouseUp);
     connect(pcVertical, &ColorSurface::mouseUp, this,
         [this](auto, Qt::KeyboardModifiers shift, QPoint at) { pcVertical_MouseUp(shift, at); });
-    connect(lbColor, &ColorSurface::mouseDown, this, [this](auto, auto, QPoint at) { lbColor_MouseDown(at); });
+    connect(
+        lbColor, &ColorSurface::mouseDown, this, [this](auto, auto, QPoint at) { lbColor_MouseDown(at); });
     for (int i = 0; i < 4; ++i)
         connect(pcSmall[i], &ColorSurface::mouseDown, this,
             [this, i](auto, Qt::KeyboardModifiers shift, auto) { pcSmall_MouseDown(i, shift); });
@@ -360,7 +363,8 @@ void frmColorPicker::SetColors(int index)
     skippingErrors([&] {
         if (index == 0) {
             const double value = text.isEmpty() ? 0 : text.toDouble();
-            if (!std::isfinite(value) || value > 2147483647.0 || value < -2147483648.0) raiseError(Err::Overflow);
+            if (!std::isfinite(value) || value > 2147483647.0 || value < -2147483648.0)
+                raiseError(Err::Overflow);
             CurrentColor = qint32(std::nearbyint(value));
         } else if (index == 1) {
             CurrentColor = HexToColor(text);
@@ -414,7 +418,8 @@ void frmColorPicker::GetSlots()
         lbSlot[n]->setToolTip("Right-click to remember, left-click to retrieve");
         // A missing value, or one that is no colour, reads as white.
         bool ok = false;
-        const qlonglong stored = Registry::get(SlotSection, QString("Color%1").arg(n)).trimmed().toLongLong(&ok);
+        const qlonglong stored
+            = Registry::get(SlotSection, QString("Color%1").arg(n)).trimmed().toLongLong(&ok);
         lbSlot[n]->setBackColor(ok && stored >= 0 && stored <= White ? qint32(stored) : White);
     }
 }
@@ -451,7 +456,8 @@ void frmColorPicker::ShowPalette(qint32 highlight)
 void frmColorPicker::ShowWebPalette(qint32 highlight)
 {
     std::vector<qint32> entries;
-    for (int k = 1; k < cbWeb->count(); ++k) entries.push_back(cbWeb->itemData(k).toInt());
+    for (int k = 1; k < cbWeb->count(); ++k)
+        entries.push_back(cbWeb->itemData(k).toInt());
     pcMain->clear();
     ColorViews::drawWebPalette(pcMain->canvas(), entries, highlight);
     pcMain->update();
@@ -480,15 +486,19 @@ void frmColorPicker::ArrangeSmall()
     const int inner = lbColor->innerSize().width();
     for (int i = 1; i <= 4; ++i) {
         ColorSurface* swatch = pcSmall[4 - i];
-        swatch->move(lbColor->contentsRect().left() + inner - i * swatch->width(), lbColor->contentsRect().top() - 1);
+        swatch->move(
+            lbColor->contentsRect().left() + inner - i * swatch->width(), lbColor->contentsRect().top() - 1);
     }
 }
 
 void frmColorPicker::opPal_Click(int index)
 {
-    if (index == 0) ShowGradientPalette(CurrentColor);
-    else if (index == 1) ShowPalette(-1);
-    else ShowWebPalette(-1);
+    if (index == 0)
+        ShowGradientPalette(CurrentColor);
+    else if (index == 1)
+        ShowPalette(-1);
+    else
+        ShowWebPalette(-1);
 }
 
 void frmColorPicker::opModify_Click(int index)
@@ -510,8 +520,10 @@ void frmColorPicker::pcMain_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers shi
 {
     Dragging = true;
     const qint32 c = pcMain->pixel(at);
-    if (shift == Qt::ShiftModifier) ShowGradient(CurrentColor, c);
-    else ShowColors(c);
+    if (shift == Qt::ShiftModifier)
+        ShowGradient(CurrentColor, c);
+    else
+        ShowColors(c);
 }
 
 void frmColorPicker::pcMain_MouseMove(QPoint at)
@@ -524,8 +536,10 @@ void frmColorPicker::pcMain_MouseUp() { Dragging = false; }
 void frmColorPicker::pcVertical_MouseUp(Qt::KeyboardModifiers shift, QPoint at)
 {
     const qint32 c = pcVertical->pixel(at);
-    if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ShowGradient(CurrentColor, c);
-    else ShowColors(c);
+    if (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        ShowGradient(CurrentColor, c);
+    else
+        ShowColors(c);
     if (opPal[0]->isChecked()) ShowGradientPalette(c);
     QCoreApplication::processEvents();
 }

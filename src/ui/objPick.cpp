@@ -95,7 +95,8 @@ void objPick::applyGeometry()
 
 void objPick::Resize()
 {
-    for (int i = 0; i < 8; ++i) PlaceHandle(i);
+    for (int i = 0; i < 8; ++i)
+        PlaceHandle(i);
     Shape1->setGeometry(toPixels(HandleSize), toPixels(HandleSize), toPixels(m_width - 2 * HandleSize),
         toPixels(m_height - 2 * HandleSize));
 }
@@ -107,7 +108,8 @@ void objPick::PlaceHandle(int index)
     const double middleY = m_height / 2.0 - h / 2, bottom = m_height - h;
     const QPointF places[8] = { { 0, 0 }, { middleX, 0 }, { right, 0 }, { 0, middleY }, { right, middleY },
         { 0, bottom }, { middleX, bottom }, { right, bottom } };
-    Label1[index]->setGeometry(toPixels(places[index].x()), toPixels(places[index].y()), toPixels(w), toPixels(h));
+    Label1[index]->setGeometry(
+        toPixels(places[index].x()), toPixels(places[index].y()), toPixels(w), toPixels(h));
     Label1[index]->setCursor(handleCursors[index]);
 }
 
@@ -159,7 +161,8 @@ void objPick::WrapBoundControl()
 {
     if (!m_bound || !parentWidget()) return;
     const QRect b = boundTwips();
-    setPlacement(b.x() - HandleSize, b.y() - HandleSize, b.width() + 2 * HandleSize, b.height() + 2 * HandleSize);
+    setPlacement(
+        b.x() - HandleSize, b.y() - HandleSize, b.width() + 2 * HandleSize, b.height() + 2 * HandleSize);
 }
 
 void objPick::BringToFront() { raise(); }
@@ -177,17 +180,39 @@ void objPick::ResizeByHandle(int index, double x, double y)
         setWidth(m_width - X);
     };
     switch (index) {
-    case 0: top(); left(); break;
-    case 1: top(); break;
-    case 2: top(); setWidth(m_width + X); break;
-    case 3: left(); break;
-    case 4: setWidth(m_width + X); break;
-    case 5: left(); setHeight(m_height + Y); break;
-    case 6: setHeight(m_height + Y); break;
-    case 7: setHeight(m_height + Y); setWidth(m_width + X); break;
-    default: return;
+    case 0:
+        top();
+        left();
+        break;
+    case 1:
+        top();
+        break;
+    case 2:
+        top();
+        setWidth(m_width + X);
+        break;
+    case 3:
+        left();
+        break;
+    case 4:
+        setWidth(m_width + X);
+        break;
+    case 5:
+        left();
+        setHeight(m_height + Y);
+        break;
+    case 6:
+        setHeight(m_height + Y);
+        break;
+    case 7:
+        setHeight(m_height + Y);
+        setWidth(m_width + X);
+        break;
+    default:
+        return;
     }
-    setBoundTwips(m_left + HandleSize, m_top + HandleSize, m_width - 2 * HandleSize, m_height - 2 * HandleSize);
+    setBoundTwips(
+        m_left + HandleSize, m_top + HandleSize, m_width - 2 * HandleSize, m_height - 2 * HandleSize);
     const QRect b = boundTwips();
     if (m_width < b.width() || m_height < b.height()) WrapBoundControl();
 }
@@ -208,8 +233,10 @@ void objPick::mousePressEvent(QMouseEvent* event)
     emit MouseDown(button, shift, x, y);
     m_refX = x;
     m_refY = y;
-    if (button == 1) MoveByDrag(x, y);
-    else if (button == 2) ToggleMoveMode();
+    if (button == 1)
+        MoveByDrag(x, y);
+    else if (button == 2)
+        ToggleMoveMode();
 }
 
 void objPick::mouseMoveEvent(QMouseEvent* event)
@@ -231,7 +258,8 @@ void objPick::mouseReleaseEvent(QMouseEvent* event)
 bool objPick::eventFilter(QObject* watched, QEvent* event)
 {
     const auto it = std::find(Label1.begin(), Label1.end(), watched);
-    if (it == Label1.end() || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
+    if (it == Label1.end()
+        || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {

@@ -31,8 +31,8 @@ std::vector<TextRun> runsOf(const QTextDocument& doc)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            runs.push_back({ it.fragment().text(), f.fontFamilies().toStringList().value(0), f.fontPointSize(),
-                f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
+            runs.push_back({ it.fragment().text(), f.fontFamilies().toStringList().value(0),
+                f.fontPointSize(), f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
                 f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(),
                 f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color() : QColor() });
         }
@@ -44,11 +44,13 @@ std::vector<TextRun> runsOf(const QTextDocument& doc)
 
 TEST(RichText, ReadsWhatTheRichEditControlWrites)
 {
-    const QString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                        "{\\f1\\fnil\\fcharset0 Tahoma;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-                        "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 Caf\\'e9 \\cf1\\b bold"
-                        "\\cf0\\b0  \\i\\f1\\fs36 big\\i0\\par\r\n\\pard\\highlight2\\ul x\\ulnone\\highlight0 "
-                        "\\u8364?\\'80 \\{a\\}\\par\r\n}\r\n";
+    const QString rtf
+        = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+          "{\\f1\\fnil\\fcharset0 Tahoma;}}\r\n{\\colortbl "
+          ";\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+          "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 Caf\\'e9 \\cf1\\b bold"
+          "\\cf0\\b0  \\i\\f1\\fs36 big\\i0\\par\r\n\\pard\\highlight2\\ul x\\ulnone\\highlight0 "
+          "\\u8364?\\'80 \\{a\\}\\par\r\n}\r\n";
     QTextDocument doc;
     RichText::fromRtf(doc, rtf);
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Café bold big\nx€€ {a}"));
@@ -89,13 +91,17 @@ TEST(RichText, RoundTripKeepsTextFontsColoursAndStyles)
     cursor.insertText("after blank", g);
 
     const QString rtf = RichText::toRtf(doc);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "));
-    EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red255\\green128\\blue0;\\red16\\green0\\blue16;}")) << rtf.toStdString();
-    for (QChar c : rtf) EXPECT_LT(c.unicode(), 128);
+    EXPECT_TRUE(
+        rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 "));
+    EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red255\\green128\\blue0;\\red16\\green0\\blue16;}"))
+        << rtf.toStdString();
+    for (QChar c : rtf)
+        EXPECT_LT(c.unicode(), 128);
 
     QTextDocument back;
     RichText::fromRtf(back, rtf);
-    EXPECT_EQ(back.toPlainText(), QString::fromUtf8("Plain bold{orange}\\ ünïcode “quotes” 字 \nsecond\tline\n\nafter blank"));
+    EXPECT_EQ(back.toPlainText(),
+        QString::fromUtf8("Plain bold{orange}\\ ünïcode “quotes” 字 \nsecond\tline\n\nafter blank"));
     EXPECT_EQ(runsOf(back), runsOf(doc));
     EXPECT_EQ(back.begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(RichText::toRtf(back), rtf);

@@ -1,5 +1,6 @@
-#include "platform/RuntimeError.h"
 #include "ui/ColorMath.h"
+
+#include "platform/RuntimeError.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -90,18 +91,22 @@ TEST(ColorMath, ReduceChannelAtEachStep)
 {
     {
         StepGuard step(1);
-        for (int v = 0; v < 256; ++v) EXPECT_EQ(ReduceChannel(v), v);
+        for (int v = 0; v < 256; ++v)
+            EXPECT_EQ(ReduceChannel(v), v);
     }
     {
         StepGuard step(51);
-        const std::pair<int, int> cases[]
-            = { { 0, 0 }, { 50, 0 }, { 51, 51 }, { 204, 204 }, { 205, 204 }, { 253, 204 }, { 254, 255 }, { 255, 255 } };
-        for (auto [in, out] : cases) EXPECT_EQ(ReduceChannel(in), out) << in;
+        const std::pair<int, int> cases[] = { { 0, 0 }, { 50, 0 }, { 51, 51 }, { 204, 204 }, { 205, 204 },
+            { 253, 204 }, { 254, 255 }, { 255, 255 } };
+        for (auto [in, out] : cases)
+            EXPECT_EQ(ReduceChannel(in), out) << in;
     }
     {
         StepGuard step(8);
-        const std::pair<int, int> cases[] = { { 7, 0 }, { 8, 8 }, { 247, 240 }, { 248, 248 }, { 254, 248 }, { 255, 255 } };
-        for (auto [in, out] : cases) EXPECT_EQ(ReduceChannel(in), out) << in;
+        const std::pair<int, int> cases[]
+            = { { 7, 0 }, { 8, 8 }, { 247, 240 }, { 248, 248 }, { 254, 248 }, { 255, 255 } };
+        for (auto [in, out] : cases)
+            EXPECT_EQ(ReduceChannel(in), out) << in;
     }
     for (qint16 s : { 8, 51 }) {
         StepGuard step(s);
@@ -144,7 +149,9 @@ TEST(ColorMath, NamedList)
             EXPECT_EQ(list[i].value, RGB(0x8F, 0xBC, 0x8B));
             continue;
         }
-        const QString standard = name == "cornflower" ? "cornflowerblue" : name == "fuchia" ? "fuchsia" : name;
+        const QString standard = name == "cornflower" ? "cornflowerblue"
+            : name == "fuchia"                        ? "fuchsia"
+                                                      : name;
         EXPECT_EQ(list[i].value, fromQColor(QColor::fromString(standard))) << name.toStdString();
     }
     QComboBox box;
@@ -168,5 +175,6 @@ TEST(ColorMath, PaletteTable)
     EXPECT_EQ(distinct.size(), 216u);
     EXPECT_EQ(std::count(palette.begin(), palette.end(), 16777215), 9);
     StepGuard step(51);
-    for (qint32 c : palette) EXPECT_EQ(ReduceColor(c), c);
+    for (qint32 c : palette)
+        EXPECT_EQ(ReduceColor(c), c);
 }

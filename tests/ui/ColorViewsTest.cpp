@@ -1,5 +1,6 @@
-#include "ui/ColorMath.h"
 #include "ui/ColorViews.h"
+
+#include "ui/ColorMath.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ TEST(ColorViews, GradientSquareCorners)
 {
     const QImage black = ColorViews::gradientSquare(0);
     for (int y : { 0, 100, 255 })
-        for (int x : { 0, 1, 128, 255 }) EXPECT_EQ(at(black, x, y), RGB(255 - x, 255 - x, 255 - x)) << x << "," << y;
+        for (int x : { 0, 1, 128, 255 })
+            EXPECT_EQ(at(black, x, y), RGB(255 - x, 255 - x, 255 - x)) << x << "," << y;
 
     const QImage white = ColorViews::gradientSquare(16777215);
     for (int x : { 0, 77, 255 }) {
@@ -68,7 +70,8 @@ TEST(ColorViews, PaletteAndNamedCells)
 
     canvas.fill(Qt::gray);
     std::vector<qint32> entries;
-    for (size_t i = 1; i < WebColors().size(); ++i) entries.push_back(WebColors()[i].value);
+    for (size_t i = 1; i < WebColors().size(); ++i)
+        entries.push_back(WebColors()[i].value);
     ColorViews::drawWebPalette(canvas, entries, RGB(0, 255, 255));
     EXPECT_EQ(at(canvas, 10, 10), entries[0]);
     EXPECT_EQ(at(canvas, 32, 10), entries[1]);
@@ -104,9 +107,10 @@ TEST(ColorViews, SpectrumRows)
 {
     const QImage bar = ColorViews::spectrum();
     ASSERT_EQ(bar.size(), QSize(19, 256));
-    const std::pair<int, qint32> rows[] = { { 0, RGB(255, 0, 0) }, { 41, RGB(255, 0, 246) }, { 42, RGB(255, 0, 253) },
-        { 43, RGB(252, 0, 255) }, { 85, RGB(0, 0, 255) }, { 86, RGB(0, 6, 255) }, { 128, RGB(0, 255, 252) },
-        { 171, RGB(6, 255, 0) }, { 213, RGB(255, 252, 0) }, { 255, RGB(255, 0, 0) } };
+    const std::pair<int, qint32> rows[] = { { 0, RGB(255, 0, 0) }, { 41, RGB(255, 0, 246) },
+        { 42, RGB(255, 0, 253) }, { 43, RGB(252, 0, 255) }, { 85, RGB(0, 0, 255) }, { 86, RGB(0, 6, 255) },
+        { 128, RGB(0, 255, 252) }, { 171, RGB(6, 255, 0) }, { 213, RGB(255, 252, 0) },
+        { 255, RGB(255, 0, 0) } };
     for (auto [row, color] : rows) {
         EXPECT_EQ(at(bar, 0, row), color) << row;
         EXPECT_EQ(at(bar, 18, row), color) << row;

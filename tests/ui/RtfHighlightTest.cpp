@@ -1,5 +1,6 @@
-#include "platform/RichTextBox.h"
 #include "ui/RtfHighlight.h"
+
+#include "platform/RichTextBox.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,7 +11,8 @@ using namespace SharedHelpers;
 namespace {
 constexpr qint32 Yellow = 255 + 256 * 255;
 constexpr qint32 Blue = 255 * 65536;
-const QString Head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n";
+const QString Head
+    = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n";
 const QString Body = "\\viewkind4\\uc1\\pard\\f0\\fs20 Good \\'9dnews\\'81 today\\par\r\n}\r\n";
 }
 

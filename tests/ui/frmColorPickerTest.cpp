@@ -1,9 +1,10 @@
+#include "ui/frmColorPicker.h"
+
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
 #include "ui/ColorMath.h"
 #include "ui/ColorViews.h"
 #include "ui/ControlColor.h"
-#include "ui/frmColorPicker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,7 +72,8 @@ TEST_F(ColorPicker, LoadsWhiteOnThePaletteWithWhiteSlots)
     EXPECT_EQ(picker->pcMain->innerSize(), QSize(256, 256));
     EXPECT_EQ(picker->pcMain->pixel(QPoint(8, 9)), 16777215);
     EXPECT_EQ(picker->pcMain->pixel(QPoint(8, 27)), PaletteColors()[1]);
-    for (auto* slot : picker->lbSlot) EXPECT_EQ(slot->BackColor(), 16777215);
+    for (auto* slot : picker->lbSlot)
+        EXPECT_EQ(slot->BackColor(), 16777215);
 }
 
 TEST_F(ColorPicker, TransparentKeyAtEachDepth)
@@ -273,8 +275,8 @@ TEST_F(ColorPicker, PickFromScreen)
     frmColorPicker::ScreenColorAt = [](QPoint) { return qint32(0x123456); };
     picker->btPick_Click();
     EXPECT_FALSE(picker->btPick->isEnabled());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(500, 500), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(500, 500), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(picker, &press);
     EXPECT_EQ(shown(), 0x123456);
     EXPECT_TRUE(picker->btPick->isEnabled());

@@ -13,7 +13,8 @@ QRect twipsOf(const QWidget* w)
     return QRect(g.x() * 15, g.y() * 15, g.width() * 15, g.height() * 15);
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
+void sendMouse(
+    QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
@@ -53,11 +54,13 @@ TEST(objPick, BindingJoinsTheContainerAndWraps)
 {
     Form f;
     int changes = 0;
-    QObject::connect(f.pick, &objPick::PropertyChanged, [&](const QString& name) { changes += name == "BoundControl"; });
+    QObject::connect(
+        f.pick, &objPick::PropertyChanged, [&](const QString& name) { changes += name == "BoundControl"; });
     f.pick->setBoundControl(f.bound);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(f.pick->parentWidget(), f.panel);
-    EXPECT_EQ(QRect(f.pick->Left(), f.pick->Top(), f.pick->Width(), f.pick->Height()), QRect(1400, 1400, 3200, 2450));
+    EXPECT_EQ(QRect(f.pick->Left(), f.pick->Top(), f.pick->Width(), f.pick->Height()),
+        QRect(1400, 1400, 3200, 2450));
 
     const QVariantMap saved = f.pick->WriteProperties();
     EXPECT_EQ(saved.value("BoundControl").toString(), "txtTitle");
@@ -73,7 +76,8 @@ TEST(objPick, HandleResizeRules)
     f.pick->setBoundControl(f.bound);
     // Handle 7 at (300, 195): wider and higher, left and top stay.
     f.pick->ResizeByHandle(7, 300, 195);
-    EXPECT_EQ(QRect(f.pick->Left(), f.pick->Top(), f.pick->Width(), f.pick->Height()), QRect(1400, 1400, 3500, 2645));
+    EXPECT_EQ(QRect(f.pick->Left(), f.pick->Top(), f.pick->Width(), f.pick->Height()),
+        QRect(1400, 1400, 3500, 2645));
     EXPECT_EQ(twipsOf(f.bound), QRect(1500, 1500, 3300, 2445));
 
     // Too narrow for the bound control: it keeps its size and the frame wraps it again.
