@@ -1,0 +1,81 @@
+#include "platform/RuntimeError.h"
+#include "platform/VbValue.h"
+
+#include <QDate>
+#include <QTime>
+#include <gtest/gtest.h>
+
+TEST(Val, ReadsTheLeadingNumber)
+{
+    const struct { const char* text; double value; } cases[] = {
+        { "450", 450 }, { "450px", 450 }, { "abc", 0 }, { "", 0 }, { "1 2", 12 }, { " \t-3.5\n", -3.5 },
+        { "+7", 7 }, { "1.2.3", 1.2 }, { ".5", 0.5 }, { "-", 0 }, { "2E3", 2000 }, { "2d2", 200 },
+        { "1e", 1 }, { "1e+", 1 }, { "&H1F", 31 }, { "&hff", 255 }, { "&O17", 15 }, { "&Hzz", 0 },
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Vb::Val(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(Val, BeyondDoubleRangeOverflows)
+{
+    try {
+        Vb::Val("1e400");
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::Overflow);
+    }
+}
+
+TEST(Rounding, HalfGoesToTheEvenNeighbour)
+{
+    EXPECT_EQ(Vb::roundHalfEven(2.5), 2);
+    EXPECT_EQ(Vb::roundHalfEven(3.5), 4);
+    EXPECT_EQ(Vb::roundHalfEven(-2.5), -2);
+    EXPECT_EQ(Vb::roundHalfEven(600 * 0.96), 576);
+    EXPECT_EQ(Vb::toInteger(32767.4), 32767);
+    EXPECT_EQ(Vb::toByte(255), 255);
+    EXPECT_EQ(Vb::toLong(-2147483648.0), INT32_MIN);
+}
+
+TEST(Rounding, OutOfRangeRaisesOverflow)
+{
+    for (auto convert : { +[] { Vb::toByte(256); }, +[] { Vb::toByte(-0.6); }, +[] { Vb::toInteger(32767.5); },
+             +[] { Vb::toInteger(70000); }, +[] { Vb::toLong(2147483648.0); } }) {
+        try {
+            convert();
+            ADD_FAILURE();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), Err::Overflow);
+        }
+    }
+}
+
+TEST(Str, LeadingBlankForNonNegative)
+{
+    EXPECT_EQ(Vb::Str(6), " 6");
+    EXPECT_EQ(Vb::Str(0), " 0");
+    EXPECT_EQ(Vb::Str(-2), "-2");
+    EXPECT_EQ(Vb::Str(2.5), " 2.5");
+    EXPECT_EQ(Vb::Str(0.5), " .5");
+    EXPECT_EQ(Vb::Str(-0.25), "-.25");
+    EXPECT_EQ(Vb::Str(1e20), " 1E+20");
+}
+
+TEST(DateTexts, FixedFormsWhateverTheLocale)
+{
+    const QDate d(2026, 3, 7);
+    EXPECT_EQ(Vb::dateText(d), "07/03/2026");
+    EXPECT_EQ(Vb::logDateName(d), "07Mar2026");
+    EXPECT_EQ(Vb::timeText(QTime(9, 5, 3)), "09:05:03");
+    EXPECT_EQ(Vb::ampmTime(QTime(0, 10)), "12:10 AM");
+    EXPECT_EQ(Vb::ampmTime(QTime(13, 45)), "01:45 PM");
+    EXPECT_EQ(Vb::ampmTime(QTime(12, 0)), "12:00 PM");
+}
+
+TEST(CodePage, Windows1252RoundTrip)
+{
+    const QByteArray bytes("caf\xe9 \x80 \x93quoted\x94 \x81", 17);
+    const QString text = Vb::fromCp1252(bytes);
+    EXPECT_EQ(text, QString::fromUtf8("café € “quoted” \u0081"));
+    EXPECT_EQ(Vb::toCp1252(text), bytes);
+    EXPECT_EQ(Vb::toCp1252(QString::fromUtf8("日")), "?");
+}

@@ -1,0 +1,43 @@
+#include "common/TempDrives.h"
+#include "platform/RuntimeError.h"
+#include "platform/WinPath.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(WinPath, MapsDrivesAndMatchesExistingComponentsWithoutCase)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Pellior3/PlayLogs");
+    EXPECT_EQ(WinPath::toLocal("C:\\Pellior3\\playLogs\\07Mar2026.txt"),
+        drives.drive('C') + "/Pellior3/PlayLogs/07Mar2026.txt");
+    EXPECT_EQ(WinPath::toLocal("c:/PELLIOR3/new/Sub"), drives.drive('C') + "/Pellior3/new/Sub");
+    EXPECT_EQ(WinPath::toLocal("C:\\"), drives.drive('C'));
+    EXPECT_EQ(WinPath::toLocal(drives.programDir() + "\\pelr.ini"), drives.programDir() + "/pelr.ini");
+    EXPECT_EQ(WinPath::toWindows(drives.drive('C') + "/Pellior3/PlayLogs"), "C:\\Pellior3\\PlayLogs");
+    EXPECT_EQ(WinPath::toWindows(drives.drive('C')), "C:\\");
+    EXPECT_EQ(WinPath::toWindows(drives.programDir()), drives.programDir());
+    EXPECT_EQ(WinPath::programFolder(), drives.programDir());
+}
+
+TEST(WinPath, DrivesAndExistence)
+{
+    TempDrives drives;
+    drives.drive('e');
+    TempDrives::writeFile(drives.drive('C') + "/Data/a.TXT", "x");
+    EXPECT_EQ(WinPath::mappedDrives(), (QStringList { "C", "E" }));
+    EXPECT_TRUE(WinPath::driveMapped(QChar('E')));
+    EXPECT_TRUE(WinPath::fileExists("C:\\data\\A.txt"));
+    EXPECT_FALSE(WinPath::fileExists("C:\\data"));
+    EXPECT_TRUE(WinPath::folderExists("C:\\DATA"));
+    EXPECT_EQ(WinPath::driveOf("e:\\x"), QChar('E'));
+    EXPECT_TRUE(WinPath::driveOf("/tmp").isNull());
+    try {
+        WinPath::fileExists("Q:\\x.txt");
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::BadFileName);
+    }
+    EXPECT_THROW(WinPath::requireDrive("Q:\\x", Err::PathNotFound), RuntimeError);
+    EXPECT_NO_THROW(WinPath::requireDrive("/tmp/x", Err::PathNotFound));
+}
