@@ -1,6 +1,6 @@
 #include "RichText.h"
-#include "RichTextCodePage.h"
 #include "RichTextRun.h"
+#include "VbValue.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace {
+QChar fromCodePage(unsigned char byte) { return Vb::fromCp1252(QByteArray(1, char(byte))).at(0); }
+
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
 struct CharState : RichText::RunFormat {
@@ -50,7 +52,7 @@ public:
                 continue;
             } else {
                 text(c.unicode() >= 0x80 && c.unicode() <= 0xFF
-                        ? QChar(RichText::CodePage::toUnicode(c.unicode()))
+                        ? fromCodePage(static_cast<unsigned char>(c.unicode()))
                         : c);
             }
         }
@@ -101,7 +103,7 @@ private:
         if (c == '\'') {
             const int byte = m_rtf.mid(m_pos, 2).toInt(nullptr, 16);
             m_pos += 2;
-            text(QChar(RichText::CodePage::toUnicode(static_cast<unsigned char>(byte))));
+            text(fromCodePage(static_cast<unsigned char>(byte)));
         } else if (c == '*') {
             m_state.destination = Destination::Skip;
         } else if (c == '~') {

@@ -1,6 +1,6 @@
 #include "RichText.h"
-#include "RichTextCodePage.h"
 #include "RichTextRun.h"
+#include "VbValue.h"
 
 #include <QColor>
 #include <QFont>
@@ -145,7 +145,8 @@ private:
                 out += "\\~";
             else if (u >= 0x20 && u < 0x80)
                 out += c;
-            else if (const int byte = RichText::CodePage::fromUnicode(u); byte >= 0x80)
+            else if (const auto byte = static_cast<unsigned char>(Vb::toCp1252(QString(c)).at(0));
+                     byte >= 0x80)
                 out += QString("\\'%1").arg(byte, 2, 16, QChar('0'));
             else if (u >= 0x20)
                 out += QString("\\u%1?").arg(qint16(u));
