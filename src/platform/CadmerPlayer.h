@@ -30,6 +30,8 @@ public:
     // Waits, serving events, until the main video shows a frame of the media
     // opened last; false after `timeoutMs`.
     bool waitForMainFrame(int timeoutMs);
+    // The main video's player (nullptr before the first Open).
+    MpvPlayer* mainVideoPlayer() const { return m_main.get(); }
     // The player of a media or capture layer (nullptr when there is none).
     MpvPlayer* layerPlayer(int layer) const;
 
@@ -88,7 +90,8 @@ private:
     CompositorLayer& resetLayer(int layer, int x, int y, int alpha);
     void startLayerVideo(int layer, const QString& source, bool loop, const QByteArray& options);
     void stopLayerVideo(int layer);
-    void watch(QWidget* window);
+    // Paints into `window` from now on, in place of what `key` showed before (nullptr: stop).
+    void watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window);
     void refreshTick();
 
     std::unique_ptr<Compositor> m_compositor;
