@@ -1,8 +1,8 @@
 #include "ui/frmMonitor.h"
 
-#include "ui/WindowIcon.h"
 #include "core/AppGlobals.h"
 #include "platform/Cadmer.h"
+#include "ui/WindowIcon.h"
 #include "ui/frmMonitorBars.h"
 
 #include <QCloseEvent>
