@@ -1,0 +1,114 @@
+#include "ProfileFile.h"
+
+#include "VbValue.h"
+#include "WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+QString nameKey(const QString& name) { return name.trimmed().toLower(); }
+
+// The section name of a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(u'[')) return {};
+    const qsizetype end = trimmed.indexOf(u']');
+    return end < 0 ? trimmed.mid(1).trimmed() : trimmed.mid(1, end - 1).trimmed();
+}
+
+QString localPath(const QString& path)
+{
+    const QChar drive = WinPath::driveOf(path);
+    if (!drive.isNull() && !WinPath::driveMapped(drive)) return {};
+    return WinPath::toLocal(path);
+}
+
+QStringList readLines(const QString& local)
+{
+    QFile file(local);
+    if (local.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = Vb::fromCp1252(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines;
+}
+
+}
+
+ProfileFile ProfileFile::load(const QString& path)
+{
+    ProfileFile profile;
+    QHash<QString, QString>* current = nullptr;
+    for (const QString& line : readLines(localPath(path))) {
+        const QString section = sectionOf(line);
+        if (!section.isNull()) {
+            const QString name = nameKey(section);
+            // A repeated section is not looked at: the first one answers.
+            current = profile.m_sections.contains(name) ? nullptr : &profile.m_sections[name];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!current || eq < 0) continue;
+        const QString key = nameKey(line.left(eq));
+        if (!current->contains(key)) current->insert(key, line.mid(eq + 1).trimmed());
+    }
+    return profile;
+}
+
+int ProfileFile::getString(const QString& section, const QString& key, int bufferSize, QString* value) const
+{
+    const auto s = m_sections.constFind(nameKey(section));
+    if (s == m_sections.cend()) return 0;
+    const auto k = s->constFind(nameKey(key));
+    if (k == s->cend() || k->isEmpty() || bufferSize < 2) return 0;
+    *value = k->left(bufferSize - 1);
+    return int(value->size());
+}
+
+int ProfileFile::getString(
+    const QString& path, const QString& section, const QString& key, int bufferSize, QString* value)
+{
+    return load(path).getString(section, key, bufferSize, value);
+}
+
+bool ProfileFile::writeString(
+    const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    const QString local = localPath(path);
+    if (local.isEmpty()) return false;
+    QStringList lines = readLines(local);
+
+    qsizetype sectionLine = -1;
+    for (qsizetype i = 0; i < lines.size() && sectionLine < 0; ++i) {
+        const QString name = sectionOf(lines[i]);
+        if (!name.isNull() && nameKey(name) == nameKey(section)) sectionLine = i;
+    }
+
+    if (sectionLine < 0) {
+        lines << u'[' + section + u']' << key + u'=' + value;
+    } else {
+        qsizetype insertAt = sectionLine + 1;
+        bool replaced = false;
+        for (qsizetype i = sectionLine + 1; i < lines.size() && sectionOf(lines[i]).isNull(); ++i) {
+            const qsizetype eq = lines[i].indexOf(u'=');
+            if (eq >= 0 && nameKey(lines[i].left(eq)) == nameKey(key)) {
+                lines[i] = lines[i].left(eq).trimmed() + u'=' + value;
+                replaced = true;
+                break;
+            }
+            if (!lines[i].trimmed().isEmpty()) insertAt = i + 1;
+        }
+        if (!replaced) lines.insert(insertAt, key + u'=' + value);
+    }
+
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    return file.commit();
+}

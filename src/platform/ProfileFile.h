@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// A private-profile settings file (".ini") read and written with the Windows
+// semantics the program relies on: sections and keys match without regard to
+// case or surrounding blanks, blanks around a value are not part of it, the
+// first section or key of a name wins, and the text is Windows-1252 with CR LF.
+class ProfileFile {
+public:
+    // A snapshot of the file; a missing file, folder or drive gives an empty one.
+    static ProfileFile load(const QString& path);
+
+    // The value of `key`, cut to `bufferSize` - 1 characters, into `value`;
+    // returns its length: 0 for a missing section or key or an empty value,
+    // in which case `value` is left as it was.
+    int getString(const QString& section, const QString& key, int bufferSize, QString* value) const;
+
+    // The same straight from the file at `path` (0 when the file is missing).
+    static int getString(
+        const QString& path, const QString& section, const QString& key, int bufferSize, QString* value);
+
+    // Sets `key` of `section` to `value`, creating the file, section and key as
+    // needed and keeping every other line as it stands. The file is rewritten
+    // through a temporary file in its folder. False when it cannot be written.
+    static bool writeString(
+        const QString& path, const QString& section, const QString& key, const QString& value);
+
+private:
+    QHash<QString, QHash<QString, QString>> m_sections;
+};

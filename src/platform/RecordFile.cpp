@@ -1,0 +1,86 @@
+#include "RecordFile.h"
+
+#include "FileLocation.h"
+#include "RuntimeError.h"
+#include "VbValue.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+QByteArray slotBytes(const Record& record, int slotLength)
+{
+    QByteArray bytes = record.bytes().left(slotLength);
+    if (bytes.size() < slotLength) bytes.append(slotLength - bytes.size(), '\0');
+    return bytes;
+}
+
+void writeAt(QFile& file, qint64 offset, const QByteArray& bytes)
+{
+    if (!file.seek(offset) || file.write(bytes) != bytes.size()) raiseError(Err::PathFileAccess);
+}
+
+}
+
+RecordFile::RecordFile(const QString& path, int slotLength)
+    : m_file(std::make_unique<QFile>(FileLocation::forWrite(path)))
+    , m_slotLength(slotLength)
+{
+    if (!m_file->open(QIODevice::ReadWrite)) raiseError(Err::PathFileAccess);
+}
+
+RecordFile::~RecordFile() = default;
+
+int RecordFile::count(Count rule) const
+{
+    const qint64 length = m_file->size();
+    if (rule == Count::Truncate) return int(length / m_slotLength);
+    return int(Vb::roundHalfEven(double(length) / m_slotLength));
+}
+
+Record RecordFile::read(int number) const
+{
+    QByteArray bytes(m_slotLength, '\0');
+    if (number >= 1 && m_file->seek(qint64(number - 1) * m_slotLength)) {
+        const qint64 got = m_file->read(bytes.data(), m_slotLength);
+        if (got > 0 && got < m_slotLength) std::fill(bytes.begin() + got, bytes.end(), '\0');
+    }
+    return Record::fromBytes(bytes);
+}
+
+void RecordFile::write(int number, const Record& record)
+{
+    if (number < 1) raiseError(Err::InvalidCall);
+    writeAt(*m_file, qint64(number - 1) * m_slotLength, slotBytes(record, m_slotLength));
+}
+
+void RecordFile::append(const Record& record)
+{
+    const qint64 full = m_file->size() / m_slotLength * m_slotLength;
+    writeAt(*m_file, full == m_file->size() ? full : full + m_slotLength, slotBytes(record, m_slotLength));
+}
+
+QList<Record> RecordFile::readAll(const QString& path, int slotLength)
+{
+    QFile file(FileLocation::forRead(path));
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    const QByteArray all = file.readAll();
+    QList<Record> records;
+    records.reserve(int((all.size() + slotLength - 1) / slotLength));
+    for (qsizetype at = 0; at < all.size(); at += slotLength) {
+        QByteArray bytes = all.mid(at, slotLength);
+        bytes.append(slotLength - bytes.size(), '\0');
+        records << Record::fromBytes(bytes);
+    }
+    return records;
+}
+
+void RecordFile::rewrite(const QString& path, int slotLength, const QList<Record>& records)
+{
+    QSaveFile file(FileLocation::forWrite(path));
+    if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess);
+    for (const Record& record : records)
+        file.write(slotBytes(record, slotLength));
+    if (!file.commit()) raiseError(Err::PathFileAccess);
+}

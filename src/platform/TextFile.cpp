@@ -1,0 +1,60 @@
+#include "TextFile.h"
+
+#include "FileLocation.h"
+#include "RuntimeError.h"
+#include "VbValue.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(FileLocation::forRead(path));
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    return file.readAll();
+}
+
+QByteArray withLineEnd(const QString& line) { return Vb::toCp1252(line) + "\r\n"; }
+
+}
+
+QStringList TextFile::readLines(const QString& path)
+{
+    QStringList lines = Vb::fromCp1252(readAll(path)).split(u'\n');
+    if (lines.last().isEmpty()) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(u'\r')) line.chop(1);
+    return lines;
+}
+
+QString TextFile::readFirstItem(const QString& path)
+{
+    const QString text = Vb::fromCp1252(readAll(path));
+    if (text.trimmed().isEmpty()) raiseError(Err::InputPastEnd);
+    const QString first = text.trimmed();
+    qsizetype end = first.size();
+    for (const QChar stop : { u',', u'\r', u'\n' }) {
+        const qsizetype at = first.indexOf(stop);
+        if (at >= 0 && at < end) end = at;
+    }
+    return first.left(end).trimmed();
+}
+
+void TextFile::rewrite(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(FileLocation::forWrite(path));
+    if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess);
+    for (const QString& line : lines)
+        file.write(withLineEnd(line));
+    if (!file.commit()) raiseError(Err::PathFileAccess);
+}
+
+void TextFile::appendLine(const QString& path, const QString& line)
+{
+    QFile file(FileLocation::forWrite(path));
+    const QByteArray bytes = withLineEnd(line);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
+        raiseError(Err::PathFileAccess);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+// Text files in Windows-1252 with CR LF line ends. Reads accept LF alone too.
+// An unmapped drive or missing folder raises error 76, a missing file on
+// read error 53, a failed write error 75.
+namespace TextFile {
+
+QStringList readLines(const QString& path);
+
+// The first item of the file, as a program reads one value from it: up to
+// the first comma or line end, blanks around it dropped. A file that holds
+// nothing but blanks and line ends raises error 62 (input past end of file).
+QString readFirstItem(const QString& path);
+
+// Replaces the file with `lines`, through a temporary file in its folder.
+void rewrite(const QString& path, const QStringList& lines);
+
+// Adds one line at the end, creating the file when absent (logs).
+void appendLine(const QString& path, const QString& line);
+
+}

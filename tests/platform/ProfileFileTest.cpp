@@ -1,0 +1,67 @@
+#include "platform/ProfileFile.h"
+
+#include "common/TempDrives.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+int get(
+    const QString& path, const QString& key, int buffer, QString* value, const QString& section = "General")
+{
+    return ProfileFile::getString(path, section, key, buffer, value);
+}
+}
+
+TEST(ProfileFile, ReadsWithWindowsMatchingAndCutsToBufferLessOne)
+{
+    TempDrives drives;
+    TempDrives::writeFile(drives.drive('C') + "/Data/pelr.ini",
+        "; settings\r\n[Other]\r\nSCROLLTOP=1\r\n  [ general ]  \r\n  ScrollTop  =  380.5  "
+        "\r\nDIRECTStart=2\n"
+        "Empty=\r\nScrollTop=999\r\nName=Caf\xe9 Bar\r\nLong=0123456789\r\n[General]\r\nLate=1\r\n");
+    const QString ini = "C:\\data\\PELR.INI";
+    QString value = "untouched";
+    EXPECT_EQ(get(ini, "SCROLLTOP", 8, &value), 5);
+    EXPECT_EQ(value, "380.5");
+    EXPECT_EQ(get(ini, " directstart ", 8, &value), 1);
+    EXPECT_EQ(value, "2");
+    EXPECT_EQ(get(ini, "Name", 48, &value), 8);
+    EXPECT_EQ(value, QString::fromUtf8("Café Bar"));
+    EXPECT_EQ(get(ini, "Long", 5, &value), 4);
+    EXPECT_EQ(value, "0123");
+
+    value = "untouched";
+    EXPECT_EQ(get(ini, "Empty", 8, &value), 0);
+    EXPECT_EQ(get(ini, "Missing", 8, &value), 0);
+    EXPECT_EQ(get(ini, "SCROLLTOP", 8, &value, "Nowhere"), 0);
+    EXPECT_EQ(get(ini, "Late", 8, &value), 0) << "only the first section of a name is read";
+    EXPECT_EQ(get("C:\\data\\none.ini", "SCROLLTOP", 8, &value), 0);
+    EXPECT_EQ(get("Q:\\data\\pelr.ini", "SCROLLTOP", 8, &value), 0);
+    EXPECT_EQ(value, "untouched");
+}
+
+TEST(ProfileFile, WriteCreatesReplacesAndKeepsEveryOtherLine)
+{
+    TempDrives drives;
+    const QString local = drives.drive('C') + "/Data/pelr.ini";
+    const QString ini = "C:\\Data\\pelr.ini";
+    QDir().mkpath(drives.drive('C') + "/Data");
+
+    ASSERT_TRUE(ProfileFile::writeString(ini, "General", "SCROLLTOP", "450"));
+    EXPECT_EQ(TempDrives::readFile(local), "[General]\r\nSCROLLTOP=450\r\n");
+
+    TempDrives::writeFile(
+        local, "; kept comment\n[General]\nscrolltop = 1\nodd line\n\n[CustomLayout]\nA=1\n");
+    ASSERT_TRUE(ProfileFile::writeString(ini, "general", "SCROLLTOP", "380.5"));
+    ASSERT_TRUE(ProfileFile::writeString(ini, "GENERAL", "NowNextFont", QString::fromUtf8("Gill Sans é")));
+    ASSERT_TRUE(ProfileFile::writeString(ini, "CustomLayout", "B", "2"));
+    ASSERT_TRUE(ProfileFile::writeString(ini, "Live", "InWidth", "720"));
+    EXPECT_EQ(TempDrives::readFile(local),
+        "; kept comment\r\n[General]\r\nscrolltop=380.5\r\nodd line\r\nNowNextFont=Gill Sans \xe9\r\n\r\n"
+        "[CustomLayout]\r\nA=1\r\nB=2\r\n[Live]\r\nInWidth=720\r\n");
+    EXPECT_TRUE(QDir(drives.drive('C') + "/Data").entryList(QDir::Files) == QStringList { "pelr.ini" })
+        << "no temporary file is left behind";
+
+    EXPECT_FALSE(ProfileFile::writeString("C:\\Missing\\pelr.ini", "General", "A", "1"));
+    EXPECT_FALSE(ProfileFile::writeString("Q:\\pelr.ini", "General", "A", "1"));
+}
