@@ -26,7 +26,7 @@ void appendSessionFooter(const QString& dataFolder, const QDateTime& now, const 
 // "DD/MM/YYYY HH:MM:SS", the form of every time stamp of the log.
 QString stamp(const QDateTime& now);
 
-// Appends `lines` to the local file `path`, creating it when absent.
+// Appends `lines` to the file at the Windows path `path`, creating it when absent.
 void appendLines(const QString& path, const QStringList& lines);
 
 }

@@ -1,12 +1,12 @@
-#include "engine/MPModule.h"
+#include "playlist/TimeText.h"
 #include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
-using namespace MPModule;
+using namespace TimeText;
 
-TEST(MPModule, SecondsToHMSKeepsItsQuirks)
+TEST(TimeTextQuirks, SecondsToHMSKeepsItsQuirks)
 {
     const std::pair<qint32, const char*> cases[] = { { 0, "00:00:00" }, { 3661, "01:01:01" },
         { 86399, "23:59:59" }, { 86400, "00:00:00" }, { 86461, "00:01:01" }, { 89999, "00:59:59" },
@@ -16,7 +16,7 @@ TEST(MPModule, SecondsToHMSKeepsItsQuirks)
         EXPECT_EQ(SecondsToHMS(seconds), QString::fromLatin1(text)) << seconds;
 }
 
-TEST(MPModule, HMSToSecondsReadsFromTheEnd)
+TEST(TimeTextQuirks, HMSToSecondsReadsFromTheEnd)
 {
     const std::pair<const char*, double> cases[] = { { "01:02:03", 3723 }, { "1:02:03", 3723 },
         { "100:00:00", 360000 }, { "00:00:00", 0 }, { "12:5x:07", 43507 }, { "120000", 1200 },
@@ -25,7 +25,7 @@ TEST(MPModule, HMSToSecondsReadsFromTheEnd)
         EXPECT_EQ(HMSToSeconds(QString::fromLatin1(text)), seconds) << text;
 }
 
-TEST(MPModule, HMSToSecondsRefusesShortTexts)
+TEST(TimeTextQuirks, HMSToSecondsRefusesShortTexts)
 {
     for (const char* text : { "1:02", "", "12:03" }) {
         try {
@@ -37,7 +37,7 @@ TEST(MPModule, HMSToSecondsRefusesShortTexts)
     }
 }
 
-TEST(MPModule, RoundTripOutsideTheWrappedHour)
+TEST(TimeTextQuirks, RoundTripOutsideTheWrappedHour)
 {
     for (qint32 s : { 0, 59, 3599, 45296, 86399, 90000, 123456 })
         EXPECT_EQ(HMSToSeconds(SecondsToHMS(s)), s);
