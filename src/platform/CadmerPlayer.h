@@ -30,6 +30,8 @@ public:
     // Waits, serving events, until the main video shows a frame of the media
     // opened last; false after `timeoutMs`.
     bool waitForMainFrame(int timeoutMs);
+    // The main video's player (nullptr before the first Open).
+    MpvPlayer* mainVideoPlayer() const { return m_main.get(); }
     // The player of a media or capture layer (nullptr when there is none).
     MpvPlayer* layerPlayer(int layer) const;
 

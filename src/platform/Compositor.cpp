@@ -74,13 +74,16 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
     const QImage& src = source.format() == QImage::Format_ARGB32_Premultiplied
         ? source
         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // |c - k| <= t as one unsigned compare per channel, so the loop vectorises.
+    const unsigned span = 2u * unsigned(std::max(tolerance, 0));
+    const unsigned offR = unsigned(tolerance - kr), offG = unsigned(tolerance - kg), offB = unsigned(tolerance - kb);
     for (int y = 0; y < src.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
+        auto* out = reinterpret_cast<quint32*>(target.scanLine(y));
         for (int x = 0; x < src.width(); ++x) {
-            const QRgb p = in[x];
-            const bool key = std::abs(int(qRed(p)) - kr) <= tolerance && std::abs(int(qGreen(p)) - kg) <= tolerance
-                && std::abs(int(qBlue(p)) - kb) <= tolerance;
+            const quint32 p = in[x];
+            const bool key = ((p >> 16 & 0xff) + offR) <= span && ((p >> 8 & 0xff) + offG) <= span
+                && ((p & 0xff) + offB) <= span;
             out[x] = key ? 0 : p;
         }
     }

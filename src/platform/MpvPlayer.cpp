@@ -188,7 +188,9 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     // Callers read Duration right after Open, so a file is loaded before we return.
     QDeadlineTimer deadline(LoadTimeoutMs);
     while (!deadline.hasExpired()) {
-        const mpv_event* event = mpv_wait_event(m_mpv, deadline.remainingTime() / 1000.0);
+        // mpv's output waits for its frames to be taken, so they are taken meanwhile.
+        renderIfReady();
+        const mpv_event* event = mpv_wait_event(m_mpv, 0.002);
         if (event->event_id == MPV_EVENT_FILE_LOADED) {
             m_loaded = true;
             return;
@@ -264,6 +266,14 @@ QString MpvPlayer::mediaInfo() const
                  .arg(audio, propertyText(m_mpv, "audio-params/samplerate"),
                      propertyText(m_mpv, "audio-params/channel-count")));
     return info;
+}
+
+qint64 MpvPlayer::droppedFrames() const
+{
+    int64_t output = 0, decoder = 0;
+    mpv_get_property(m_mpv, "frame-drop-count", MPV_FORMAT_INT64, &output);
+    mpv_get_property(m_mpv, "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoder);
+    return output + decoder;
 }
 
 void MpvPlayer::setVolume(int volume)

@@ -54,6 +54,8 @@ public:
     QSize targetSize() const { return m_size; }
     // The newest frame at the target size (null before the first one).
     const QImage& frame() const { return m_frame; }
+    // Frames mpv dropped (decoder and output) in the media loaded now.
+    qint64 droppedFrames() const;
     // Counts frames rendered since creation.
     quint64 frameCount() const { return m_frameCount; }
     // Serves pending mpv events and renders a waiting frame now.
