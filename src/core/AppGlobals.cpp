@@ -1,0 +1,3 @@
+#include "AppGlobals.h"
+
+AppGlobals App;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "SettingRow.h"
+
+// The keys the settings loaders read, one table per file, in load order.
+namespace SettingsCatalogue {
+
+// The edition's settings file, positions 1-179 (134 and 135 from Poll.ini).
+std::span<const SettingRow> editionKeys();
+// The category folders and names and the spot-ad folder of the program folder's copy.
+std::span<const SettingRow> categoryKeys();
+// chlogo.ini: logos 1-4 and the watermark.
+std::span<const SettingRow> logoKeys();
+// The live inputs and their chroma keys, from the edition's settings file.
+std::span<const SettingRow> liveInputKeys();
+
+}

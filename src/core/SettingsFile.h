@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The settings file the next settings read or write goes to. Between
+// operations it names the edition's settings file; an editor that writes
+// another file points it there for its group of writes and back right after.
+extern QString CurrentIniPath;
+
+namespace SettingsFile {
+
+// The edition's settings file, DataFolder\EditionIniName.
+QString editionIni();
+// The program folder's copy, which holds the category folders.
+QString programFolderIni();
+
+// The write rule every editor follows: the key's text goes to section
+// [General] of CurrentIniPath and the field takes the value in the same step.
+// Numbers are written as decimal text. False when the file could not be written
+// (the field is set all the same, as the running program uses it).
+bool writeSetting(const QString& key, QString& field, const QString& value);
+bool writeSetting(const QString& key, quint8& field, quint8 value);
+bool writeSetting(const QString& key, qint16& field, qint16 value);
+bool writeSetting(const QString& key, qint32& field, qint32 value);
+bool writeSetting(const QString& key, double& field, double value);
+
+}

@@ -1,0 +1,65 @@
+#include "SettingsLoader.h"
+
+#include "AppGlobals.h"
+#include "Settings.h"
+#include "SettingsCatalogue.h"
+#include "SettingsFile.h"
+#include "StartOfRunValues.h"
+#include "platform/MessageSink.h"
+#include "platform/RuntimeError.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+// Every error of the main load is reported and the load goes on with its
+// next step; the failing key keeps its value and still gets its default.
+void onLoadError(const RuntimeError& e)
+{
+    switch (e.number()) {
+    case Err::Overflow:
+        MessageSink::show(QStringLiteral("Inifile variable error"));
+        break;
+    case Err::BadFileName:
+    case Err::PathNotFound:
+        MessageSink::show(QStringLiteral("Network Drive Selected in preferences doesnt exist... ")
+            + App.EditionDisplayName + QStringLiteral(" will select default drive"));
+        App.DataDrive = QStringLiteral("C");
+        App.DataFolder = App.ProgramFolder;
+        break;
+    case Err::InputPastEnd: {
+        MessageSink::show(QStringLiteral("Corrupt file will be deleted"));
+        QFile::remove(WinPath::toLocal(App.DataFolder + QStringLiteral("\\point.txt")));
+        break;
+    }
+    default:
+        MessageSink::show(QStringLiteral("Unknown error RI") + Vb::Str(e.number()));
+    }
+}
+
+}
+
+void SettingsLoader::Readini()
+{
+    const std::function<void(const RuntimeError&)> onError = onLoadError;
+    const std::span<const SettingRow> rows = SettingsCatalogue::editionKeys();
+    const auto later
+        = std::find_if(rows.begin(), rows.end(), [](const SettingRow& r) { return r.position > 128; });
+    const std::span<const SettingRow> before(rows.begin(), later);
+    const std::span<const SettingRow> after(later, rows.end());
+    KeyReader reader;
+
+    CurrentIniPath = SettingsFile::editionIni();
+    readRows(before, CurrentIniPath, reader, onError);
+    if (Settings.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
+    readRows(after, CurrentIniPath, reader, onError);
+    StartOfRunValues::readResumePosition(onError);
+
+    CurrentIniPath = SettingsFile::programFolderIni();
+    readRows(SettingsCatalogue::categoryKeys(), CurrentIniPath, reader, onError);
+    CurrentIniPath = SettingsFile::editionIni();
+    ReadLogoINI();
+}
