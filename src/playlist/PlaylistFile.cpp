@@ -1,7 +1,12 @@
 #include "PlaylistFile.h"
 
+#include "platform/FileLocation.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace {
 constexpr int Slot = PlaylistEntry::SlotLength;
@@ -50,4 +55,14 @@ int dropLeading(const QString& path, int count)
     return dropped;
 }
 
+}
+
+void PlaylistFile::copyOver(const QString& from, const QString& to)
+{
+    QFile source(FileLocation::forRead(from));
+    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(FileLocation::forWrite(to));
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+        raiseError(Err::PathFileAccess);
 }
