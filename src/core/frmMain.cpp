@@ -40,10 +40,11 @@ constexpr int PanelHeightTwips = 7365;
 
 const QString supportText = QStringLiteral("For Support Call : +91 484 2390 390");
 
+bool desktopViewer(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
 std::function<bool(const QString&)>& reportViewer()
 {
-    static std::function<bool(const QString&)> viewer
-        = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    static std::function<bool(const QString&)> viewer = desktopViewer;
     return viewer;
 }
 
@@ -124,6 +125,8 @@ QPushButton* styleButton(QWidget* panel, const ButtonSpec& spec)
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent)
 {
+    // The artwork lives in this static library's resources.
+    Q_INIT_RESOURCE(core);
     setObjectName(QStringLiteral("frmMain"));
     setFixedSize(px(WindowWidthTwips), px(WindowHeightTwips));
 
@@ -253,7 +256,7 @@ frmMainPanel* frmMain::panelNamed(const QString& name) const
     return findChild<frmMainPanel*>(name, Qt::FindDirectChildrenOnly);
 }
 
-frmMain::LoadResult frmMain::Form_Load()
+frmMain::LoadResult frmMain::Form_Load(const QString& productName)
 {
     // 1. Another copy of this program.
     if (SingleInstance::anotherCopyRuns()) return { true, QStringLiteral("Software is Already running...") };
@@ -265,7 +268,7 @@ frmMain::LoadResult frmMain::Form_Load()
     Companion::LaunchKestrun();
     Startup.WindowsFolder = TimeFormat::GetSystemFolders();
     // 5. Edition and its immediate changes.
-    StartUp::chooseEdition(Edition::productName());
+    StartUp::chooseEdition(productName.isEmpty() ? Edition::productName() : productName);
     applyEditionChanges();
     // 6-8. Output geometry, media pattern, developer folder.
     StartUp::readOutputGeometry();
@@ -498,4 +501,7 @@ bool frmMain::ReportMissingVideos()
     return shown;
 }
 
-void frmMain::setReportViewer(std::function<bool(const QString&)> viewer) { reportViewer() = std::move(viewer); }
+void frmMain::setReportViewer(std::function<bool(const QString&)> viewer)
+{
+    reportViewer() = viewer ? std::move(viewer) : desktopViewer;
+}

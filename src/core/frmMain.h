@@ -25,8 +25,9 @@ public:
         QString message;
     };
 
-    // The start-up sequence, in its fixed order.
-    LoadResult Form_Load();
+    // The start-up sequence, in its fixed order, for the build's product name
+    // unless another is given.
+    LoadResult Form_Load(const QString& productName = {});
     // The caption and the support label, on every activation.
     void Form_Activate();
 
@@ -45,7 +46,8 @@ public:
 
     void tmrDirectStart_Timer();
 
-    // How the missing-media report is shown; the desktop's text viewer unless replaced.
+    // How the missing-media report is shown; the desktop's text viewer unless
+    // replaced (an empty viewer puts it back).
     static void setReportViewer(std::function<bool(const QString& localPath)> viewer);
 
     QTimer* tmrDirectStart = nullptr;
