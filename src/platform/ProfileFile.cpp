@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include "TextFile.h"
 #include "VbValue.h"
 #include "WinPath.h"
 
@@ -32,11 +33,7 @@ QStringList readLines(const QString& local)
 {
     QFile file(local);
     if (local.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = Vb::fromCp1252(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(u'\r')) line.chop(1);
-    return lines;
+    return TextFile::splitLines(Vb::fromCp1252(file.readAll()));
 }
 
 }

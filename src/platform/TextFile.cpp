@@ -20,9 +20,11 @@ QByteArray withLineEnd(const QString& line) { return Vb::toCp1252(line) + "\r\n"
 
 }
 
-QStringList TextFile::readLines(const QString& path)
+QStringList TextFile::readLines(const QString& path) { return splitLines(Vb::fromCp1252(readAll(path))); }
+
+QStringList TextFile::splitLines(const QString& text)
 {
-    QStringList lines = Vb::fromCp1252(readAll(path)).split(u'\n');
+    QStringList lines = text.split(u'\n');
     if (lines.last().isEmpty()) lines.removeLast();
     for (QString& line : lines)
         if (line.endsWith(u'\r')) line.chop(1);

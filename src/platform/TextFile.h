@@ -9,6 +9,9 @@ namespace TextFile {
 
 QStringList readLines(const QString& path);
 
+// The lines of a text, split at LF with any CR before it dropped; a final line end starts no line.
+QStringList splitLines(const QString& text);
+
 // The first item of the file, as a program reads one value from it: up to
 // the first comma or line end, blanks around it dropped. A file that holds
 // nothing but blanks and line ends raises error 62 (input past end of file).

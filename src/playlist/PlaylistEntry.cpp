@@ -1,77 +1,75 @@
 #include "PlaylistEntry.h"
 
-#include "platform/VbValue.h"
-
-#include <QtEndian>
-#include <cstring>
+#include "platform/RecordFileLayout.h"
 
 namespace {
 
-void putText(char* at, int width, const QString& text)
-{
-    const QByteArray bytes = Vb::toCp1252(text).left(width);
-    std::memset(at, ' ', width);
-    std::memcpy(at, bytes.constData(), bytes.size());
-}
+struct EntryLayout {
+    RecordLayout layout { PlaylistEntry::SlotLength };
+    RecordField Time = layout.text(30);
+    RecordField File = layout.text(180);
+    RecordField Duration = layout.int16();
+    RecordField CAT = layout.int16();
+    RecordField VDOT = layout.uint8();
+    RecordField COMT = layout.uint8();
+    RecordField BLNK = layout.uint8();
+    RecordField From = layout.float64();
+    RecordField To = layout.float64();
+    RecordField Inst = layout.text(124);
+    RecordField GBARS = layout.text(10);
+};
 
-QString getText(const char* at, int width)
+const EntryLayout& fields()
 {
-    return Vb::fromCp1252(QByteArray(at, width)).trimmed();
-}
-
-void putDouble(char* at, double value)
-{
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    qToLittleEndian(bits, at);
-}
-
-double getDouble(const char* at)
-{
-    const quint64 bits = qFromLittleEndian<quint64>(at);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    static const EntryLayout f;
+    return f;
 }
 
 }
 
-QByteArray PlaylistEntry::encode() const
+Record PlaylistEntry::toRecord() const
 {
-    QByteArray slot(SlotLength, '\0');
-    char* p = slot.data();
-    putText(p + 0, 30, Time);
-    putText(p + 30, 180, File);
-    qToLittleEndian(Duration, p + 210);
-    qToLittleEndian(CAT, p + 212);
-    p[214] = char(VDOT);
-    p[215] = char(COMT);
-    p[216] = char(BLNK);
-    putDouble(p + 217, From);
-    putDouble(p + 225, To);
-    putText(p + 233, 124, Inst);
-    putText(p + 357, 10, GBARS);
-    return slot;
+    const EntryLayout& f = fields();
+    Record r(f.layout);
+    r.setText(f.Time, Time);
+    r.setText(f.File, File);
+    r.setInt16(f.Duration, Duration);
+    r.setInt16(f.CAT, CAT);
+    r.setUInt8(f.VDOT, VDOT);
+    r.setUInt8(f.COMT, COMT);
+    r.setUInt8(f.BLNK, BLNK);
+    r.setFloat64(f.From, From);
+    r.setFloat64(f.To, To);
+    r.setText(f.Inst, Inst);
+    r.setText(f.GBARS, GBARS);
+    return r;
 }
+
+PlaylistEntry PlaylistEntry::fromRecord(const Record& r)
+{
+    const EntryLayout& f = fields();
+    PlaylistEntry e;
+    e.Time = r.text(f.Time);
+    e.File = r.text(f.File);
+    e.Duration = r.int16(f.Duration);
+    e.CAT = r.int16(f.CAT);
+    e.VDOT = r.uint8(f.VDOT);
+    e.COMT = r.uint8(f.COMT);
+    e.BLNK = r.uint8(f.BLNK);
+    e.From = r.float64(f.From);
+    e.To = r.float64(f.To);
+    e.Inst = r.text(f.Inst);
+    e.GBARS = r.text(f.GBARS);
+    return e;
+}
+
+QByteArray PlaylistEntry::encode() const { return toRecord().bytes(); }
 
 PlaylistEntry PlaylistEntry::decode(const QByteArray& slot)
 {
-    QByteArray bytes = slot.left(FieldBytes);
-    if (bytes.size() < FieldBytes) bytes.append(FieldBytes - bytes.size(), '\0');
-    const char* p = bytes.constData();
-    PlaylistEntry e;
-    e.Time = getText(p + 0, 30);
-    e.File = getText(p + 30, 180);
-    e.Duration = qFromLittleEndian<qint16>(p + 210);
-    e.CAT = qFromLittleEndian<qint16>(p + 212);
-    e.VDOT = quint8(p[214]);
-    e.COMT = quint8(p[215]);
-    e.BLNK = quint8(p[216]);
-    e.From = getDouble(p + 217);
-    e.To = getDouble(p + 225);
-    e.Inst = getText(p + 233, 124);
-    e.GBARS = getText(p + 357, 10);
-    return e;
+    QByteArray bytes = slot.left(SlotLength);
+    bytes.append(SlotLength - bytes.size(), '\0');
+    return fromRecord(Record::fromBytes(bytes));
 }
 
 namespace CategoryCode {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class Record;
+
 // One entry of a playlist file: a 712-byte slot whose first 367 bytes hold
 // the fields below, packed in this order with no gaps.
 struct PlaylistEntry {
@@ -25,6 +27,8 @@ struct PlaylistEntry {
     QByteArray encode() const;
     // Reads the first 367 bytes of a slot; texts come back trimmed.
     static PlaylistEntry decode(const QByteArray& slot);
+    Record toRecord() const;
+    static PlaylistEntry fromRecord(const Record& record);
 
     bool operator==(const PlaylistEntry&) const = default;
 };

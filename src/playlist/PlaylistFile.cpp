@@ -1,75 +1,47 @@
 #include "PlaylistFile.h"
 
+#include "platform/FileLocation.h"
+#include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
-
-QString localFile(const QString& path)
-{
-    WinPath::requireDrive(path, Err::PathNotFound);
-    const QString local = WinPath::toLocal(path);
-    if (!QFileInfo(local).absoluteDir().exists()) raiseError(Err::PathNotFound, "Path not found");
-    return local;
-}
-
-// Opens for reading, creating an absent file empty.
-void openForRead(QFile& file)
-{
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess, "Path/File access error");
-        file.close();
-    }
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, "Path/File access error");
-}
-
+constexpr int Slot = PlaylistEntry::SlotLength;
 }
 
 namespace PlaylistFile {
 
-int recordCount(qint64 fileLength)
-{
-    return Vb::toInteger(Vb::roundHalfEven(double(fileLength) / PlaylistEntry::SlotLength));
-}
+int recordCount(qint64 fileLength) { return Vb::toInteger(Vb::roundHalfEven(double(fileLength) / Slot)); }
 
 QList<PlaylistEntry> read(const QString& path)
 {
-    QFile file(localFile(path));
-    openForRead(file);
-    const int count = recordCount(file.size());
-    const QByteArray bytes = file.readAll();
     QList<PlaylistEntry> entries;
+    RecordFile file(path, Slot);
+    const int count = Vb::toInteger(file.count(RecordFile::Count::RoundHalfEven));
     entries.reserve(count);
-    for (int i = 0; i < count; ++i)
-        entries.append(PlaylistEntry::decode(bytes.mid(qsizetype(i) * PlaylistEntry::SlotLength,
-            PlaylistEntry::SlotLength)));
+    for (int i = 1; i <= count; ++i)
+        entries.append(PlaylistEntry::fromRecord(file.read(i)));
     return entries;
 }
 
 bool readFirst(const QString& path, PlaylistEntry& first)
 {
-    QFile file(localFile(path));
-    openForRead(file);
-    if (recordCount(file.size()) == 0) return false;
-    first = PlaylistEntry::decode(file.read(PlaylistEntry::SlotLength));
+    RecordFile file(path, Slot);
+    if (file.count(RecordFile::Count::RoundHalfEven) == 0) return false;
+    first = PlaylistEntry::fromRecord(file.read(1));
     return true;
 }
 
 void write(const QString& path, const QList<PlaylistEntry>& entries)
 {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(entries.size()) * PlaylistEntry::SlotLength);
+    QList<Record> records;
+    records.reserve(entries.size());
     for (const PlaylistEntry& e : entries)
-        bytes.append(e.encode());
-    QSaveFile file(localFile(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        raiseError(Err::PathFileAccess, "Path/File access error");
+        records.append(e.toRecord());
+    RecordFile::rewrite(path, Slot, records);
 }
 
 int dropLeading(const QString& path, int count)
@@ -83,4 +55,14 @@ int dropLeading(const QString& path, int count)
     return dropped;
 }
 
+}
+
+void PlaylistFile::copyOver(const QString& from, const QString& to)
+{
+    QFile source(FileLocation::forRead(from));
+    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(FileLocation::forWrite(to));
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+        raiseError(Err::PathFileAccess);
 }

@@ -25,3 +25,9 @@ void write(const QString& path, const QList<PlaylistEntry>& entries);
 int dropLeading(const QString& path, int count);
 
 }
+
+namespace PlaylistFile {
+// Copies one playlist file over another (the backup and its restore),
+// through a temporary file beside the target.
+void copyOver(const QString& from, const QString& to);
+}

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 // A news edition at 1280 x 720 with its data folder C:\Pellior3, a fresh
 // settings store and no settings files.
 class SettingsFixture : public testing::Test {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QMovie;
+class QTimer;
+
+// The animated-GIF control: plays a GIF and hands out its frames as
+// pictures whose transparent pixels carry the control's back colour, the key
+// colour with which the frames go to the player. Frames are numbered from 1;
+// the frame clock follows each frame's own delay.
+class AnimatedGif : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnimatedGif(QWidget* parent = nullptr);
+
+    // Loads the file and takes its size; raises error 53 for a missing file
+    // and 999 for one that is no readable GIF.
+    void LoadFile(const QString& path);
+    QString FileName() const { return m_fileName; }
+
+    void Play();
+    void Stop(); // stays on the frame it shows
+    bool Playing() const { return m_playing; }
+
+    int FrameCount() const;
+    int FrameNum() const { return m_frame; }
+    void setFrameNum(int frame); // a frame outside the file is ignored
+    QImage FramePicture(int frame) const;
+    QImage CurrentPicture() const { return FramePicture(m_frame); }
+
+    // The key colour as the program writes colours (0x00BBGGRR).
+    int BackColor() const { return m_backColor; }
+    void setBackColor(int bgr);
+
+    // One tick of the frame clock: the next frame, wrapping to the first.
+    void advanceFrame();
+
+signals:
+    void FrameChanged(int frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QMovie* m_movie;
+    QTimer* m_clock;
+    QString m_fileName;
+    int m_frame = 0;
+    bool m_playing = false;
+    int m_backColor = 0;
+
+    void scheduleNextFrame();
+};

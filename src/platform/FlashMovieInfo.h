@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+// What the Flash stand-in knows of a movie file: the stage size, frame rate
+// and frame count of the SWF header, and the background colour the movie
+// sets. A file that cannot be read gives a movie of size 0 with one frame
+// and no frame rate.
+struct FlashMovieInfo {
+    bool readable = false;
+    double width = 0; // pixels (the header's twips / 20)
+    double height = 0;
+    double frameRate = 0; // frames per second
+    int frameCount = 1;
+    QColor background; // invalid when the movie sets none
+
+    static FlashMovieInfo fromFile(const QString& path);
+    static FlashMovieInfo fromBytes(const QByteArray& data);
+};

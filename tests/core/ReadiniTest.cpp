@@ -1,0 +1,269 @@
+#include "SettingsFixture.h"
+#include "core/SettingsLoader.h"
+#include "platform/RecordFile.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString driveMessage
+    = "Network Drive Selected in preferences doesnt exist... Pellior 3 will select default drive";
+
+void writePlaylist(const QString& local, const QString& firstTime)
+{
+    RecordLayout layout(712);
+    const RecordField time = layout.text(30);
+    Record entry(layout);
+    entry.setText(time, firstTime);
+    TempDrives::writeFile(local, entry.bytes() + entry.bytes());
+}
+}
+
+class Readini : public SettingsFixture { };
+
+TEST_F(Readini, NoSettingsFilesGiveTheDefaults)
+{
+    SettingsLoader::Readini();
+    const SettingsStore& s = Settings;
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
+
+    EXPECT_EQ(s.SCROLLTOP, 450);
+    EXPECT_EQ(s.DefaultScrollTop, 450);
+    EXPECT_EQ(s.SWFBANNERWIDTH, 720);
+    EXPECT_EQ(s.SWFBANNEHEIGHT, 100);
+    EXPECT_EQ(s.VVWIDTH, 600);
+    EXPECT_EQ(s.VVHEIGHT, 450);
+    EXPECT_EQ(s.VAWIDTH, 200);
+    EXPECT_EQ(s.VAHEIGHT, 450);
+    EXPECT_EQ(s.CompressDuration, 5);
+    EXPECT_EQ(s.FLCBGCOLOR, "0");
+    EXPECT_EQ(s.NowTextSize, 12);
+    EXPECT_EQ(s.NowNextFont, "Arial");
+    EXPECT_EQ(s.BarSkin, "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf");
+    EXPECT_EQ(s.DisplayUnitNumber, 1);
+    EXPECT_EQ(s.RefHz, 50);
+    EXPECT_EQ(s.DecklinkVol, 100);
+    EXPECT_EQ(s.InfoLine1Trans, 255);
+    EXPECT_EQ(s.InfoLine4Trans, 255);
+    EXPECT_EQ(s.RTFNEWSCOLOR3, "0");
+    EXPECT_EQ(s.MsgbgColto2, "0");
+    EXPECT_EQ(s.BNFont, "Arial");
+    EXPECT_EQ(s.capFont, "Arial");
+    EXPECT_EQ(s.BNSize, 20);
+    EXPECT_EQ(s.BNswfHeight, 45);
+    EXPECT_EQ(s.BNswfWidth, 645);
+    EXPECT_EQ(s.BNTextMarginTop, 85);
+    EXPECT_EQ(s.BNTextMarginLeft, 50);
+    EXPECT_EQ(s.capfontSize, 15);
+    EXPECT_EQ(s.WeatherAlpha, 255);
+    EXPECT_EQ(s.BnewsSWF, "");
+    EXPECT_EQ(s.MOVIEWIDTH, 1280);
+    EXPECT_EQ(s.MOVIEHEIGHT, 720);
+    EXPECT_EQ(s.WLIVEWIDTH, 352);
+    EXPECT_EQ(s.WLIVEHEIGHT, 288);
+    EXPECT_EQ(s.NowBGLeft, 24);
+    EXPECT_EQ(s.NowBGTop, 328);
+    EXPECT_EQ(s.BackinBGLeft, 14);
+    EXPECT_EQ(s.BackinBGTop, 8);
+    EXPECT_EQ(s.PollBoxTop, 200);
+    EXPECT_EQ(s.SCALATOP, 500);
+    EXPECT_EQ(s.MsgCol1, "0");
+    EXPECT_EQ(s.Sep1, "*");
+    EXPECT_EQ(s.Sep2, "*");
+    EXPECT_EQ(s.EmSpeed2, 50);
+    EXPECT_EQ(s.CaptionScrollSpeed, 10);
+    EXPECT_EQ(s.CLOCKTOP, 0);
+    EXPECT_EQ(s.ShowCrawlers, 0);
+    EXPECT_EQ(s.PollY, 0);
+    EXPECT_EQ(s.FirstItemPlayTime, "");
+    EXPECT_EQ(s.PlayPosition, 0);
+    EXPECT_EQ(s.CategoryFolders[1], "");
+    EXPECT_EQ(s.AdFolder, "");
+    EXPECT_EQ(s.WMARKTRANS, 50) << "the logo settings are loaded last";
+    EXPECT_EQ(s.LogoTrans1, 250);
+    EXPECT_EQ(s.LogoTrans4, 250);
+    EXPECT_TRUE(QFileInfo(data() + "/PlayList.Ref").isFile()) << "an absent playlist is created empty";
+    EXPECT_EQ(QFileInfo(data() + "/PlayList.Ref").size(), 0);
+
+    TempDrives::writeFile(data() + "/skins/breakingnews.swf", "FWS");
+    SettingsLoader::Readini();
+    EXPECT_EQ(Settings.BnewsSWF, "C:\\Pellior3\\skins\\breakingnews.swf");
+}
+
+TEST_F(Readini, EveryKindOfRow)
+{
+    writeIni(data() + "/pelr.ini",
+        { "scrolltop=380.5", "NowNextFont=" + QString(300, 'f'), "ShowMagicBars=10", "MagicBar1Top=120",
+            "InfoLine1Top=123456", "NowTextSize=3.5", "ShutPCTime=930", "ShutSWTime=14305", "AudioUnitNo=12",
+            "ShowCrawlers=-1", "EmSpeed=125", "CaptionScrollSpeed=99999", "CompressDuration=-5",
+            "SWFBANNERWIDTH=-5", "NowBGTop=-3", "MOVIEWIDTH=5000", "MOVIEHEIGHT=-1", "BNFont=Font",
+            "capFont=font", "MsgFont2=Verdana", "EmergencySize1=24", "DIRECTStart=2", "WeatherOnStartup=1",
+            "DecklinkVol= 80 ", "BnewsSWF=D:\\news.swf", "BarSkin=D:\\bar.swf", "TimeBasedPlayout=1",
+            "SecretPhoneCode=1234567", "RSSSite2=http://feed", "PollQn=Who?" });
+    writeIni(data() + "/Poll.ini", { "PollY=7", "PollN=3" });
+    writeIni(drives.programDir() + "/pelr.ini",
+        { "VideoPath3=" + QString(60, 'v'), "catName9=Late Night", "catName1=" + QString(60, 'n'),
+            "AdPath=E:\\Ads" });
+
+    SettingsLoader::Readini();
+    const SettingsStore& s = Settings;
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(s.SCROLLTOP, 380.5);
+    EXPECT_EQ(s.DefaultScrollTop, 380.5);
+    EXPECT_EQ(s.NowNextFont, QString(255, 'f'));
+    EXPECT_EQ(s.ShowMagicBars, 0) << "the second bar has no top";
+    EXPECT_EQ(s.MagicBar1Top, 120);
+    EXPECT_EQ(s.InfoLine1Top, 12345);
+    EXPECT_EQ(s.NowTextSize, 4);
+    EXPECT_EQ(s.ShutPCTime, "");
+    EXPECT_EQ(s.ShutSWTime, "1430");
+    EXPECT_EQ(s.AudioUnitNo, 1);
+    EXPECT_EQ(s.ShowCrawlers, 0);
+    EXPECT_EQ(s.EmSpeed, 12);
+    EXPECT_EQ(s.CaptionScrollSpeed, 999);
+    EXPECT_EQ(s.CompressDuration, -5);
+    EXPECT_EQ(s.SWFBANNERWIDTH, 720);
+    EXPECT_EQ(s.NowBGTop, -3);
+    EXPECT_EQ(s.MOVIEWIDTH, 1280);
+    EXPECT_EQ(s.MOVIEHEIGHT, 720);
+    EXPECT_EQ(s.BNFont, "Arial");
+    EXPECT_EQ(s.capFont, "font");
+    EXPECT_EQ(s.MsgFont[1], "Verdana");
+    EXPECT_EQ(s.EmergencySize[0], 24);
+    EXPECT_EQ(s.DIRECTSTART, 2);
+    EXPECT_EQ(s.WeatherOnStartup, 1);
+    EXPECT_EQ(s.DecklinkVol, 80);
+    EXPECT_EQ(s.BnewsSWF, "D:\\news.swf");
+    EXPECT_EQ(s.BarSkin, "D:\\bar.swf");
+    EXPECT_EQ(s.SecretPhoneCode, 1234567);
+    EXPECT_EQ(s.RSSSite2, "http://feed");
+    EXPECT_EQ(s.PollQn, "Who?");
+    EXPECT_EQ(s.PollY, 7);
+    EXPECT_EQ(s.PollN, 3);
+    EXPECT_EQ(s.CategoryFolders[3], QString(60, 'v')) << "paths are read whole";
+    EXPECT_EQ(s.CategoryNames[1], QString(47, 'n'));
+    EXPECT_EQ(s.CategoryNames[9], "Late Night");
+    EXPECT_EQ(s.AdFolder, "E:\\Ads");
+    EXPECT_FALSE(QFileInfo::exists(data() + "/PlayList.Ref")) << "time-based playout skips the playlist";
+    EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
+}
+
+TEST_F(Readini, ValuesThatDoNotFitAreReportedAndTheLoadGoesOn)
+{
+    writeIni(data() + "/pelr.ini",
+        { "NowTextSize=70000", "InfoLine2Trans=1234567", "DecklinkVol=loud", "CLOCKTOP=40000", "RefHz=60" });
+    writeIni(data() + "/Poll.ini", { "PollY=70000" });
+    writeIni(drives.programDir() + "/pelr.ini", { "VideoPath1=C:\\Films" });
+    writeIni(data() + "/chlogo.ini", { "ShowLogo1=1" });
+
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(),
+        (QStringList { "Inifile variable error", "Inifile variable error", "Unknown error RI 13",
+            "Inifile variable error", "Inifile variable error" }));
+    EXPECT_EQ(Settings.NowTextSize, 12);
+    EXPECT_EQ(Settings.InfoLine2Trans, 255);
+    EXPECT_EQ(Settings.DecklinkVol, 100) << "the bad key gets its default";
+    EXPECT_EQ(Settings.PollY, 0);
+    EXPECT_EQ(Settings.CLOCKTOP, 0);
+    EXPECT_EQ(Settings.RefHz, 60) << "keys after an unknown error are still read";
+    EXPECT_EQ(Settings.BarSkin, "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf");
+    EXPECT_EQ(Settings.CategoryFolders[1], "C:\\Films");
+    EXPECT_EQ(Settings.LogoIsSet1, 1);
+
+    MessageSink::clear();
+    QFile::remove(data() + "/Poll.ini");
+    writeIni(data() + "/pelr.ini", { "DecklinkVol=300" });
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Inifile variable error" });
+    EXPECT_EQ(Settings.DecklinkVol, 100);
+}
+
+TEST_F(Readini, EditionRules)
+{
+    writeIni(data() + "/pelr.ini", { "DisplayUnitNumber=4" });
+    SettingsLoader::Readini();
+    EXPECT_EQ(App.NativeResolutionMode, 0) << "news edition";
+
+    App.EditionNews = 0;
+    App.EditionHD = 1;
+    SettingsLoader::Readini();
+    EXPECT_EQ(App.NativeResolutionMode, 1);
+
+    App.EditionHD = 0;
+    App.EditionRadio = 1;
+    Settings = SettingsStore {};
+    writeIni(data() + "/pelr.ini", { "DisplayUnitNumber=2", "TimeBasedPlayout=0" });
+    QFile::remove(data() + "/PlayList.Ref");
+    SettingsLoader::Readini();
+    EXPECT_EQ(Settings.DisplayUnitNumber, 4);
+    EXPECT_EQ(Settings.TimeBasedPlayout, 1);
+    EXPECT_FALSE(QFileInfo::exists(data() + "/PlayList.Ref"));
+}
+
+TEST_F(Readini, FirstPlaylistEntryAndResumePosition)
+{
+    struct Case {
+        QString time;
+        QString playTime;
+    };
+    for (const Case& c :
+        { Case { "16/12/2026 14:30:05", "143005" }, Case { "      COPIED", "" }, Case { "MULTI", "" },
+            Case { "12:00:00", "120000" }, Case { "31/02/2026 10:00:00", "" }, Case { "", "" } }) {
+        Settings.FirstItemPlayTime = "old";
+        writePlaylist(data() + "/PlayList.Ref", c.time);
+        SettingsLoader::Readini();
+        EXPECT_EQ(Settings.FirstItemPlayTime, c.playTime) << c.time.toStdString();
+    }
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+
+    struct Point {
+        QByteArray text;
+        qint32 position;
+        QStringList messages;
+    };
+    const Point points[] = {
+        { "754\r\n", 754, {} },
+        { "40000\r\n", 40000, {} },
+        { "99999999999\r\n", 0, { "Inifile variable error" } },
+        { "abc\r\n", 0, {} },
+        { "", 0, { "Corrupt file will be deleted" } },
+    };
+    for (const Point& p : points) {
+        MessageSink::clear();
+        TempDrives::writeFile(data() + "/point.txt", p.text);
+        SettingsLoader::Readini();
+        EXPECT_EQ(Settings.PlayPosition, p.position) << p.text.constData();
+        EXPECT_EQ(MessageSink::shown(), p.messages) << p.text.constData();
+    }
+    EXPECT_FALSE(QFileInfo::exists(data() + "/point.txt")) << "an empty point.txt is deleted";
+    SettingsLoader::Readini();
+    EXPECT_EQ(Settings.PlayPosition, 0);
+}
+
+TEST_F(Readini, MissingDataDriveFallsBackToTheProgramFolder)
+{
+    App.DataFolder = "E:\\Pellior3";
+    App.DataDrive = "E";
+    writeIni(drives.programDir() + "/pelr.ini", { "AdPath=C:\\Ads" });
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(), QStringList { driveMessage });
+    EXPECT_EQ(App.DataDrive, "C");
+    EXPECT_EQ(App.DataFolder, drives.programDir());
+    EXPECT_EQ(Settings.BnewsSWF, drives.programDir() + "\\skins\\breakingnews.swf");
+    EXPECT_EQ(Settings.RefHz, 50) << "the load runs to its end";
+    EXPECT_EQ(Settings.AdFolder, "C:\\Ads");
+    EXPECT_EQ(Settings.WMARKTRANS, 50);
+    EXPECT_EQ(CurrentIniPath, drives.programDir() + "\\pelr.ini");
+    EXPECT_TRUE(QFileInfo::exists(drives.programDir() + "/PlayList.Ref"))
+        << "later steps use the program folder";
+}
+
+TEST_F(Readini, MissingDataFolderFallsBackWhenThePlaylistCannotBeOpened)
+{
+    App.DataFolder = "C:\\Gone";
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(), QStringList { driveMessage });
+    EXPECT_EQ(App.DataFolder, drives.programDir());
+    EXPECT_EQ(Settings.RefHz, 50);
+    EXPECT_EQ(CurrentIniPath, drives.programDir() + "\\pelr.ini");
+}
