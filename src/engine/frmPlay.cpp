@@ -134,7 +134,10 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
         [this] { guarded("Error when Playing the Next Entry MEND", [this] { m_queue->Cadmer1_MediaEnded(); }); });
 }
 
-frmPlay::~frmPlay() { Form_Unload(); }
+frmPlay::~frmPlay()
+{
+    if (m_loaded) Form_Unload();
+}
 
 QWidget* frmPlay::holder(const char* name, QWidget* parent)
 {
@@ -246,6 +249,7 @@ bool frmPlay::loadSetUp()
 
 void frmPlay::Form_Load()
 {
+    m_loaded = true;
     m_unloaded = false;
     if (!loadSetUp()) return;
     Timer1->start();
@@ -281,8 +285,13 @@ void frmPlay::Form_Load()
     });
     if (callLink(outputLinks().LiveSessionRequested)) LiveStart();
     else if (Settings.TimeBasedPlayout == 0)
-        guarded("Error when Starting the Playlist PTV", [this] { m_queue->PlayTopVideo(); });
+        startQueue();
     callLink(outputLinks().SetUpScrollBand);
+}
+
+void frmPlay::startQueue()
+{
+    guarded("Error when Starting the Playlist PTV", [this] { m_queue->PlayTopVideo(); });
 }
 
 void frmPlay::setPlayerMode()

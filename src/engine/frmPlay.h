@@ -20,6 +20,7 @@ class frmPlay : public QWidget, public PlayoutHost {
 
 public:
     frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPlayer, QWidget* parent = nullptr);
+    // Unloads the window when its load ran.
     ~frmPlay() override;
 
     // 1 while an output window is loaded.
@@ -30,6 +31,9 @@ public:
     void Form_Unload();
     // The exit path: query-unload, unload, then the window goes.
     void unloadWindow();
+
+    // PlayTopVideo for a caller outside the queue: an error is shown, never raised.
+    void startQueue();
 
     void SetMoviePositionS();
     void ArrangeOverlayHolders();
@@ -167,5 +171,6 @@ private:
     std::unique_ptr<Cadmer> m_player;
     std::unique_ptr<Cadmer> m_music;
     std::unique_ptr<PlayoutQueue> m_queue;
+    bool m_loaded = false;
     bool m_unloaded = false;
 };

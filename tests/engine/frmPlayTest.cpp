@@ -2,6 +2,9 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/OutputLinks.h"
+#include "engine/OutputRegistration.h"
+#include "playlist/OutputWindow.h"
+#include "playlist/SessionState.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
@@ -222,4 +225,19 @@ TEST(OutputWindowCursor, ParksOnlyBeyondThePrimaryWidth)
     EXPECT_EQ(frmPlay::parkedCursorX(1921, 1920), 960);
     EXPECT_EQ(frmPlay::parkedCursorX(1920, 1920), -1);
     EXPECT_EQ(frmPlay::parkedCursorX(100, 1920), -1);
+}
+
+TEST_F(OutputWindowTest, OperatorWindowLoadsAndUnloadsTheRegisteredWindow)
+{
+    registerOutputWindow();
+    Session.OnAirFlag = 1;
+    {
+        std::unique_ptr<OutputWindow> output = OutputWindows::load();
+        EXPECT_EQ(output->widget()->objectName(), "frmPlay");
+        EXPECT_EQ(frmPlay::OutputWindowLoaded, 1);
+    }
+    EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
+    EXPECT_EQ(Session.OnAirFlag, 0);
+    OutputWindows::setFactory({});
+    outputLinks() = OutputLinks {};
 }
