@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program and starts it. A first start
+# finds what an installer would leave: drive C mapped, the data folder
+# C:\Pellior3 and drive.ini naming drive C in the program folder.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 build="$top/build/release"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLIOR_TESTS=OFF -DPELLIOR_BENCH=OFF >/dev/null
 cmake --build "$build" --target pellior
+
+drives="${PELLIOR_DRIVES:-$HOME/.local/share/pellior/drives}"
+program="${PELLIOR_PROGRAM_DIR:-$build/src/app}"
+mkdir -p "$drives/C/Pellior3"
+if [ ! -e "$program/drive.ini" ]; then
+    printf '[General]\r\nNetworkDrivename=C\r\n' >"$program/drive.ini"
+fi
 exec "$build/src/app/pellior" "$@"

@@ -1,0 +1,117 @@
+#include "StartUp.h"
+
+#include "core/AppGlobals.h"
+#include "core/OutputGeometry.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "platform/ProfileFile.h"
+#include "platform/SharedHelpers.h"
+#include "platform/WinPath.h"
+
+StartUpValues Startup;
+
+namespace StartUp {
+
+namespace {
+
+Edition::Profile& chosen()
+{
+    static Edition::Profile profile = Edition::choose(QString());
+    return profile;
+}
+
+// A fixed build folder of the developer's machine, eight characters long.
+const QString developerFolder = QStringLiteral("/DEV/PLR");
+
+QString cleanApiString(QString text) { return text.replace(QChar(0), u' ').trimmed(); }
+
+}
+
+const Edition::Profile& edition() { return chosen(); }
+
+void chooseEdition(const QString& productName)
+{
+    chosen() = Edition::choose(productName);
+    const Edition::Flags& f = chosen().flags;
+    App.EditionNews = f.News;
+    App.EditionNewsPro = f.NewsPro;
+    App.EditionMovie = f.Movie;
+    App.EditionMoviePlus = f.MoviePlus;
+    App.EditionVideo = f.Video;
+    App.EditionVideo2 = f.Video2;
+    App.EditionLive = f.Live;
+    App.EditionSports = f.Sports;
+    App.EditionGame = f.Game;
+    App.EditionRequest = f.Request;
+    App.EditionStream = f.Stream;
+    App.EditionHD = f.HD;
+    App.EditionInfo = f.Info;
+    App.EditionRadio = f.Radio;
+    if (chosen().nativeResolutionMode) App.NativeResolutionMode = 1;
+}
+
+void readOutputGeometry()
+{
+    // Read through CurrentIniPath, which names Resolution.ini until the settings load.
+    CurrentIniPath = WinPath::programFolder() + QStringLiteral("\\Resolution.ini");
+    QString value;
+    qint16 width = App.Resolution;
+    if (ProfileFile::getString(CurrentIniPath, QStringLiteral("General"), QStringLiteral("Resolution"), 10, &value) > 0)
+        width = Geometry::widthOfText(value);
+
+    OutputGeometry g { App.Resolution, App.ScaleX, App.ScaleY, App.OutputWidth, App.OutputHeight, App.VideoFrameWidth,
+        App.VideoFrameHeight };
+    Geometry::fromWidth(g, chosen().kind, width);
+    App.Resolution = g.Resolution;
+    App.ScaleX = g.ScaleX;
+    App.ScaleY = g.ScaleY;
+    App.OutputWidth = g.OutputWidth;
+    App.OutputHeight = g.OutputHeight;
+    App.VideoFrameWidth = g.VideoFrameWidth;
+    App.VideoFrameHeight = g.VideoFrameHeight;
+    App.MediaFilePattern = Geometry::mediaFilePattern(chosen().kind);
+}
+
+void checkDeveloperFolder()
+{
+    Startup.RunFromDeveloperFolder = WinPath::programFolder().toUpper().left(10) == developerFolder ? 1 : 0;
+}
+
+QString readDataDrive()
+{
+    const QString path = WinPath::programFolder() + QStringLiteral("\\drive.ini");
+    QString value;
+    if (ProfileFile::getString(path, QStringLiteral("General"), QStringLiteral("NetworkDrivename"), 80, &value) > 0) {
+        // Only a drive letter is taken: a longer text would join a path of its own.
+        const QString drive = cleanApiString(value).toUpper();
+        if (drive.size() == 1 && drive[0] >= u'A' && drive[0] <= u'Z') return drive;
+    }
+    SharedHelpers::ShowMessage(QStringLiteral("Default drive Set to C:\\... Change it in Settings if needed..."));
+    return QStringLiteral("C");
+}
+
+void setDataFolder(const QString& drive)
+{
+    App.ProgramFolder = WinPath::programFolder();
+    App.DataFolder = Geometry::dataFolder(chosen(), drive, App.ProgramFolder);
+    App.EditionIniName = chosen().iniName;
+    App.DataDrive = App.DataFolder.left(1);
+}
+
+void setDisplayName() { App.EditionDisplayName = chosen().displayName; }
+
+void defaultFillerFallback()
+{
+    if (Settings.CategoryFolders[10].trimmed().isEmpty()) Settings.CategoryFolders[10] = Settings.CategoryFolders[0];
+}
+
+void resetShared()
+{
+    App = AppGlobals();
+    Settings = SettingsStore();
+    Startup = StartUpValues();
+    CurrentIniPath.clear();
+    chosen() = Edition::choose(QString());
+}
+
+}
