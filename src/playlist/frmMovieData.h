@@ -170,6 +170,7 @@ private:
     void LoadNPlay();
     void SkipTimeBarred(double elapsed);
     void LoadPlayAvi();
+    void chooseOutputDisplay();
     void placeOutputWindow();
     void EnablePlaylistOnAirButtons();
     void SetLiveOnAirButtons();
