@@ -27,6 +27,20 @@ QString cleanApiString(QString text) { return text.replace(QChar(0), u' ').trimm
 
 }
 
+UiSteps& steps()
+{
+    static UiSteps s;
+    return s;
+}
+
+void setUiSteps(UiSteps ui) { steps() = std::move(ui); }
+const UiSteps& uiSteps() { return steps(); }
+
+void run(const std::function<void()>& step)
+{
+    if (step) step();
+}
+
 const Edition::Profile& edition() { return chosen(); }
 
 void chooseEdition(const QString& productName)

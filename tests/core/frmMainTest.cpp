@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/StartUp.h"
+#include "core/SingleInstance.h"
 #include "core/SubFolders.h"
 #include "core/frmMain.h"
 #include "core/frmMainPanel.h"
@@ -293,4 +294,44 @@ TEST_F(frmMainTest, SecondCopyEndsBeforeTouchingAnyFile)
     EXPECT_TRUE(QDir(dataDir()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(drives.programDir() + "/started"));
     EXPECT_TRUE(App.DataFolder.isEmpty());
+}
+
+TEST_F(frmMainTest, EveryEditionShowsItsOwnPanel)
+{
+    struct Case {
+        const char* product;
+        const char* panel;
+        bool defaultPanelVisible;
+    };
+    const Case cases[] = { { "Ketterel3", "Picture1", true }, { "Ketterel2", "Picture1", true },
+        { "LiveVorlaine3", "picJW", true }, { "Dravik2018", "picCscore", true }, { "Ostrand5", "Picture1", true },
+        { "LottrelPlay", "Picture1", true }, { "Ostrand5P", "Picture1", true }, { "Ostrand4", "Picture1", true },
+        { "Sablon3", "picSBL", false }, { "PelliorPro", "picPelrplus", true }, { "Fenlow2", "picWendle", false },
+        { "Brivane3", "picBrivane", true }, { "Quorrel5", "picQuorrel", true }, { "Tolvern2", "picTolvern", true },
+        { "Unknown", "", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        StartUp::resetShared();
+        SingleInstance::release();
+        frmMain window;
+        ASSERT_FALSE(window.Form_Load(c.product).endProgram);
+        const auto panels = window.findChildren<frmMainPanel*>(QString(), Qt::FindDirectChildrenOnly);
+        for (frmMainPanel* panel : panels) {
+            const bool shown = panel->isVisibleTo(&window);
+            if (panel == window.Picture1) EXPECT_EQ(shown, c.defaultPanelVisible);
+            else EXPECT_EQ(shown, panel->objectName() == c.panel) << panel->objectName().toStdString();
+        }
+    }
+    // The movie-plus panel takes its own picture after the guard; the game hides four year labels.
+    StartUp::resetShared();
+    SingleInstance::release();
+    frmMain plus;
+    ASSERT_FALSE(plus.Form_Load("Ostrand5P").endProgram);
+    EXPECT_EQ(plus.Picture1->picture(), "picost5plus");
+    StartUp::resetShared();
+    SingleInstance::release();
+    frmMain game;
+    ASSERT_FALSE(game.Form_Load("LottrelPlay").endProgram);
+    EXPECT_EQ(game.Picture1->picture(), "picLottrel");
+    EXPECT_FALSE(game.lblYear[3]->isVisibleTo(&game));
 }
