@@ -38,7 +38,7 @@ constexpr int WindowHeightTwips = 8610;
 constexpr int PanelWidthTwips = 6570;
 constexpr int PanelHeightTwips = 7365;
 
-const QString supportText = QStringLiteral("For Support Call : +91 484 2390 390");
+const QString supportText = QStringLiteral("For Support Call Your Pellior Dealer");
 
 bool desktopViewer(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
@@ -337,10 +337,11 @@ void frmMain::showEditionPanel()
     }
     panel->move(0, 0);
     panel->show();
+    // Edition panels lie over the default panel, which keeps its place beneath.
+    panel->raise();
     Startup.ApplicationTitle = e.applicationTitle;
     Picture1->setPicture(QString());
     if (e.hideDefaultPanel) Picture1->hide();
-    if (e.panelToFront) panel->raise();
     switch (e.supportLabel) {
     case Edition::SupportLabel::Hidden: Label6->hide(); break;
     case Edition::SupportLabel::NewsPlace:
@@ -352,6 +353,7 @@ void frmMain::showEditionPanel()
     case Edition::SupportLabel::Default: break;
     }
     Label6->raise();
+    if (e.panelToFront) panel->raise();
 }
 
 void frmMain::Form_Activate()
