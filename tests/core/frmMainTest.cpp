@@ -1,4 +1,5 @@
 #include "StartUpFixture.h"
+#include "TestPlaylist.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
@@ -8,7 +9,6 @@
 #include "core/frmMain.h"
 #include "core/frmMainPanel.h"
 #include "platform/MessageSink.h"
-#include "platform/RecordFile.h"
 #include "platform/SharedHelpers.h"
 
 #include <QCoreApplication>
@@ -42,17 +42,9 @@ protected:
         QCoreApplication::sendEvent(menu.StyleButton1[0], &key);
     }
 
-    void writePlaylist(const QString& file, qint16 cat)
+    void writePlaylist(const char* file, qint16 cat)
     {
-        RecordLayout layout(712);
-        const RecordField time = layout.text(30), name = layout.text(180), duration = layout.int16(),
-                          code = layout.int16();
-        Record r(layout);
-        r.setText(time, "17/12/2026 10:00:00");
-        r.setText(name, file);
-        r.setInt16(duration, 60);
-        r.setInt16(code, cat);
-        RecordFile::rewrite("C:\\Pellior3\\PlayList.Ref", 712, { r });
+        writeTestPlaylist("C:\\Pellior3\\PlayList.Ref", { { "17/12/2026 10:00:00", file, 60, cat } });
     }
 
     frmMain menu;
