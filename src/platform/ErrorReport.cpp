@@ -11,7 +11,10 @@ namespace {
 constexpr int InternalError = 51;
 }
 
-QString text(const QString& tag, int number) { return QStringLiteral("Unknown error ") + tag + Vb::Str(number); }
+QString text(const QString& tag, int number)
+{
+    return QStringLiteral("Unknown error ") + tag + Vb::Str(number);
+}
 
 void trap(const QString& tag, const std::function<void()>& work)
 {

@@ -36,7 +36,8 @@ QString diskFolder(const QString& device)
 {
     if (!device.startsWith(QStringLiteral("/dev/"))) return {};
     const QString name = QFileInfo(device).fileName();
-    QString folder = QFileInfo(sources().sysRoot + QStringLiteral("/class/block/") + name).canonicalFilePath();
+    QString folder
+        = QFileInfo(sources().sysRoot + QStringLiteral("/class/block/") + name).canonicalFilePath();
     if (folder.isEmpty()) return {};
     if (QFileInfo::exists(folder + QStringLiteral("/partition"))) folder = QFileInfo(folder).path();
     return folder;
@@ -83,7 +84,8 @@ BusTypeRecord GetBusType(const QString& drive)
 
 QString GetBusTypeName(const QString& drive)
 {
-    static const char* const names[] = { "Unknown", "SCSI", "ATAPI", "ATA", "1394", "SSA", "Fibre", "USB", "RAID" };
+    static const char* const names[]
+        = { "Unknown", "SCSI", "ATAPI", "ATA", "1394", "SSA", "Fibre", "USB", "RAID" };
     const qint32 bus = GetBusType(drive).busType;
     return bus >= 0 && bus < qint32(std::size(names)) ? QString::fromLatin1(names[bus]) : QString();
 }

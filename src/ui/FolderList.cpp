@@ -55,8 +55,8 @@ void FolderList::fill()
     setCurrentRow(count() - 1);
 
     QDir local(WinPath::toLocal(m_path));
-    const QStringList subfolders = local.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-        QDir::Name | QDir::IgnoreCase);
+    const QStringList subfolders
+        = local.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders) {
         auto* item = new QListWidgetItem(closed, QString(parts.size() * 2, u' ') + name, this);
         item->setData(PathRole, withTrailingBackslash(m_path) + name);
@@ -67,7 +67,8 @@ void fillDriveBox(QComboBox* box, const QString& suffix)
 {
     const QSignalBlocker blocker(box);
     box->clear();
-    for (const QString& letter : WinPath::mappedDrives()) box->addItem(letter + suffix);
+    for (const QString& letter : WinPath::mappedDrives())
+        box->addItem(letter + suffix);
 }
 
 void showDriveOf(QComboBox* box, const QString& path)

@@ -11,7 +11,15 @@ namespace MouseWheel {
 namespace {
 
 // The key and button flags of a wheel message.
-enum : qint32 { LeftButton = 0x1, RightButton = 0x2, Shift = 0x4, Control = 0x8, MiddleButton = 0x10, XButton1 = 0x20, XButton2 = 0x40 };
+enum : qint32 {
+    LeftButton = 0x1,
+    RightButton = 0x2,
+    Shift = 0x4,
+    Control = 0x8,
+    MiddleButton = 0x10,
+    XButton1 = 0x20,
+    XButton2 = 0x40
+};
 
 qint32 keyFlags(const QWheelEvent& event)
 {

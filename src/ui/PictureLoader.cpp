@@ -26,7 +26,8 @@ QRect drawnRect(const QSize& image, int width, int height, bool keepAspect)
 
 }
 
-QImage LoadPictureResized(const QString& path, qint32& width, qint32& height, quint32 backColour, bool keepAspect)
+QImage LoadPictureResized(
+    const QString& path, qint32& width, qint32& height, quint32 backColour, bool keepAspect)
 {
     QImageReader reader(WinPath::toLocal(path));
     const QImage image = reader.read();

@@ -14,7 +14,7 @@ namespace modGDIPlusResize {
 // A width or height of -1 takes the file's own size for both; the caller's
 // variables then hold the size used. A file that cannot be read raises
 // error 999 "Error loading picture " and the path as given.
-QImage LoadPictureResized(const QString& path, qint32& width, qint32& height, quint32 backColour,
-    bool keepAspect);
+QImage LoadPictureResized(
+    const QString& path, qint32& width, qint32& height, quint32 backColour, bool keepAspect);
 
 }

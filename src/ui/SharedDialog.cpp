@@ -10,15 +10,15 @@
 namespace {
 Qt::WindowFlags flagsFor(bool topMost, bool inTaskbar)
 {
-    Qt::WindowFlags flags = (inTaskbar ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags
+        = (inTaskbar ? Qt::Dialog : Qt::Tool) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (topMost) flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
 }
 
 SharedDialog::SharedDialog(int widthTwips, int heightTwips, Placement placement)
-    : QDialog(nullptr,
-          flagsFor(placement != Placement::Normal, placement != Placement::TopMostNoTaskbar))
+    : QDialog(nullptr, flagsFor(placement != Placement::Normal, placement != Placement::TopMostNoTaskbar))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

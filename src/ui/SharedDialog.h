@@ -31,8 +31,7 @@ private:
 
 // The one open instance of a shared dialog class, created on demand; a
 // dialog that has closed counts as gone.
-template <typename Dialog>
-class SingleInstance {
+template <typename Dialog> class SingleInstance {
 public:
     static Dialog* existing() { return s_open && s_open->isOpen() ? s_open.data() : nullptr; }
     static Dialog* instance()

@@ -26,7 +26,8 @@ void SetIcon(QWidget* window, const QString& iconName, bool alsoOwner)
     const QIcon image = icon(iconName);
     if (alsoOwner) {
         QWidget* owner = window->window();
-        while (owner->parentWidget()) owner = owner->parentWidget()->window();
+        while (owner->parentWidget())
+            owner = owner->parentWidget()->window();
         owner->setWindowIcon(image);
     }
     window->setWindowIcon(image);

@@ -4,8 +4,8 @@
 #include "FolderList.h"
 #include "SharedFields.h"
 #include "Twips.h"
-#include "UiContext.h"
 #include "WindowIcon.h"
+#include "core/AppGlobals.h"
 #include "platform/ErrorReport.h"
 #include "platform/SafeFileName.h"
 #include "platform/SharedHelpers.h"
@@ -35,8 +35,16 @@ struct BrowseRow {
 };
 
 constexpr BrowseRow fileRows[] = {
-    { u"1", nullptr }, { u"2", nullptr }, { u"3", nullptr }, { u"4", u"BREAKING" }, { u"5", u"NOWONLY" },
-    { u"6", nullptr }, { u"7", nullptr }, { u"8", nullptr }, { u"9", u"BACKIN" }, { u"10", u"NOWNEXT" },
+    { u"1", nullptr },
+    { u"2", nullptr },
+    { u"3", nullptr },
+    { u"4", u"BREAKING" },
+    { u"5", u"NOWONLY" },
+    { u"6", nullptr },
+    { u"7", nullptr },
+    { u"8", nullptr },
+    { u"9", u"BACKIN" },
+    { u"10", u"NOWNEXT" },
 };
 
 const BrowseRow* fileRowOf(const QString& code)
@@ -79,14 +87,22 @@ QString frmBrowse::DriveType(const QString& drive)
 {
     const QString root = drive.left(1) + QStringLiteral(":\\");
     switch (modDevInfo::GetDriveType(root)) {
-    case 0: return QStringLiteral("Unknown");
-    case 1: return QStringLiteral("NotExist");
-    case 2: return modDevInfo::GetBusTypeName(root) == u"USB" ? QStringLiteral("USB") : QStringLiteral("floppy");
-    case 3: return QStringLiteral("hdisk");
-    case 4: return QStringLiteral("network");
-    case 5: return QStringLiteral("cd");
-    case 6: return QStringLiteral("RAM");
-    default: return {};
+    case 0:
+        return QStringLiteral("Unknown");
+    case 1:
+        return QStringLiteral("NotExist");
+    case 2:
+        return modDevInfo::GetBusTypeName(root) == u"USB" ? QStringLiteral("USB") : QStringLiteral("floppy");
+    case 3:
+        return QStringLiteral("hdisk");
+    case 4:
+        return QStringLiteral("network");
+    case 5:
+        return QStringLiteral("cd");
+    case 6:
+        return QStringLiteral("RAM");
+    default:
+        return {};
     }
 }
 
@@ -144,7 +160,8 @@ void frmBrowse::openFirstFolder()
     const QString remembered = LastBrowseFolder.isEmpty() ? QStringLiteral("C:\\") : LastBrowseFolder;
     // A remembered folder that is gone falls back to its drive, then to any drive.
     QStringList candidates { remembered, remembered.left(2) + u'\\', QStringLiteral("C:\\") };
-    for (const QString& letter : WinPath::mappedDrives()) candidates << letter + QStringLiteral(":\\");
+    for (const QString& letter : WinPath::mappedDrives())
+        candidates << letter + QStringLiteral(":\\");
     for (const QString& folder : candidates)
         if (Dir1->setPath(folder)) break;
     showDriveOf(Combo2, Dir1->path());
@@ -160,7 +177,7 @@ void frmBrowse::Form_Activate()
 {
     const QString code = lblCode->text();
     if (code == u"5" || code == u"9") {
-        Dir1->setPath(UiContext::dataFolder() + QStringLiteral("\\skins"));
+        Dir1->setPath(App.DataFolder + QStringLiteral("\\skins"));
         showDriveOf(Combo2, Dir1->path());
     } else if (code == u"11") {
         File1->setFixedHeight(DesignedHeight);

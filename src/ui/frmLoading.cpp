@@ -26,8 +26,8 @@ QImage portrait()
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QColor(0xf0, 0xc0, 0x20));
-    painter.drawText(image.rect().adjusted(0, 0, 0, -image.height() / 2), Qt::AlignCenter,
-        QStringLiteral("Pellior 3"));
+    painter.drawText(
+        image.rect().adjusted(0, 0, 0, -image.height() / 2), Qt::AlignCenter, QStringLiteral("Pellior 3"));
     return image;
 }
 

@@ -1,5 +1,6 @@
-#include "platform/RuntimeError.h"
 #include "platform/SafeFileName.h"
+
+#include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ TEST(SafeFileName, AcceptsBareNamesOnly)
         { QString("line\n"), false },
         { QString("del") + QChar(0x7F), false },
     };
-    for (const Case& c : cases) EXPECT_EQ(SafeFileName::isBare(c.name), c.bare) << c.name.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeFileName::isBare(c.name), c.bare) << c.name.toStdString();
 }
 
 TEST(SafeFileName, RequireRaisesBadFileName)

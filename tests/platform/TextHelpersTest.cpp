@@ -1,7 +1,8 @@
+#include "platform/TextHelpers.h"
+
 #include "platform/ErrorReport.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
-#include "platform/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "platform/MessageSink.h"
+#include "platform/SharedHelpers.h"
 #include "ui/DeviceInfo.h"
 #include "ui/FolderList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/SharedFields.h"
-#include "ui/UiContext.h"
 #include "ui/frmBrowse.h"
 #include "ui/frmMsgBox.h"
-#include "platform/MessageSink.h"
-#include "platform/SharedHelpers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,7 +30,7 @@ struct Browse : testing::Test {
         installSharedDialogs();
         MessageSink::clear();
         LastBrowseFolder.clear();
-        UiContext::setDataFolderSource([] { return QStringLiteral("D:\\Pellior"); });
+        App.DataFolder = "D:\\Pellior";
         for (int code = 1; code <= 11; ++code) {
             const QString c = QString::number(code);
             ReplyRoutes::setBrowse(c, [this, c](QString& path) { calls << c + ":" + path; });
@@ -41,7 +41,7 @@ struct Browse : testing::Test {
     void TearDown() override
     {
         closeAllWindows();
-        UiContext::setDataFolderSource({});
+        App.DataFolder.clear();
         frmBrowse::setBarPreviewOpener({});
     }
 
@@ -58,7 +58,8 @@ struct Browse : testing::Test {
     static QStringList listed()
     {
         QStringList names;
-        for (int i = 0; i < dialog()->File1->count(); ++i) names << dialog()->File1->item(i)->text();
+        for (int i = 0; i < dialog()->File1->count(); ++i)
+            names << dialog()->File1->item(i)->text();
         return names;
     }
 };
@@ -146,7 +147,8 @@ TEST_F(Browse, CodeOneWithoutAFileStaysOpenAndBarCodesOpenThePreviewAfterTheirRe
     pick("bar.png");
     dialog()->cmdOK->click();
     settle();
-    EXPECT_EQ(calls, (QStringList { "1:C:\\\\bar.png", "4:C:\\\\bar.png", "preview:BREAKING:C:\\\\bar.png" }));
+    EXPECT_EQ(
+        calls, (QStringList { "1:C:\\\\bar.png", "4:C:\\\\bar.png", "preview:BREAKING:C:\\\\bar.png" }));
 }
 
 TEST_F(Browse, SkinCodesOpenAtTheSkinsFolderOnEveryActivation)
@@ -163,10 +165,12 @@ TEST_F(Browse, SkinCodesOpenAtTheSkinsFolderOnEveryActivation)
     pick("nownext.png");
     dialog()->cmdOK->click();
     settle();
-    EXPECT_EQ(calls, (QStringList { "5:D:\\Pellior\\Skins\\nownext.png", "preview:NOWONLY:D:\\Pellior\\Skins\\nownext.png" }));
+    EXPECT_EQ(calls,
+        (QStringList {
+            "5:D:\\Pellior\\Skins\\nownext.png", "preview:NOWONLY:D:\\Pellior\\Skins\\nownext.png" }));
 
     // Without a skins folder the dialog stays where it opened.
-    UiContext::setDataFolderSource([] { return QStringLiteral("C:\\Missing"); });
+    App.DataFolder = "C:\\Missing";
     SharedHelpers::ShowBrowse("Back-in bar", "*.png", "9");
     settle();
     EXPECT_EQ(dialog()->Dir1->path(), "D:\\Pellior\\Skins");
@@ -266,8 +270,10 @@ TEST(DriveType, NamesTheDeviceBehindEachDrive)
         { 'N', { "//server/share", "cifs" } },
         { 'R', { "tmpfs", "tmpfs" } },
     };
-    for (const QChar letter : mounts.keys()) drives.drive(letter.toLatin1());
-    modDevInfo::setSources({ sys.path(), [&](const QString& folder) { return mounts.value(folder.back().toUpper()); } });
+    for (const QChar letter : mounts.keys())
+        drives.drive(letter.toLatin1());
+    modDevInfo::setSources(
+        { sys.path(), [&](const QString& folder) { return mounts.value(folder.back().toUpper()); } });
 
     EXPECT_EQ(frmBrowse::DriveType("C"), "hdisk");
     EXPECT_EQ(frmBrowse::DriveType("e:\\"), "USB");

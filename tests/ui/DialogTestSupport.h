@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 // Lets pending events run, deferred deletes of closed dialogs included.
@@ -23,12 +23,12 @@ inline void pressKey(QWidget* widget, int key)
 // Closes every top-level window a test left open.
 inline void closeAllWindows()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
     settle();
 }
 
-template <typename Window>
-int openCount()
+template <typename Window> int openCount()
 {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,12 +1,12 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "platform/MessageSink.h"
+#include "platform/SharedHelpers.h"
 #include "ui/FolderList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/SharedFields.h"
-#include "ui/UiContext.h"
 #include "ui/frmSelectAdPath2.h"
-#include "platform/MessageSink.h"
-#include "platform/SharedHelpers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,14 +24,14 @@ struct FolderPicker : testing::Test {
         installSharedDialogs();
         MessageSink::clear();
         QDir(drives.drive('D')).mkpath("Pellior/Movies");
-        UiContext::setDataFolderSource([] { return QStringLiteral("D:\\Pellior"); });
+        App.DataFolder = "D:\\Pellior";
         ReplyRoutes::setFolderPicked("NOR", [this] { calls << "NOR:" + SelectedFolderPath; });
         ReplyRoutes::setFolderPicked("EXT", [this] { calls << "EXT:" + SelectedFolderPath; });
     }
     void TearDown() override
     {
         closeAllWindows();
-        UiContext::setDataFolderSource({});
+        App.DataFolder.clear();
     }
 
     static frmSelectAdPath2* picker() { return frmSelectAdPath2::existing(); }
@@ -45,7 +45,8 @@ TEST_F(FolderPicker, OkStoresTheOpenFolderAndAnswersByMode)
         const char* mode;
         const char* route;
     };
-    for (const Case c : { Case { "", "NOR" }, Case { "NOR", "NOR" }, Case { "EXT", "EXT" }, Case { "ext", "NOR" } }) {
+    for (const Case c :
+        { Case { "", "NOR" }, Case { "NOR", "NOR" }, Case { "EXT", "EXT" }, Case { "ext", "NOR" } }) {
         calls.clear();
         SelectedFolderPath = "left over";
         frmSelectAdPath2::MyMode = c.mode;

@@ -1,5 +1,6 @@
-#include "common/TempDrives.h"
 #include "ui/PictureLoader.h"
+
+#include "common/TempDrives.h"
 #include "platform/RuntimeError.h"
 
 #include <QImage>
@@ -22,7 +23,10 @@ struct PictureLoader : testing::Test {
         return "C:\\" + name;
     }
 
-    static bool isRed(const QImage& image, int x, int y) { return image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).blue() < 50; }
+    static bool isRed(const QImage& image, int x, int y)
+    {
+        return image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).blue() < 50;
+    }
     static bool isBlue(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 255); }
 };
 
@@ -31,30 +35,35 @@ struct PictureLoader : testing::Test {
 TEST_F(PictureLoader, FitKeepsTheAspectFromTheTopLeftCorner)
 {
     qint32 w = 200, h = 200;
-    const QImage wide = modGDIPlusResize::LoadPictureResized(redPicture("wide.png", 400, 100), w, h, Blue, true);
+    const QImage wide
+        = modGDIPlusResize::LoadPictureResized(redPicture("wide.png", 400, 100), w, h, Blue, true);
     ASSERT_EQ(wide.size(), QSize(200, 200));
     EXPECT_TRUE(isRed(wide, 100, 0) && isRed(wide, 199, 49) && isRed(wide, 0, 48));
     EXPECT_TRUE(isBlue(wide, 0, 51) && isBlue(wide, 199, 199));
 
-    const QImage tall = modGDIPlusResize::LoadPictureResized(redPicture("tall.png", 100, 400), w, h, Blue, true);
+    const QImage tall
+        = modGDIPlusResize::LoadPictureResized(redPicture("tall.png", 100, 400), w, h, Blue, true);
     EXPECT_TRUE(isRed(tall, 0, 199) && isRed(tall, 48, 100));
     EXPECT_TRUE(isBlue(tall, 51, 0) && isBlue(tall, 199, 199));
 
     // Equal aspects fill the whole picture.
-    const QImage same = modGDIPlusResize::LoadPictureResized(redPicture("same.png", 50, 50), w, h, Blue, true);
+    const QImage same
+        = modGDIPlusResize::LoadPictureResized(redPicture("same.png", 50, 50), w, h, Blue, true);
     EXPECT_TRUE(isRed(same, 199, 199));
 }
 
 TEST_F(PictureLoader, StretchFillsAndMinusOneTakesTheFileSize)
 {
     qint32 w = 300, h = 100;
-    const QImage stretched = modGDIPlusResize::LoadPictureResized(redPicture("s.png", 40, 40), w, h, Blue, false);
+    const QImage stretched
+        = modGDIPlusResize::LoadPictureResized(redPicture("s.png", 40, 40), w, h, Blue, false);
     EXPECT_EQ(stretched.size(), QSize(300, 100));
     EXPECT_TRUE(isRed(stretched, 0, 0) && isRed(stretched, 299, 99));
 
     w = -1;
     h = 300;
-    const QImage own = modGDIPlusResize::LoadPictureResized(redPicture("own.jpg", 640, 480), w, h, Blue, false);
+    const QImage own
+        = modGDIPlusResize::LoadPictureResized(redPicture("own.jpg", 640, 480), w, h, Blue, false);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     EXPECT_EQ(own.size(), QSize(640, 480));
@@ -90,7 +99,8 @@ TEST_F(PictureLoader, TransparencyShowsTheBackgroundAndTgaLoads)
 TEST_F(PictureLoader, UnreadableFileRaises999AndKeepsTheSizes)
 {
     TempDrives::writeFile(drives.drive('C') + "/broken.png", "not a picture");
-    for (const QString& path : { QString("C:\\missing.png"), QString("C:\\broken.png"), QString("Q:\\x.png") }) {
+    for (const QString& path :
+        { QString("C:\\missing.png"), QString("C:\\broken.png"), QString("Q:\\x.png") }) {
         qint32 w = -1, h = 300;
         try {
             modGDIPlusResize::LoadPictureResized(path, w, h, 0, true);

@@ -1,12 +1,12 @@
 #include "DialogTestSupport.h"
+#include "platform/MessageSink.h"
+#include "platform/RuntimeError.h"
+#include "platform/SharedHelpers.h"
 #include "ui/SharedDialogs.h"
 #include "ui/Twips.h"
 #include "ui/frmInputBox.h"
 #include "ui/frmMsgBox.h"
 #include "ui/frmYesNo.h"
-#include "platform/MessageSink.h"
-#include "platform/RuntimeError.h"
-#include "platform/SharedHelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +25,8 @@ struct ReplyDialogs : testing::Test {
         MessageSink::clear();
         for (int code = 1; code <= 18; ++code) {
             const QString c = QString::number(code);
-            ReplyRoutes::setYesNo(c, [this, c](qint32& answer) { calls << c + ":" + QString::number(answer); });
+            ReplyRoutes::setYesNo(
+                c, [this, c](qint32& answer) { calls << c + ":" + QString::number(answer); });
         }
         for (const char* c : { "GN", "FN", "DA", "NA", "ED", "ES", "CD", "EX" }) {
             const QString code = c;
@@ -71,7 +72,8 @@ TEST_F(ReplyDialogs, YesRunsEveryRowWithSixAndNoOnlyTheRowsThatHearIt)
         settle();
     }
     QStringList expected;
-    for (int code = 1; code <= 18; ++code) expected << QString::number(code) + ":6";
+    for (int code = 1; code <= 18; ++code)
+        expected << QString::number(code) + ":6";
     expected.insert(expected.indexOf("5:6") + 1, "5:7");
     expected.insert(expected.indexOf("6:6") + 1, "6:7");
     EXPECT_EQ(calls, expected);

@@ -1,13 +1,13 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "platform/WinPath.h"
 #include "ui/FontList.h"
 #include "ui/MouseWheel.h"
 #include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
-#include "ui/UiContext.h"
 #include "ui/WindowIcon.h"
 #include "ui/frmLoading.h"
-#include "platform/WinPath.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -22,15 +22,15 @@ namespace {
 
 void doubleClick(QWidget* widget)
 {
-    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
 void click(QWidget* widget)
 {
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -56,7 +56,7 @@ void turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers keys)
 TEST(Screenshot, SixthDoubleClickAcrossWindowsSavesThatWindow)
 {
     TempDrives drives;
-    UiContext::setEditionNameSource([] { return QStringLiteral("News"); });
+    App.EditionDisplayName = "News";
     ManualShotCount = 0;
     QWidget categories;
     QWidget mainMenu;
@@ -72,7 +72,8 @@ TEST(Screenshot, SixthDoubleClickAcrossWindowsSavesThatWindow)
     const QString catShot = WinPath::toLocal(Screenshot::shotPath("\\QD-categories"));
     const QString mainShot = WinPath::toLocal(Screenshot::shotPath("\\PV-Main.bmp"));
     EXPECT_EQ(Screenshot::shotPath("\\PV-Main.bmp"), Screenshot::folder() + "News\\PV-Main.bmp");
-    for (int i = 0; i < 5; ++i) doubleClick(i % 2 ? static_cast<QWidget*>(&categories) : panel);
+    for (int i = 0; i < 5; ++i)
+        doubleClick(i % 2 ? static_cast<QWidget*>(&categories) : panel);
     EXPECT_EQ(ManualShotCount, 5);
     EXPECT_FALSE(QFileInfo::exists(catShot) || QFileInfo::exists(mainShot));
 
@@ -83,7 +84,7 @@ TEST(Screenshot, SixthDoubleClickAcrossWindowsSavesThatWindow)
     doubleClick(&categories);
     EXPECT_EQ(QImage(catShot).size(), categories.size());
     EXPECT_EQ(ManualShotCount, 7);
-    UiContext::setEditionNameSource({});
+    App.EditionDisplayName.clear();
 }
 
 TEST(MouseWheel, HookedWindowHearsTheWheelAndStillHandlesIt)

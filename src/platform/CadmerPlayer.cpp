@@ -1,0 +1,468 @@
+#include "CadmerPlayer.h"
+
+#include "platform/CadmerDevices.h"
+#include "platform/CadmerView.h"
+#include "platform/Compositor.h"
+#include "platform/CompositorPictures.h"
+#include "platform/MpvPlayer.h"
+#include "platform/RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr int DefaultRefreshRate = 25;
+
+// "<folder>\*.png" with the folder mapped to a local one.
+QString localPattern(const QString& pattern)
+{
+    const int cut = std::max(pattern.lastIndexOf('\\'), pattern.lastIndexOf('/'));
+    if (cut < 0) return pattern;
+    return Cadmer::localPath(pattern.left(cut)) + '/' + pattern.mid(cut + 1);
+}
+
+// mpv's quoting of an option value that may hold commas.
+QByteArray quoted(const QString& value)
+{
+    const QByteArray bytes = value.toUtf8();
+    return '%' + QByteArray::number(bytes.size()) + '%' + bytes;
+}
+
+QByteArray captureOptions(int input, int width, int height, int audioCard, bool interlaced)
+{
+    QByteArrayList options { "demuxer-lavf-o-add=channel=" + QByteArray::number(std::max(0, input)) };
+    if (width > 0 && height > 0)
+        options << "demuxer-lavf-o-add=video_size=" + QByteArray::number(width) + 'x' + QByteArray::number(height);
+    const auto audio = CadmerDevices::audioInputs();
+    if (audioCard >= 0 && audioCard < audio.size()) options << "audio-file=" + quoted(audio.at(audioCard).address);
+    if (interlaced) options << "deinterlace=yes";
+    return options.join(',');
+}
+
+QString captureAddress(int card)
+{
+    const auto devices = CadmerDevices::videoInputs();
+    if (card < 0 || card >= devices.size()) raiseError(Err::DeviceUnavailable);
+    return devices.at(card).address;
+}
+}
+
+CadmerPlayer::CadmerPlayer(QObject* parent)
+    : Cadmer(parent)
+    , m_compositor(std::make_unique<Compositor>())
+    , m_view(new CadmerView)
+    , m_refresh(new QTimer(this))
+{
+    m_refresh->setTimerType(Qt::PreciseTimer);
+    connect(m_refresh, &QTimer::timeout, this, &CadmerPlayer::refreshTick);
+    setRefreshRate(DefaultRefreshRate);
+    m_refresh->start();
+}
+
+CadmerPlayer::~CadmerPlayer()
+{
+    // The players stop before the widget goes; a widget placed in a window is the window's to delete.
+    m_layerPlayers.clear();
+    m_main.reset();
+    if (m_view && !m_view->parent()) delete m_view;
+}
+
+MpvPlayer& CadmerPlayer::mainPlayer()
+{
+    if (!m_main) {
+        m_main = std::make_unique<MpvPlayer>();
+        m_main->setLevelMeter(true);
+        m_main->setVolume(m_volume);
+        connect(m_main.get(), &MpvPlayer::started, this, &CadmerPlayer::onMainStarted);
+        connect(m_main.get(), &MpvPlayer::ended, this, &CadmerPlayer::onMainEnded);
+    }
+    return *m_main;
+}
+
+MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
+{
+    const auto it = m_layerPlayers.find(layer);
+    return it == m_layerPlayers.end() ? nullptr : it->second.get();
+}
+
+const QImage& CadmerPlayer::frame() const { return m_compositor->frame(); }
+
+void CadmerPlayer::refreshTick()
+{
+    const bool shown = (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty();
+    if (shown) composeNextFrame();
+}
+
+const QImage& CadmerPlayer::composeNextFrame()
+{
+    if (m_view) m_compositor->setFrameSize(m_view->size());
+    if (m_main) {
+        m_main->setTargetSize(m_compositor->videoRect().size());
+        m_compositor->setMainFrame(m_main->frame());
+    } else {
+        m_compositor->setMainFrame({});
+    }
+    for (auto& [number, player] : m_layerPlayers) {
+        CompositorLayer& layer = m_compositor->layer(number);
+        if (!player->videoSize().isEmpty()) layer.videoSize = player->videoSize();
+        player->setTargetSize(m_compositor->layerRect(layer).size());
+        layer.video = player->frame();
+    }
+    Compositor::Events events;
+    const QImage& frame = m_compositor->compose(&events);
+    if (m_view) m_view->setFrame(frame);
+    for (auto& [index, window] : m_monitors)
+        if (window) window->update();
+    for (auto& [layer, window] : m_previews)
+        if (window) window->update();
+    // Handlers may set layers again, so the events go out after the frame.
+    for (int layer : events.passEnded)
+        emit LayerPassEnded(layer);
+    for (int layer : events.scrollEnded)
+        emit LayerScrollEnded(layer);
+    for (int layer : events.sequenceEnded)
+        emit SequenceEnded(layer);
+    return m_compositor->frame();
+}
+
+bool CadmerPlayer::waitForMainFrame(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!(m_main && m_main->isShowing() && !m_main->frame().isNull())) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+        if (m_main) m_main->serve();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool CadmerPlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint) return false;
+    for (auto& [index, window] : m_monitors) {
+        if (window != watched) continue;
+        CadmerView::paintFrame(window, m_compositor->frame());
+        return true;
+    }
+    for (auto& [number, window] : m_previews) {
+        if (window != watched) continue;
+        const CompositorLayer* layer = m_compositor->findLayer(number);
+        CadmerView::paintFrame(window, layer ? layer->source() : QImage());
+        return true;
+    }
+    return false;
+}
+
+void CadmerPlayer::watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window)
+{
+    if (auto old = windows[key]) old->removeEventFilter(this);
+    if (!window) {
+        windows.erase(key);
+        return;
+    }
+    windows[key] = window;
+    window->installEventFilter(this);
+    window->update();
+}
+
+QWidget* CadmerPlayer::widget() { return m_view; }
+
+double CadmerPlayer::Position() const { return m_main ? m_main->position() : 0; }
+
+void CadmerPlayer::setPosition(double seconds)
+{
+    if (m_main) m_main->seek(seconds);
+}
+
+double CadmerPlayer::Duration() const { return m_main ? m_main->duration() : 0; }
+
+QString CadmerPlayer::MediaInfo() const
+{
+    return m_main && m_main->isLoaded() ? m_source + m_main->mediaInfo() : QString();
+}
+
+// Output mode, audio routing, output option, news option and reference width
+// chose among the outputs of the hardware the control once drove; this output
+// is the widget and mpv's audio output, which nothing of them changes.
+void CadmerPlayer::setOutputMode(int) { }
+void CadmerPlayer::setAudioRouting(int) { }
+void CadmerPlayer::setOutputOption(bool) { }
+void CadmerPlayer::setNewsOption(int) { }
+void CadmerPlayer::setReferenceWidth(int) { }
+
+void CadmerPlayer::setRefreshRate(int framesPerSecond)
+{
+    const int rate = framesPerSecond > 0 ? framesPerSecond : DefaultRefreshRate;
+    m_compositor->setRefreshRate(rate);
+    m_refresh->setInterval(1000 / rate);
+}
+
+void CadmerPlayer::setVolume(int volume)
+{
+    m_volume = std::clamp(volume, 0, 100);
+    if (m_main) m_main->setVolume(m_volume);
+    for (auto& [number, player] : m_layerPlayers)
+        player->setVolume(m_volume);
+}
+
+void CadmerPlayer::setInputInterlaced(int interlaced) { m_inputInterlaced = interlaced; }
+
+void CadmerPlayer::Open(const QString& source, double from, double till, int)
+{
+    m_playing = false;
+    m_startPending = false;
+    m_source = source;
+    m_from = from;
+    m_till = till;
+    // "-1" empties the main source before a capture input starts on it.
+    if (source == QLatin1String("-1") || source.isEmpty()) {
+        if (m_main) m_main->unload();
+        return;
+    }
+    mainPlayer().setTargetSize(m_compositor->videoRect().size());
+    mainPlayer().load(localPath(source), from, till, false, true);
+    m_startPending = true;
+}
+
+void CadmerPlayer::Play()
+{
+    if (!m_main || !m_main->isLoaded()) return;
+    if (m_main->hasEnded()) m_main->seek(m_from);
+    m_main->setPaused(false);
+    m_playing = true;
+    if (m_main->isShowing()) onMainStarted();
+}
+
+void CadmerPlayer::Stop()
+{
+    if (m_main) m_main->setPaused(true);
+    m_playing = false;
+}
+
+void CadmerPlayer::onMainStarted()
+{
+    if (!m_playing || !m_startPending) return;
+    m_startPending = false;
+    emit MediaStarted();
+}
+
+void CadmerPlayer::onMainEnded()
+{
+    m_playing = false;
+    if (m_till > 0) emit RangeEnded();
+    emit MediaEnded();
+}
+
+void CadmerPlayer::SetMonitorWindow(int index, QWidget* window) { watch(m_monitors, index, window); }
+
+void CadmerPlayer::placePicture(int number, const QImage& picture, int x, int y, int alpha)
+{
+    stopLayerVideo(number);
+    CompositorLayer& layer = resetLayer(number, x, y, alpha);
+    layer.kind = picture.isNull() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Picture;
+    layer.picture = picture;
+}
+
+CompositorLayer& CadmerPlayer::resetLayer(int number, int x, int y, int alpha)
+{
+    m_windowLayers.erase(number);
+    CompositorLayer& layer = m_compositor->layer(number);
+    layer.picture = QImage();
+    layer.sequence.clear();
+    layer.position = QPointF(x, y);
+    layer.size = QSize(-1, -1);
+    layer.reference = QSize();
+    layer.alpha = std::clamp(alpha, 0, 255);
+    layer.xStep = layer.yStep = 0;
+    layer.moving = false;
+    return layer;
+}
+
+void CadmerPlayer::SetTextLayer(int layer, const QString& text, int x, int y, const QString& fontName,
+    double fontSize, bool bold, bool italic, int colour, int opacity, int, int)
+{
+    placePicture(layer, CompositorPictures::text(text, fontName, fontSize, bold, italic, colour), x, y,
+        opacity < 0 ? 255 : opacity);
+}
+
+void CadmerPlayer::SetPictureLayer(
+    int number, const QImage& picture, int x, int y, int keyColour, int alpha, int xStep, int yStep)
+{
+    placePicture(number, Compositor::keyed(picture, keyColour), x, y, alpha);
+    CompositorLayer& layer = m_compositor->layer(number);
+    layer.xStep = xStep;
+    layer.yStep = yStep;
+    layer.moving = !picture.isNull() && (xStep != 0 || yStep != 0);
+}
+
+void CadmerPlayer::SetSequenceLayer(int number, const QString& pattern, int x, int y, int keyColour, int alpha, int loop)
+{
+    placePicture(number, {}, x, y, alpha);
+    if (pattern.isEmpty()) return;
+    CompositorLayer& layer = m_compositor->layer(number);
+    layer.sequence = CompositorPictures::sequence(localPattern(pattern), keyColour);
+    layer.kind = layer.sequence.isEmpty() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Sequence;
+    layer.loop = loop != 0;
+    layer.sequenceTicks = 0;
+    layer.sequenceIndex = 0;
+    layer.sequenceEnded = false;
+}
+
+void CadmerPlayer::SetWindowLayer(int number, QWidget* window)
+{
+    if (!window) {
+        placePicture(number, {}, 0, 0, 255);
+        return;
+    }
+    const bool pushedAgain = m_windowLayers.count(number) && m_windowLayers[number] == window;
+    CompositorLayer& layer = m_compositor->layer(number);
+    if (!pushedAgain) {
+        // First shown where the window sits on the output window; later pushes
+        // keep what SetLayerRect or the alpha made of the layer.
+        const QPoint at = window->isWindow() ? QPoint() : window->mapTo(window->window(), QPoint());
+        placePicture(number, {}, at.x(), at.y(), layer.alpha);
+        m_windowLayers[number] = window;
+    }
+    layer.picture = CompositorPictures::window(window);
+    layer.kind = layer.picture.isNull() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Picture;
+}
+
+void CadmerPlayer::SetLayerAlpha(int layer, int alpha)
+{
+    m_compositor->layer(layer).alpha = std::clamp(alpha, 0, 255);
+}
+
+void CadmerPlayer::SetVideoRect(int x, int y, int width, int height)
+{
+    m_compositor->setVideoRect(QRect(x, y, width, height));
+}
+
+void CadmerPlayer::GetAudioLevels(int& left, int& right)
+{
+    left = right = 0;
+    if (m_main) m_main->audioLevels(left, right);
+}
+
+void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop, const QByteArray& options)
+{
+    auto& player = m_layerPlayers[number];
+    if (!player) {
+        player = std::make_unique<MpvPlayer>();
+        // A clip that ends on a layer (the clip over live) ends like the main media.
+        connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
+        connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+    }
+    player->setVolume(m_volume);
+    try {
+        player->load(source, 0, 0, loop, false, options);
+    } catch (const RuntimeError&) {
+        stopLayerVideo(number);
+        m_compositor->layer(number).kind = CompositorLayer::Kind::Empty;
+        throw;
+    }
+}
+
+void CadmerPlayer::stopLayerVideo(int number)
+{
+    m_layerPlayers.erase(number);
+    if (const CompositorLayer* layer = m_compositor->findLayer(number);
+        layer && layer->kind == CompositorLayer::Kind::Video) {
+        CompositorLayer& video = m_compositor->layer(number);
+        video.video = QImage();
+        video.videoSize = QSize();
+    }
+}
+
+// Video layers are keyed with SetChromaKey; a key colour of 0 passed with a
+// stream or capture means none, as it does for the calls that empty a layer.
+void CadmerPlayer::SetMediaLayer(int number, const QString& file, int x, int y, int keyColour, int alpha, int loop)
+{
+    if (file.isEmpty()) {
+        placePicture(number, {}, x, y, alpha);
+        return;
+    }
+    CompositorLayer& layer = resetLayer(number, x, y, alpha);
+    startLayerVideo(number, localPath(file), loop != 0, {});
+    layer.kind = CompositorLayer::Kind::Video;
+    if (keyColour > 0) {
+        layer.chromaColour = keyColour;
+        layer.chromaTolerance = 0;
+    }
+}
+
+void CadmerPlayer::SetLayerRect(int number, int x, int y, int width, int height, int sourceWidth, int sourceHeight)
+{
+    CompositorLayer& layer = m_compositor->layer(number);
+    layer.position = QPointF(x, y);
+    if (width != -1) layer.size.setWidth(width);
+    if (height != -1) layer.size.setHeight(height);
+    layer.reference = QSize(std::max(0, sourceWidth), std::max(0, sourceHeight));
+}
+
+void CadmerPlayer::SetChromaKey(int number, int keyColour, int tolerance)
+{
+    if (number == -1) {
+        m_compositor->setMainChromaKey(keyColour, tolerance);
+        return;
+    }
+    CompositorLayer& layer = m_compositor->layer(number);
+    layer.chromaColour = keyColour;
+    layer.chromaTolerance = tolerance;
+}
+
+// The news-line renderer's end-point command: our news-line pictures arrive
+// whole, so the compositor has nothing to adjust for it.
+void CadmerPlayer::LayerCommand(int, const QString&, double, int, int, int, int, int, int, int, int) { }
+
+void CadmerPlayer::Close()
+{
+    m_playing = false;
+    m_startPending = false;
+    if (m_main) m_main->unload();
+    while (!m_layerPlayers.empty())
+        placePicture(m_layerPlayers.begin()->first, {}, 0, 0, 255);
+}
+
+void CadmerPlayer::StartCapture(int card, int input, int width, int height, int audioCard, int)
+{
+    const QString address = captureAddress(card);
+    m_source = address;
+    m_from = m_till = 0;
+    mainPlayer().setTargetSize(m_compositor->videoRect().size());
+    mainPlayer().load(address, 0, 0, false, true, captureOptions(input, width, height, audioCard, m_inputInterlaced == 1));
+    m_playing = false;
+    m_startPending = true;
+}
+
+void CadmerPlayer::SetCaptureLayer(int number, int card, int input, int width, int height, int x, int y,
+    int keyColour, int alpha, int, int, int, int)
+{
+    if (card < 0) {
+        placePicture(number, {}, x, y, alpha);
+        return;
+    }
+    CompositorLayer& layer = resetLayer(number, x, y, alpha);
+    startLayerVideo(number, captureAddress(card), false, captureOptions(input, width, height, -1, m_inputInterlaced == 1));
+    layer.kind = CompositorLayer::Kind::Video;
+    layer.videoSize = QSize(width, height);
+    if (keyColour > 0) {
+        layer.chromaColour = keyColour;
+        layer.chromaTolerance = 0;
+    }
+}
+
+void CadmerPlayer::SetLayerPreviewWindow(int layer, QWidget* window) { watch(m_previews, layer, window); }
+
+QString CadmerPlayer::DeviceList(int kind)
+{
+    return CadmerDevices::listText(kind == 0 ? CadmerDevices::videoInputs() : CadmerDevices::audioInputs());
+}
+
+// Streaming and recording of the output arrive with the streaming login.
+void CadmerPlayer::StartStreamServer(int, const QString&) { }
+void CadmerPlayer::StartRecording(const QString&, const QString&, const QString&) { }
+void CadmerPlayer::StartStreamPush(const QString&, const QString&, const QString&, const QString&) { }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Cadmer.h"
+
+#include <QPointer>
+#include <map>
+#include <memory>
+
+class Compositor;
+struct CompositorLayer;
+class CadmerView;
+class MpvPlayer;
+class QTimer;
+
+// The real player control: libmpv plays the main video and the media and
+// capture layers; our compositor lays every layer over the main video at
+// RefreshRate frames a second into the frame that the control's widget, the
+// monitor windows and the layer previews show.
+class CadmerPlayer : public Cadmer {
+    Q_OBJECT
+
+public:
+    explicit CadmerPlayer(QObject* parent = nullptr);
+    ~CadmerPlayer() override;
+
+    // Composes the next output frame now (the refresh timer calls it too);
+    // tests drive the output frame by frame with it.
+    const QImage& composeNextFrame();
+    const QImage& frame() const;
+    // Waits, serving events, until the main video shows a frame of the media
+    // opened last; false after `timeoutMs`.
+    bool waitForMainFrame(int timeoutMs);
+    // The main video's player (nullptr before the first Open).
+    MpvPlayer* mainVideoPlayer() const { return m_main.get(); }
+    // The player of a media or capture layer (nullptr when there is none).
+    MpvPlayer* layerPlayer(int layer) const;
+
+    QWidget* widget() override;
+    double Position() const override;
+    void setPosition(double seconds) override;
+    double Duration() const override;
+    QString MediaInfo() const override;
+    void setOutputMode(int mode) override;
+    void setRefreshRate(int framesPerSecond) override;
+    void setAudioRouting(int routing) override;
+    void setVolume(int volume) override;
+    void setOutputOption(bool option) override;
+    void setNewsOption(int option) override;
+    void setInputInterlaced(int interlaced) override;
+    void setReferenceWidth(int width) override;
+    void Open(const QString& source, double from, double till, int flags) override;
+    void Play() override;
+    void Stop() override;
+    void SetMonitorWindow(int index, QWidget* window) override;
+    void SetTextLayer(int layer, const QString& text, int x, int y, const QString& fontName, double fontSize,
+        bool bold, bool italic, int colour, int opacity, int reserved1, int reserved2) override;
+    void SetPictureLayer(
+        int layer, const QImage& picture, int x, int y, int keyColour, int alpha, int xStep, int yStep) override;
+    void SetSequenceLayer(
+        int layer, const QString& pattern, int x, int y, int keyColour, int alpha, int loop) override;
+    void SetWindowLayer(int layer, QWidget* window) override;
+    void SetLayerAlpha(int layer, int alpha) override;
+    void SetVideoRect(int x, int y, int width, int height) override;
+    void GetAudioLevels(int& left, int& right) override;
+    void SetMediaLayer(int layer, const QString& file, int x, int y, int keyColour, int alpha, int loop) override;
+    void SetLayerRect(int layer, int x, int y, int width, int height, int sourceWidth, int sourceHeight) override;
+    void SetChromaKey(int layer, int keyColour, int tolerance) override;
+    void LayerCommand(int layer, const QString& command, double value, int r1, int r2, int r3, int r4, int r5,
+        int r6, int r7, int r8) override;
+    void Close() override;
+    void StartCapture(int card, int input, int width, int height, int audioCard, int flags) override;
+    void SetCaptureLayer(int layer, int card, int input, int width, int height, int x, int y, int keyColour,
+        int alpha, int r1, int r2, int r3, int r4) override;
+    void SetLayerPreviewWindow(int layer, QWidget* window) override;
+    QString DeviceList(int kind) override;
+    void StartStreamServer(int port, const QString& profile) override;
+    void StartRecording(const QString& target, const QString& option1, const QString& option2) override;
+    void StartStreamPush(
+        const QString& server, const QString& option1, const QString& option2, const QString& profile) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MpvPlayer& mainPlayer();
+    void onMainStarted();
+    void onMainEnded();
+    void placePicture(int layer, const QImage& picture, int x, int y, int alpha);
+    // A layer at (x, y) in its own size, keeping its chroma key; its video keeps playing.
+    CompositorLayer& resetLayer(int layer, int x, int y, int alpha);
+    void startLayerVideo(int layer, const QString& source, bool loop, const QByteArray& options);
+    void stopLayerVideo(int layer);
+    // Paints into `window` from now on, in place of what `key` showed before (nullptr: stop).
+    void watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window);
+    void refreshTick();
+
+    std::unique_ptr<Compositor> m_compositor;
+    std::unique_ptr<MpvPlayer> m_main;
+    std::map<int, std::unique_ptr<MpvPlayer>> m_layerPlayers;
+    std::map<int, QPointer<QWidget>> m_monitors;
+    std::map<int, QPointer<QWidget>> m_previews;
+    std::map<int, QPointer<QWidget>> m_windowLayers;
+    QPointer<CadmerView> m_view;
+    QTimer* m_refresh = nullptr;
+    QString m_source;
+    double m_from = 0;
+    double m_till = 0;
+    bool m_playing = false;
+    bool m_startPending = false;
+    int m_volume = 100;
+    int m_inputInterlaced = 0;
+};

@@ -1,0 +1,184 @@
+#include "Compositor.h"
+
+#include <QPainter>
+#include <cstdlib>
+
+namespace {
+// Layers that lie under the main video while it is keyed: the live background
+// and the picture behind a keyed playlist video.
+bool isMainBackdrop(int layer) { return layer == 1 || layer == 49; }
+
+QRgb rgbOf(int colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
+
+constexpr int SequencePicturesPerSecond = 25;
+}
+
+const QImage& CompositorLayer::source() const
+{
+    static const QImage none;
+    switch (kind) {
+    case Kind::Picture: return picture;
+    case Kind::Sequence: return sequence.isEmpty() ? none : sequence.at(sequenceIndex);
+    case Kind::Video: return video;
+    case Kind::Empty: break;
+    }
+    return none;
+}
+
+void Compositor::setFrameSize(QSize size) { m_frameSize = size.isEmpty() ? QSize(1, 1) : size; }
+
+void Compositor::setRefreshRate(int framesPerSecond) { m_refreshRate = std::max(1, framesPerSecond); }
+
+QRect Compositor::videoRect() const { return m_videoRect.isEmpty() ? QRect(QPoint(), m_frameSize) : m_videoRect; }
+
+void Compositor::setMainChromaKey(int colour, int tolerance)
+{
+    m_mainChromaColour = colour;
+    m_mainChromaTolerance = tolerance;
+}
+
+const CompositorLayer* Compositor::findLayer(int number) const
+{
+    const auto it = m_layers.find(number);
+    return it == m_layers.end() ? nullptr : &it->second;
+}
+
+QRect Compositor::layerRect(const CompositorLayer& layer) const
+{
+    const QSize own = layer.kind == CompositorLayer::Kind::Video ? layer.videoSize : layer.source().size();
+    const double sx = layer.reference.width() > 0 ? double(m_frameSize.width()) / layer.reference.width() : 1.0;
+    const double sy = layer.reference.height() > 0 ? double(m_frameSize.height()) / layer.reference.height() : 1.0;
+    const double w = layer.size.width() >= 0 ? layer.size.width() : own.width();
+    const double h = layer.size.height() >= 0 ? layer.size.height() : own.height();
+    return QRect(qRound(layer.position.x() * sx), qRound(layer.position.y() * sy), qRound(w * sx), qRound(h * sy));
+}
+
+QImage Compositor::keyed(const QImage& image, int keyColour)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (keyColour < 0 || out.isNull()) return out;
+    const QRgb key = rgbOf(keyColour);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (line[x] == key) line[x] = 0;
+    }
+    return out;
+}
+
+void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int tolerance)
+{
+    if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const int kr = colour & 0xff, kg = (colour >> 8) & 0xff, kb = (colour >> 16) & 0xff;
+    const QImage& src = source.format() == QImage::Format_ARGB32_Premultiplied
+        ? source
+        : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // |c - k| <= t as one unsigned compare per channel, so the loop vectorises.
+    const unsigned span = 2u * unsigned(std::max(tolerance, 0));
+    const unsigned offR = unsigned(tolerance - kr), offG = unsigned(tolerance - kg), offB = unsigned(tolerance - kb);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
+        auto* out = reinterpret_cast<quint32*>(target.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const quint32 p = in[x];
+            const bool key = ((p >> 16 & 0xff) + offR) <= span && ((p >> 8 & 0xff) + offG) <= span
+                && ((p & 0xff) + offB) <= span;
+            out[x] = key ? 0 : p;
+        }
+    }
+}
+
+const QImage& Compositor::keyedSource(int number, const CompositorLayer& layer)
+{
+    const QImage& source = layer.source();
+    if (layer.chromaColour < 0 || layer.chromaTolerance < 0 || source.isNull()) return source;
+    QImage& buffer = m_keyedBuffers[number];
+    chromaKey(source, buffer, layer.chromaColour, layer.chromaTolerance);
+    return buffer;
+}
+
+const QImage& Compositor::compose(Events* events)
+{
+    // The frame before may still be on a screen: compose into the spare then.
+    if (!m_frame.isDetached()) std::swap(m_frame, m_spare);
+    if (m_frame.size() != m_frameSize || !m_frame.isDetached())
+        m_frame = QImage(m_frameSize, QImage::Format_ARGB32_Premultiplied);
+    const bool mainKeyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    const bool mainCovers = !m_main.isNull() && !mainKeyed && videoRect().contains(QRect(QPoint(), m_frameSize));
+    if (!mainCovers) m_frame.fill(Qt::black);
+    {
+        QPainter painter(&m_frame);
+        if (mainKeyed) {
+            for (auto& [number, layer] : m_layers)
+                if (isMainBackdrop(number)) drawLayer(painter, number, layer);
+        }
+        drawMain(painter);
+        for (auto& [number, layer] : m_layers)
+            if (!(mainKeyed && isMainBackdrop(number))) drawLayer(painter, number, layer);
+    }
+    Events raised;
+    for (auto& [number, layer] : m_layers)
+        advance(number, layer, raised);
+    if (events) *events = raised;
+    return m_frame;
+}
+
+void Compositor::drawMain(QPainter& painter)
+{
+    if (m_main.isNull()) return;
+    const QRect rect = videoRect();
+    const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    if (keyed) chromaKey(m_main, m_mainKeyed, m_mainChromaColour, m_mainChromaTolerance);
+    const QImage& image = keyed ? m_mainKeyed : m_main;
+    // The unkeyed video is the bottom of the picture: copied, not blended.
+    painter.setCompositionMode(keyed ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+    if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
+    else painter.drawImage(rect, image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer& layer)
+{
+    if (layer.isEmpty() || layer.alpha <= 0) return;
+    const QRect rect = layerRect(layer);
+    if (rect.isEmpty() || !rect.intersects(QRect(QPoint(), m_frameSize))) return;
+    const QImage& image = keyedSource(number, layer);
+    if (image.isNull()) return;
+    painter.setOpacity(std::min(layer.alpha, 255) / 255.0);
+    if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
+    else painter.drawImage(rect, image);
+    painter.setOpacity(1.0);
+}
+
+void Compositor::advance(int number, CompositorLayer& layer, Events& events)
+{
+    if (layer.kind == CompositorLayer::Kind::Sequence && !layer.sequence.isEmpty() && !layer.sequenceEnded) {
+        ++layer.sequenceTicks;
+        const int count = layer.sequence.size();
+        int index = int(qint64(layer.sequenceTicks) * SequencePicturesPerSecond / m_refreshRate);
+        if (index >= count) {
+            if (layer.loop) {
+                layer.sequenceTicks = 0;
+                index = 0;
+            } else {
+                // The last picture stays on the layer.
+                layer.sequenceEnded = true;
+                index = count - 1;
+                events.sequenceEnded << number;
+            }
+        }
+        layer.sequenceIndex = index;
+    }
+    if (layer.moving) {
+        layer.position += QPointF(layer.xStep, layer.yStep);
+        const QRect rect = layerRect(layer);
+        const QSize frame = m_frameSize;
+        const bool passed = (layer.xStep < 0 && rect.right() < 0) || (layer.xStep > 0 && rect.left() >= frame.width())
+            || (layer.yStep < 0 && rect.bottom() < 0) || (layer.yStep > 0 && rect.top() >= frame.height());
+        if (passed) {
+            layer.moving = false;
+            (layer.xStep != 0 ? events.passEnded : events.scrollEnded) << number;
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <map>
+
+// One numbered layer of the output. Text and window contents arrive as
+// pictures; media and capture layers get their newest video frame before each
+// composition.
+struct CompositorLayer {
+    enum class Kind { Empty, Picture, Sequence, Video };
+
+    Kind kind = Kind::Empty;
+    QImage picture; // Picture: key colour already applied
+    QList<QImage> sequence; // Sequence: its pictures, key colour applied
+    bool loop = false;
+    int sequenceTicks = 0;
+    int sequenceIndex = 0;
+    bool sequenceEnded = false;
+    QImage video; // Video: the newest frame
+    QSize videoSize; // Video: the media's own size
+    QPointF position;
+    QSize size { -1, -1 }; // -1 = the source's own size
+    QSize reference; // the frame the rectangle is given in; empty = the output frame
+    int alpha = 255;
+    int xStep = 0;
+    int yStep = 0;
+    bool moving = false; // a moving picture that has not yet passed
+    int chromaColour = -1; // 0x00BBGGRR
+    int chromaTolerance = -1;
+
+    // The picture the layer shows now, before its chroma key.
+    const QImage& source() const;
+    bool isEmpty() const { return kind == Kind::Empty; }
+};
+
+// Composes the main video and the layers, in layer order, into the output
+// frame; one call to `compose` is one output frame, so moving pictures and
+// sequences advance by one step per call.
+class QPainter;
+
+class Compositor {
+public:
+    struct Events {
+        QList<int> passEnded;
+        QList<int> scrollEnded;
+        QList<int> sequenceEnded;
+    };
+
+    void setFrameSize(QSize size);
+    QSize frameSize() const { return m_frameSize; }
+    void setRefreshRate(int framesPerSecond);
+    // The main video's rectangle; empty = the whole frame.
+    void setVideoRect(const QRect& rect) { m_videoRect = rect; }
+    QRect videoRect() const;
+    void setMainFrame(const QImage& frame) { m_main = frame; }
+    void setMainChromaKey(int colour, int tolerance);
+
+    CompositorLayer& layer(int number) { return m_layers[number]; }
+    const CompositorLayer* findLayer(int number) const;
+    void clearLayer(int number) { m_layers.erase(number); }
+    // Where a layer lands on the output frame now.
+    QRect layerRect(const CompositorLayer& layer) const;
+
+    // Composes the next frame; the events are those raised by this frame.
+    const QImage& compose(Events* events = nullptr);
+    const QImage& frame() const { return m_frame; }
+
+    // Key helpers, also used when layers are set: pixels of `keyColour`
+    // (exactly) become transparent; the chroma key takes every pixel within
+    // `tolerance` of the colour in each of red, green and blue.
+    static QImage keyed(const QImage& image, int keyColour);
+    static void chromaKey(const QImage& source, QImage& target, int colour, int tolerance);
+
+private:
+    void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
+    void drawMain(QPainter& painter);
+    void advance(int number, CompositorLayer& layer, Events& events);
+    const QImage& keyedSource(int number, const CompositorLayer& layer);
+
+    QSize m_frameSize { 720, 576 };
+    int m_refreshRate = 25;
+    QRect m_videoRect;
+    QImage m_main;
+    QImage m_mainKeyed;
+    int m_mainChromaColour = -1;
+    int m_mainChromaTolerance = -1;
+    std::map<int, CompositorLayer> m_layers;
+    std::map<int, QImage> m_keyedBuffers;
+    QImage m_frame;
+    QImage m_spare;
+};

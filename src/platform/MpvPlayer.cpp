@@ -1,0 +1,341 @@
+#include "MpvPlayer.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <cmath>
+#include <cstdlib>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+namespace {
+QList<std::pair<QByteArray, QByteArray>>& globalOptions()
+{
+    static QList<std::pair<QByteArray, QByteArray>> options;
+    return options;
+}
+
+constexpr uint64_t EofObserver = 1;
+constexpr int LoadTimeoutMs = 15000;
+
+bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
+
+QString propertyText(mpv_handle* mpv, const char* name)
+{
+    char* value = mpv_get_property_string(mpv, name);
+    const QString text = value ? QString::fromUtf8(value) : QString();
+    mpv_free(value);
+    return text;
+}
+
+double propertyDouble(mpv_handle* mpv, const char* name)
+{
+    double value = 0;
+    return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 && std::isfinite(value) ? value : 0;
+}
+
+// A frame buffer aligned for mpv's fast conversion paths.
+QImage alignedImage(QSize size)
+{
+    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
+    void* data = std::aligned_alloc(64, stride * size.height());
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* p) { std::free(p); }, data);
+}
+
+// A peak level in dBFS as 0-100.
+int levelPercent(const QString& decibels)
+{
+    bool ok = false;
+    const double db = decibels.toDouble(&ok);
+    if (!ok || !std::isfinite(db)) return 0;
+    return std::clamp(int(std::lround(100.0 * std::pow(10.0, db / 20.0))), 0, 100);
+}
+}
+
+MpvPlayer::MpvPlayer(QObject* parent)
+    : QObject(parent)
+    , m_mpv(mpv_create())
+{
+    if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
+    const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
+        { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
+        { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" } };
+    for (const auto& [name, value] : fixed)
+        mpv_set_option_string(m_mpv, name, value);
+    for (const auto& [name, value] : globalOptions())
+        mpv_set_option_string(m_mpv, name.constData(), value.constData());
+    mpv_initialize(m_mpv);
+    mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
+        { MPV_RENDER_PARAM_INVALID, nullptr } };
+    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+        mpv_terminate_destroy(m_mpv);
+        raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
+    }
+    mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
+    mpv_render_context_set_update_callback(m_render, &MpvPlayer::onRenderUpdate, this);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_render_context_free(m_render);
+    mpv_terminate_destroy(m_mpv);
+}
+
+void MpvPlayer::setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options)
+{
+    globalOptions() = options;
+}
+
+void MpvPlayer::onWakeup(void* self) { static_cast<MpvPlayer*>(self)->scheduleWakeup(); }
+
+void MpvPlayer::onRenderUpdate(void* self) { static_cast<MpvPlayer*>(self)->scheduleRender(); }
+
+// Called on mpv's threads: only posts to the UI thread, once per burst.
+void MpvPlayer::scheduleWakeup()
+{
+    if (!m_wakeupPending.exchange(true)) QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::scheduleRender()
+{
+    if (!m_renderPending.exchange(true))
+        QMetaObject::invokeMethod(this, &MpvPlayer::renderIfReady, Qt::QueuedConnection);
+}
+
+void MpvPlayer::serve()
+{
+    drainEvents();
+    renderIfReady();
+}
+
+void MpvPlayer::drainEvents()
+{
+    m_wakeupPending = false;
+    while (true) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (!m_loaded) break;
+        readVideoSize();
+        // From here frames belong to the new media; until now the old frame stayed.
+        if (!m_showing) {
+            m_showing = true;
+            render();
+            emit started();
+        }
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end->reason == MPV_END_FILE_REASON_ERROR && m_loaded && !m_ended) {
+            m_ended = true;
+            emit ended();
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == EofObserver && property->format == MPV_FORMAT_FLAG && m_loaded) {
+            const bool eof = *static_cast<int*>(property->data);
+            if (eof && !m_ended) {
+                m_ended = true;
+                emit ended();
+            } else if (!eof) {
+                m_ended = false;
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+{
+    if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
+    QByteArray options = extraOptions;
+    auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
+    add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
+    add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
+    add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
+    if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
+
+    setPaused(paused);
+    m_loaded = false;
+    m_showing = false;
+    m_ended = false;
+    m_source = source;
+    const QByteArray path = source.toUtf8();
+    const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
+    if (mpv_command(m_mpv, command) < 0) raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
+    if (isAddress(source)) {
+        m_loaded = true;
+        return;
+    }
+    // Callers read Duration right after Open, so a file is loaded before we return.
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (!deadline.hasExpired()) {
+        // mpv's output waits for its frames to be taken, so they are taken meanwhile.
+        renderIfReady();
+        const mpv_event* event = mpv_wait_event(m_mpv, 0.002);
+        if (event->event_id == MPV_EVENT_FILE_LOADED) {
+            m_loaded = true;
+            return;
+        }
+        if (event->event_id == MPV_EVENT_END_FILE
+            && static_cast<const mpv_event_end_file*>(event->data)->reason == MPV_END_FILE_REASON_ERROR)
+            break;
+        handleEvent(*event);
+    }
+    unload();
+    raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
+}
+
+void MpvPlayer::unload()
+{
+    const char* command[] = { "stop", nullptr };
+    mpv_command(m_mpv, command);
+    m_loaded = false;
+    m_showing = false;
+    m_ended = false;
+    m_source.clear();
+    m_frame = QImage();
+    m_spare = QImage();
+    m_videoSize = QSize();
+}
+
+void MpvPlayer::setPaused(bool paused)
+{
+    m_paused = paused;
+    int flag = paused;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+bool MpvPlayer::isPaused() const { return m_paused; }
+
+double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "time-pos") : 0; }
+
+void MpvPlayer::seek(double seconds)
+{
+    if (!m_loaded) return;
+    const QByteArray target = QByteArray::number(std::max(0.0, seconds), 'f', 3);
+    const char* command[] = { "seek", target.constData(), "absolute+exact", nullptr };
+    mpv_command(m_mpv, command);
+}
+
+double MpvPlayer::duration() const { return m_loaded ? propertyDouble(m_mpv, "duration") : 0; }
+
+void MpvPlayer::readVideoSize()
+{
+    int64_t width = 0, height = 0;
+    mpv_get_property(m_mpv, "dwidth", MPV_FORMAT_INT64, &width);
+    mpv_get_property(m_mpv, "dheight", MPV_FORMAT_INT64, &height);
+    m_videoSize = QSize(int(width), int(height));
+}
+
+QString MpvPlayer::mediaInfo() const
+{
+    if (!m_loaded) return {};
+    QString info;
+    auto item = [&](const QString& text) {
+        if (!text.trimmed().isEmpty()) info += '%' + text;
+    };
+    item(QStringLiteral("Format: ") + propertyText(m_mpv, "file-format"));
+    item(QStringLiteral("Duration: %1 s").arg(duration(), 0, 'f', 2));
+    const QString video = propertyText(m_mpv, "video-codec");
+    if (!video.isEmpty())
+        item(QStringLiteral("Video: %1, %2x%3, %4 fps")
+                 .arg(video, propertyText(m_mpv, "width"), propertyText(m_mpv, "height"))
+                 .arg(propertyDouble(m_mpv, "container-fps"), 0, 'f', 2));
+    const QString audio = propertyText(m_mpv, "audio-codec-name");
+    if (!audio.isEmpty())
+        item(QStringLiteral("Audio: %1, %2 Hz, %3 channels")
+                 .arg(audio, propertyText(m_mpv, "audio-params/samplerate"),
+                     propertyText(m_mpv, "audio-params/channel-count")));
+    return info;
+}
+
+qint64 MpvPlayer::droppedFrames() const
+{
+    int64_t output = 0, decoder = 0;
+    mpv_get_property(m_mpv, "frame-drop-count", MPV_FORMAT_INT64, &output);
+    mpv_get_property(m_mpv, "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoder);
+    return output + decoder;
+}
+
+void MpvPlayer::setVolume(int volume)
+{
+    double value = std::clamp(volume, 0, 100);
+    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
+
+void MpvPlayer::audioLevels(int& left, int& right) const
+{
+    left = right = 0;
+    if (!m_loaded || !m_levelMeter) return;
+    left = levelPercent(propertyText(m_mpv, "af-metadata/levels/lavfi.astats.1.Peak_level"));
+    right = levelPercent(propertyText(m_mpv, "af-metadata/levels/lavfi.astats.2.Peak_level"));
+}
+
+void MpvPlayer::setTargetSize(QSize size)
+{
+    if (size == m_size) return;
+    m_size = size;
+    if (m_showing) render();
+}
+
+void MpvPlayer::renderIfReady()
+{
+    m_renderPending = false;
+    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
+    // Before the new media's first frame is ready the old frame stays.
+    if (m_showing) render();
+    else renderDiscarded();
+}
+
+void MpvPlayer::render()
+{
+    // mpv waits for each frame to be rendered, so a frame is taken even
+    // before anyone asked for a size.
+    const QSize size = !m_size.isEmpty() ? m_size : !m_videoSize.isEmpty() ? m_videoSize : QSize(16, 16);
+    // A frame the compositor still holds is left alone: render into the spare.
+    if (!m_frame.isDetached()) std::swap(m_frame, m_spare);
+    if (m_frame.size() != size || !m_frame.isDetached()) m_frame = alignedImage(size);
+    if (!renderInto(m_frame)) return;
+    ++m_frameCount;
+    emit frameReady();
+}
+
+// Takes the frame mpv waits on without letting it replace the one shown.
+void MpvPlayer::renderDiscarded()
+{
+    if (m_scratch.isNull()) m_scratch = alignedImage(QSize(16, 16));
+    renderInto(m_scratch);
+}
+
+bool MpvPlayer::renderInto(QImage& target)
+{
+    int dimensions[2] = { target.width(), target.height() };
+    size_t stride = target.bytesPerLine();
+    int block = 0;
+    mpv_render_param params[] = { { MPV_RENDER_PARAM_SW_SIZE, dimensions },
+        { MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgra") }, { MPV_RENDER_PARAM_SW_STRIDE, &stride },
+        { MPV_RENDER_PARAM_SW_POINTER, target.bits() }, { MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block },
+        { MPV_RENDER_PARAM_INVALID, nullptr } };
+    return mpv_render_context_render(m_render, params) >= 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+// Short media files made with ffmpeg for the player tests, once per program.
+class CadmerTestMedia {
+public:
+    static CadmerTestMedia& instance();
+
+    // testsrc with a sine tone, 25 fps, `seconds` long, 160x120 unless given.
+    QString clip(double seconds, const QString& size = QStringLiteral("160x120"));
+    // A picture of one colour.
+    QString picture(const QColor& colour, int width = 160, int height = 120);
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    CadmerTestMedia();
+    QTemporaryDir m_dir;
+};
+
+// Serves events until `done` or `timeoutMs` has passed; returns `done()`.
+bool serveUntil(const std::function<bool()>& done, int timeoutMs = 10000);

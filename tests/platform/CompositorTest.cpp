@@ -1,0 +1,203 @@
+#include "CadmerTestMedia.h"
+#include "platform/CadmerPlayer.h"
+#include "platform/Compositor.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int KeyMagenta = 16 + 16 * 65536; // RGB(16,0,16), the animated logos' key colour
+constexpr int Green = 65280;
+
+QImage filled(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QColor at(const QImage& frame, int x, int y) { return QColor(frame.pixel(x, y)); }
+
+// A 100x80 output over a blue main video.
+struct Output {
+    Compositor compositor;
+    Output()
+    {
+        compositor.setFrameSize({ 100, 80 });
+        compositor.setMainFrame(filled(100, 80, Qt::blue).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    CompositorLayer& picture(int number, const QImage& image, int x, int y, int keyColour = -1)
+    {
+        CompositorLayer& layer = compositor.layer(number);
+        layer.kind = CompositorLayer::Kind::Picture;
+        layer.picture = Compositor::keyed(image, keyColour);
+        layer.position = QPointF(x, y);
+        return layer;
+    }
+};
+}
+
+TEST(Compositor, KeyedPictureShowsTheVideoThroughItsKeyedPixels)
+{
+    auto& media = CadmerTestMedia::instance();
+    CadmerPlayer player;
+    player.widget()->resize(160, 120);
+    player.Open(media.picture(Qt::red), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+    QImage logo = filled(40, 20, Qt::white);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            logo.setPixel(x, y, qRgb(16, 0, 16));
+    player.SetPictureLayer(41, logo, 10, 10, KeyMagenta, 255, 0, 0);
+    const QImage& frame = player.composeNextFrame();
+    EXPECT_EQ(at(frame, 15, 15), QColor(Qt::red)); // keyed: the video
+    EXPECT_EQ(at(frame, 45, 15), QColor(Qt::white)); // the logo
+    EXPECT_EQ(at(frame, 100, 100), QColor(Qt::red));
+}
+
+TEST(Compositor, AlphaBlendsAndZeroHides)
+{
+    Output out;
+    CompositorLayer& layer = out.picture(14, filled(10, 10, Qt::white), 0, 0);
+    layer.alpha = 128;
+    const QColor blended = at(out.compositor.compose(), 5, 5);
+    EXPECT_NEAR(blended.red(), 128, 2);
+    EXPECT_NEAR(blended.green(), 128, 2);
+    EXPECT_EQ(blended.blue(), 255);
+    layer.alpha = 0;
+    EXPECT_EQ(at(out.compositor.compose(), 5, 5), QColor(Qt::blue));
+}
+
+TEST(Compositor, LayersStackInNumberOrder)
+{
+    Output out;
+    out.picture(20, filled(10, 10, Qt::red), 0, 0);
+    out.picture(10, filled(20, 20, Qt::green), 0, 0);
+    const QImage& frame = out.compositor.compose();
+    EXPECT_EQ(at(frame, 5, 5), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 15, 15), QColor(Qt::green));
+    EXPECT_EQ(at(frame, 50, 50), QColor(Qt::blue));
+}
+
+TEST(Compositor, ChromaKeyShowsWhatIsUnderTheLayer)
+{
+    Output out;
+    out.picture(5, filled(50, 50, Qt::red), 0, 0);
+    CompositorLayer& keyedLayer = out.picture(6, filled(50, 50, QColor(20, 240, 10)), 0, 0);
+    keyedLayer.picture.setPixel(40, 40, qRgb(200, 200, 200));
+    keyedLayer.chromaColour = Green;
+    keyedLayer.chromaTolerance = 40;
+    const QImage& frame = out.compositor.compose();
+    EXPECT_EQ(at(frame, 10, 10), QColor(Qt::red)); // near green: keyed
+    EXPECT_EQ(at(frame, 40, 40), QColor(200, 200, 200)); // far from green: kept
+    keyedLayer.chromaTolerance = 5;
+    EXPECT_EQ(at(out.compositor.compose(), 10, 10), QColor(20, 240, 10)); // outside the tolerance
+}
+
+TEST(Compositor, KeyedMainVideoShowsItsBackdrop)
+{
+    Output out;
+    out.compositor.setMainFrame(filled(100, 80, Qt::green).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    out.picture(49, filled(100, 80, Qt::red), 0, 0);
+    out.picture(41, filled(10, 10, Qt::white), 0, 0);
+    out.compositor.setMainChromaKey(Green, 30);
+    const QImage& frame = out.compositor.compose();
+    EXPECT_EQ(at(frame, 50, 50), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 5, 5), QColor(Qt::white)); // the logos stay over the video
+    out.compositor.setMainChromaKey(-1, -1);
+    EXPECT_EQ(at(out.compositor.compose(), 50, 50), QColor(Qt::red)); // unkeyed, 49 lies over the video again
+}
+
+TEST(Compositor, VideoRectAndLayerRectPlaceTheirPictures)
+{
+    Output out;
+    out.compositor.setVideoRect(QRect(50, 0, 50, 40));
+    out.compositor.setMainFrame(filled(50, 40, Qt::blue).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    CompositorLayer& layer = out.picture(11, filled(10, 10, Qt::red), 0, 0);
+    // 10,10 20x20 given in a 50x40 frame: doubled on the 100x80 output.
+    layer.position = QPointF(10, 10);
+    layer.size = QSize(20, 20);
+    layer.reference = QSize(50, 40);
+    const QImage& frame = out.compositor.compose();
+    EXPECT_EQ(at(frame, 10, 10), QColor(Qt::black)); // outside the video rectangle
+    EXPECT_EQ(at(frame, 70, 10), QColor(Qt::blue));
+    EXPECT_EQ(at(frame, 21, 21), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 59, 59), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 61, 61), QColor(Qt::black));
+}
+
+TEST(CadmerPlayerLayers, TextLayerDrawsInItsColourAndEmptyTextClears)
+{
+    CadmerPlayer player;
+    player.widget()->resize(200, 60);
+    player.SetTextLayer(35, "HHHH", 10, 10, "DejaVu Sans", 20, true, false, 0x00FFFF, -1, 0, 0);
+    const QImage& frame = player.composeNextFrame();
+    int yellow = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QColor c = at(frame, x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() < 50) {
+                ++yellow;
+                EXPECT_GE(x, 10);
+                EXPECT_GE(y, 10);
+            }
+        }
+    EXPECT_GT(yellow, 50);
+    player.SetTextLayer(35, "", 0, 0, "", 0, false, false, 0, -1, 0, 0);
+    EXPECT_EQ(at(player.composeNextFrame(), 20, 20), QColor(Qt::black));
+}
+
+TEST(CadmerPlayerLayers, MovingPictureStepsEachFrameAndReportsItsPassOnce)
+{
+    CadmerPlayer player;
+    player.widget()->resize(100, 50);
+    QList<int> passed, scrolled;
+    QObject::connect(&player, &Cadmer::LayerPassEnded, [&](int layer) { passed << layer; });
+    QObject::connect(&player, &Cadmer::LayerScrollEnded, [&](int layer) { scrolled << layer; });
+    player.SetPictureLayer(24, filled(10, 10, Qt::white), 20, 0, -1, 255, -4, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        const QImage& out = player.composeNextFrame();
+        const int left = 20 - 4 * frame;
+        EXPECT_EQ(at(out, left, 5), QColor(Qt::white)) << frame;
+        EXPECT_EQ(at(out, left + 10, 5), QColor(Qt::black)) << frame;
+    }
+    // From x 8 it needs five more steps to pass x 0 completely.
+    for (int frame = 0; frame < 4; ++frame)
+        player.composeNextFrame();
+    EXPECT_TRUE(passed.isEmpty());
+    player.composeNextFrame();
+    EXPECT_EQ(passed, QList<int>({ 24 }));
+    for (int frame = 0; frame < 5; ++frame)
+        player.composeNextFrame();
+    EXPECT_EQ(passed.size(), 1);
+
+    player.SetPictureLayer(25, filled(10, 10, Qt::white), 0, 45, -1, 255, 0, 5);
+    player.composeNextFrame();
+    player.composeNextFrame();
+    EXPECT_EQ(scrolled, QList<int>({ 25 }));
+    EXPECT_EQ(passed.size(), 1);
+}
+
+TEST(CadmerPlayerLayers, WindowLayerShowsTheWindowWhereItSitsAndKeepsItsRectOnPushes)
+{
+    QWidget output;
+    output.resize(100, 80);
+    QWidget box(&output);
+    box.setGeometry(30, 20, 10, 10);
+    box.setAutoFillBackground(true);
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    box.setPalette(palette);
+    CadmerPlayer player;
+    player.widget()->resize(100, 80);
+    player.SetWindowLayer(26, &box);
+    EXPECT_EQ(at(player.composeNextFrame(), 35, 25), QColor(Qt::red));
+    player.SetLayerRect(26, 0, 0, -1, -1, 0, 0);
+    palette.setColor(QPalette::Window, Qt::green);
+    box.setPalette(palette);
+    player.SetWindowLayer(26, &box); // pushed again: new contents, same place
+    const QImage& frame = player.composeNextFrame();
+    EXPECT_EQ(at(frame, 5, 5), QColor(Qt::green));
+    EXPECT_EQ(at(frame, 35, 25), QColor(Qt::black));
+}
