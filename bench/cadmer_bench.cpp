@@ -5,7 +5,7 @@
 #include "platform/CompositorPictures.h"
 #include "platform/MpvPlayer.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -181,16 +181,4 @@ void BM_NextEntryFirstFrame(benchmark::State& state)
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_NextEntryFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-}
-
-// The benchmark program's main, kept weak so that another benchmark file may
-// bring its own: the player control needs an application object.
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -56,6 +56,13 @@ void CadmerDouble::record(const QString& name, const QStringList& args)
 
 void CadmerDouble::recordPut(const QString& name, const QString& value) { m_calls << name + " = " + value; }
 
+template <typename T> void CadmerDouble::put(const char* name, T& field, T value)
+{
+    if constexpr (std::is_same_v<T, bool>) recordPut(name, truth(value));
+    else recordPut(name, number(value));
+    field = value;
+}
+
 CadmerDouble::Layer& CadmerDouble::use(int layer) { return m_layers[layer]; }
 
 QWidget* CadmerDouble::widget()
@@ -70,53 +77,21 @@ void CadmerDouble::setPosition(double seconds)
     m_position = seconds;
 }
 
-void CadmerDouble::setOutputMode(int mode)
-{
-    recordPut("OutputMode", number(mode));
-    m_properties.outputMode = mode;
-}
+void CadmerDouble::setOutputMode(int mode) { put("OutputMode", m_properties.outputMode, mode); }
 
-void CadmerDouble::setRefreshRate(int framesPerSecond)
-{
-    recordPut("RefreshRate", number(framesPerSecond));
-    m_properties.refreshRate = framesPerSecond;
-}
+void CadmerDouble::setRefreshRate(int framesPerSecond) { put("RefreshRate", m_properties.refreshRate, framesPerSecond); }
 
-void CadmerDouble::setAudioRouting(int routing)
-{
-    recordPut("AudioRouting", number(routing));
-    m_properties.audioRouting = routing;
-}
+void CadmerDouble::setAudioRouting(int routing) { put("AudioRouting", m_properties.audioRouting, routing); }
 
-void CadmerDouble::setVolume(int volume)
-{
-    recordPut("Volume", number(volume));
-    m_properties.volume = volume;
-}
+void CadmerDouble::setVolume(int volume) { put("Volume", m_properties.volume, volume); }
 
-void CadmerDouble::setOutputOption(bool option)
-{
-    recordPut("OutputOption", truth(option));
-    m_properties.outputOption = option;
-}
+void CadmerDouble::setOutputOption(bool option) { put("OutputOption", m_properties.outputOption, option); }
 
-void CadmerDouble::setNewsOption(int option)
-{
-    recordPut("NewsOption", number(option));
-    m_properties.newsOption = option;
-}
+void CadmerDouble::setNewsOption(int option) { put("NewsOption", m_properties.newsOption, option); }
 
-void CadmerDouble::setInputInterlaced(int interlaced)
-{
-    recordPut("InputInterlaced", number(interlaced));
-    m_properties.inputInterlaced = interlaced;
-}
+void CadmerDouble::setInputInterlaced(int interlaced) { put("InputInterlaced", m_properties.inputInterlaced, interlaced); }
 
-void CadmerDouble::setReferenceWidth(int width)
-{
-    recordPut("ReferenceWidth", number(width));
-    m_properties.referenceWidth = width;
-}
+void CadmerDouble::setReferenceWidth(int width) { put("ReferenceWidth", m_properties.referenceWidth, width); }
 
 void CadmerDouble::Open(const QString& source, double from, double till, int flags)
 {

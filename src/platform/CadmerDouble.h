@@ -118,6 +118,7 @@ public:
 private:
     void record(const QString& name, const QStringList& args);
     void recordPut(const QString& name, const QString& value);
+    template <typename T> void put(const char* name, T& field, T value);
     Layer& use(int layer);
 
     QStringList m_calls;

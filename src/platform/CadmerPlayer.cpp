@@ -157,9 +157,14 @@ bool CadmerPlayer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void CadmerPlayer::watch(QWidget* window)
+void CadmerPlayer::watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window)
 {
-    if (!window) return;
+    if (auto old = windows[key]) old->removeEventFilter(this);
+    if (!window) {
+        windows.erase(key);
+        return;
+    }
+    windows[key] = window;
     window->installEventFilter(this);
     window->update();
 }
@@ -252,16 +257,7 @@ void CadmerPlayer::onMainEnded()
     emit MediaEnded();
 }
 
-void CadmerPlayer::SetMonitorWindow(int index, QWidget* window)
-{
-    if (auto old = m_monitors[index]) old->removeEventFilter(this);
-    if (!window) {
-        m_monitors.erase(index);
-        return;
-    }
-    m_monitors[index] = window;
-    watch(window);
-}
+void CadmerPlayer::SetMonitorWindow(int index, QWidget* window) { watch(m_monitors, index, window); }
 
 void CadmerPlayer::placePicture(int number, const QImage& picture, int x, int y, int alpha)
 {
@@ -459,16 +455,7 @@ void CadmerPlayer::SetCaptureLayer(int number, int card, int input, int width, i
     }
 }
 
-void CadmerPlayer::SetLayerPreviewWindow(int layer, QWidget* window)
-{
-    if (auto old = m_previews[layer]) old->removeEventFilter(this);
-    if (!window) {
-        m_previews.erase(layer);
-        return;
-    }
-    m_previews[layer] = window;
-    watch(window);
-}
+void CadmerPlayer::SetLayerPreviewWindow(int layer, QWidget* window) { watch(m_previews, layer, window); }
 
 QString CadmerPlayer::DeviceList(int kind)
 {

@@ -90,7 +90,8 @@ private:
     CompositorLayer& resetLayer(int layer, int x, int y, int alpha);
     void startLayerVideo(int layer, const QString& source, bool loop, const QByteArray& options);
     void stopLayerVideo(int layer);
-    void watch(QWidget* window);
+    // Paints into `window` from now on, in place of what `key` showed before (nullptr: stop).
+    void watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window);
     void refreshTick();
 
     std::unique_ptr<Compositor> m_compositor;

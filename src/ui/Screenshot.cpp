@@ -1,7 +1,7 @@
 #include "Screenshot.h"
 
 #include "SharedFields.h"
-#include "UiContext.h"
+#include "core/AppGlobals.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
@@ -55,7 +55,7 @@ QString folder() { return QStringLiteral("C:\\PelliorShots\\"); }
 
 QString shotPath(const QString& tag)
 {
-    QString path = folder() + UiContext::editionDisplayName() + tag;
+    QString path = folder() + App.EditionDisplayName + tag;
     if (!tag.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) path += QStringLiteral(".bmp");
     return path;
 }

@@ -4,8 +4,8 @@
 #include "FolderList.h"
 #include "SharedFields.h"
 #include "Twips.h"
-#include "UiContext.h"
 #include "WindowIcon.h"
+#include "core/AppGlobals.h"
 #include "platform/ErrorReport.h"
 #include "platform/SafeFileName.h"
 #include "platform/SharedHelpers.h"
@@ -177,7 +177,7 @@ void frmBrowse::Form_Activate()
 {
     const QString code = lblCode->text();
     if (code == u"5" || code == u"9") {
-        Dir1->setPath(UiContext::dataFolder() + QStringLiteral("\\skins"));
+        Dir1->setPath(App.DataFolder + QStringLiteral("\\skins"));
         showDriveOf(Combo2, Dir1->path());
     } else if (code == u"11") {
         File1->setFixedHeight(DesignedHeight);

@@ -4,7 +4,7 @@
 #include "Screenshot.h"
 #include "SharedFields.h"
 #include "Twips.h"
-#include "UiContext.h"
+#include "core/AppGlobals.h"
 #include "platform/ErrorReport.h"
 #include "platform/SharedHelpers.h"
 
@@ -38,8 +38,9 @@ frmSelectAdPath2::frmSelectAdPath2()
     Screenshot::attach(this, QStringLiteral("\\QD-selAdPath2"));
 
     fillDriveBox(Drive1, QStringLiteral(":"));
-    const QString dataFolder = UiContext::dataFolder();
-    if (!Dir1->setPath(dataFolder)) Dir1->setPath(dataFolder.left(2) + u'\\');
+    // A data folder that is gone falls back to its drive, then to drive C.
+    for (const QString& folder : { App.DataFolder, App.DataFolder.left(2) + u'\\', QStringLiteral("C:\\") })
+        if (Dir1->setPath(folder)) break;
     showDriveOf(Drive1, Dir1->path());
 }
 

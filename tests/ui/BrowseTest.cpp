@@ -1,12 +1,12 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "core/AppGlobals.h"
 #include "platform/MessageSink.h"
 #include "platform/SharedHelpers.h"
 #include "ui/DeviceInfo.h"
 #include "ui/FolderList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/SharedFields.h"
-#include "ui/UiContext.h"
 #include "ui/frmBrowse.h"
 #include "ui/frmMsgBox.h"
 
@@ -30,7 +30,7 @@ struct Browse : testing::Test {
         installSharedDialogs();
         MessageSink::clear();
         LastBrowseFolder.clear();
-        UiContext::setDataFolderSource([] { return QStringLiteral("D:\\Pellior"); });
+        App.DataFolder = "D:\\Pellior";
         for (int code = 1; code <= 11; ++code) {
             const QString c = QString::number(code);
             ReplyRoutes::setBrowse(c, [this, c](QString& path) { calls << c + ":" + path; });
@@ -41,7 +41,7 @@ struct Browse : testing::Test {
     void TearDown() override
     {
         closeAllWindows();
-        UiContext::setDataFolderSource({});
+        App.DataFolder.clear();
         frmBrowse::setBarPreviewOpener({});
     }
 
@@ -170,7 +170,7 @@ TEST_F(Browse, SkinCodesOpenAtTheSkinsFolderOnEveryActivation)
             "5:D:\\Pellior\\Skins\\nownext.png", "preview:NOWONLY:D:\\Pellior\\Skins\\nownext.png" }));
 
     // Without a skins folder the dialog stays where it opened.
-    UiContext::setDataFolderSource([] { return QStringLiteral("C:\\Missing"); });
+    App.DataFolder = "C:\\Missing";
     SharedHelpers::ShowBrowse("Back-in bar", "*.png", "9");
     settle();
     EXPECT_EQ(dialog()->Dir1->path(), "D:\\Pellior\\Skins");

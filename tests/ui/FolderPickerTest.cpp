@@ -1,11 +1,11 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "core/AppGlobals.h"
 #include "platform/MessageSink.h"
 #include "platform/SharedHelpers.h"
 #include "ui/FolderList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/SharedFields.h"
-#include "ui/UiContext.h"
 #include "ui/frmSelectAdPath2.h"
 
 #include <QComboBox>
@@ -24,14 +24,14 @@ struct FolderPicker : testing::Test {
         installSharedDialogs();
         MessageSink::clear();
         QDir(drives.drive('D')).mkpath("Pellior/Movies");
-        UiContext::setDataFolderSource([] { return QStringLiteral("D:\\Pellior"); });
+        App.DataFolder = "D:\\Pellior";
         ReplyRoutes::setFolderPicked("NOR", [this] { calls << "NOR:" + SelectedFolderPath; });
         ReplyRoutes::setFolderPicked("EXT", [this] { calls << "EXT:" + SelectedFolderPath; });
     }
     void TearDown() override
     {
         closeAllWindows();
-        UiContext::setDataFolderSource({});
+        App.DataFolder.clear();
     }
 
     static frmSelectAdPath2* picker() { return frmSelectAdPath2::existing(); }

@@ -1,11 +1,11 @@
 #include "DialogTestSupport.h"
 #include "common/TempDrives.h"
+#include "core/AppGlobals.h"
 #include "platform/WinPath.h"
 #include "ui/FontList.h"
 #include "ui/MouseWheel.h"
 #include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
-#include "ui/UiContext.h"
 #include "ui/WindowIcon.h"
 #include "ui/frmLoading.h"
 
@@ -56,7 +56,7 @@ void turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers keys)
 TEST(Screenshot, SixthDoubleClickAcrossWindowsSavesThatWindow)
 {
     TempDrives drives;
-    UiContext::setEditionNameSource([] { return QStringLiteral("News"); });
+    App.EditionDisplayName = "News";
     ManualShotCount = 0;
     QWidget categories;
     QWidget mainMenu;
@@ -84,7 +84,7 @@ TEST(Screenshot, SixthDoubleClickAcrossWindowsSavesThatWindow)
     doubleClick(&categories);
     EXPECT_EQ(QImage(catShot).size(), categories.size());
     EXPECT_EQ(ManualShotCount, 7);
-    UiContext::setEditionNameSource({});
+    App.EditionDisplayName.clear();
 }
 
 TEST(MouseWheel, HookedWindowHearsTheWheelAndStillHandlesIt)
