@@ -1,6 +1,10 @@
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
+#include "ui/FontList.h"
+#include "ui/SharedDialogs.h"
+#include "ui/WindowIcon.h"
+#include "ui/frmLoading.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,11 +22,27 @@ void showEndMessage(const QString& text)
         QMessageBox::information(nullptr, Startup.ApplicationTitle, text);
 }
 
+void installStartUpSteps()
+{
+    StartUp::UiSteps steps;
+    steps.showSplash = &frmLoading::Show;
+    steps.unloadSplash = &frmLoading::Unload;
+    steps.showSplashPanel = [] {
+        frmLoading::instance()->CanStop = 1;
+        frmLoading::Show();
+    };
+    steps.loadFontList = &SharedHelpers::LoadFontList;
+    steps.setIcon = [](QWidget* window) { IconMain::SetIcon(window, QStringLiteral("AAA"), true); };
+    StartUp::setUiSteps(std::move(steps));
+}
+
 }
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installSharedDialogs();
+    installStartUpSteps();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

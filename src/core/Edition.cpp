@@ -1,5 +1,7 @@
 #include "Edition.h"
 
+#include "core/AppGlobals.h"
+
 namespace Edition {
 
 namespace {
@@ -21,8 +23,6 @@ Profile movieProfile()
 Profile videoProfile(const QString& folder, const QString& picture)
 {
     Profile p;
-    p.flags.Video = 1;
-    p.nativeResolutionMode = 1;
     p.bannerMoved = true;
     p.panel = QStringLiteral("Picture1");
     p.defaultPanelPicture = picture;
@@ -61,27 +61,22 @@ Profile choose(const QString& name)
     } else if (name == u"Ketterel2") {
         p = videoProfile(QStringLiteral(":\\KETTEREL2"), QStringLiteral("PictureKetterel"));
         p.kind = Kind::Video2;
-        p.flags.Video2 = 1;
     } else if (name == u"LiveVorlaine3") {
         p = panelProfile("picJW", "Live Vorlaine", ":\\LiveVorlaine3", "lvorn.ini", "Live Vorlaine", "Live Vorlaine");
         p.kind = Kind::Live;
-        p.flags.Live = 1;
         p.supportLabel = SupportLabel::Hidden;
         p.guardPort = 8700;
     } else if (name == u"Dravik2018") {
         p = panelProfile("picCscore", "Dravik", ":\\Dravik", "sports.ini", "Dravik", "Dravik");
         p.kind = Kind::Sports;
-        p.flags.Sports = 1;
         p.panelToFront = true;
         p.supportLabel = SupportLabel::Hidden;
     } else if (name == u"Ostrand5" || name == u"Ostrand4") {
         p = movieProfile();
         p.kind = Kind::Movie;
-        p.flags.Movie = 1;
     } else if (name == u"LottrelPlay") {
         p = movieProfile();
         p.kind = Kind::Game;
-        p.flags.Game = 1;
         p.heightToDefaultPanel = false;
         p.defaultPanelPicture = QStringLiteral("picLottrel");
         p.yearLabelsHidden = true;
@@ -93,49 +88,40 @@ Profile choose(const QString& name)
     } else if (name == u"Ostrand5P") {
         p = movieProfile();
         p.kind = Kind::MoviePlus;
-        p.flags.Movie = 1;
-        p.flags.MoviePlus = 1;
         p.captionWord = QStringLiteral("Ostrand Plus");
         p.captionShowsDisplayUnit = false;
     } else if (name == u"Pellior3") {
         p = panelProfile("picPelr", "Pellior", ":\\Pellior3", "pelr.ini", "Pellior 3", "Pellior");
         p.kind = Kind::News;
-        p.flags.News = 1;
         p.bannerHidden = true;
         p.supportLabel = SupportLabel::NewsPlace;
     } else if (name == u"Sablon3") {
         // The request edition has no display name and borrows the movie caption.
         p = panelProfile("picSBL", "Sablon", ":\\sbl3", "SBL3.ini", QString(), "Ostrand");
         p.kind = Kind::Request;
-        p.flags.Request = 1;
         p.bannerHidden = true;
         p.hideDefaultPanel = true;
     } else if (name == u"PelliorPro") {
         p = panelProfile("picPelrplus", "Pellior Pro", ":\\PelliorPro", "pelr.ini", "Pellior Pro", "Pellior Pro");
         p.kind = Kind::NewsPro;
-        p.flags.NewsPro = 1;
         p.supportLabel = SupportLabel::NewsPlace;
     } else if (name == u"Fenlow2") {
         p = panelProfile("picWendle", "Fenlow", QString(), "wendle.ini", "Fenlow 2", "Fenlow");
         p.kind = Kind::Stream;
-        p.flags.Stream = 1;
         p.dataInProgramFolder = true;
         p.hideDefaultPanel = true;
     } else if (name == u"Brivane3") {
         p = panelProfile("picBrivane", "Brivane", ":\\Brivane3", "brivane.ini", "Brivane 3", "Brivane");
         p.kind = Kind::HD;
-        p.flags.HD = 1;
         p.panelToFront = true;
     } else if (name == u"Quorrel5") {
         p = panelProfile("picQuorrel", "Quorrel", ":\\Quorrel5", "qorl.ini", "Quorrel 5", "Quorrel");
         p.kind = Kind::Info;
-        p.flags.Info = 1;
         p.panelToFront = true;
         p.supportLabel = SupportLabel::Hidden;
     } else if (name == u"Tolvern2") {
         p = panelProfile("picTolvern", "Tolvern", ":\\Tolvern2", "tolv.ini", "Tolvern 2", "Tolvern ");
         p.kind = Kind::Radio;
-        p.flags.Radio = 1;
         p.captionShowsDisplayUnit = false;
     } else {
         // No edition: no panel, no folder, the movie caption.
@@ -143,6 +129,25 @@ Profile choose(const QString& name)
         p.captionShowsDisplayUnit = true;
     }
     return p;
+}
+
+void setFlags(AppGlobals& app, Kind kind)
+{
+    app.EditionNews = kind == Kind::News;
+    app.EditionNewsPro = kind == Kind::NewsPro;
+    app.EditionMovie = kind == Kind::Movie || kind == Kind::MoviePlus;
+    app.EditionMoviePlus = kind == Kind::MoviePlus;
+    app.EditionVideo = kind == Kind::Video || kind == Kind::Video2;
+    app.EditionVideo2 = kind == Kind::Video2;
+    app.EditionLive = kind == Kind::Live;
+    app.EditionSports = kind == Kind::Sports;
+    app.EditionGame = kind == Kind::Game;
+    app.EditionRequest = kind == Kind::Request;
+    app.EditionStream = kind == Kind::Stream;
+    app.EditionHD = kind == Kind::HD;
+    app.EditionInfo = kind == Kind::Info;
+    app.EditionRadio = kind == Kind::Radio;
+    if (app.EditionVideo) app.NativeResolutionMode = 1;
 }
 
 QString caption(const Profile& profile, int major, int minor, int revision, int displayUnit)

@@ -2,37 +2,19 @@
 
 #include <QString>
 
+struct AppGlobals;
+
 // The editions one build of the program can run as, chosen once at start from
 // the product name, and every value and window change that follows from it.
 namespace Edition {
 
 enum class Kind { None, News, NewsPro, Movie, MoviePlus, Video, Video2, Live, Sports, Game, Request, Stream, HD, Info, Radio };
 
-// The fourteen edition flags, 1 for the running edition.
-struct Flags {
-    qint16 News = 0;
-    qint16 NewsPro = 0;
-    qint16 Movie = 0;
-    qint16 MoviePlus = 0;
-    qint16 Video = 0;
-    qint16 Video2 = 0;
-    qint16 Live = 0;
-    qint16 Sports = 0;
-    qint16 Game = 0;
-    qint16 Request = 0;
-    qint16 Stream = 0;
-    qint16 HD = 0;
-    qint16 Info = 0;
-    qint16 Radio = 0;
-};
-
 // How the support label of the main menu is shown.
 enum class SupportLabel { Default, NewsPlace, Hidden };
 
 struct Profile {
     Kind kind = Kind::None;
-    Flags flags;
-    qint16 nativeResolutionMode = 0;
 
     // Main menu: the panel shown at (0, 0), empty for none; the default
     // panel's own picture; whether the panel is raised over the others.
@@ -62,6 +44,10 @@ QString productName();
 // The edition of a product name; the comparison is exact. A name outside the
 // table gives Kind::None with no flag set and empty names.
 Profile choose(const QString& productName);
+
+// Sets the fourteen edition flags of `app` for `kind` (both flags of the
+// movie-plus and older video builds), and NativeResolutionMode for the video builds.
+void setFlags(AppGlobals& app, Kind kind);
 
 // The main window's caption: word, " Ver ", version and, where the edition
 // shows it, the display unit.

@@ -1,5 +1,7 @@
 #include "OutputGeometry.h"
 
+#include "core/AppGlobals.h"
+
 #include "platform/VbValue.h"
 
 namespace Geometry {
@@ -36,7 +38,7 @@ constexpr WidthRow widthTable[] = {
 
 }
 
-void fromWidth(OutputGeometry& g, Edition::Kind kind, qint16 readWidth)
+void fromWidth(AppGlobals& g, Edition::Kind kind, qint16 readWidth)
 {
     g.Resolution = readWidth;
     if (g.Resolution == 0) g.Resolution = hdOutput(kind) ? 1280 : 720;
@@ -59,7 +61,7 @@ void fromWidth(OutputGeometry& g, Edition::Kind kind, qint16 readWidth)
     computeOutputSize(g);
 }
 
-void computeOutputSize(OutputGeometry& g)
+void computeOutputSize(AppGlobals& g)
 {
     // 600 x 0.96 is just below 576 in floating point: round, never truncate.
     g.OutputWidth = Vb::toLong(800 * g.ScaleX);

@@ -4,27 +4,19 @@
 
 #include <QString>
 
-// The output's size and the scale factors from the 800 x 600 design size on
-// which every overlay position is laid out.
-struct OutputGeometry {
-    qint16 Resolution = 0;
-    double ScaleX = 0;
-    double ScaleY = 0;
-    qint32 OutputWidth = 0;
-    qint32 OutputHeight = 0;
-    double VideoFrameWidth = 0;
-    double VideoFrameHeight = 0;
-};
+struct AppGlobals;
 
 namespace Geometry {
 
-// Applies the edition's rules to the width read from Resolution.ini (0 when
-// nothing was read) and fills `g` from the width table. A width outside the
+// The output geometry against the 800 x 600 design size on which every
+// overlay position is laid out. Applies the edition's rules to the width read
+// from Resolution.ini (0 when nothing was read) and fills the geometry of `g`
+// from the width table. A width outside the
 // table leaves the scale factors as they were, and so the output size.
-void fromWidth(OutputGeometry& g, Edition::Kind kind, qint16 readWidth);
+void fromWidth(AppGlobals& g, Edition::Kind kind, qint16 readWidth);
 
 // OutputWidth and OutputHeight from the scale factors, rounded half to even.
-void computeOutputSize(OutputGeometry& g);
+void computeOutputSize(AppGlobals& g);
 
 // The width held by a Resolution value as read: its first four characters.
 qint16 widthOfText(const QString& text);

@@ -27,27 +27,26 @@ QString cleanApiString(QString text) { return text.replace(QChar(0), u' ').trimm
 
 }
 
+UiSteps& steps()
+{
+    static UiSteps s;
+    return s;
+}
+
+void setUiSteps(UiSteps ui) { steps() = std::move(ui); }
+const UiSteps& uiSteps() { return steps(); }
+
+void run(const std::function<void()>& step)
+{
+    if (step) step();
+}
+
 const Edition::Profile& edition() { return chosen(); }
 
 void chooseEdition(const QString& productName)
 {
     chosen() = Edition::choose(productName);
-    const Edition::Flags& f = chosen().flags;
-    App.EditionNews = f.News;
-    App.EditionNewsPro = f.NewsPro;
-    App.EditionMovie = f.Movie;
-    App.EditionMoviePlus = f.MoviePlus;
-    App.EditionVideo = f.Video;
-    App.EditionVideo2 = f.Video2;
-    App.EditionLive = f.Live;
-    App.EditionSports = f.Sports;
-    App.EditionGame = f.Game;
-    App.EditionRequest = f.Request;
-    App.EditionStream = f.Stream;
-    App.EditionHD = f.HD;
-    App.EditionInfo = f.Info;
-    App.EditionRadio = f.Radio;
-    if (chosen().nativeResolutionMode) App.NativeResolutionMode = 1;
+    Edition::setFlags(App, chosen().kind);
 }
 
 void readOutputGeometry()
@@ -59,16 +58,7 @@ void readOutputGeometry()
     if (ProfileFile::getString(CurrentIniPath, QStringLiteral("General"), QStringLiteral("Resolution"), 10, &value) > 0)
         width = Geometry::widthOfText(value);
 
-    OutputGeometry g { App.Resolution, App.ScaleX, App.ScaleY, App.OutputWidth, App.OutputHeight, App.VideoFrameWidth,
-        App.VideoFrameHeight };
-    Geometry::fromWidth(g, chosen().kind, width);
-    App.Resolution = g.Resolution;
-    App.ScaleX = g.ScaleX;
-    App.ScaleY = g.ScaleY;
-    App.OutputWidth = g.OutputWidth;
-    App.OutputHeight = g.OutputHeight;
-    App.VideoFrameWidth = g.VideoFrameWidth;
-    App.VideoFrameHeight = g.VideoFrameHeight;
+    Geometry::fromWidth(App, chosen().kind, width);
     App.MediaFilePattern = Geometry::mediaFilePattern(chosen().kind);
 }
 

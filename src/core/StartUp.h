@@ -3,6 +3,9 @@
 #include "core/Edition.h"
 
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 // Shared values fixed at start that the other shared stores do not hold.
 struct StartUpValues {
@@ -18,6 +21,21 @@ extern StartUpValues Startup;
 // The window-free steps of the start-up sequence, in the order the main
 // window's load runs them.
 namespace StartUp {
+
+// Steps the shared window helpers provide (splash, font list, window icon).
+// The program's entry installs them; a step left empty is skipped.
+struct UiSteps {
+    std::function<void()> showSplash;
+    std::function<void()> unloadSplash;
+    // The splash as an information panel that a click closes.
+    std::function<void()> showSplashPanel;
+    std::function<void()> loadFontList;
+    std::function<void(QWidget* window)> setIcon;
+};
+void setUiSteps(UiSteps steps);
+const UiSteps& uiSteps();
+// Runs `step` when it is installed.
+void run(const std::function<void()>& step);
 
 // The edition chosen by chooseEdition.
 const Edition::Profile& edition();

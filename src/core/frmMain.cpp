@@ -38,7 +38,7 @@ constexpr int WindowHeightTwips = 8610;
 constexpr int PanelWidthTwips = 6570;
 constexpr int PanelHeightTwips = 7365;
 
-const QString supportText = QStringLiteral("For Support Call : +91 484 2390 390");
+const QString supportText = QStringLiteral("For Support Call Your Pellior Dealer");
 
 bool desktopViewer(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
@@ -253,7 +253,8 @@ void frmMain::buildPanels()
 
 frmMainPanel* frmMain::panelNamed(const QString& name) const
 {
-    return findChild<frmMainPanel*>(name, Qt::FindDirectChildrenOnly);
+    // An empty name would match the first panel.
+    return name.isEmpty() ? nullptr : findChild<frmMainPanel*>(name, Qt::FindDirectChildrenOnly);
 }
 
 frmMain::LoadResult frmMain::Form_Load(const QString& productName)
@@ -261,9 +262,7 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     // 1. Another copy of this program.
     if (SingleInstance::anotherCopyRuns()) return { true, QStringLiteral("Software is Already running...") };
     // 2. Window icon, for this window and the windows it owns.
-    const QIcon icon(QStringLiteral(":/core/AAA.svg"));
-    setWindowIcon(icon);
-    QApplication::setWindowIcon(icon);
+    if (StartUp::uiSteps().setIcon) StartUp::uiSteps().setIcon(this);
     // 3-4. Companion program and the helpers' folder.
     Companion::LaunchKestrun();
     Startup.WindowsFolder = TimeFormat::GetSystemFolders();
@@ -273,8 +272,12 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     // 6-8. Output geometry, media pattern, developer folder.
     StartUp::readOutputGeometry();
     StartUp::checkDeveloperFolder();
-    // 9-11. Default panel, edition panel.
+    // 9. The splash paints before the long steps.
+    StartUp::run(StartUp::uiSteps().showSplash);
+    QCoreApplication::processEvents();
+    // 10-11. Default panel, font list, edition panel.
     Picture1->move(0, 0);
+    StartUp::run(StartUp::uiSteps().loadFontList);
     showEditionPanel();
     // 12.
     Settings.DisplayUnitNumber = 1;
@@ -305,7 +308,8 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     // 26. Auto start: the 3-second count starts here.
     DirectStartDone = 0;
     if (Settings.DIRECTSTART != 0) tmrDirectStart->start();
-    // 28.
+    // 27-28.
+    StartUp::run(StartUp::uiSteps().unloadSplash);
     StartUp::defaultFillerFallback();
     // 29. No Close and no Maximize on the frame.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
@@ -319,6 +323,7 @@ void frmMain::applyEditionChanges()
     if (e.bannerHidden) ShockwaveFlash1->hide();
     if (!e.defaultPanelPicture.isEmpty()) Picture1->setPicture(e.defaultPanelPicture);
     if (e.heightToDefaultPanel) setFixedHeight(Picture1->height());
+    if (e.bannerHidden) setWindowIcon(QIcon(QStringLiteral(":/core/Picture5.svg")));
 }
 
 void frmMain::showEditionPanel()
@@ -332,10 +337,11 @@ void frmMain::showEditionPanel()
     }
     panel->move(0, 0);
     panel->show();
+    // Edition panels lie over the default panel, which keeps its place beneath.
+    panel->raise();
     Startup.ApplicationTitle = e.applicationTitle;
     Picture1->setPicture(QString());
     if (e.hideDefaultPanel) Picture1->hide();
-    if (e.panelToFront) panel->raise();
     switch (e.supportLabel) {
     case Edition::SupportLabel::Hidden: Label6->hide(); break;
     case Edition::SupportLabel::NewsPlace:
@@ -347,6 +353,7 @@ void frmMain::showEditionPanel()
     case Edition::SupportLabel::Default: break;
     }
     Label6->raise();
+    if (e.panelToFront) panel->raise();
 }
 
 void frmMain::Form_Activate()
@@ -378,8 +385,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
             MenuTargets::open(MenuTargets::Target::SupportPage);
         }
     }
-    if (watched == Label8 && e->type() == QEvent::MouseButtonRelease)
-        MenuTargets::open(MenuTargets::Target::SupportPage);
+    if (watched == Label8 && e->type() == QEvent::MouseButtonRelease) StartUp::run(StartUp::uiSteps().showSplashPanel);
     return QWidget::eventFilter(watched, e);
 }
 
@@ -441,7 +447,14 @@ void frmMain::GA1(qint32& answer)
     ProgramEnd::end();
 }
 
-void frmMain::NewsAction() { MenuTargets::open(MenuTargets::Target::NewsSettings); }
+// Opening the news settings is slow: the splash shows meanwhile.
+void frmMain::NewsAction()
+{
+    StartUp::run(StartUp::uiSteps().showSplash);
+    QCoreApplication::processEvents();
+    MenuTargets::open(MenuTargets::Target::NewsSettings);
+    StartUp::run(StartUp::uiSteps().unloadSplash);
+}
 
 void frmMain::StyleButton1_Click(int) { Command2_Click(); }
 

@@ -5,6 +5,7 @@
 // A menu panel of the main window: its artwork is a picture that can be
 // swapped or cleared, drawn from the program's own resources.
 class frmMainPanel : public QWidget {
+    Q_OBJECT
 public:
     explicit frmMainPanel(const QString& name, QWidget* parent);
 

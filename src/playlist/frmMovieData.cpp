@@ -4,6 +4,7 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/MenuTargets.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
 #include "platform/RuntimeError.h"
@@ -86,6 +87,20 @@ void frmMovieData::unload()
     if (!instance()) return;
     Session.OperatorWindowLoaded = 0;
     instance().reset();
+}
+
+void frmMovieData::registerAtStartUp()
+{
+    MenuTargets::setOpener(MenuTargets::Target::OperatorWindow, [] {
+        frmMovieData& w = load();
+        w.show();
+        w.raise();
+    });
+    MenuTargets::setStartPlay([] { load().cmdStartPlaylist_Click(); });
+    MenuTargets::setStartLive([] { load().cmdStartLive_Click(); });
+    MenuTargets::setOperatorWindowLeft([](int left) {
+        if (frmMovieData* w = loaded()) w->move(left, w->y());
+    });
 }
 
 frmMovieData::frmMovieData()

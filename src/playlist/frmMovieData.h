@@ -29,6 +29,9 @@ public:
     static frmMovieData& load();
     // Unloads it.
     static void unload();
+    // Makes the main menu's Start, the auto start and the left-edge move
+    // reach this window; called once at start-up.
+    static void registerAtStartUp();
 
     ~frmMovieData() override;
 
@@ -167,6 +170,7 @@ private:
     void LoadNPlay();
     void SkipTimeBarred(double elapsed);
     void LoadPlayAvi();
+    void chooseOutputDisplay();
     void placeOutputWindow();
     void EnablePlaylistOnAirButtons();
     void SetLiveOnAirButtons();

@@ -1,5 +1,5 @@
 // The media library: category lists, extra categories and the preview.
-#include "LaterWindows.h"
+#include "core/Placeholder.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
@@ -264,13 +264,13 @@ void frmMovieData::CheckClipBeforeAdd()
 void frmMovieData::cmdBlank_Click()
 {
     Session.BlankDialogMode = "BLANK";
-    LaterWindows::show("frmBlank", "Blank");
+    Placeholder::showFor("frmBlank", "Blank");
 }
 
 void frmMovieData::cmdLive_Click()
 {
     Session.BlankDialogMode = "LIVE";
-    LaterWindows::show("frmBlank", "Live");
+    Placeholder::showFor("frmBlank", "Live");
 }
 
 void frmMovieData::cmdViewAllFormats_Click()
@@ -288,7 +288,16 @@ void frmMovieData::cmdViewAllFormats_Click()
     for (int i = 0; i <= 9; ++i)
         take(FileForTab[i], Settings.CategoryFolders[i + 1]);
     take(FileForTab[10], Settings.AdFolder);
-    LaterWindows::show("frmRandomList", "All Format List", samples);
+    // The filler order window shows the samples in its list List1.
+    Placeholder* window = Placeholder::showFor("frmRandomList", "All Format List");
+    auto* list = window->findChild<QListWidget*>("List1");
+    if (!list) {
+        list = new QListWidget(window);
+        list->setObjectName("List1");
+        window->layout()->addWidget(list);
+    }
+    list->clear();
+    list->addItems(samples);
 }
 
 void frmMovieData::Command16_Click()

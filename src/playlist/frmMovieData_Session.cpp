@@ -141,12 +141,28 @@ void frmMovieData::LoadPlayAvi()
 {
     JustSave();
     if (Session.LiveSessionRequested == 0) markOnAir(FlexG, OnAirText, true);
+    chooseOutputDisplay();
+    placeOutputWindow();
+}
+
+void frmMovieData::LoadPlayAviTIMEBASED()
+{
+    chooseOutputDisplay();
+    Session.OverlaysHidden = 0;
+    placeOutputWindow();
+    QCoreApplication::processEvents();
+    if (m_output) m_output->EnableLogos();
+}
+
+void frmMovieData::chooseOutputDisplay()
+{
     cmdStopSession->setEnabled(true);
     if (App.EditionStream) cmdStream->setEnabled(true);
     if (Check1->isChecked()) {
         Session.OutputWindowActive = 0;
         Session.OutputOriginX = 0;
     } else {
+        // The output starts at the left edge of the second display.
         Session.OutputWindowActive = -1;
         if (Settings.ShowCrawlers == 1) {
             PictureCover->setGeometry(0, 0, 1024, 768);
@@ -156,29 +172,6 @@ void frmMovieData::LoadPlayAvi()
         Session.OutputOriginX = QGuiApplication::primaryScreen()->geometry().width();
     }
     Session.SignagePlayerLeft = Session.OutputOriginX;
-    placeOutputWindow();
-}
-
-void frmMovieData::LoadPlayAviTIMEBASED()
-{
-    cmdStopSession->setEnabled(true);
-    if (App.EditionStream) cmdStream->setEnabled(true);
-    if (Check1->isChecked()) {
-        Session.OutputWindowActive = 0;
-        Session.OutputOriginX = 0;
-    } else {
-        Session.OutputWindowActive = -1;
-        if (Settings.ShowCrawlers == 1) {
-            PictureCover->setGeometry(0, 0, 1024, 768);
-            PictureCover->show();
-        }
-        Session.OutputOriginX = QGuiApplication::primaryScreen()->geometry().width();
-    }
-    Session.SignagePlayerLeft = Session.OutputOriginX;
-    Session.OverlaysHidden = 0;
-    placeOutputWindow();
-    QCoreApplication::processEvents();
-    if (m_output) m_output->EnableLogos();
 }
 
 void frmMovieData::placeOutputWindow()

@@ -1,3 +1,4 @@
+#include "core/AppGlobals.h"
 #include "core/Edition.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,18 @@ struct Row {
     int port;
 };
 
-int flagCount(const Edition::Flags& f)
+AppGlobals flagsOf(const char* product)
 {
-    return f.News + f.NewsPro + f.Movie + f.MoviePlus + f.Video + f.Video2 + f.Live + f.Sports + f.Game + f.Request
-        + f.Stream + f.HD + f.Info + f.Radio;
+    AppGlobals app;
+    Edition::setFlags(app, Edition::choose(QString::fromLatin1(product)).kind);
+    return app;
+}
+
+int flagCount(const AppGlobals& f)
+{
+    return f.EditionNews + f.EditionNewsPro + f.EditionMovie + f.EditionMoviePlus + f.EditionVideo + f.EditionVideo2
+        + f.EditionLive + f.EditionSports + f.EditionGame + f.EditionRequest + f.EditionStream + f.EditionHD
+        + f.EditionInfo + f.EditionRadio;
 }
 
 }
@@ -60,14 +69,16 @@ TEST(Edition, EveryProductNameSelectsItsEdition)
         EXPECT_EQ(p.captionShowsDisplayUnit, r.showsUnit);
         EXPECT_EQ(p.guardPort, r.port);
         // The movie-plus and older video builds set two flags, the rest one.
-        EXPECT_EQ(flagCount(p.flags), r.kind == K::MoviePlus || r.kind == K::Video2 ? 2 : 1);
-        EXPECT_EQ(p.nativeResolutionMode, r.kind == K::Video || r.kind == K::Video2 ? 1 : 0);
+        const AppGlobals app = flagsOf(r.product);
+        EXPECT_EQ(flagCount(app), r.kind == K::MoviePlus || r.kind == K::Video2 ? 2 : 1);
+        EXPECT_EQ(app.NativeResolutionMode, r.kind == K::Video || r.kind == K::Video2 ? 1 : 0);
     }
-    EXPECT_EQ(Edition::choose("Ostrand5P").flags.Movie, 1);
-    EXPECT_EQ(Edition::choose("Ostrand5P").flags.MoviePlus, 1);
-    EXPECT_EQ(Edition::choose("Ketterel2").flags.Video2, 1);
-    EXPECT_EQ(Edition::choose("Ketterel3").flags.Video2, 0);
-    EXPECT_EQ(Edition::choose("Pellior3").flags.News, 1);
+    EXPECT_EQ(flagsOf("Ostrand5P").EditionMovie, 1);
+    EXPECT_EQ(flagsOf("Ostrand5P").EditionMoviePlus, 1);
+    EXPECT_EQ(flagsOf("Ketterel2").EditionVideo2, 1);
+    EXPECT_EQ(flagsOf("Ketterel3").EditionVideo, 1);
+    EXPECT_EQ(flagsOf("Pellior3").EditionNews, 1);
+    EXPECT_EQ(flagsOf("LiveVorlaine3").EditionLive, 1);
     EXPECT_EQ(Edition::productName(), "Pellior3");
 }
 
@@ -77,7 +88,7 @@ TEST(Edition, NamesOutsideTheTableSelectNothing)
         SCOPED_TRACE(name);
         const Edition::Profile p = Edition::choose(QString::fromLatin1(name));
         EXPECT_EQ(p.kind, Edition::Kind::None);
-        EXPECT_EQ(flagCount(p.flags), 0);
+        EXPECT_EQ(flagCount(flagsOf(name)), 0);
         EXPECT_TRUE(p.panel.isEmpty());
         EXPECT_TRUE(p.iniName.isEmpty());
         EXPECT_TRUE(p.displayName.isEmpty());

@@ -1,3 +1,4 @@
+#include "core/AppGlobals.h"
 #include "core/OutputGeometry.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(Geometry, WidthTablePerEdition)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.read);
-        OutputGeometry g;
+        AppGlobals g;
         Geometry::fromWidth(g, c.kind, c.read);
         EXPECT_EQ(g.Resolution, c.width);
         EXPECT_EQ(g.OutputWidth, c.outW);

@@ -1,3 +1,4 @@
+#include "TestPlaylist.h"
 #include "common/TempDrives.h"
 #include "core/ExtraCategories.h"
 #include "core/MissingMedia.h"
@@ -9,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Entry {
-    const char* time;
-    const char* file;
-    qint16 duration;
-    qint16 cat;
-};
 
 struct MissingMediaTest : testing::Test {
     TempDrives drives;
@@ -34,21 +28,9 @@ struct MissingMediaTest : testing::Test {
         folders.adFolder = "C:\\Ads";
     }
 
-    void writePlaylist(std::initializer_list<Entry> entries)
+    void writePlaylist(std::initializer_list<TestEntry> entries)
     {
-        RecordLayout layout(712);
-        const RecordField time = layout.text(30), file = layout.text(180), duration = layout.int16(),
-                          cat = layout.int16();
-        QList<Record> records;
-        for (const Entry& e : entries) {
-            Record r(layout);
-            r.setText(time, e.time);
-            r.setText(file, e.file);
-            r.setInt16(duration, e.duration);
-            r.setInt16(cat, e.cat);
-            records << r;
-        }
-        RecordFile::rewrite("C:\\Pellior3\\PlayList.Ref", 712, records);
+        writeTestPlaylist("C:\\Pellior3\\PlayList.Ref", entries);
     }
 
     void writeExtraCategories(const QStringList& paths)

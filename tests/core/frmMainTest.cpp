@@ -1,13 +1,14 @@
 #include "StartUpFixture.h"
+#include "TestPlaylist.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "core/StartUp.h"
+#include "core/SingleInstance.h"
 #include "core/SubFolders.h"
 #include "core/frmMain.h"
 #include "core/frmMainPanel.h"
 #include "platform/MessageSink.h"
-#include "platform/RecordFile.h"
 #include "platform/SharedHelpers.h"
 
 #include <QCoreApplication>
@@ -41,17 +42,9 @@ protected:
         QCoreApplication::sendEvent(menu.StyleButton1[0], &key);
     }
 
-    void writePlaylist(const QString& file, qint16 cat)
+    void writePlaylist(const char* file, qint16 cat)
     {
-        RecordLayout layout(712);
-        const RecordField time = layout.text(30), name = layout.text(180), duration = layout.int16(),
-                          code = layout.int16();
-        Record r(layout);
-        r.setText(time, "17/12/2026 10:00:00");
-        r.setText(name, file);
-        r.setInt16(duration, 60);
-        r.setInt16(code, cat);
-        RecordFile::rewrite("C:\\Pellior3\\PlayList.Ref", 712, { r });
+        writeTestPlaylist("C:\\Pellior3\\PlayList.Ref", { { "17/12/2026 10:00:00", file, 60, cat } });
     }
 
     frmMain menu;
@@ -293,4 +286,44 @@ TEST_F(frmMainTest, SecondCopyEndsBeforeTouchingAnyFile)
     EXPECT_TRUE(QDir(dataDir()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(drives.programDir() + "/started"));
     EXPECT_TRUE(App.DataFolder.isEmpty());
+}
+
+TEST_F(frmMainTest, EveryEditionShowsItsOwnPanel)
+{
+    struct Case {
+        const char* product;
+        const char* panel;
+        bool defaultPanelVisible;
+    };
+    const Case cases[] = { { "Ketterel3", "Picture1", true }, { "Ketterel2", "Picture1", true },
+        { "LiveVorlaine3", "picJW", true }, { "Dravik2018", "picCscore", true }, { "Ostrand5", "Picture1", true },
+        { "LottrelPlay", "Picture1", true }, { "Ostrand5P", "Picture1", true }, { "Ostrand4", "Picture1", true },
+        { "Sablon3", "picSBL", false }, { "PelliorPro", "picPelrplus", true }, { "Fenlow2", "picWendle", false },
+        { "Brivane3", "picBrivane", true }, { "Quorrel5", "picQuorrel", true }, { "Tolvern2", "picTolvern", true },
+        { "Unknown", "", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        StartUp::resetShared();
+        SingleInstance::release();
+        frmMain window;
+        ASSERT_FALSE(window.Form_Load(c.product).endProgram);
+        const auto panels = window.findChildren<frmMainPanel*>(QString(), Qt::FindDirectChildrenOnly);
+        for (frmMainPanel* panel : panels) {
+            const bool shown = panel->isVisibleTo(&window);
+            if (panel == window.Picture1) EXPECT_EQ(shown, c.defaultPanelVisible);
+            else EXPECT_EQ(shown, panel->objectName() == c.panel) << panel->objectName().toStdString();
+        }
+    }
+    // The movie-plus panel takes its own picture after the guard; the game hides four year labels.
+    StartUp::resetShared();
+    SingleInstance::release();
+    frmMain plus;
+    ASSERT_FALSE(plus.Form_Load("Ostrand5P").endProgram);
+    EXPECT_EQ(plus.Picture1->picture(), "picost5plus");
+    StartUp::resetShared();
+    SingleInstance::release();
+    frmMain game;
+    ASSERT_FALSE(game.Form_Load("LottrelPlay").endProgram);
+    EXPECT_EQ(game.Picture1->picture(), "picLottrel");
+    EXPECT_FALSE(game.lblYear[3]->isVisibleTo(&game));
 }

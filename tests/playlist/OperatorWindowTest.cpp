@@ -41,6 +41,16 @@ TEST_F(OperatorWindowTest, LibraryListsMediaFilesAndNamesTabs)
     EXPECT_EQ(w.hotcat, 1);
     EXPECT_TRUE(w.cmdAdd->isEnabled());
     EXPECT_EQ(preview().main().source, "C:\\Media\\Movies\\Beta.MPG");
+
+    // One sample file per extension, across every list.
+    w.cmdViewAllFormats->click();
+    QListWidget* samples = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmRandomList") samples = top->findChild<QListWidget*>("List1");
+    ASSERT_NE(samples, nullptr);
+    ASSERT_EQ(samples->count(), 2);
+    EXPECT_EQ(samples->item(0)->text(), "C:\\Media\\Movies\\Alpha.mpg");
+    EXPECT_EQ(samples->item(1)->text(), "C:\\Media\\Movies\\Gamma.avi");
 }
 
 TEST_F(OperatorWindowTest, ClipTooLongForAnEntryCannotBeAdded)
