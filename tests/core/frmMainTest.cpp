@@ -68,7 +68,7 @@ TEST_F(frmMainTest, ComesUpOnTheNewsMenuOfACompleteDataFolder)
     EXPECT_EQ(Startup.ApplicationTitle, "Pellior");
     EXPECT_EQ(Startup.BuildYear, "2024");
     EXPECT_EQ(menu.lblYear[0]->text(), "2024");
-    EXPECT_FALSE(MessageSink::shown().contains("Default drive Set to C:\\... Change it in Settings if needed..."));
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join(" | ").toStdString();
 
     EXPECT_TRUE(menu.picPelr->isVisibleTo(&menu));
     EXPECT_EQ(menu.picPelr->pos(), QPoint(0, 0));
