@@ -23,7 +23,8 @@ struct InstalledMachine {
         QDir(dir.path()).mkpath("drives/C/Pellior3");
         QDir(dir.path()).mkpath("program");
         QDir(dir.path()).mkpath("runtime");
-        QFile::setPermissions(dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
         qputenv("PELLIOR_PROGRAM_DIR", (dir.path() + "/program").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toLocal8Bit());
