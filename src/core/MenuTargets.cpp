@@ -21,49 +21,27 @@ Hooks& hooks()
     return h;
 }
 
-QString title(Target target)
-{
-    switch (target) {
-    case Target::OperatorWindow:
-        return QStringLiteral("Playlist");
-    case Target::CategoryFolders:
-        return QStringLiteral("Category Folders");
-    case Target::AdGroups:
-        return QStringLiteral("Scrolls");
-    case Target::Settings:
-        return QStringLiteral("Settings");
-    case Target::NewsSettings:
-        return QStringLiteral("News Settings");
-    case Target::ChannelLogos:
-        return QStringLiteral("Channel Logos");
-    case Target::SupportPage:
-        return QStringLiteral("Support");
-    }
-    return QString();
-}
+struct WindowOfTarget {
+    const char* name;
+    const char* title;
+};
+
+// In the order of Target.
+constexpr WindowOfTarget windows[] = {
+    { "frmMovieData", "Playlist" },
+    { "frmCat", "Category Folders" },
+    { "frmScriptsForEdit", "Scrolls" },
+    { "frmPref", "Settings" },
+    { "frmNewsRelevant", "News Settings" },
+    { "frmChannelLogos", "Channel Logos" },
+    { "frmSupportTicket", "Support" },
+};
+
+QString title(Target target) { return QString::fromLatin1(windows[static_cast<int>(target)].title); }
 
 }
 
-QString windowName(Target target)
-{
-    switch (target) {
-    case Target::OperatorWindow:
-        return QStringLiteral("frmMovieData");
-    case Target::CategoryFolders:
-        return QStringLiteral("frmCat");
-    case Target::AdGroups:
-        return QStringLiteral("frmScriptsForEdit");
-    case Target::Settings:
-        return QStringLiteral("frmPref");
-    case Target::NewsSettings:
-        return QStringLiteral("frmNewsRelevant");
-    case Target::ChannelLogos:
-        return QStringLiteral("frmChannelLogos");
-    case Target::SupportPage:
-        return QStringLiteral("frmSupportTicket");
-    }
-    return QString();
-}
+QString windowName(Target target) { return QString::fromLatin1(windows[static_cast<int>(target)].name); }
 
 void setOpener(Target target, Opener opener)
 {
