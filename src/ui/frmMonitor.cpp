@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "platform/Cadmer.h"
+#include "ui/WindowIcon.h"
 #include "ui/frmMonitorBars.h"
 
 #include <QCloseEvent>
@@ -106,6 +107,7 @@ frmMonitor::~frmMonitor() = default;
 
 void frmMonitor::Form_Load()
 {
+    IconMain::SetIcon(this, QStringLiteral("AAA"), true);
     const AppGlobals& a = App;
     const bool memoryStrip = anySet(
         { a.EditionMoviePlus, a.EditionVideo, a.EditionHD, a.EditionNews, a.EditionRadio, a.EditionNewsPro });
