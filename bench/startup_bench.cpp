@@ -6,7 +6,7 @@
 #include "core/SubFolders.h"
 #include "core/frmMain.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,7 +23,8 @@ struct InstalledMachine {
         QDir(dir.path()).mkpath("drives/C/Pellior3");
         QDir(dir.path()).mkpath("program");
         QDir(dir.path()).mkpath("runtime");
-        QFile::setPermissions(dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
         qputenv("PELLIOR_PROGRAM_DIR", (dir.path() + "/program").toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toLocal8Bit());
@@ -57,16 +58,4 @@ void BM_StartUpToShownMenu(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpToShownMenu)->Unit(benchmark::kMillisecond);
 
-}
-
-// The benchmark program's main, kept weak so that another benchmark file may
-// bring its own: the windows need an application object.
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

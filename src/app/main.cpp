@@ -1,6 +1,8 @@
+#include "core/MenuTargets.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
+#include "playlist/frmMovieData.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/WindowIcon.h"
@@ -36,6 +38,18 @@ void installStartUpSteps()
     StartUp::setUiSteps(std::move(steps));
 }
 
+// The windows of later subsystems that the menu opens, as far as they are built.
+void installMenuTargets()
+{
+    using MenuTargets::Target;
+    MenuTargets::setOpener(Target::OperatorWindow, [] { frmMovieData::load().show(); });
+    MenuTargets::setOperatorWindowLeft([](int left) {
+        if (frmMovieData* window = frmMovieData::loaded()) window->move(left, window->y());
+    });
+    MenuTargets::setStartPlay([] { frmMovieData::load().cmdStartPlaylist_Click(); });
+    MenuTargets::setStartLive([] { frmMovieData::load().cmdStartLive_Click(); });
+}
+
 }
 
 int main(int argc, char** argv)
@@ -43,6 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
+    installMenuTargets();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

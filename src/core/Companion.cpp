@@ -23,8 +23,10 @@ QString pidFilePath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(WinPath::programFolder().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder + QStringLiteral("/pellior-kestrun-") + QString::fromLatin1(key.left(16)) + QStringLiteral(".pid");
+    const QByteArray key
+        = QCryptographicHash::hash(WinPath::programFolder().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return folder + QStringLiteral("/pellior-kestrun-") + QString::fromLatin1(key.left(16))
+        + QStringLiteral(".pid");
 }
 
 // Running, and not a zombie that nobody has reaped yet.
@@ -47,7 +49,8 @@ qint64 trackedPid()
     const qint64 pid = file.readAll().trimmed().toLongLong();
     if (!alive(pid)) return 0;
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (cmdline.open(QIODevice::ReadOnly) && !cmdline.readAll().contains(executablePath().toLocal8Bit())) return 0;
+    if (cmdline.open(QIODevice::ReadOnly) && !cmdline.readAll().contains(executablePath().toLocal8Bit()))
+        return 0;
     return pid;
 }
 

@@ -62,7 +62,8 @@ Profile choose(const QString& name)
         p = videoProfile(QStringLiteral(":\\KETTEREL2"), QStringLiteral("PictureKetterel"));
         p.kind = Kind::Video2;
     } else if (name == u"LiveVorlaine3") {
-        p = panelProfile("picJW", "Live Vorlaine", ":\\LiveVorlaine3", "lvorn.ini", "Live Vorlaine", "Live Vorlaine");
+        p = panelProfile(
+            "picJW", "Live Vorlaine", ":\\LiveVorlaine3", "lvorn.ini", "Live Vorlaine", "Live Vorlaine");
         p.kind = Kind::Live;
         p.supportLabel = SupportLabel::Hidden;
         p.guardPort = 8700;
@@ -102,7 +103,8 @@ Profile choose(const QString& name)
         p.bannerHidden = true;
         p.hideDefaultPanel = true;
     } else if (name == u"PelliorPro") {
-        p = panelProfile("picPelrplus", "Pellior Pro", ":\\PelliorPro", "pelr.ini", "Pellior Pro", "Pellior Pro");
+        p = panelProfile(
+            "picPelrplus", "Pellior Pro", ":\\PelliorPro", "pelr.ini", "Pellior Pro", "Pellior Pro");
         p.kind = Kind::NewsPro;
         p.supportLabel = SupportLabel::NewsPlace;
     } else if (name == u"Fenlow2") {
@@ -154,7 +156,8 @@ QString caption(const Profile& profile, int major, int minor, int revision, int 
 {
     QString text = profile.captionWord + QStringLiteral(" Ver ") + QString::number(major) + u'.'
         + QString::number(minor) + u'.' + QString::number(revision);
-    if (profile.captionShowsDisplayUnit) text += QStringLiteral("    Display Screen : ") + QString::number(displayUnit);
+    if (profile.captionShowsDisplayUnit)
+        text += QStringLiteral("    Display Screen : ") + QString::number(displayUnit);
     return text;
 }
 

@@ -8,7 +8,23 @@ struct AppGlobals;
 // the product name, and every value and window change that follows from it.
 namespace Edition {
 
-enum class Kind { None, News, NewsPro, Movie, MoviePlus, Video, Video2, Live, Sports, Game, Request, Stream, HD, Info, Radio };
+enum class Kind {
+    None,
+    News,
+    NewsPro,
+    Movie,
+    MoviePlus,
+    Video,
+    Video2,
+    Live,
+    Sports,
+    Game,
+    Request,
+    Stream,
+    HD,
+    Info,
+    Radio
+};
 
 // How the support label of the main menu is shown.
 enum class SupportLabel { Default, NewsPlace, Hidden };
@@ -29,7 +45,7 @@ struct Profile {
     SupportLabel supportLabel = SupportLabel::Default;
 
     QString applicationTitle; // empty: the build's title stays
-    QString folderText;       // ":\Pellior3"; empty with dataInProgramFolder
+    QString folderText; // ":\Pellior3"; empty with dataInProgramFolder
     bool dataInProgramFolder = false;
     QString iniName;
     QString displayName;

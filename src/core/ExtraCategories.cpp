@@ -20,7 +20,8 @@ qint16 load(const QString& dataFolder, QStringList& folders)
     const int count = file.count(RecordFile::Count::RoundHalfEven);
     if (count == 0) return 0;
     QStringList fresh(count + 1);
-    for (int k = 1; k <= count; ++k) fresh[k] = file.read(k).text(rec.Path);
+    for (int k = 1; k <= count; ++k)
+        fresh[k] = file.read(k).text(rec.Path);
     folders = fresh;
     return static_cast<qint16>(count);
 }

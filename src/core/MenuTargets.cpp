@@ -21,43 +21,40 @@ Hooks& hooks()
     return h;
 }
 
-QString title(Target target)
+struct WindowOfTarget {
+    const char* name;
+    const char* title;
+};
+
+// In the order of Target.
+constexpr WindowOfTarget windows[] = {
+    { "frmMovieData", "Playlist" },
+    { "frmCat", "Category Folders" },
+    { "frmScriptsForEdit", "Scrolls" },
+    { "frmPref", "Settings" },
+    { "frmNewsRelevant", "News Settings" },
+    { "frmChannelLogos", "Channel Logos" },
+    { "frmSupportTicket", "Support" },
+};
+
+QString title(Target target) { return QString::fromLatin1(windows[static_cast<int>(target)].title); }
+
+}
+
+QString windowName(Target target) { return QString::fromLatin1(windows[static_cast<int>(target)].name); }
+
+void setOpener(Target target, Opener opener)
 {
-    switch (target) {
-    case Target::OperatorWindow: return QStringLiteral("Playlist");
-    case Target::CategoryFolders: return QStringLiteral("Category Folders");
-    case Target::AdGroups: return QStringLiteral("Scrolls");
-    case Target::Settings: return QStringLiteral("Settings");
-    case Target::NewsSettings: return QStringLiteral("News Settings");
-    case Target::ChannelLogos: return QStringLiteral("Channel Logos");
-    case Target::SupportPage: return QStringLiteral("Support");
-    }
-    return QString();
+    hooks().openers.insert(static_cast<int>(target), std::move(opener));
 }
-
-}
-
-QString windowName(Target target)
-{
-    switch (target) {
-    case Target::OperatorWindow: return QStringLiteral("frmMovieData");
-    case Target::CategoryFolders: return QStringLiteral("frmCat");
-    case Target::AdGroups: return QStringLiteral("frmScriptsForEdit");
-    case Target::Settings: return QStringLiteral("frmPref");
-    case Target::NewsSettings: return QStringLiteral("frmNewsRelevant");
-    case Target::ChannelLogos: return QStringLiteral("frmChannelLogos");
-    case Target::SupportPage: return QStringLiteral("frmSupportTicket");
-    }
-    return QString();
-}
-
-void setOpener(Target target, Opener opener) { hooks().openers.insert(static_cast<int>(target), std::move(opener)); }
 
 void open(Target target)
 {
     const Opener opener = hooks().openers.value(static_cast<int>(target));
-    if (opener) opener();
-    else Placeholder::showFor(windowName(target), title(target));
+    if (opener)
+        opener();
+    else
+        Placeholder::showFor(windowName(target), title(target));
 }
 
 void setStartPlay(Opener press) { hooks().startPlay = std::move(press); }
@@ -66,22 +63,28 @@ void setStartLive(Opener press) { hooks().startLive = std::move(press); }
 // Until the operator window exists, pressing its start only brings up its stand-in.
 void pressStartPlay()
 {
-    if (hooks().startPlay) hooks().startPlay();
-    else open(Target::OperatorWindow);
+    if (hooks().startPlay)
+        hooks().startPlay();
+    else
+        open(Target::OperatorWindow);
 }
 
 void pressStartLive()
 {
-    if (hooks().startLive) hooks().startLive();
-    else open(Target::OperatorWindow);
+    if (hooks().startLive)
+        hooks().startLive();
+    else
+        open(Target::OperatorWindow);
 }
 
 void setOperatorWindowLeft(std::function<void(int)> move) { hooks().moveLeft = std::move(move); }
 
 void moveOperatorWindowLeft(int left)
 {
-    if (hooks().moveLeft) hooks().moveLeft(left);
-    else if (Placeholder* stand = Placeholder::find(windowName(Target::OperatorWindow))) stand->move(left, stand->y());
+    if (hooks().moveLeft)
+        hooks().moveLeft(left);
+    else if (Placeholder* stand = Placeholder::find(windowName(Target::OperatorWindow)))
+        stand->move(left, stand->y());
 }
 
 }

@@ -9,13 +9,13 @@
 namespace MenuTargets {
 
 enum class Target {
-    OperatorWindow,  // frmMovieData
+    OperatorWindow, // frmMovieData
     CategoryFolders, // frmCat
-    AdGroups,        // frmScriptsForEdit
-    Settings,        // frmPref
-    NewsSettings,    // frmNewsRelevant
-    ChannelLogos,    // frmChannelLogos
-    SupportPage,     // frmSupportTicket
+    AdGroups, // frmScriptsForEdit
+    Settings, // frmPref
+    NewsSettings, // frmNewsRelevant
+    ChannelLogos, // frmChannelLogos
+    SupportPage, // frmSupportTicket
 };
 
 using Opener = std::function<void()>;

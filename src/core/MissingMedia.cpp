@@ -113,17 +113,20 @@ bool writeReport(const Folders& f)
     }
     TextFile::appendLine(report, dashes());
     TextFile::appendLine(report,
-        QStringLiteral("WARNING : Please Edit or Delete the above Videos from Playlist before running session to "
-                       "avoid Session Halting..."));
+        QStringLiteral(
+            "WARNING : Please Edit or Delete the above Videos from Playlist before running session to "
+            "avoid Session Halting..."));
     return missingFound;
 }
 
 QString failureMessage(const QString& editionDisplayName, const QString& dataFolder)
 {
-    return QStringLiteral("Error when loading Playlist... \n") + QStringLiteral("Possible reason is that the Current "
-                                                                               "Playlist is made in an older version of ")
-        + editionDisplayName + QStringLiteral("....\n") + QStringLiteral("Please delete the PLAYLIST.REF file from ")
-        + dataFolder + QStringLiteral(" folder and try again...");
+    return QStringLiteral("Error when loading Playlist... \n")
+        + QStringLiteral("Possible reason is that the Current "
+                         "Playlist is made in an older version of ")
+        + editionDisplayName + QStringLiteral("....\n")
+        + QStringLiteral("Please delete the PLAYLIST.REF file from ") + dataFolder
+        + QStringLiteral(" folder and try again...");
 }
 
 }

@@ -1,7 +1,6 @@
 #include "OutputGeometry.h"
 
 #include "core/AppGlobals.h"
-
 #include "platform/VbValue.h"
 
 namespace Geometry {
@@ -10,7 +9,10 @@ namespace {
 
 bool hdOutput(Edition::Kind kind) { return kind == Edition::Kind::HD || kind == Edition::Kind::NewsPro; }
 
-bool videoEdition(Edition::Kind kind) { return kind == Edition::Kind::Video || kind == Edition::Kind::Video2; }
+bool videoEdition(Edition::Kind kind)
+{
+    return kind == Edition::Kind::Video || kind == Edition::Kind::Video2;
+}
 
 // Editions that never run above 1024 wide.
 bool standardDefinitionOnly(Edition::Kind kind)
@@ -73,8 +75,9 @@ qint16 widthOfText(const QString& text) { return Vb::toInteger(Vb::Val(text.left
 QString mediaFilePattern(Edition::Kind kind)
 {
     if (kind == Edition::Kind::Radio) return QStringLiteral("*.wav;*.mp3").toUpper();
-    return QStringLiteral("*.dat;*.mpg;*.avi;*.vob;*.asf;*.wmv;*.mkv;*.m2p;*.ts;*.mp4;*.flv;*.m2ts;*.mt2s;*.mpeg;"
-                          "*.mov;*.mts")
+    return QStringLiteral(
+        "*.dat;*.mpg;*.avi;*.vob;*.asf;*.wmv;*.mkv;*.m2p;*.ts;*.mp4;*.flv;*.m2ts;*.mt2s;*.mpeg;"
+        "*.mov;*.mts")
         .toUpper();
 }
 

@@ -14,6 +14,8 @@ void ProgramEnd::setHandler(Handler h) { handler() = std::move(h); }
 
 void ProgramEnd::end(const QString& message)
 {
-    if (handler()) handler()(message);
-    else QCoreApplication::exit(0);
+    if (handler())
+        handler()(message);
+    else
+        QCoreApplication::exit(0);
 }

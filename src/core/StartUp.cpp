@@ -55,7 +55,9 @@ void readOutputGeometry()
     CurrentIniPath = WinPath::programFolder() + QStringLiteral("\\Resolution.ini");
     QString value;
     qint16 width = App.Resolution;
-    if (ProfileFile::getString(CurrentIniPath, QStringLiteral("General"), QStringLiteral("Resolution"), 10, &value) > 0)
+    if (ProfileFile::getString(
+            CurrentIniPath, QStringLiteral("General"), QStringLiteral("Resolution"), 10, &value)
+        > 0)
         width = Geometry::widthOfText(value);
 
     Geometry::fromWidth(App, chosen().kind, width);
@@ -71,12 +73,15 @@ QString readDataDrive()
 {
     const QString path = WinPath::programFolder() + QStringLiteral("\\drive.ini");
     QString value;
-    if (ProfileFile::getString(path, QStringLiteral("General"), QStringLiteral("NetworkDrivename"), 80, &value) > 0) {
+    if (ProfileFile::getString(
+            path, QStringLiteral("General"), QStringLiteral("NetworkDrivename"), 80, &value)
+        > 0) {
         // Only a drive letter is taken: a longer text would join a path of its own.
         const QString drive = cleanApiString(value).toUpper();
         if (drive.size() == 1 && drive[0] >= u'A' && drive[0] <= u'Z') return drive;
     }
-    SharedHelpers::ShowMessage(QStringLiteral("Default drive Set to C:\\... Change it in Settings if needed..."));
+    SharedHelpers::ShowMessage(
+        QStringLiteral("Default drive Set to C:\\... Change it in Settings if needed..."));
     return QStringLiteral("C");
 }
 
@@ -92,7 +97,8 @@ void setDisplayName() { App.EditionDisplayName = chosen().displayName; }
 
 void defaultFillerFallback()
 {
-    if (Settings.CategoryFolders[10].trimmed().isEmpty()) Settings.CategoryFolders[10] = Settings.CategoryFolders[0];
+    if (Settings.CategoryFolders[10].trimmed().isEmpty())
+        Settings.CategoryFolders[10] = Settings.CategoryFolders[0];
 }
 
 void resetShared()

@@ -9,7 +9,7 @@ class QWidget;
 
 // Shared values fixed at start that the other shared stores do not hold.
 struct StartUpValues {
-    QString BuildYear;     // "2024": the latest year that date boxes accept
+    QString BuildYear; // "2024": the latest year that date boxes accept
     QString WindowsFolder; // the folder helper programs start from
     qint16 RunFromDeveloperFolder = 0;
     qint16 ExtraCategoryCount = 0;

@@ -10,14 +10,14 @@ namespace SubFolders {
 QStringList list(bool radioEdition)
 {
     if (radioEdition) {
-        return { "\\music", "\\Mp3", "\\playlists", "\\playlists\\Movies", "\\playlists\\Ads", "\\data", "\\ads",
-            "\\AdRef", "\\PlayLogs" };
+        return { "\\music", "\\Mp3", "\\playlists", "\\playlists\\Movies", "\\playlists\\Ads", "\\data",
+            "\\ads", "\\AdRef", "\\PlayLogs" };
     }
-    return { "\\scripts", "\\logos1", "\\logos2", "\\logos3", "\\logos4", "\\PlayLogs", "\\images", "\\data", "\\ads",
-        "\\music", "\\skins", "\\skins\\VideoBar", "\\skins\\InfoBarPNG1", "\\skins\\InfoBarPNG2",
-        "\\skins\\InfoBarPNG3", "\\skins\\InfoBarPNG4", "\\Mp3", "\\Backgrounds", "\\images\\templates", "\\playlists",
-        "\\playlists\\Movies", "\\playlists\\Ads", "\\VerticalAds", "\\NewsClips", "\\NewsText", "\\AdRef", "\\Temp",
-        "\\Info1", "\\Info2", "\\Info3", "\\Info4", "\\tmp" };
+    return { "\\scripts", "\\logos1", "\\logos2", "\\logos3", "\\logos4", "\\PlayLogs", "\\images", "\\data",
+        "\\ads", "\\music", "\\skins", "\\skins\\VideoBar", "\\skins\\InfoBarPNG1", "\\skins\\InfoBarPNG2",
+        "\\skins\\InfoBarPNG3", "\\skins\\InfoBarPNG4", "\\Mp3", "\\Backgrounds", "\\images\\templates",
+        "\\playlists", "\\playlists\\Movies", "\\playlists\\Ads", "\\VerticalAds", "\\NewsClips",
+        "\\NewsText", "\\AdRef", "\\Temp", "\\Info1", "\\Info2", "\\Info3", "\\Info4", "\\tmp" };
 }
 
 void makeSubFolders(const QString& dataFolder, bool radioEdition)

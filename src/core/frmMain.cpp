@@ -68,42 +68,65 @@ constexpr int WideW = 1335, NarrowW = 1215, H = 375;
 
 const PanelSpec panelSpecs[] = {
     { "picPelr",
-        { { Group::B1, 0, "Start", ColA, 5640, NarrowW, H }, { Group::B3, 0, "Scrolls", ColB, 5640, WideW, H },
-            { Group::B2, 0, "Folders", ColC, 5640, NarrowW, H }, { Group::News, 0, "News +", ColA, 6120, NarrowW, H },
-            { Group::B4, 0, "Settings", ColB, 6120, WideW, H }, { Group::B5, 0, "Exit", ColC, 6120, NarrowW, H } } },
+        { { Group::B1, 0, "Start", ColA, 5640, NarrowW, H },
+            { Group::B3, 0, "Scrolls", ColB, 5640, WideW, H },
+            { Group::B2, 0, "Folders", ColC, 5640, NarrowW, H },
+            { Group::News, 0, "News +", ColA, 6120, NarrowW, H },
+            { Group::B4, 0, "Settings", ColB, 6120, WideW, H },
+            { Group::B5, 0, "Exit", ColC, 6120, NarrowW, H } } },
     { "picPelrplus",
-        { { Group::KT, 0, "Start", ColA, 5640, NarrowW, H }, { Group::KT, 1, "Scrolls", ColB, 5640, WideW, H },
-            { Group::KT, 2, "Folders", ColC, 5640, NarrowW, H }, { Group::KT, 3, "News +", ColA, 6240, NarrowW, H },
-            { Group::KT, 4, "Settings", ColB, 6240, WideW, H }, { Group::KT, 5, "Exit", ColC, 6240, NarrowW, H } } },
+        { { Group::KT, 0, "Start", ColA, 5640, NarrowW, H },
+            { Group::KT, 1, "Scrolls", ColB, 5640, WideW, H },
+            { Group::KT, 2, "Folders", ColC, 5640, NarrowW, H },
+            { Group::KT, 3, "News +", ColA, 6240, NarrowW, H },
+            { Group::KT, 4, "Settings", ColB, 6240, WideW, H },
+            { Group::KT, 5, "Exit", ColC, 6240, NarrowW, H } } },
     { "picBrivane",
-        { { Group::B1, 2, "Start", ColA, 5520, NarrowW, H }, { Group::B3, 3, "Scrolls", ColB, 5520, WideW, H },
-            { Group::B2, 3, "Folders", ColC, 5520, NarrowW, H }, { Group::B50, 1, "Logos", ColA, 6000, NarrowW, H },
-            { Group::B4, 3, "Settings", ColB, 6000, WideW, H }, { Group::B5, 3, "Exit", ColC, 6000, NarrowW, H } } },
+        { { Group::B1, 2, "Start", ColA, 5520, NarrowW, H },
+            { Group::B3, 3, "Scrolls", ColB, 5520, WideW, H },
+            { Group::B2, 3, "Folders", ColC, 5520, NarrowW, H },
+            { Group::B50, 1, "Logos", ColA, 6000, NarrowW, H },
+            { Group::B4, 3, "Settings", ColB, 6000, WideW, H },
+            { Group::B5, 3, "Exit", ColC, 6000, NarrowW, H } } },
     { "picCscore",
-        { { Group::B1, 5, "Start", ColA, 5520, NarrowW, H }, { Group::B3, 5, "Scrolls", ColB, 5520, WideW, H },
-            { Group::B2, 5, "Folders", ColC, 5520, NarrowW, H }, { Group::B50, 3, "Logos", ColA, 6000, NarrowW, H },
-            { Group::B4, 5, "Settings", ColB, 6000, WideW, H }, { Group::B5, 5, "Exit", ColC, 6000, NarrowW, H } } },
+        { { Group::B1, 5, "Start", ColA, 5520, NarrowW, H },
+            { Group::B3, 5, "Scrolls", ColB, 5520, WideW, H },
+            { Group::B2, 5, "Folders", ColC, 5520, NarrowW, H },
+            { Group::B50, 3, "Logos", ColA, 6000, NarrowW, H },
+            { Group::B4, 5, "Settings", ColB, 6000, WideW, H },
+            { Group::B5, 5, "Exit", ColC, 6000, NarrowW, H } } },
     { "picQuorrel",
-        { { Group::B3, 4, "Scrolls", ColB, 5520, WideW, H }, { Group::B2, 4, "Folders", ColC, 5520, NarrowW, H },
-            { Group::B50, 2, "Logos", ColA, 6000, NarrowW, H }, { Group::B4, 4, "Settings", ColB, 6000, WideW, H },
+        { { Group::B3, 4, "Scrolls", ColB, 5520, WideW, H },
+            { Group::B2, 4, "Folders", ColC, 5520, NarrowW, H },
+            { Group::B50, 2, "Logos", ColA, 6000, NarrowW, H },
+            { Group::B4, 4, "Settings", ColB, 6000, WideW, H },
             { Group::B5, 4, "Exit", ColC, 6000, NarrowW, H } } },
     { "picWendle",
-        { { Group::B3, 2, "Scrolls", ColB, 5520, WideW, H }, { Group::B2, 2, "Folders", ColC, 5520, NarrowW, H },
-            { Group::B50, 0, "Logos", ColA, 6000, NarrowW, H }, { Group::B4, 2, "Settings", ColB, 6000, WideW, H },
+        { { Group::B3, 2, "Scrolls", ColB, 5520, WideW, H },
+            { Group::B2, 2, "Folders", ColC, 5520, NarrowW, H },
+            { Group::B50, 0, "Logos", ColA, 6000, NarrowW, H },
+            { Group::B4, 2, "Settings", ColB, 6000, WideW, H },
             { Group::B5, 2, "Exit", ColC, 6000, NarrowW, H } } },
     { "picSBL",
-        { { Group::B3, 6, "Scrolls", ColB, 5520, WideW, H }, { Group::B2, 6, "Entries", ColC, 5520, NarrowW, H },
-            { Group::B50, 4, "Logos", ColA, 6000, NarrowW, H }, { Group::B4, 6, "Settings", ColB, 6000, WideW, H },
+        { { Group::B3, 6, "Scrolls", ColB, 5520, WideW, H },
+            { Group::B2, 6, "Entries", ColC, 5520, NarrowW, H },
+            { Group::B50, 4, "Logos", ColA, 6000, NarrowW, H },
+            { Group::B4, 6, "Settings", ColB, 6000, WideW, H },
             { Group::B5, 6, "Exit", ColC, 6000, NarrowW, H } } },
     { "picJW",
-        { { Group::B3, 1, "Scrolls", ColB, 5520, WideW, H }, { Group::B2, 1, "Folders", ColC, 5520, NarrowW, H },
-            { Group::B4, 1, "Settings", ColB, 6120, WideW, H }, { Group::B5, 1, "Exit", ColC, 6120, NarrowW, H } } },
+        { { Group::B3, 1, "Scrolls", ColB, 5520, WideW, H },
+            { Group::B2, 1, "Folders", ColC, 5520, NarrowW, H },
+            { Group::B4, 1, "Settings", ColB, 6120, WideW, H },
+            { Group::B5, 1, "Exit", ColC, 6120, NarrowW, H } } },
     { "picTolvern",
-        { { Group::B1, 1, "Start", ColA, 5520, NarrowW, H }, { Group::B2, 7, "Folders", ColB, 5520, WideW, H },
+        { { Group::B1, 1, "Start", ColA, 5520, NarrowW, H },
+            { Group::B2, 7, "Folders", ColB, 5520, WideW, H },
             { Group::B5, 7, "Exit", ColC, 5520, NarrowW, H } } },
     { "Picture1",
-        { { Group::Ost, 0, "Folders", 4440, 720, 1335, 495 }, { Group::Ost, 1, "Start", 4440, 1440, 1335, 495 },
-            { Group::Ost, 2, "Scrolls", 4440, 2160, 1335, 495 }, { Group::Ost, 3, "Settings", 4440, 2880, 1335, 495 },
+        { { Group::Ost, 0, "Folders", 4440, 720, 1335, 495 },
+            { Group::Ost, 1, "Start", 4440, 1440, 1335, 495 },
+            { Group::Ost, 2, "Scrolls", 4440, 2160, 1335, 495 },
+            { Group::Ost, 3, "Settings", 4440, 2880, 1335, 495 },
             { Group::Ost, 4, "E&xit", 4440, 3600, 1335, 495 } } },
 };
 
@@ -111,12 +134,12 @@ QPushButton* styleButton(QWidget* panel, const ButtonSpec& spec)
 {
     auto* button = new QPushButton(QString::fromLatin1(spec.caption), panel);
     button->setGeometry(px(spec.left), px(spec.top), px(spec.width), px(spec.height));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1d3f7a; color: white; border: 1px solid #8fb0e8; border-radius: 4px; font-weight: bold; }"
-        "QPushButton:hover { background: #2b5aa8; }"
-        "QPushButton:pressed { background: #0f2247; }"
-        "QPushButton:focus { border: 2px solid #ffd24a; }"
-        "QPushButton:disabled { background: #555; color: #aaa; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #1d3f7a; color: white; border: 1px solid "
+                                         "#8fb0e8; border-radius: 4px; font-weight: bold; }"
+                                         "QPushButton:hover { background: #2b5aa8; }"
+                                         "QPushButton:pressed { background: #0f2247; }"
+                                         "QPushButton:focus { border: 2px solid #ffd24a; }"
+                                         "QPushButton:disabled { background: #555; color: #aaa; }"));
     return button;
 }
 
@@ -140,7 +163,8 @@ frmMain::frmMain(QWidget* parent)
     cmdCrw = new QPushButton(QStringLiteral("Scrolls"), this);
     Command4 = new QPushButton(QStringLiteral("Settings"), this);
     Command3 = new QPushButton(QStringLiteral("E&xit"), this);
-    for (QPushButton* hidden : { Command2, Command6, cmdCrw, Command4, Command3 }) hidden->hide();
+    for (QPushButton* hidden : { Command2, Command6, cmdCrw, Command4, Command3 })
+        hidden->hide();
     connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
     connect(Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
     connect(cmdCrw, &QPushButton::clicked, this, &frmMain::cmdCrw_Click);
@@ -208,16 +232,26 @@ void frmMain::buildPanels()
             }
         }
         const QString name = panel->objectName();
-        if (name == u"picPelr") picPelr = panel;
-        else if (name == u"picPelrplus") picPelrplus = panel;
-        else if (name == u"picBrivane") picBrivane = panel;
-        else if (name == u"picCscore") picCscore = panel;
-        else if (name == u"picQuorrel") picQuorrel = panel;
-        else if (name == u"picWendle") picWendle = panel;
-        else if (name == u"picSBL") picSBL = panel;
-        else if (name == u"picJW") picJW = panel;
-        else if (name == u"picTolvern") picTolvern = panel;
-        else if (name == u"Picture1") Picture1 = panel;
+        if (name == u"picPelr")
+            picPelr = panel;
+        else if (name == u"picPelrplus")
+            picPelrplus = panel;
+        else if (name == u"picBrivane")
+            picBrivane = panel;
+        else if (name == u"picCscore")
+            picCscore = panel;
+        else if (name == u"picQuorrel")
+            picQuorrel = panel;
+        else if (name == u"picWendle")
+            picWendle = panel;
+        else if (name == u"picSBL")
+            picSBL = panel;
+        else if (name == u"picJW")
+            picJW = panel;
+        else if (name == u"picTolvern")
+            picTolvern = panel;
+        else if (name == u"Picture1")
+            Picture1 = panel;
     }
     Picture1->show();
 
@@ -288,13 +322,15 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     m_keyPreview = true;
     // 18-19.
     Startup.BuildYear = QStringLiteral("2024");
-    for (QLabel* year : lblYear) year->setText(Startup.BuildYear);
+    for (QLabel* year : lblYear)
+        year->setText(Startup.BuildYear);
     StartUp::setDisplayName();
     // 20. The program's time texts: its own runtime renders them, so this holds.
     if (!TimeFormat::CheckTimeFormat()) {
         return { true,
-            QStringLiteral("Regional Setting Change Failed\nPlease Enter Regional Settings for Time as HH:mm:ss "
-                           "manually") };
+            QStringLiteral(
+                "Regional Setting Change Failed\nPlease Enter Regional Settings for Time as HH:mm:ss "
+                "manually") };
     }
     // 21-23. Settings, sub-folders, live inputs.
     SettingsLoader::Readini();
@@ -332,7 +368,8 @@ void frmMain::showEditionPanel()
     frmMainPanel* panel = panelNamed(e.panel);
     if (!panel || panel == Picture1) {
         if (e.yearLabelsHidden)
-            for (int i = 0; i <= 3; ++i) lblYear[i]->hide();
+            for (int i = 0; i <= 3; ++i)
+                lblYear[i]->hide();
         return;
     }
     panel->move(0, 0);
@@ -343,14 +380,17 @@ void frmMain::showEditionPanel()
     Picture1->setPicture(QString());
     if (e.hideDefaultPanel) Picture1->hide();
     switch (e.supportLabel) {
-    case Edition::SupportLabel::Hidden: Label6->hide(); break;
+    case Edition::SupportLabel::Hidden:
+        Label6->hide();
+        break;
     case Edition::SupportLabel::NewsPlace:
         Label6->move(px(120), Label6->y());
         Label6->setAlignment(Qt::AlignLeft);
         Label6->setText(supportText);
         Label6->adjustSize();
         break;
-    case Edition::SupportLabel::Default: break;
+    case Edition::SupportLabel::Default:
+        break;
     }
     Label6->raise();
     if (e.panelToFront) panel->raise();
@@ -368,7 +408,6 @@ void frmMain::Form_Activate()
 bool frmMain::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) Form_Activate();
-    if (e->type() == QEvent::Resize) setFixedSize(size());
     return QWidget::event(e);
 }
 
@@ -379,13 +418,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e)
         if (widget && widget->window() == this) tmrDirectStart->stop();
     }
     if (watched == Label7) {
-        if (e->type() == QEvent::MouseButtonPress) Label7->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        if (e->type() == QEvent::MouseButtonPress)
+            Label7->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
         if (e->type() == QEvent::MouseButtonRelease) {
             Label7->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
             MenuTargets::open(MenuTargets::Target::SupportPage);
         }
     }
-    if (watched == Label8 && e->type() == QEvent::MouseButtonRelease) StartUp::run(StartUp::uiSteps().showSplashPanel);
+    if (watched == Label8 && e->type() == QEvent::MouseButtonRelease)
+        StartUp::run(StartUp::uiSteps().showSplashPanel);
     return QWidget::eventFilter(watched, e);
 }
 
@@ -400,8 +441,10 @@ void frmMain::tmrDirectStart_Timer()
     }
     DirectStartDone = 1;
     // "Live" (2) chosen in the settings starts live in every edition.
-    if (App.EditionLive == 1 || Settings.DIRECTSTART == 2) MenuTargets::pressStartLive();
-    else if (Settings.DIRECTSTART == 1) MenuTargets::pressStartPlay();
+    if (App.EditionLive == 1 || Settings.DIRECTSTART == 2)
+        MenuTargets::pressStartLive();
+    else if (Settings.DIRECTSTART == 1)
+        MenuTargets::pressStartPlay();
 }
 
 void frmMain::Command2_Click()
@@ -435,8 +478,8 @@ void frmMain::Command4_Click()
 
 void frmMain::Command3_Click()
 {
-    SharedHelpers::ShowYesNo(QStringLiteral("Exit"), QStringLiteral("Are you sure you want to leave?"),
-        QStringLiteral("1"));
+    SharedHelpers::ShowYesNo(
+        QStringLiteral("Exit"), QStringLiteral("Are you sure you want to leave?"), QStringLiteral("1"));
 }
 
 void frmMain::GA1(qint32& answer)
@@ -464,25 +507,49 @@ void frmMain::StyleButton2_Click(int) { MenuTargets::open(MenuTargets::Target::C
 void frmMain::StyleButtonKT_Click(int index)
 {
     switch (index) {
-    case 0: Command2_Click(); break;
-    case 1: cmdCrw_Click(); break;
-    case 2: MenuTargets::open(MenuTargets::Target::CategoryFolders); break;
-    case 3: NewsAction(); break;
-    case 4: Command4_Click(); break;
-    case 5: Command3_Click(); break;
-    default: break;
+    case 0:
+        Command2_Click();
+        break;
+    case 1:
+        cmdCrw_Click();
+        break;
+    case 2:
+        MenuTargets::open(MenuTargets::Target::CategoryFolders);
+        break;
+    case 3:
+        NewsAction();
+        break;
+    case 4:
+        Command4_Click();
+        break;
+    case 5:
+        Command3_Click();
+        break;
+    default:
+        break;
     }
 }
 
 void frmMain::StyleButtonOst_Click(int index)
 {
     switch (index) {
-    case 0: Command6_Click(); break;
-    case 1: Command2_Click(); break;
-    case 2: cmdCrw_Click(); break;
-    case 3: Command4_Click(); break;
-    case 4: Command3_Click(); break;
-    default: break;
+    case 0:
+        Command6_Click();
+        break;
+    case 1:
+        Command2_Click();
+        break;
+    case 2:
+        cmdCrw_Click();
+        break;
+    case 3:
+        Command4_Click();
+        break;
+    case 4:
+        Command3_Click();
+        break;
+    default:
+        break;
     }
 }
 
@@ -492,7 +559,8 @@ void frmMain::LoadExtraCategories()
         Startup.ExtraCategoryCount = ExtraCategories::load(App.DataFolder, ExtraFolders);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(
-            QStringLiteral("Error when Loading More Categories.. Check More Cetgories LEC") + Vb::Str(e.number()));
+            QStringLiteral("Error when Loading More Categories.. Check More Cetgories LEC")
+            + Vb::Str(e.number()));
     }
 }
 
@@ -500,7 +568,8 @@ bool frmMain::ReportMissingVideos()
 {
     MissingMedia::Folders folders;
     folders.dataFolder = App.DataFolder;
-    folders.categoryFolders = QStringList(std::begin(Settings.CategoryFolders), std::end(Settings.CategoryFolders));
+    folders.categoryFolders
+        = QStringList(std::begin(Settings.CategoryFolders), std::end(Settings.CategoryFolders));
     folders.adFolder = Settings.AdFolder;
     folders.extraFolders = ExtraFolders;
     bool shown = true;

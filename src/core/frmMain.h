@@ -34,7 +34,7 @@ public:
     // Menu actions (the hidden buttons' handlers).
     void Command2_Click(); // Start
     void Command6_Click(); // Folders
-    void cmdCrw_Click();   // Scrolls
+    void cmdCrw_Click(); // Scrolls
     void Command4_Click(); // Settings
     void Command3_Click(); // Exit
     // Reply of the Exit question (reply code "1"): 6 is Yes.

@@ -73,5 +73,6 @@ void frmMainPanel::paintEvent(QPaintEvent*)
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(240, 240, 250));
-    p.drawText(rect().adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(art->title));
+    p.drawText(
+        rect().adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(art->title));
 }

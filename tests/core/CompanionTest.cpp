@@ -1,5 +1,6 @@
-#include "StartUpFixture.h"
 #include "core/Companion.h"
+
+#include "StartUpFixture.h"
 #include "core/frmMain.h"
 #include "platform/SharedHelpers.h"
 
@@ -14,7 +15,8 @@ protected:
     void installCompanion(const QByteArray& script)
     {
         writeProgramFile("Kestrun", "#!/bin/sh\n" + script);
-        QFile::setPermissions(drives.programDir() + "/Kestrun", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            drives.programDir() + "/Kestrun", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     ~CompanionTest() override

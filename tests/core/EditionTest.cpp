@@ -1,5 +1,6 @@
-#include "core/AppGlobals.h"
 #include "core/Edition.h"
+
+#include "core/AppGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,9 @@ AppGlobals flagsOf(const char* product)
 
 int flagCount(const AppGlobals& f)
 {
-    return f.EditionNews + f.EditionNewsPro + f.EditionMovie + f.EditionMoviePlus + f.EditionVideo + f.EditionVideo2
-        + f.EditionLive + f.EditionSports + f.EditionGame + f.EditionRequest + f.EditionStream + f.EditionHD
-        + f.EditionInfo + f.EditionRadio;
+    return f.EditionNews + f.EditionNewsPro + f.EditionMovie + f.EditionMoviePlus + f.EditionVideo
+        + f.EditionVideo2 + f.EditionLive + f.EditionSports + f.EditionGame + f.EditionRequest
+        + f.EditionStream + f.EditionHD + f.EditionInfo + f.EditionRadio;
 }
 
 }
@@ -37,24 +38,28 @@ TEST(Edition, EveryProductNameSelectsItsEdition)
 {
     using K = Edition::Kind;
     const Row rows[] = {
-        { "Ketterel3", K::Video, ":\\KETTEREL3", "kett.ini", "Ketterel", "Picture1", "Ketterel", false, 8000 },
-        { "Ketterel2", K::Video2, ":\\KETTEREL2", "kett.ini", "Ketterel", "Picture1", "Ketterel", false, 8000 },
-        { "LiveVorlaine3", K::Live, ":\\LiveVorlaine3", "lvorn.ini", "Live Vorlaine", "picJW", "Live Vorlaine", true,
-            8700 },
+        { "Ketterel3", K::Video, ":\\KETTEREL3", "kett.ini", "Ketterel", "Picture1", "Ketterel", false,
+            8000 },
+        { "Ketterel2", K::Video2, ":\\KETTEREL2", "kett.ini", "Ketterel", "Picture1", "Ketterel", false,
+            8000 },
+        { "LiveVorlaine3", K::Live, ":\\LiveVorlaine3", "lvorn.ini", "Live Vorlaine", "picJW",
+            "Live Vorlaine", true, 8700 },
         { "Dravik2018", K::Sports, ":\\Dravik", "sports.ini", "Dravik", "picCscore", "Dravik", true, 8000 },
         { "Ostrand5", K::Movie, ":\\OST5", "ost.ini", "Ostrand 5", "Picture1", "Ostrand", true, 8000 },
-        { "LottrelPlay", K::Game, ":\\Lottrel5", "lottrel.ini", "LottrelPlay 5", "Picture1", "LottrelPlay", false,
+        { "LottrelPlay", K::Game, ":\\Lottrel5", "lottrel.ini", "LottrelPlay 5", "Picture1", "LottrelPlay",
+            false, 8000 },
+        { "Ostrand5P", K::MoviePlus, ":\\OST5", "ost.ini", "Ostrand 5", "Picture1", "Ostrand Plus", false,
             8000 },
-        { "Ostrand5P", K::MoviePlus, ":\\OST5", "ost.ini", "Ostrand 5", "Picture1", "Ostrand Plus", false, 8000 },
         { "Ostrand4", K::Movie, ":\\OST5", "ost.ini", "Ostrand 5", "Picture1", "Ostrand", true, 8000 },
         { "Pellior3", K::News, ":\\Pellior3", "pelr.ini", "Pellior 3", "picPelr", "Pellior", true, 8000 },
         { "Sablon3", K::Request, ":\\sbl3", "SBL3.ini", "", "picSBL", "Ostrand", true, 8000 },
-        { "PelliorPro", K::NewsPro, ":\\PelliorPro", "pelr.ini", "Pellior Pro", "picPelrplus", "Pellior Pro", true,
-            8000 },
+        { "PelliorPro", K::NewsPro, ":\\PelliorPro", "pelr.ini", "Pellior Pro", "picPelrplus", "Pellior Pro",
+            true, 8000 },
         { "Fenlow2", K::Stream, "", "wendle.ini", "Fenlow 2", "picWendle", "Fenlow", true, 8000 },
         { "Brivane3", K::HD, ":\\Brivane3", "brivane.ini", "Brivane 3", "picBrivane", "Brivane", true, 8000 },
         { "Quorrel5", K::Info, ":\\Quorrel5", "qorl.ini", "Quorrel 5", "picQuorrel", "Quorrel", true, 8000 },
-        { "Tolvern2", K::Radio, ":\\Tolvern2", "tolv.ini", "Tolvern 2", "picTolvern", "Tolvern ", false, 8000 },
+        { "Tolvern2", K::Radio, ":\\Tolvern2", "tolv.ini", "Tolvern 2", "picTolvern", "Tolvern ", false,
+            8000 },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.product);
@@ -98,7 +103,9 @@ TEST(Edition, NamesOutsideTheTableSelectNothing)
 
 TEST(Edition, CaptionCarriesVersionAndDisplayUnit)
 {
-    EXPECT_EQ(Edition::caption(Edition::choose("Pellior3"), 3, 2407, 10, 1), "Pellior Ver 3.2407.10    Display Screen : 1");
+    EXPECT_EQ(Edition::caption(Edition::choose("Pellior3"), 3, 2407, 10, 1),
+        "Pellior Ver 3.2407.10    Display Screen : 1");
     EXPECT_EQ(Edition::caption(Edition::choose("Tolvern2"), 3, 2407, 10, 4), "Tolvern  Ver 3.2407.10");
-    EXPECT_EQ(Edition::caption(Edition::choose("Sablon3"), 3, 0, 1, 2), "Ostrand Ver 3.0.1    Display Screen : 2");
+    EXPECT_EQ(
+        Edition::caption(Edition::choose("Sablon3"), 3, 0, 1, 2), "Ostrand Ver 3.0.1    Display Screen : 2");
 }

@@ -1,7 +1,8 @@
+#include "core/MissingMedia.h"
+
 #include "TestPlaylist.h"
 #include "common/TempDrives.h"
 #include "core/ExtraCategories.h"
-#include "core/MissingMedia.h"
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 
@@ -55,9 +56,11 @@ QByteArray lines(const QStringList& body)
 {
     const QString dashes(75, u'-');
     QStringList all { "Following Video File Entries are Invalid...", dashes,
-        "Video File" + QString(18, ' ') + "Duration" + QString(6, ' ') + "Ad" + QString(12, ' ') + "PlayTime", dashes };
+        "Video File" + QString(18, ' ') + "Duration" + QString(6, ' ') + "Ad" + QString(12, ' ') + "PlayTime",
+        dashes };
     all << body << dashes
-        << "WARNING : Please Edit or Delete the above Videos from Playlist before running session to avoid Session "
+        << "WARNING : Please Edit or Delete the above Videos from Playlist before running session to avoid "
+           "Session "
            "Halting...";
     return (all.join("\r\n") + "\r\n").toLatin1();
 }
@@ -69,15 +72,15 @@ TEST_F(MissingMediaTest, ReportListsMissingEntriesInPrintZones)
     writeExtraCategories({ "C:\\Extra\\Documentaries" });
     EXPECT_EQ(ExtraCategories::load("C:\\Pellior3", folders.extraFolders), 1);
     EXPECT_EQ(folders.extraFolders, QStringList({ "", "C:\\Extra\\Documentaries" }));
-    writePlaylist({ { "17/12/2026 10:00:00", "news1.mpg", 120, 1 }, { "17/12/2026 10:02:00", "BLANK", 600, 99 },
-        { "17/12/2026 10:12:00", "river.mpg", 600, 101 } });
+    writePlaylist({ { "17/12/2026 10:00:00", "news1.mpg", 120, 1 },
+        { "17/12/2026 10:02:00", "BLANK", 600, 99 }, { "17/12/2026 10:12:00", "river.mpg", 600, 101 } });
 
     EXPECT_TRUE(MissingMedia::writeReport(folders));
     const QString time1 = "17/12/2026 10:00:00" + QString(11, ' ');
     const QString time3 = "17/12/2026 10:12:00" + QString(11, ' ');
     EXPECT_EQ(report(),
-        lines({ "C:\\Media\\Videos\\news1.mpg" + QString(3, ' ') + " 120 " + QString(9, ' ') + " 1 " + QString(11, ' ')
-                + time1,
+        lines({ "C:\\Media\\Videos\\news1.mpg" + QString(3, ' ') + " 120 " + QString(9, ' ') + " 1 "
+                + QString(11, ' ') + time1,
             "C:\\Extra\\Documentaries\\river.mpg" + QString(10, ' ') + " 600 " + QString(9, ' ') + " 101 "
                 + QString(9, ' ') + time3 }));
 }
@@ -128,9 +131,11 @@ TEST_F(MissingMediaTest, CodesWithoutAFolderSlotFail)
 TEST_F(MissingMediaTest, FailureMessageNamesTheDataFolder)
 {
     const QString text = MissingMedia::failureMessage("Pellior 3", "D:\\Pellior3");
-    EXPECT_TRUE(text.startsWith("Error when loading Playlist... \nPossible reason is that the Current Playlist is made "
-                                "in an older version of Pellior 3....\n"));
-    EXPECT_TRUE(text.endsWith("Please delete the PLAYLIST.REF file from D:\\Pellior3 folder and try again..."));
+    EXPECT_TRUE(text.startsWith(
+        "Error when loading Playlist... \nPossible reason is that the Current Playlist is made "
+        "in an older version of Pellior 3....\n"));
+    EXPECT_TRUE(
+        text.endsWith("Please delete the PLAYLIST.REF file from D:\\Pellior3 folder and try again..."));
 }
 
 TEST_F(MissingMediaTest, ExtraCategoriesKeepTheirListWhenTheFileIsEmpty)

@@ -42,8 +42,10 @@ StartUpFixture::~StartUpFixture()
     frmMain::setReportViewer({});
     MenuTargets::setStartPlay({});
     MenuTargets::setStartLive({});
-    if (oldRuntime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
-    else qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 void StartUpFixture::writeProgramFile(const QString& name, const QByteArray& bytes)

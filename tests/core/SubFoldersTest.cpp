@@ -1,5 +1,6 @@
-#include "common/TempDrives.h"
 #include "core/SubFolders.h"
+
+#include "common/TempDrives.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,8 @@
 void writeTestPlaylist(const QString& path, std::initializer_list<TestEntry> entries)
 {
     RecordLayout layout(712);
-    const RecordField time = layout.text(30), file = layout.text(180), duration = layout.int16(), cat = layout.int16();
+    const RecordField time = layout.text(30), file = layout.text(180), duration = layout.int16(),
+                      cat = layout.int16();
     QList<Record> records;
     for (const TestEntry& e : entries) {
         Record r(layout);

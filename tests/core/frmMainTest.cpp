@@ -1,12 +1,13 @@
+#include "core/frmMain.h"
+
 #include "StartUpFixture.h"
 #include "TestPlaylist.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "core/StartUp.h"
 #include "core/SingleInstance.h"
+#include "core/StartUp.h"
 #include "core/SubFolders.h"
-#include "core/frmMain.h"
 #include "core/frmMainPanel.h"
 #include "platform/MessageSink.h"
 #include "platform/SharedHelpers.h"
@@ -68,7 +69,7 @@ TEST_F(frmMainTest, ComesUpOnTheNewsMenuOfACompleteDataFolder)
     EXPECT_EQ(Startup.ApplicationTitle, "Pellior");
     EXPECT_EQ(Startup.BuildYear, "2024");
     EXPECT_EQ(menu.lblYear[0]->text(), "2024");
-    EXPECT_FALSE(MessageSink::shown().contains("Default drive Set to C:\\... Change it in Settings if needed..."));
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join(" | ").toStdString();
 
     EXPECT_TRUE(menu.picPelr->isVisibleTo(&menu));
     EXPECT_EQ(menu.picPelr->pos(), QPoint(0, 0));
@@ -122,7 +123,8 @@ TEST_F(frmMainTest, DataDriveComesFromDriveIni)
         StartUp::setDataFolder(StartUp::readDataDrive());
         EXPECT_EQ(App.DataFolder, c.folder);
         EXPECT_EQ(App.DataDrive, QString(QChar(c.folder[0])));
-        EXPECT_EQ(MessageSink::shown().contains("Default drive Set to C:\\... Change it in Settings if needed..."),
+        EXPECT_EQ(
+            MessageSink::shown().contains("Default drive Set to C:\\... Change it in Settings if needed..."),
             c.message);
     }
     // The stream edition keeps its data in the program folder whatever the drive.
@@ -193,8 +195,9 @@ TEST_F(frmMainTest, KeyPressAndMenuActionsCancelTheAutoStart)
         QPushButton* button;
         const char* window;
     };
-    for (const Press& p : { Press { menu.StyleButton1[0], "frmMovieData" }, Press { menu.StyleButton3[0], "frmScriptsForEdit" },
-             Press { menu.StyleButton4[0], "frmPref" }, Press { menu.StyleButtonOst[0], "frmCat" } }) {
+    for (const Press& p :
+        { Press { menu.StyleButton1[0], "frmMovieData" }, Press { menu.StyleButton3[0], "frmScriptsForEdit" },
+            Press { menu.StyleButton4[0], "frmPref" }, Press { menu.StyleButtonOst[0], "frmCat" } }) {
         SCOPED_TRACE(p.window);
         menu.tmrDirectStart->start();
         p.button->click();
@@ -277,8 +280,10 @@ TEST_F(frmMainTest, SecondCopyEndsBeforeTouchingAnyFile)
 {
     QLockFile first(runtime.path() + "/pellior3.lock");
     ASSERT_TRUE(first.tryLock(0));
-    TempDrives::writeFile(drives.programDir() + "/Kestrun", "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
-    QFile::setPermissions(drives.programDir() + "/Kestrun", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TempDrives::writeFile(
+        drives.programDir() + "/Kestrun", "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+    QFile::setPermissions(
+        drives.programDir() + "/Kestrun", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const frmMain::LoadResult result = load();
     EXPECT_TRUE(result.endProgram);
@@ -296,11 +301,12 @@ TEST_F(frmMainTest, EveryEditionShowsItsOwnPanel)
         bool defaultPanelVisible;
     };
     const Case cases[] = { { "Ketterel3", "Picture1", true }, { "Ketterel2", "Picture1", true },
-        { "LiveVorlaine3", "picJW", true }, { "Dravik2018", "picCscore", true }, { "Ostrand5", "Picture1", true },
-        { "LottrelPlay", "Picture1", true }, { "Ostrand5P", "Picture1", true }, { "Ostrand4", "Picture1", true },
-        { "Sablon3", "picSBL", false }, { "PelliorPro", "picPelrplus", true }, { "Fenlow2", "picWendle", false },
-        { "Brivane3", "picBrivane", true }, { "Quorrel5", "picQuorrel", true }, { "Tolvern2", "picTolvern", true },
-        { "Unknown", "", true } };
+        { "LiveVorlaine3", "picJW", true }, { "Dravik2018", "picCscore", true },
+        { "Ostrand5", "Picture1", true }, { "LottrelPlay", "Picture1", true },
+        { "Ostrand5P", "Picture1", true }, { "Ostrand4", "Picture1", true }, { "Sablon3", "picSBL", false },
+        { "PelliorPro", "picPelrplus", true }, { "Fenlow2", "picWendle", false },
+        { "Brivane3", "picBrivane", true }, { "Quorrel5", "picQuorrel", true },
+        { "Tolvern2", "picTolvern", true }, { "Unknown", "", true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.product);
         StartUp::resetShared();
@@ -310,8 +316,10 @@ TEST_F(frmMainTest, EveryEditionShowsItsOwnPanel)
         const auto panels = window.findChildren<frmMainPanel*>(QString(), Qt::FindDirectChildrenOnly);
         for (frmMainPanel* panel : panels) {
             const bool shown = panel->isVisibleTo(&window);
-            if (panel == window.Picture1) EXPECT_EQ(shown, c.defaultPanelVisible);
-            else EXPECT_EQ(shown, panel->objectName() == c.panel) << panel->objectName().toStdString();
+            if (panel == window.Picture1)
+                EXPECT_EQ(shown, c.defaultPanelVisible);
+            else
+                EXPECT_EQ(shown, panel->objectName() == c.panel) << panel->objectName().toStdString();
         }
     }
     // The movie-plus panel takes its own picture after the guard; the game hides four year labels.
