@@ -1,8 +1,11 @@
-#include "core/MenuTargets.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
+#include "engine/OutputRegistration.h"
+#include "platform/CadmerPlayer.h"
+#include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/WindowIcon.h"
@@ -35,19 +38,8 @@ void installStartUpSteps()
     };
     steps.loadFontList = &SharedHelpers::LoadFontList;
     steps.setIcon = [](QWidget* window) { IconMain::SetIcon(window, QStringLiteral("AAA"), true); };
+    steps.raisePriority = [] { SetProcessPriority(0, 0, PriorityClass::High); };
     StartUp::setUiSteps(std::move(steps));
-}
-
-// The windows of later subsystems that the menu opens, as far as they are built.
-void installMenuTargets()
-{
-    using MenuTargets::Target;
-    MenuTargets::setOpener(Target::OperatorWindow, [] { frmMovieData::load().show(); });
-    MenuTargets::setOperatorWindowLeft([](int left) {
-        if (frmMovieData* window = frmMovieData::loaded()) window->move(left, window->y());
-    });
-    MenuTargets::setStartPlay([] { frmMovieData::load().cmdStartPlaylist_Click(); });
-    MenuTargets::setStartLive([] { frmMovieData::load().cmdStartLive_Click(); });
 }
 
 }
@@ -57,7 +49,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
-    installMenuTargets();
+    // The real player control for every window that asks for one, and the
+    // windows of later subsystems that the menu and the operator window open.
+    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    frmMovieData::registerAtStartUp();
+    registerOutputWindow();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

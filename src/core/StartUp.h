@@ -31,6 +31,8 @@ struct UiSteps {
     std::function<void()> showSplashPanel;
     std::function<void()> loadFontList;
     std::function<void(QWidget* window)> setIcon;
+    // Runs the program at high priority; a refusal is ignored.
+    std::function<void()> raisePriority;
 };
 void setUiSteps(UiSteps steps);
 const UiSteps& uiSteps();

@@ -315,6 +315,8 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     showEditionPanel();
     // 12.
     Settings.DisplayUnitNumber = 1;
+    // 13. Process priority.
+    StartUp::run(StartUp::uiSteps().raisePriority);
     // 14-16. Data drive and folder.
     StartUp::setDataFolder(StartUp::readDataDrive());
     // 17. Every key typed in the menu reaches the window first.

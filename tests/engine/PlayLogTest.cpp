@@ -52,7 +52,7 @@ TEST(PlayLog, SessionPastMidnightGoesOnInTheNextDaysFile)
     EXPECT_TRUE(read(drives, "PlayLogs/07Mar2026.txt").startsWith(" \r\nSESSION PLAY LOG\r\n"));
     const QByteArray footer = read(drives, "PlayLogs/08Mar2026.txt");
     EXPECT_TRUE(footer.contains("\r\nSESSION OVER AT 00:10:00\r\n"));
-    EXPECT_TRUE(footer.contains("DATA COURTESY : Pellior 3 (FROM CORVANE) VER : 3.0.1\r\n  \r\n"));
+    EXPECT_TRUE(footer.contains("DATA COURTESY : Pellior 3 (FROM CORVANE) VER : 3.2407.10\r\n  \r\n"));
 }
 
 TEST(PlayLog, MissingFolderRaisesPathNotFound)
