@@ -11,8 +11,12 @@ cmake --build "$build" --target pellior
 
 drives="${PELLIOR_DRIVES:-$HOME/.local/share/pellior/drives}"
 program="${PELLIOR_PROGRAM_DIR:-$build/src/app}"
-mkdir -p "$drives/C/Pellior3"
+mkdir -p "$drives/C/Pellior3"/{Movies,Songs,Fillers,ads}
 if [ ! -e "$program/drive.ini" ]; then
     printf '[General]\r\nNetworkDrivename=C\r\n' >"$program/drive.ini"
+fi
+# First category folders of the media library, as an installer would set them.
+if [ ! -e "$program/pelr.ini" ]; then
+    printf '[General]\r\nVideoPath1=C:\\Pellior3\\Movies\r\ncatName1=Movies\r\nVideoPath2=C:\\Pellior3\\Songs\r\ncatName2=Songs\r\nVideoPath3=C:\\Pellior3\\Fillers\r\ncatName3=Fillers\r\nAdPath=C:\\Pellior3\\ads\r\n' >"$program/pelr.ini"
 fi
 exec "$build/src/app/pellior" "$@"

@@ -113,6 +113,12 @@ void frmMovieData::LoadCategories()
     SSTab1->setTabText(11, "MORE...   ");
 
     auto setUp = [](QListWidget* list, const QString& folder) {
+        // A category the operator has not given a folder yet is an empty
+        // list, not a missing folder to warn about at every opening.
+        if (folder.trimmed().isEmpty()) {
+            list->clear();
+            return;
+        }
         try {
             fillList(list, folder);
         } catch (const RuntimeError& e) {

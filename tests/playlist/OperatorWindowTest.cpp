@@ -30,8 +30,14 @@ TEST_F(OperatorWindowTest, LibraryListsMediaFilesAndNamesTabs)
     ASSERT_EQ(w.FileForTab[0]->count(), 3);
     EXPECT_EQ(w.FileForTab[0]->item(0)->text(), "Alpha.mpg");
     EXPECT_EQ(w.FileForTab[10]->count(), 1);
-    // Category folders 2-9 are not set: one message each.
-    EXPECT_EQ(MessageSink::shown().count("Folder Path '' not found"), 8);
+    // Category folders 2-9 are not set: empty lists without a warning; a set
+    // folder that is missing is reported.
+    EXPECT_EQ(MessageSink::shown().count("Folder Path '' not found"), 0);
+    EXPECT_EQ(w.FileForTab[1]->count(), 0);
+    Settings.CategoryFolders[2] = "C:\\Nowhere";
+    w.LoadCategories();
+    EXPECT_EQ(MessageSink::shown().count("Folder Path 'C:\\Nowhere' not found"), 1);
+    Settings.CategoryFolders[2].clear();
     EXPECT_TRUE(QFile::exists(local("Pellior3/extracats.ref")));
 
     pick(0, "Beta.MPG", 125.9);
