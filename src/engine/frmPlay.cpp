@@ -4,11 +4,11 @@
 #include "OverlayLayerTable.h"
 #include "PlayLog.h"
 #include "PlayoutQueue.h"
+#include "PollLines.h"
 #include "ScheduledShutdown.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/SettingsLoader.h"
-#include "PollLines.h"
 #include "platform/AnimatedGif.h"
 #include "platform/Cadmer.h"
 #include "platform/FlashMovie.h"
@@ -341,8 +341,8 @@ void frmPlay::Form_Load()
 void frmPlay::startPollBox()
 {
     if (Settings.VANTREOID.isEmpty() || Settings.ShowPolls != 1) return;
-    const QStringList lines = PollLines::lines(
-        Settings.PollQn, Settings.VANTREOID, callLink(outputLinks().PollShortCode));
+    const QStringList lines
+        = PollLines::lines(Settings.PollQn, Settings.VANTREOID, callLink(outputLinks().PollShortCode));
     for (int i = 0; i < lines.size(); ++i)
         shockPoll->SetVariable(QStringLiteral("txtLine%1").arg(i + 1), lines[i]);
     tmrPOLL_Timer();
@@ -405,7 +405,6 @@ void frmPlay::setPlayerMode()
         m_player->setRefreshRate(App.EditionHD == 1 ? refHz() : 25);
         m_player->setOutputOption(App.EditionHD != 1);
         m_player->setVolume(Settings.DecklinkVol);
-        PicShockwaveTimeBox->setAttribute(Qt::WA_OpaquePaintEvent);
         ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
     } else {
         video->resize(800, 600);
@@ -433,9 +432,9 @@ void frmPlay::ArrangeOverlayHolders()
     QWidget* video = m_player->widget();
     for (QWidget* box : AniGIF1)
         box->raise();
-    for (QWidget* box : std::initializer_list<QWidget*> { picMagicBar, picMagicBar2, picbanner, video, shockPoll, picBN, shCaptions,
-             PicShockwaveTimeBox, shockYouAreBar, PICtapi, PICControls, video, Chanlive, MasFLCPlayer1,
-             picFLCContainer })
+    for (QWidget* box : std::initializer_list<QWidget*> { picMagicBar, picMagicBar2, picbanner, video,
+             shockPoll, picBN, shCaptions, PicShockwaveTimeBox, shockYouAreBar, PICtapi, PICControls, video,
+             Chanlive, MasFLCPlayer1, picFLCContainer })
         box->raise();
     const int frameWidth = int(App.VideoFrameWidth);
     const int height = App.Resolution == 1920 ? qRound(106.875) : App.Resolution == 1280 ? 100 : 57;
