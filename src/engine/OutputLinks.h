@@ -12,7 +12,7 @@ struct OutputLinks {
     using Flag = std::function<int()>;
 
     // Session flags of the operator window.
-    Flag OnAirFlag, OutputWindowActive, OperatorWindowLoaded, LiveSessionRequested, ClipOverLive;
+    Flag OnAirFlag, OperatorWindowLoaded, LiveSessionRequested, ClipOverLive;
     std::function<void(int)> setOnAirFlag, setOutputWindowActive;
 
     // Operator window.
@@ -22,6 +22,7 @@ struct OutputLinks {
     std::function<void(qint32, qint32)> armBackIn;
     std::function<QString()> CurrentScheduledList;
     Action loadFailed; // the output window could not come up: back to idle
+    Action cmdSMSPoll_Click; // the viewer-poll toggle
 
     // Overlays and the scroll band.
     Action RefreshInfoLines, SetIniLogoNames, SetUpScrollBand, HideWatchingBar, EnableLogos, ShowCONTROLS,
@@ -29,10 +30,15 @@ struct OutputLinks {
         showMagicBarsNow, StopScrollGraphics, clearSessionMarks, undoSqueeze, stopLogoRotation, stopOverlayTimers,
         requestScrollStop; // ScrollStopRequest and the text-roll stop mark to -1
     Flag ControlsShowing, MagicBarsAreShowing, TextRollMark, VideoSqueezed;
-    std::function<void(int)> reloadChannelLogo, ShowBreakingNews;
+    std::function<void(int)> reloadChannelLogo, ShowBreakingNews, setBreakingNewsWanted;
+    std::function<QString()> BreakingNewsTemplateKind; // "PNG" for a picture-sequence template
     std::function<void(int, const QString&, int, int, int, int)> OverlayLogo;
     std::function<void(const QString&)> ShowWaterMark;
     std::function<void(bool)> setBannerAdsRunning;
+
+    // The viewer poll service: its score request and its SMS short code.
+    Action tmrPOLL_Timer;
+    std::function<QString()> PollShortCode;
 
     // Live inputs, telephone remote, as-run report.
     Action LiveStart, StartTV, StopLive, StopChroma, markStreamLost, OffTheLine;

@@ -8,6 +8,12 @@
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
 #include "playlist/TimeText.h"
+#include "playlist/frmMovieData.h"
+#include "platform/RuntimeError.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -20,8 +26,10 @@ public:
     {
         m_window->Form_Load();
     }
+    // The window may have gone its own way (the exit timer) before the operator window lets go.
     ~PlayOutputWindow() override
     {
+        if (!m_window) return;
         m_window->Form_QueryUnload();
         m_window->Form_Unload();
         delete m_window;
@@ -41,8 +49,49 @@ public:
     void EnableLogos() override { m_window->EnableLogos(); }
 
 private:
-    frmPlay* m_window;
+    QPointer<frmPlay> m_window;
 };
+
+// The operator window's answers to the output window, while it is loaded.
+void linkOperatorWindow(OutputLinks& links)
+{
+    // After every pop the grid shows the queue as it now is, on whichever
+    // display the output plays, so that a later save cannot bring back
+    // entries that have already played.
+    links.SHOWPLAYLIST = [] {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (!operatorWindow) return;
+        try {
+            operatorWindow->SHOWPLAYLIST();
+        } catch (const RuntimeError&) {
+            // The grid keeps what it showed; the queue has moved on regardless.
+        }
+    };
+    // A failed load leaves nothing on air: once the start that loads the
+    // window has run to its end, Stop takes the operator window back to idle.
+    links.loadFailed = [] {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (!operatorWindow) return;
+        QTimer::singleShot(0, operatorWindow, [operatorWindow] {
+            if (operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
+        });
+    };
+    links.startOnAirTimer = [] {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (!operatorWindow) return;
+        operatorWindow->Timer1->start();
+        operatorWindow->PictureShield_Click();
+    };
+    links.hidePictureShield = [] {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->PictureShield_Click();
+    };
+    links.hidePictureCover = [] {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->PictureCover->hide();
+    };
+    links.showMonitorButton = [] {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->cmdMonitor->show();
+    };
+}
 
 }
 
@@ -57,9 +106,9 @@ void registerOutputWindow()
     OutputLinks& links = outputLinks();
     links.OnAirFlag = [] { return int(Session.OnAirFlag); };
     links.setOnAirFlag = [](int value) { Session.OnAirFlag = qint16(value); };
-    links.OutputWindowActive = [] { return int(Session.OutputWindowActive); };
     links.setOutputWindowActive = [](int value) { Session.OutputWindowActive = qint16(value); };
     links.OperatorWindowLoaded = [] { return int(Session.OperatorWindowLoaded); };
     links.LiveSessionRequested = [] { return int(Session.LiveSessionRequested); };
     links.ClipOverLive = [] { return int(Session.ClipOverLive); };
+    linkOperatorWindow(links);
 }

@@ -78,7 +78,6 @@ public:
     virtual QString currentScheduledList() = 0;
     virtual int onAirFlag() = 0;
     virtual void setOnAirFlag(int value) = 0;
-    virtual int outputWindowActive() = 0;
     virtual int operatorWindowLoaded() = 0;
 
     // As-run report: file, "MOV"/"ADV", duration text.

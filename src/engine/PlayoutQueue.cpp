@@ -345,8 +345,9 @@ void PlayoutQueue::DeleteTopVideo()
     }
     if (count == 1) m_host.hidePictureShield();
     StatusFiles::deletePoint(App.DataFolder);
-    if (Settings.TimeBasedPlayout == 0 && m_host.outputWindowActive() == -1 && m_host.operatorWindowLoaded() == -1)
-        m_host.SHOWPLAYLIST();
+    // The grid follows every pop while the operator window is up, also when
+    // the output plays in the first display.
+    if (Settings.TimeBasedPlayout == 0 && m_host.operatorWindowLoaded() == -1) m_host.SHOWPLAYLIST();
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()

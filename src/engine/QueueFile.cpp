@@ -48,17 +48,25 @@ QList<PlaylistEntry> readAll(const QString& path) { return PlaylistFile::read(pa
 
 int popTop(const QString& path)
 {
-    const QByteArray bytes = readBytes(path);
-    const int n = PlaylistFile::recordCount(bytes.size());
+    QFile source(FileLocation::forWrite(path));
+    if (!source.exists() && source.open(QIODevice::WriteOnly)) source.close();
+    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
+    const qint64 size = source.size();
+    const int n = PlaylistFile::recordCount(size);
     if (n == 0) return 0;
-    QByteArray rest = bytes.mid(PlaylistEntry::SlotLength);
-    // A short last slot is padded so that the count stays what it was less one.
-    const qsizetype whole = qsizetype(n - 1) * PlaylistEntry::SlotLength;
-    if (rest.size() < whole) rest.append(whole - rest.size(), '\0');
-    rest.truncate(whole);
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(rest) != rest.size() || !file.commit())
-        raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
+    // Records 2..n go out in one write straight from the mapped file; a short
+    // last slot is padded so that the count stays what it was less one.
+    const qint64 whole = qint64(n - 1) * PlaylistEntry::SlotLength;
+    const qint64 kept = qBound<qint64>(0, size - PlaylistEntry::SlotLength, whole);
+    const qint64 padding = whole - kept;
+    const uchar* bytes = kept > 0 ? source.map(PlaylistEntry::SlotLength, kept) : nullptr;
+    if (kept > 0 && !bytes) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
+    QSaveFile target(source.fileName());
+    const bool written = target.open(QIODevice::WriteOnly)
+        && target.write(reinterpret_cast<const char*>(bytes), kept) == kept
+        && (padding == 0 || target.write(QByteArray(padding, '\0')) == padding);
+    // The temporary file is flushed to disk (fdatasync) before it is renamed over the queue.
+    if (!written || !target.commit()) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
     return n;
 }
 

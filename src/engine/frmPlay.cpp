@@ -4,11 +4,14 @@
 #include "OverlayLayerTable.h"
 #include "PlayLog.h"
 #include "PlayoutQueue.h"
+#include "PollLines.h"
 #include "ScheduledShutdown.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/SettingsLoader.h"
+#include "platform/AnimatedGif.h"
 #include "platform/Cadmer.h"
+#include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/SystemPower.h"
@@ -44,6 +47,9 @@ void ignoringErrors(const std::function<void()>& step)
     } catch (const RuntimeError&) {
     }
 }
+
+// The key colour of the animated logos' frames, RGB(16, 0, 16).
+constexpr int KeyColour = 0x100010;
 
 int refHz()
 {
@@ -86,11 +92,15 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     tmrBLANKorLIVE = timer(this, 60000);
     tmrBannerAds = timer(this, 1000);
     tmrTBVertAds = timer(this, 1000);
+    tmrPOLL = timer(this, 15000);
+    Timer4 = timer(this, 35000);
     connect(tmrPlayPoints, &QTimer::timeout, this, &frmPlay::tmrPlayPoints_Timer);
     connect(tmrSeconds, &QTimer::timeout, this, &frmPlay::tmrSeconds_Timer);
     connect(Timer1, &QTimer::timeout, this, &frmPlay::Timer1_Timer);
     connect(tmrForExiting, &QTimer::timeout, this, &frmPlay::tmrForExiting_Timer);
     connect(tmrGapToShowControls, &QTimer::timeout, this, &frmPlay::tmrGapToShowControls_Timer);
+    connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
+    connect(Timer4, &QTimer::timeout, this, &frmPlay::Timer4_Timer);
 
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();
@@ -98,8 +108,11 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     lblTimeCount->hide();
     lblTotalMP3 = new QLabel(this);
     lblTotalMP3->hide();
-    for (size_t i = 0; i < AniGIF1.size(); ++i)
-        AniGIF1[i] = holder("AniGIF1");
+    for (AnimatedGif*& gif : AniGIF1) {
+        gif = new AnimatedGif(this);
+        gif->setObjectName(QStringLiteral("AniGIF1"));
+        gif->hide();
+    }
     for (size_t i = 0; i < 4; ++i) {
         picLogoswf[i] = holder("picLogoswf");
         picInfoLine[i] = holder("picInfoLine");
@@ -109,21 +122,34 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     picMagicBar = holder("picMagicBar");
     picMagicBar2 = holder("picMagicBar2");
     picbanner = holder("picbanner");
-    shockPoll = holder("shockPoll");
     picPollswf = holder("picPollswf");
+    shockPoll = flash("shockPoll", picPollswf);
+    shockPoll->loadTemplate(FlashTemplate::Poll);
+    shockPoll->setGeometry(0, 0, 200, 150);
+    picCricketScore = holder("picCricketScore");
+    picCricketScore->resize(140, 60);
+    shockcricketscore = flash("shockcricketscore", picCricketScore);
+    shockcricketscore->loadTemplate(FlashTemplate::CricketScore);
+    shockcricketscore->setGeometry(0, 0, 140, 60);
+    ShockwaveFlash1 = flash("ShockwaveFlash1", this);
+    ShockwaveFlash1->loadTemplate(FlashTemplate::ComingUp);
     picBN = holder("picBN");
     shCaptions = holder("shCaptions");
     picCaptionswf = holder("picCaptionswf");
     PicShockwaveTimeBox = holder("PicShockwaveTimeBox");
+    ShockwaveTimeBox = flash("ShockwaveTimeBox", PicShockwaveTimeBox);
+    ShockwaveTimeBox->setGeometry(0, 0, 108, 22);
     picYoureDecklink = holder("picYoureDecklink");
-    shockYouAreBar = holder("shockYouAreBar", picYoureDecklink);
+    shockYouAreBar = flash("shockYouAreBar", picYoureDecklink);
     PICtapi = holder("PICtapi");
     PICControls = holder("PICControls");
     Chanlive = holder("Chanlive");
     picFLCContainer = holder("picFLCContainer");
     MasFLCPlayer1 = holder("MasFLCPlayer1", picFLCContainer);
     picDirectCricketScore = holder("picDirectCricketScore");
-    shockDirectScores = holder("shockDirectScores", picDirectCricketScore);
+    shockDirectScores = flash("shockDirectScores", picDirectCricketScore);
+    shockDirectScores->loadTemplate(FlashTemplate::ScoreBar);
+    shockDirectScores->move(8, 0);
     picDirectFB = holder("picDirectFB");
 
     m_player->widget()->setParent(this);
@@ -145,6 +171,13 @@ QWidget* frmPlay::holder(const char* name, QWidget* parent)
     box->setObjectName(QString::fromLatin1(name));
     box->hide();
     return box;
+}
+
+FlashMovie* frmPlay::flash(const char* name, QWidget* parent)
+{
+    auto* movie = new FlashMovie(parent);
+    movie->setObjectName(QString::fromLatin1(name));
+    return movie;
 }
 
 void frmPlay::guarded(const char* tag, const std::function<void()>& step)
@@ -185,8 +218,10 @@ bool frmPlay::loadSetUp()
             picYoureDecklink->setGeometry(0, 0, 390, 130);
             paintBlack(picYoureDecklink);
             shockYouAreBar->setGeometry(0, 0, 390, 130);
+            ShockwaveFlash1->Stop();
             paintBlack(picPollswf);
             PIPIsRrunning = 0;
+            shockYouAreBar->setWMode(QStringLiteral("Transparent"));
         },
         [this] {
             App.OutputWidth = Vb::toLong(App.ScaleX * 800);
@@ -225,8 +260,15 @@ bool frmPlay::loadSetUp()
             callLink(outputLinks().showMonitorButton);
             m_player->widget()->move(0, m_player->widget()->y());
             m_queue->PLAYINGFILLER = false;
+        },
+        [this] { startPollBox(); },
+        [this] {
+            shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
+            shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
             callLink(outputLinks().RefreshInfoLines);
             setWindowFlag(Qt::WindowStaysOnTopHint);
+            for (size_t i = 0; i < 4; ++i)
+                AniGIF1[i]->setBackColor(KeyColour);
         },
         [this] { FileLogo[0] = listFolder(App.DataFolder + QStringLiteral("\\logos1"), QStringLiteral("*.bmp;*.swf;*.gif")); },
         [this] { FileLogo[1] = listFolder(App.DataFolder + QStringLiteral("\\logos2"), QStringLiteral("*.bmp;*.swf;*.gif")); },
@@ -262,15 +304,17 @@ void frmPlay::Form_Load()
         picbanner->setGeometry(0, 0, App.OutputWidth, App.OutputHeight);
         SetMoviePositionS();
     });
-    ignoringErrors([] {
+    ignoringErrors([this] {
         const bool quietEdition
             = App.EditionStream == 1 || App.EditionLive == 1 || App.EditionSports == 1 || App.EditionGame == 1;
-        if (!WinPath::fileExists(Settings.BarSkin) && !quietEdition)
+        if (WinPath::fileExists(Settings.BarSkin))
+            shockYouAreBar->setMovie(WinPath::toLocal(Settings.BarSkin));
+        else if (!quietEdition)
             SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.BarSkin
                 + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
+    ignoringErrors([this] { loadClockBox(); });
     ignoringErrors([this] {
-        PicShockwaveTimeBox->move(Settings.CLOCKLEFT, Settings.CLOCKTOP);
         FlashNewsBox[4]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP);
         FlashNewsBox[5]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
         if (Settings.TBVerticalAds == 1) tmrTBVertAds->start();
@@ -279,7 +323,10 @@ void frmPlay::Form_Load()
     ignoringErrors([] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
     ignoringErrors([this] {
         setMinutesLeft({});
-        if (Settings.BnewsAutoStart == 1) callLink(outputLinks().ShowBreakingNews, 1);
+        if (Settings.BnewsAutoStart == 1) {
+            callLink(outputLinks().setBreakingNewsWanted, 1);
+            callLink(outputLinks().ShowBreakingNews, 1);
+        }
         if (App.EditionNews == 1 || App.EditionNewsPro == 1) m_player->setNewsOption(1);
         OutputWindowLoaded = 1;
     });
@@ -287,6 +334,60 @@ void frmPlay::Form_Load()
     else if (Settings.TimeBasedPlayout == 0)
         startQueue();
     callLink(outputLinks().SetUpScrollBand);
+}
+
+// The viewer poll, when the channel runs one: the movie's lines, the first
+// score request, then the operator window's poll toggle puts it on air.
+void frmPlay::startPollBox()
+{
+    if (Settings.VANTREOID.isEmpty() || Settings.ShowPolls != 1) return;
+    const QStringList lines
+        = PollLines::lines(Settings.PollQn, Settings.VANTREOID, callLink(outputLinks().PollShortCode));
+    for (int i = 0; i < lines.size(); ++i)
+        shockPoll->SetVariable(QStringLiteral("txtLine%1").arg(i + 1), lines[i]);
+    tmrPOLL_Timer();
+    tmrPOLL->start();
+    callLink(outputLinks().cmdSMSPoll_Click);
+    shockPoll->GotoFrame(1);
+    shockPoll->Play();
+}
+
+// The clock box: the skin movie when it is installed, its texts and their
+// timer when the clock is wanted, then the box at the clock position,
+// scaled to the output.
+void frmPlay::loadClockBox()
+{
+    const QString skin = App.DataFolder + QStringLiteral("\\skins\\timebox\\timebox.swf");
+    if (WinPath::fileExists(skin)) {
+        ShockwaveTimeBox->setEmbedMovie(false);
+        ShockwaveTimeBox->setMovie({});
+        yieldToEvents();
+        ShockwaveTimeBox->setMovie(WinPath::toLocal(skin));
+        yieldToEvents();
+        ShockwaveTimeBox->Play();
+    }
+    if (Settings.ShowTimeBox == 1) {
+        setClockTexts();
+        Timer4->start();
+        ShockwaveTimeBox->GotoFrame(1);
+        ShockwaveTimeBox->Play();
+    }
+    PicShockwaveTimeBox->move(Settings.CLOCKLEFT, Settings.CLOCKTOP);
+    if (App.EditionVideo == 1)
+        ShockwaveTimeBox->resize(75, 240);
+    else
+        ShockwaveTimeBox->resize(Vb::toLong(ShockwaveTimeBox->width() * App.ScaleX),
+            Vb::toLong(ShockwaveTimeBox->height() * App.ScaleY));
+    PicShockwaveTimeBox->resize(ShockwaveTimeBox->size());
+}
+
+void frmPlay::setClockTexts()
+{
+    ShockwaveTimeBox->SetVariable(QStringLiteral("txttime"), Vb::ampmTime(QTime::currentTime()));
+    yieldToEvents();
+    const QString day = Vb::logDateName(QDate::currentDate()); // "07Mar2026"
+    ShockwaveTimeBox->SetVariable(QStringLiteral("txtDate"), day.mid(2, 3) + u' ' + day.left(2));
+    yieldToEvents();
 }
 
 void frmPlay::startQueue()
@@ -304,6 +405,7 @@ void frmPlay::setPlayerMode()
         m_player->setRefreshRate(App.EditionHD == 1 ? refHz() : 25);
         m_player->setOutputOption(App.EditionHD != 1);
         m_player->setVolume(Settings.DecklinkVol);
+        ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
     } else {
         video->resize(800, 600);
         m_player->setOutputMode(0);
@@ -330,9 +432,9 @@ void frmPlay::ArrangeOverlayHolders()
     QWidget* video = m_player->widget();
     for (QWidget* box : AniGIF1)
         box->raise();
-    for (QWidget* box : { picMagicBar, picMagicBar2, picbanner, video, shockPoll, picBN, shCaptions,
-             PicShockwaveTimeBox, shockYouAreBar, PICtapi, PICControls, video, Chanlive, MasFLCPlayer1,
-             picFLCContainer })
+    for (QWidget* box : std::initializer_list<QWidget*> { picMagicBar, picMagicBar2, picbanner, video,
+             shockPoll, picBN, shCaptions, PicShockwaveTimeBox, shockYouAreBar, PICtapi, PICControls, video,
+             Chanlive, MasFLCPlayer1, picFLCContainer })
         box->raise();
     const int frameWidth = int(App.VideoFrameWidth);
     const int height = App.Resolution == 1920 ? qRound(106.875) : App.Resolution == 1280 ? 100 : 57;
@@ -364,7 +466,7 @@ void frmPlay::Form_Unload()
     callLink(outputLinks().clearSessionMarks);
     ignoringErrors([] { SettingsLoader::ReadLogoINI(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
-             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds })
+             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4 })
         t->stop();
     callLink(outputLinks().stopOverlayTimers);
     checkpoint("CSS-10.A");
@@ -372,6 +474,8 @@ void frmPlay::Form_Unload()
     m_player->SetSequenceLayer(layers.layer(layers.NowNextBackground), {}, 0, 0, 0, 0, 0);
     for (auto entry : layers.InfoLineBackground)
         m_player->SetSequenceLayer(layers.layer(entry), {}, 0, 0, 0, 0, 0);
+    if (callLink(outputLinks().BreakingNewsTemplateKind) == u"PNG")
+        m_player->SetSequenceLayer(layers.layer(layers.BreakingNewsGraphic), {}, 0, 0, 0, 0, 0);
     checkpoint("CSS-10.B");
     callLink(outputLinks().resetInfoLinesButton);
     checkpoint("CSS-10.C");
@@ -383,6 +487,7 @@ void frmPlay::Form_Unload()
     checkpoint("CSS-10.F");
     callLink(outputLinks().OffTheLine);
     checkpoint("CSS-10.G");
+    callLink(outputLinks().setBreakingNewsWanted, 0);
     ignoringErrors([] {
         PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
     });
@@ -428,6 +533,10 @@ void frmPlay::tmrForExiting_Timer()
     tmrForExiting->stop();
     unloadWindow();
 }
+
+void frmPlay::tmrPOLL_Timer() { callLink(outputLinks().tmrPOLL_Timer); }
+
+void frmPlay::Timer4_Timer() { setClockTexts(); }
 
 void frmPlay::tmrGapToShowControls_Timer()
 {
@@ -511,7 +620,6 @@ void frmPlay::armBackIn(qint32 countdown, qint32 remaining) { callLink(outputLin
 QString frmPlay::currentScheduledList() { return callLink(outputLinks().CurrentScheduledList); }
 int frmPlay::onAirFlag() { return callLink(outputLinks().OnAirFlag); }
 void frmPlay::setOnAirFlag(int value) { callLink(outputLinks().setOnAirFlag, value); }
-int frmPlay::outputWindowActive() { return callLink(outputLinks().OutputWindowActive); }
 int frmPlay::operatorWindowLoaded() { return callLink(outputLinks().OperatorWindowLoaded); }
 void frmPlay::reportAsRun(const QString& file, const QString& type, const QString& duration)
 {

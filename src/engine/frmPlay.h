@@ -6,7 +6,9 @@
 #include <array>
 #include <memory>
 
+class AnimatedGif;
 class Cadmer;
+class FlashMovie;
 class PlayoutQueue;
 class QLabel;
 class QTimer;
@@ -52,6 +54,8 @@ public:
     void Timer1_Timer();
     void tmrForExiting_Timer();
     void tmrGapToShowControls_Timer();
+    void tmrPOLL_Timer();
+    void Timer4_Timer();
 
     QTimer* tmrPlayPoints;
     QTimer* tmrSeconds;
@@ -62,6 +66,8 @@ public:
     QTimer* tmrBLANKorLIVE;
     QTimer* tmrBannerAds;
     QTimer* tmrTBVertAds;
+    QTimer* tmrPOLL;
+    QTimer* Timer4;
 
     QLabel* lblVideo0;
     QLabel* lblTimeCount;
@@ -72,20 +78,24 @@ public:
     QWidget* Chanlive;
     QWidget* picMagicBar;
     QWidget* picMagicBar2;
-    QWidget* shockPoll;
     QWidget* picPollswf;
+    FlashMovie* shockPoll;
+    QWidget* picCricketScore;
+    FlashMovie* shockcricketscore;
+    FlashMovie* ShockwaveFlash1; // the coming-up list
     QWidget* picBN;
     QWidget* shCaptions;
     QWidget* picCaptionswf;
     QWidget* PicShockwaveTimeBox;
+    FlashMovie* ShockwaveTimeBox;
     QWidget* picYoureDecklink;
-    QWidget* shockYouAreBar;
+    FlashMovie* shockYouAreBar;
     QWidget* PICtapi;
     QWidget* PICControls;
     QWidget* picDirectCricketScore;
-    QWidget* shockDirectScores;
+    FlashMovie* shockDirectScores;
     QWidget* picDirectFB;
-    std::array<QWidget*, 5> AniGIF1 {};
+    std::array<AnimatedGif*, 5> AniGIF1 {};
     std::array<QWidget*, 4> picLogoswf {};
     std::array<QWidget*, 4> picInfoLine {};
     std::array<QWidget*, 6> FlashNewsBox {};
@@ -156,13 +166,16 @@ public:
     QString currentScheduledList() override;
     int onAirFlag() override;
     void setOnAirFlag(int value) override;
-    int outputWindowActive() override;
     int operatorWindowLoaded() override;
     void reportAsRun(const QString& file, const QString& type, const QString& duration) override;
 
 private:
     bool loadSetUp();
     void setPlayerMode();
+    void startPollBox();
+    void loadClockBox();
+    void setClockTexts();
+    FlashMovie* flash(const char* name, QWidget* parent);
     void checkpoint(const char* marker);
     QWidget* holder(const char* name, QWidget* parent = nullptr);
     // A queue step run from a player event or timer: errors are shown, never raised.

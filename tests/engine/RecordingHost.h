@@ -15,7 +15,6 @@ public:
     bool squeezed = false;
     bool clipLive = false;
     int onAir = 0;
-    int outputActive = -1;
     int operatorLoaded = -1;
     int textRoll = 1;
     QString scheduledList;
@@ -86,7 +85,6 @@ public:
     QString currentScheduledList() override { return scheduledList; }
     int onAirFlag() override { return onAir; }
     void setOnAirFlag(int value) override { onAir = value; }
-    int outputWindowActive() override { return outputActive; }
     int operatorWindowLoaded() override { return operatorLoaded; }
     void reportAsRun(const QString& file, const QString& type, const QString& duration) override
     {

@@ -7,7 +7,9 @@
 #include "playlist/SessionState.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
+#include "platform/AnimatedGif.h"
 #include "platform/CadmerDouble.h"
+#include "platform/FlashMovie.h"
 #include "platform/MessageSink.h"
 #include "playlist/PlaylistFile.h"
 
@@ -167,6 +169,89 @@ TEST_F(OutputWindowTest, BarSkinMessageAndLoadFailure)
     EXPECT_EQ(MessageSink::shown(), QStringList { "Error when Loading the Output Window FLOAD 6" });
     EXPECT_EQ(failed, 1);
     EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
+{
+    QDir().mkpath(data("skins/timebox"));
+    TempDrives::writeFile(data("skins/timebox/timebox.swf"), "FWS");
+    Settings.ShowTimeBox = 1;
+    Settings.CLOCKLEFT = 600;
+    Settings.CLOCKTOP = 20;
+    Settings.VANTREOID = "4411";
+    Settings.ShowPolls = 1;
+    Settings.PollQn = "Rain today?";
+    int scoreRequests = 0, pollToggles = 0;
+    outputLinks().PollShortCode = [] { return QString("56767"); };
+    outputLinks().tmrPOLL_Timer = [&] { ++scoreRequests; };
+    outputLinks().cmdSMSPoll_Click = [&] { ++pollToggles; };
+    auto window = make();
+    window->Form_Load();
+
+    EXPECT_EQ(window->shockYouAreBar->Movie(), data("skins/videobar/YouAre390-Pink.swf"));
+    EXPECT_EQ(window->shockYouAreBar->WMode(), "Transparent");
+    EXPECT_EQ(window->shockYouAreBar->geometry(), QRect(0, 0, 390, 130));
+    EXPECT_FALSE(window->ShockwaveFlash1->Playing());
+
+    // Clock box: the skin, its texts and timer, scaled 108 x 22 at the clock position.
+    FlashMovie* clock = window->ShockwaveTimeBox;
+    EXPECT_EQ(clock->Movie(), data("skins/timebox/timebox.swf"));
+    EXPECT_FALSE(clock->EmbedMovie());
+    EXPECT_TRUE(clock->Playing());
+    EXPECT_EQ(clock->GetVariable("txttime"), Vb::ampmTime(QTime::currentTime()));
+    EXPECT_EQ(clock->GetVariable("txtDate").size(), 6); // "Mar 07"
+    EXPECT_TRUE(window->Timer4->isActive());
+    EXPECT_EQ(clock->size(), QSize(138, 28));
+    EXPECT_EQ(window->PicShockwaveTimeBox->geometry(), QRect(600, 20, 138, 28));
+
+    // Poll: its lines, one score request, the operator's toggle, frame 1 playing.
+    EXPECT_EQ(window->shockPoll->GetVariable("txtLine1"), "Rain today?");
+    EXPECT_EQ(window->shockPoll->GetVariable("txtLine2"), "For Yes type \rCORVANE 4411 Y\rand Send it to 56767");
+    for (const char* line : { "txtLine3", "txtLine4", "txtLine5" })
+        EXPECT_EQ(window->shockPoll->GetVariable(line), "For No type \rCORVANE 4411 N\rand Send it to 56767");
+    EXPECT_EQ(scoreRequests, 1);
+    EXPECT_EQ(pollToggles, 1);
+    EXPECT_TRUE(window->tmrPOLL->isActive());
+    EXPECT_TRUE(window->shockPoll->Playing());
+    EXPECT_EQ(window->shockPoll->FrameNum(), 1);
+
+    EXPECT_EQ(window->shockcricketscore->GetVariable("txtLine1"), "CRICKET");
+    EXPECT_EQ(window->shockcricketscore->GetVariable("txtLine2"), "SCORE");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->AniGIF1[i]->BackColor(), 0x100010);
+
+    window->Form_Unload();
+    EXPECT_FALSE(window->tmrPOLL->isActive());
+    EXPECT_FALSE(window->Timer4->isActive());
+
+    // Without the skin or the clock the box stays empty; the video edition has its own size.
+    Settings.ShowTimeBox = 0;
+    Settings.ShowPolls = 0;
+    App.EditionVideo = 1;
+    QFile::remove(data("skins/timebox/timebox.swf"));
+    window = make();
+    window->Form_Load();
+    EXPECT_TRUE(window->ShockwaveTimeBox->Movie().isEmpty());
+    EXPECT_FALSE(window->Timer4->isActive());
+    EXPECT_EQ(window->PicShockwaveTimeBox->size(), QSize(75, 240));
+    EXPECT_FALSE(window->tmrPOLL->isActive());
+    EXPECT_EQ(pollToggles, 1);
+}
+
+TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
+{
+    Settings.BnewsAutoStart = 1;
+    QList<int> wanted;
+    outputLinks().setBreakingNewsWanted = [&](int value) { wanted << value; };
+    for (const char* kind : { "SWF", "PNG" }) {
+        outputLinks().BreakingNewsTemplateKind = [kind] { return QString(kind); };
+        auto window = make();
+        window->Form_Load();
+        window->Form_Unload();
+        const int cleared = double1->calls().filter("SetSequenceLayer").size();
+        EXPECT_EQ(cleared, QString(kind) == "PNG" ? 6 : 5) << kind;
+    }
+    EXPECT_EQ(wanted, (QList<int> { 1, 0, 1, 0 }));
 }
 
 TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
