@@ -7,6 +7,7 @@
 #include "platform/MessageSink.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordFile.h"
+#include "playlist/PlaylistEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,34 +36,18 @@ const BenchDrives& drives()
     return d;
 }
 
-struct EntryLayout {
-    RecordLayout layout { 712 };
-    RecordField Time = layout.text(30);
-    RecordField File = layout.text(180);
-    RecordField Duration = layout.int16();
-    RecordField CAT = layout.int16();
-    RecordField VDOT = layout.uint8();
-    RecordField COMT = layout.uint8();
-    RecordField BLNK = layout.uint8();
-    RecordField From = layout.float64();
-    RecordField To = layout.float64();
-    RecordField Inst = layout.text(124);
-    RecordField GBARS = layout.text(10);
-};
-
 QList<Record> playlist(int count)
 {
-    const EntryLayout l;
     QList<Record> records;
     for (int i = 0; i < count; ++i) {
-        Record r(l.layout);
-        r.setText(l.Time, "16/12/2026 14:30:05");
-        r.setText(l.File, QString("Clip %1.mpg").arg(i));
-        r.setInt16(l.Duration, 180);
-        r.setInt16(l.CAT, 1);
-        r.setFloat64(l.To, 181);
-        r.setText(l.GBARS, "00100204");
-        records << r;
+        PlaylistEntry e;
+        e.Time = "16/12/2026 14:30:05";
+        e.File = QString("Clip %1.mpg").arg(i);
+        e.Duration = 180;
+        e.CAT = 1;
+        e.To = 181;
+        e.GBARS = "00100204";
+        records << e.toRecord();
     }
     return records;
 }
@@ -82,11 +67,10 @@ void BM_RecordFileReadAll10000(benchmark::State& state)
 {
     drives();
     RecordFile::rewrite(listPath, 712, playlist(10000));
-    const EntryLayout l;
     for (auto _ : state) {
         qint64 seconds = 0;
         for (const Record& r : RecordFile::readAll(listPath, 712))
-            seconds += r.int16(l.Duration);
+            seconds += PlaylistEntry::fromRecord(r).Duration;
         benchmark::DoNotOptimize(seconds);
     }
 }
@@ -96,12 +80,11 @@ void BM_RecordFileReadEach10000(benchmark::State& state)
 {
     drives();
     RecordFile::rewrite(listPath, 712, playlist(10000));
-    const EntryLayout l;
     for (auto _ : state) {
         RecordFile file(listPath, 712);
         qint64 seconds = 0;
         for (int n = 1; n <= file.count(); ++n)
-            seconds += file.read(n).int16(l.Duration);
+            seconds += PlaylistEntry::fromRecord(file.read(n)).Duration;
         benchmark::DoNotOptimize(seconds);
     }
 }

@@ -1,10 +1,70 @@
+#include "core/ProgramEnd.h"
+#include "core/StartUp.h"
+#include "core/frmMain.h"
+#include "engine/OutputRegistration.h"
+#include "platform/CadmerPlayer.h"
+#include "playlist/OutputWindow.h"
+#include "playlist/frmMovieData.h"
+#include "ui/CpuUsage.h"
+#include "ui/FontList.h"
+#include "ui/SharedDialogs.h"
+#include "ui/WindowIcon.h"
+#include "ui/frmLoading.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+// A message the program waits on before it ends. Without a screen (the
+// offscreen platform) nobody could close it, so it only goes to the log.
+void showEndMessage(const QString& text)
+{
+    if (text.isEmpty()) return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QMessageBox::information(nullptr, Startup.ApplicationTitle, text);
+}
+
+void installStartUpSteps()
+{
+    StartUp::UiSteps steps;
+    steps.showSplash = &frmLoading::Show;
+    steps.unloadSplash = &frmLoading::Unload;
+    steps.showSplashPanel = [] {
+        frmLoading::instance()->CanStop = 1;
+        frmLoading::Show();
+    };
+    steps.loadFontList = &SharedHelpers::LoadFontList;
+    steps.setIcon = [](QWidget* window) { IconMain::SetIcon(window, QStringLiteral("AAA"), true); };
+    steps.raisePriority = [] { SetProcessPriority(0, 0, PriorityClass::High); };
+    StartUp::setUiSteps(std::move(steps));
+}
+
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Pellior3"));
-    placeholder.show();
+    installSharedDialogs();
+    installStartUpSteps();
+    // The real player control for every window that asks for one, and the
+    // windows of later subsystems that the menu and the operator window open.
+    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    frmMovieData::registerAtStartUp();
+    registerOutputWindow();
+    ProgramEnd::setHandler([](const QString& message) {
+        showEndMessage(message);
+        QCoreApplication::exit(0);
+    });
+
+    frmMain menu;
+    const frmMain::LoadResult load = menu.Form_Load();
+    if (load.endProgram) {
+        showEndMessage(load.message);
+        return 0;
+    }
+    menu.show();
     return app.exec();
 }

@@ -310,8 +310,20 @@ void MpvPlayer::audioLevels(int& left, int& right) const
 {
     left = right = 0;
     if (!m_loaded || !m_levelMeter) return;
-    left = levelPercent(propertyText(m_mpv, "af-metadata/levels/lavfi.astats.1.Peak_level"));
-    right = levelPercent(propertyText(m_mpv, "af-metadata/levels/lavfi.astats.2.Peak_level"));
+    // The filter's metadata is read whole: libmpv 0.35 crashes on a sub-key path into it.
+    mpv_node metadata;
+    if (mpv_get_property(m_mpv, "af-metadata/levels", MPV_FORMAT_NODE, &metadata) < 0) return;
+    if (metadata.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* items = metadata.u.list;
+        for (int i = 0; i < items->num; ++i) {
+            if (items->values[i].format != MPV_FORMAT_STRING) continue;
+            const QByteArray key(items->keys[i]);
+            const QString value = QString::fromUtf8(items->values[i].u.string);
+            if (key == "lavfi.astats.1.Peak_level") left = levelPercent(value);
+            else if (key == "lavfi.astats.2.Peak_level") right = levelPercent(value);
+        }
+    }
+    mpv_free_node_contents(&metadata);
 }
 
 void MpvPlayer::setTargetSize(QSize size)

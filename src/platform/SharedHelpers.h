@@ -11,6 +11,8 @@ namespace SharedHelpers {
 void ShowMessage(const QString& text);
 void ShowYesNo(const QString& caption, const QString& question, const QString& code);
 void ShowInputBox(const QString& caption, const QString& instruction, const QString& code);
+// The file browser: `pattern` holds ";"-separated wildcards ("*.png;*.tga").
+void ShowBrowse(const QString& caption, const QString& pattern, const QString& code);
 }
 
 namespace DialogHost {
@@ -23,9 +25,12 @@ using Handler = std::function<void(const Request&)>;
 
 void setYesNoHandler(Handler handler);
 void setInputHandler(Handler handler);
-// The last yes/no and input requests made, with or without a host.
+// A browse request carries its file pattern as `text`.
+void setBrowseHandler(Handler handler);
+// The last requests made, with or without a host.
 Request lastYesNo();
 Request lastInput();
+Request lastBrowse();
 }
 
 // Reply codes to the operations of the windows that hear the answers. Each
@@ -40,9 +45,14 @@ using TextReply = std::function<void(QString& text)>;
 void setYesNo(const QString& code, YesNoReply reply);
 void setInput(const QString& code, TextReply reply);
 void setBrowse(const QString& code, TextReply reply);
+// The folder picker answers by mode ("NOR", "EXT"); the chosen folder is
+// left in a shared field, so its replies take nothing.
+using PickReply = std::function<void()>;
+void setFolderPicked(const QString& mode, PickReply reply);
 
 // Runs the row of `code`; false when no row has it.
 bool runYesNo(const QString& code, qint32& answer);
 bool runInput(const QString& code, QString& text);
 bool runBrowse(const QString& code, QString& text);
+bool runFolderPicked(const QString& mode);
 }

@@ -109,6 +109,15 @@ quint8 toByte(double value) { return static_cast<quint8>(checkedWhole(value, 0, 
 qint16 toInteger(double value) { return static_cast<qint16>(checkedWhole(value, -32768, 32767)); }
 qint32 toLong(double value) { return static_cast<qint32>(checkedWhole(value, -2147483648.0, 2147483647.0)); }
 
+QString Trim(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (last > first && text[last - 1] == u' ') --last;
+    return text.mid(first, last - first);
+}
+
 QString Str(double value)
 {
     QString body;

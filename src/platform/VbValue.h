@@ -28,6 +28,9 @@ qint32 toLong(double value);
 // A number as text with one leading blank when it is not negative (" 6", "-2", " 2.5").
 QString Str(double value);
 
+// The text without leading and trailing spaces (other blanks such as tabs stay).
+QString Trim(const QString& text);
+
 QString dateText(const QDate& date);        // "DD/MM/YYYY"
 QString timeText(const QTime& time);        // "HH:MM:SS"
 QString logDateName(const QDate& date);     // "DDMMMYYYY", English month: "07Mar2026"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The two tests that refuse a second copy of the program.
+namespace SingleInstance {
+
+// The per-user lock: true when another copy of this program holds it. The
+// first caller that finds it free keeps it until the process ends. `lockName`
+// names the lock file in the user's runtime folder.
+bool anotherCopyRuns(const QString& lockName = QStringLiteral("pellior3.lock"));
+
+enum class Guard { Held, PortInUse, Unguarded };
+
+// Binds a socket to the local TCP port on 127.0.0.1 for the rest of the run.
+// It never listens, so it accepts nothing. PortInUse when any other socket
+// holds the port; any other failure leaves the copy unguarded.
+Guard holdPort(quint16 port);
+
+// The message that ends a copy that finds the port taken.
+QString portTakenMessage(const QString& editionDisplayName);
+
+// Releases what this process holds (for tests).
+void release();
+
+}

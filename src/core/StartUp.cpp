@@ -1,0 +1,113 @@
+#include "StartUp.h"
+
+#include "core/AppGlobals.h"
+#include "core/OutputGeometry.h"
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "platform/ProfileFile.h"
+#include "platform/SharedHelpers.h"
+#include "platform/WinPath.h"
+
+StartUpValues Startup;
+
+namespace StartUp {
+
+namespace {
+
+Edition::Profile& chosen()
+{
+    static Edition::Profile profile = Edition::choose(QString());
+    return profile;
+}
+
+// A fixed build folder of the developer's machine, eight characters long.
+const QString developerFolder = QStringLiteral("/DEV/PLR");
+
+QString cleanApiString(QString text) { return text.replace(QChar(0), u' ').trimmed(); }
+
+}
+
+UiSteps& steps()
+{
+    static UiSteps s;
+    return s;
+}
+
+void setUiSteps(UiSteps ui) { steps() = std::move(ui); }
+const UiSteps& uiSteps() { return steps(); }
+
+void run(const std::function<void()>& step)
+{
+    if (step) step();
+}
+
+const Edition::Profile& edition() { return chosen(); }
+
+void chooseEdition(const QString& productName)
+{
+    chosen() = Edition::choose(productName);
+    Edition::setFlags(App, chosen().kind);
+}
+
+void readOutputGeometry()
+{
+    // Read through CurrentIniPath, which names Resolution.ini until the settings load.
+    CurrentIniPath = WinPath::programFolder() + QStringLiteral("\\Resolution.ini");
+    QString value;
+    qint16 width = App.Resolution;
+    if (ProfileFile::getString(
+            CurrentIniPath, QStringLiteral("General"), QStringLiteral("Resolution"), 10, &value)
+        > 0)
+        width = Geometry::widthOfText(value);
+
+    Geometry::fromWidth(App, chosen().kind, width);
+    App.MediaFilePattern = Geometry::mediaFilePattern(chosen().kind);
+}
+
+void checkDeveloperFolder()
+{
+    Startup.RunFromDeveloperFolder = WinPath::programFolder().toUpper().left(10) == developerFolder ? 1 : 0;
+}
+
+QString readDataDrive()
+{
+    const QString path = WinPath::programFolder() + QStringLiteral("\\drive.ini");
+    QString value;
+    if (ProfileFile::getString(
+            path, QStringLiteral("General"), QStringLiteral("NetworkDrivename"), 80, &value)
+        > 0) {
+        // Only a drive letter is taken: a longer text would join a path of its own.
+        const QString drive = cleanApiString(value).toUpper();
+        if (drive.size() == 1 && drive[0] >= u'A' && drive[0] <= u'Z') return drive;
+    }
+    SharedHelpers::ShowMessage(
+        QStringLiteral("Default drive Set to C:\\... Change it in Settings if needed..."));
+    return QStringLiteral("C");
+}
+
+void setDataFolder(const QString& drive)
+{
+    App.ProgramFolder = WinPath::programFolder();
+    App.DataFolder = Geometry::dataFolder(chosen(), drive, App.ProgramFolder);
+    App.EditionIniName = chosen().iniName;
+    App.DataDrive = App.DataFolder.left(1);
+}
+
+void setDisplayName() { App.EditionDisplayName = chosen().displayName; }
+
+void defaultFillerFallback()
+{
+    if (Settings.CategoryFolders[10].trimmed().isEmpty())
+        Settings.CategoryFolders[10] = Settings.CategoryFolders[0];
+}
+
+void resetShared()
+{
+    App = AppGlobals();
+    Settings = SettingsStore();
+    Startup = StartUpValues();
+    CurrentIniPath.clear();
+    chosen() = Edition::choose(QString());
+}
+
+}

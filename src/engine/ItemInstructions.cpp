@@ -1,0 +1,81 @@
+#include "ItemInstructions.h"
+
+#include "PlayoutHost.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "platform/ProfileFile.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int BufferSize = 180;
+
+// The key's text with NUL characters as blanks, trimmed; empty when the key reads nothing.
+QString readKey(const ProfileFile& file, const QString& key)
+{
+    QString value;
+    if (file.getString(QStringLiteral("General"), key, BufferSize, &value) == 0) return {};
+    return value.replace(QChar(0), u' ').trimmed();
+}
+
+struct LogoPlace {
+    int left, top, height, width;
+};
+
+LogoPlace logoPlace(int logo)
+{
+    switch (logo) {
+    case 1: return { Settings.LogoLeft1, Settings.LogoTop1, Settings.LogoHT1, Settings.LogoWD1 };
+    case 2: return { Settings.LogoLeft2, Settings.LogoTop2, Settings.LogoHT2, Settings.LogoWD2 };
+    case 3: return { Settings.LogoLeft3, Settings.LogoTop3, Settings.LogoHT3, Settings.LogoWD3 };
+    default: return { Settings.LogoLeft4, Settings.LogoTop4, Settings.LogoHT4, Settings.LogoWD4 };
+    }
+}
+
+}
+
+void ApplyItemInstructions(const QString& path, PlayoutHost& host, InstructionMarks& marks)
+{
+    const ProfileFile file = ProfileFile::load(path);
+    const QString code = readKey(file, QStringLiteral("IC"));
+    if (code.isEmpty()) return;
+    std::array<int, 6> digit {};
+    for (int k = 0; k < 6; ++k)
+        digit[k] = int(Vb::Val(code.mid(k, 1)));
+
+    for (int logo = 1; logo <= 4; ++logo) {
+        const QString name = readKey(file, QStringLiteral("LOGO%1").arg(logo));
+        if (digit[logo - 1] != 1) {
+            host.OverlayLogo(logo - 1, {}, 0, 0, 0, 0);
+        } else if (!name.isEmpty()) {
+            const LogoPlace place = logoPlace(logo);
+            host.OverlayLogo(logo - 1, App.DataFolder + u'\\' + name, place.left, place.top, place.height, place.width);
+        } else {
+            // "Keep blank for the default file": the logo shows as its settings have it.
+            host.reloadChannelLogo(logo);
+        }
+        marks.logoOverridden[logo - 1] = true;
+    }
+    host.stopLogoRotation();
+    if (digit[4] == 0) {
+        host.HideScrollsOnly();
+        marks.scrollsHidden = true;
+    }
+    if (digit[5] == 0) QFile::remove(WinPath::toLocal(path));
+}
+
+void RestoreAfterInstructions(PlayoutHost& host, InstructionMarks& marks)
+{
+    for (int logo = 1; logo <= 4; ++logo) {
+        if (!marks.logoOverridden[logo - 1]) continue;
+        marks.logoOverridden[logo - 1] = false;
+        host.reloadChannelLogo(logo);
+    }
+    if (marks.scrollsHidden) {
+        marks.scrollsHidden = false;
+        host.ShowScrollsOnly();
+    }
+}

@@ -1,0 +1,7 @@
+#include "OutputLinks.h"
+
+OutputLinks& outputLinks()
+{
+    static OutputLinks links;
+    return links;
+}

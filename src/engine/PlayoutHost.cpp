@@ -1,0 +1,3 @@
+#include "PlayoutHost.h"
+
+PlayoutHost::~PlayoutHost() = default;

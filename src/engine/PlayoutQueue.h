@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ItemInstructions.h"
+
+#include <QStringList>
+#include <functional>
+
+class Cadmer;
+class PlayoutHost;
+class QDateTime;
+struct PlaylistEntry;
+
+// The output window's queue: record 1 of the current playlist file is the
+// entry on air. PlayTopVideo puts it on air whatever its kind, the end of
+// its media removes it and plays the next one. Window-free: the player and
+// everything around it are handed in.
+class PlayoutQueue {
+public:
+    PlayoutQueue(Cadmer& player, PlayoutHost& host);
+
+    void PlayTopVideo();
+    void DeleteTopVideo();
+    void Cadmer1_MediaEnded();
+    void StartItemOnAir();
+    qint32 GetBalAdvTime();
+    void LoadExtraCategoryFolders();
+
+    // The title of a media file name: less a two-digit part number and the
+    // extension, or less the extension alone.
+    static QString titleOf(const QString& fileName);
+    // Where an entry's media lies by its category ("\" & file when no folder has that code).
+    QString mediaPath(int category, const QString& file) const;
+
+    // Clocks for tests; the real date and time unless set.
+    std::function<QDateTime()> now;
+
+    // State of the output window (reset by its load where noted there).
+    qint16 CurrentCategory = 0;
+    bool PLAYINGSPOTADSCURRENTLY = false;
+    bool PLAYINGFILLER = false;
+    bool SCROLLS_ALREADY_INITED = false;
+    bool PlayMP3 = false;
+    bool LiveSlotOnAir = false;
+    bool FillerStartedLate = false;
+    bool ScrollStartDone = false;
+    bool AdvanceScrollOnStart = false;
+    bool SkipNextPop = false;
+    bool HandedToSchedule = false;
+    bool AdsInLive = false;
+    bool ComingUpShown = false;
+    bool NoControlsItem = false;
+    bool NoScrollItem = false;
+    qint16 FillerFolderNo = 0;
+    InstructionMarks Instructions;
+    QStringList ExtraFolders; // element k = extra category k; element 0 empty
+    int ExtraCategoryCount = 0;
+
+private:
+    void playFiller(const PlaylistEntry& top, int count);
+    void playComingUp(const QString& file);
+    void playBlank(const PlaylistEntry& top);
+    void playLive(const PlaylistEntry& top);
+    void playMedia(const PlaylistEntry& top);
+    void playEmptyQueue();
+    bool resolveMissing(QString& path, int category, const QString& file) const;
+    void startScrollBand();
+
+    Cadmer& m_player;
+    PlayoutHost& m_host;
+};

@@ -1,0 +1,627 @@
+#include "frmPlay.h"
+
+#include "OutputLinks.h"
+#include "OverlayLayerTable.h"
+#include "PlayLog.h"
+#include "PlayoutQueue.h"
+#include "PollLines.h"
+#include "ScheduledShutdown.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "core/SettingsLoader.h"
+#include "platform/AnimatedGif.h"
+#include "platform/Cadmer.h"
+#include "platform/FlashMovie.h"
+#include "platform/RuntimeError.h"
+#include "platform/SharedHelpers.h"
+#include "platform/SystemPower.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+int frmPlay::OutputWindowLoaded = 0;
+
+namespace {
+
+// The files of a folder matching a ";"-separated pattern, by name; a missing
+// folder raises error 76 as a file list does.
+QStringList listFolder(const QString& folder, const QString& pattern)
+{
+    const QDir dir(WinPath::toLocal(folder));
+    if (folder.isEmpty() || !dir.exists()) raiseError(Err::PathNotFound, QStringLiteral("Path not found"));
+    return dir.entryList(pattern.split(u';', Qt::SkipEmptyParts), QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void ignoringErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const RuntimeError&) {
+    }
+}
+
+// The key colour of the animated logos' frames, RGB(16, 0, 16).
+constexpr int KeyColour = 0x100010;
+
+int refHz()
+{
+    if (Settings.RefHz == 0) Settings.RefHz = 50;
+    return Settings.RefHz;
+}
+
+QTimer* timer(QObject* parent, int interval, bool singleShot = false)
+{
+    auto* t = new QTimer(parent);
+    t->setInterval(interval);
+    t->setSingleShot(singleShot);
+    return t;
+}
+
+void paintBlack(QWidget* widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    widget->setPalette(palette);
+}
+
+}
+
+frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPlayer, QWidget* parent)
+    : QWidget(parent)
+    , m_player(std::move(player))
+    , m_music(std::move(musicPlayer))
+    , m_queue(std::make_unique<PlayoutQueue>(*m_player, *this))
+{
+    setObjectName(QStringLiteral("frmPlay"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    tmrPlayPoints = timer(this, 1000);
+    tmrSeconds = timer(this, 1000);
+    Timer1 = timer(this, 60000);
+    tmrForExiting = timer(this, 1000);
+    tmrGapToShowControls = timer(this, 250, true);
+    tmrFillerOver = timer(this, 1000);
+    tmrBLANKorLIVE = timer(this, 60000);
+    tmrBannerAds = timer(this, 1000);
+    tmrTBVertAds = timer(this, 1000);
+    tmrPOLL = timer(this, 15000);
+    Timer4 = timer(this, 35000);
+    connect(tmrPlayPoints, &QTimer::timeout, this, &frmPlay::tmrPlayPoints_Timer);
+    connect(tmrSeconds, &QTimer::timeout, this, &frmPlay::tmrSeconds_Timer);
+    connect(Timer1, &QTimer::timeout, this, &frmPlay::Timer1_Timer);
+    connect(tmrForExiting, &QTimer::timeout, this, &frmPlay::tmrForExiting_Timer);
+    connect(tmrGapToShowControls, &QTimer::timeout, this, &frmPlay::tmrGapToShowControls_Timer);
+    connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
+    connect(Timer4, &QTimer::timeout, this, &frmPlay::Timer4_Timer);
+
+    lblVideo0 = new QLabel(this);
+    lblVideo0->hide();
+    lblTimeCount = new QLabel(this);
+    lblTimeCount->hide();
+    lblTotalMP3 = new QLabel(this);
+    lblTotalMP3->hide();
+    for (AnimatedGif*& gif : AniGIF1) {
+        gif = new AnimatedGif(this);
+        gif->setObjectName(QStringLiteral("AniGIF1"));
+        gif->hide();
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        picLogoswf[i] = holder("picLogoswf");
+        picInfoLine[i] = holder("picInfoLine");
+    }
+    for (QWidget*& box : FlashNewsBox)
+        box = holder("FlashNewsBox");
+    picMagicBar = holder("picMagicBar");
+    picMagicBar2 = holder("picMagicBar2");
+    picbanner = holder("picbanner");
+    picPollswf = holder("picPollswf");
+    shockPoll = flash("shockPoll", picPollswf);
+    shockPoll->loadTemplate(FlashTemplate::Poll);
+    shockPoll->setGeometry(0, 0, 200, 150);
+    picCricketScore = holder("picCricketScore");
+    picCricketScore->resize(140, 60);
+    shockcricketscore = flash("shockcricketscore", picCricketScore);
+    shockcricketscore->loadTemplate(FlashTemplate::CricketScore);
+    shockcricketscore->setGeometry(0, 0, 140, 60);
+    ShockwaveFlash1 = flash("ShockwaveFlash1", this);
+    ShockwaveFlash1->loadTemplate(FlashTemplate::ComingUp);
+    picBN = holder("picBN");
+    shCaptions = holder("shCaptions");
+    picCaptionswf = holder("picCaptionswf");
+    PicShockwaveTimeBox = holder("PicShockwaveTimeBox");
+    ShockwaveTimeBox = flash("ShockwaveTimeBox", PicShockwaveTimeBox);
+    ShockwaveTimeBox->setGeometry(0, 0, 108, 22);
+    picYoureDecklink = holder("picYoureDecklink");
+    shockYouAreBar = flash("shockYouAreBar", picYoureDecklink);
+    PICtapi = holder("PICtapi");
+    PICControls = holder("PICControls");
+    Chanlive = holder("Chanlive");
+    picFLCContainer = holder("picFLCContainer");
+    MasFLCPlayer1 = holder("MasFLCPlayer1", picFLCContainer);
+    picDirectCricketScore = holder("picDirectCricketScore");
+    shockDirectScores = flash("shockDirectScores", picDirectCricketScore);
+    shockDirectScores->loadTemplate(FlashTemplate::ScoreBar);
+    shockDirectScores->move(8, 0);
+    picDirectFB = holder("picDirectFB");
+
+    m_player->widget()->setParent(this);
+    m_player->widget()->setObjectName(QStringLiteral("Cadmer1"));
+    m_music->widget()->setParent(this);
+    m_music->widget()->hide();
+    connect(m_player.get(), &Cadmer::MediaEnded, this,
+        [this] { guarded("Error when Playing the Next Entry MEND", [this] { m_queue->Cadmer1_MediaEnded(); }); });
+}
+
+frmPlay::~frmPlay()
+{
+    if (m_loaded) Form_Unload();
+}
+
+QWidget* frmPlay::holder(const char* name, QWidget* parent)
+{
+    auto* box = new QWidget(parent ? parent : this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->hide();
+    return box;
+}
+
+FlashMovie* frmPlay::flash(const char* name, QWidget* parent)
+{
+    auto* movie = new FlashMovie(parent);
+    movie->setObjectName(QString::fromLatin1(name));
+    return movie;
+}
+
+void frmPlay::guarded(const char* tag, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const RuntimeError& e) {
+        SharedHelpers::ShowMessage(QString::fromLatin1(tag) + Vb::Str(e.number()));
+    }
+}
+
+void frmPlay::checkpoint(const char* marker)
+{
+    StatusFiles::debugCheckpoint(App.DataFolder, Settings.DebugVersion, QString::fromLatin1(marker));
+}
+
+// Steps 1 to 23 of the load: a missing folder behind a file list skips its
+// step; any other error stops the load with a message.
+bool frmPlay::loadSetUp()
+{
+    const auto steps = std::initializer_list<std::function<void()>> {
+        [] { FillOverlayLayerTable(overlayLayerTable()); },
+        [this] {
+            Settings.Emline1Show = 0;
+            Settings.Emline2Show = 0;
+            ScrollEngineMode = QStringLiteral("CORVANE");
+            for (QWidget* box : picLogoswf)
+                paintBlack(box);
+            for (QWidget* box : picInfoLine)
+                paintBlack(box);
+        },
+        [this] { filInfoRTF[0] = listFolder(App.DataFolder + QStringLiteral("\\info1"), QStringLiteral("*.*")); },
+        [this] { filInfoRTF[1] = listFolder(App.DataFolder + QStringLiteral("\\info2"), QStringLiteral("*.*")); },
+        [this] { filInfoRTF[2] = listFolder(App.DataFolder + QStringLiteral("\\info3"), QStringLiteral("*.*")); },
+        [this] { filInfoRTF[3] = listFolder(App.DataFolder + QStringLiteral("\\info4"), QStringLiteral("*.*")); },
+        [this] {
+            callLink(outputLinks().clearSessionMarks);
+            picYoureDecklink->setGeometry(0, 0, 390, 130);
+            paintBlack(picYoureDecklink);
+            shockYouAreBar->setGeometry(0, 0, 390, 130);
+            ShockwaveFlash1->Stop();
+            paintBlack(picPollswf);
+            PIPIsRrunning = 0;
+            shockYouAreBar->setWMode(QStringLiteral("Transparent"));
+        },
+        [this] {
+            App.OutputWidth = Vb::toLong(App.ScaleX * 800);
+            App.OutputHeight = Vb::toLong(App.ScaleY * 600);
+            resize(App.OutputWidth, App.OutputHeight);
+            picFLCContainer->setGeometry(0, int(Settings.SCROLLTOP), int(App.ScaleX * 800), 250);
+            ArrangeOverlayHolders();
+            lblVideo0->clear();
+            ScrollState = 0;
+            m_queue->ScrollStartDone = m_queue->LiveSlotOnAir = false;
+            m_queue->PLAYINGSPOTADSCURRENTLY = m_queue->SkipNextPop = false;
+            m_queue->LoadExtraCategoryFolders();
+        },
+        [this] {
+            fileMP3 = listFolder(App.DataFolder + QStringLiteral("\\MP3"), QStringLiteral("*.*"));
+            lblTotalMP3->setText(QString::number(fileMP3.size()));
+        },
+        [this] {
+            for (int i = 0; i < 4; ++i)
+                FlashNewsBox[i]->resize(int(App.ScaleX * 800), FlashNewsBox[i]->height());
+            picCaptionswf->resize(265, 66);
+            m_queue->SCROLLS_ALREADY_INITED = false;
+            m_music->widget()->hide();
+            m_player->setInputInterlaced(1);
+            m_player->widget()->move(0, 0);
+            setPlayerMode();
+            if (App.EditionStream == 1) {
+                move(x(), 11520 / 15);
+                hide();
+                m_player->widget()->hide();
+                m_player->widget()->resize(80, 60);
+                App.OutputWidth = 80;
+                App.OutputHeight = 60;
+                m_player->setRefreshRate(refHz());
+            }
+            callLink(outputLinks().showMonitorButton);
+            m_player->widget()->move(0, m_player->widget()->y());
+            m_queue->PLAYINGFILLER = false;
+        },
+        [this] { startPollBox(); },
+        [this] {
+            shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
+            shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
+            callLink(outputLinks().RefreshInfoLines);
+            setWindowFlag(Qt::WindowStaysOnTopHint);
+            for (size_t i = 0; i < 4; ++i)
+                AniGIF1[i]->setBackColor(KeyColour);
+        },
+        [this] { FileLogo[0] = listFolder(App.DataFolder + QStringLiteral("\\logos1"), QStringLiteral("*.bmp;*.swf;*.gif")); },
+        [this] { FileLogo[1] = listFolder(App.DataFolder + QStringLiteral("\\logos2"), QStringLiteral("*.bmp;*.swf;*.gif")); },
+        [this] { FileLogo[2] = listFolder(App.DataFolder + QStringLiteral("\\logos3"), QStringLiteral("*.bmp;*.swf;*.gif")); },
+        [this] { FileLogo[3] = listFolder(App.DataFolder + QStringLiteral("\\logos4"), QStringLiteral("*.bmp;*.swf;*.gif")); },
+        [] { callLink(outputLinks().SetIniLogoNames); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const RuntimeError& e) {
+            if (e.number() == Err::PathNotFound) continue;
+            SharedHelpers::ShowMessage(QStringLiteral("Error when Loading the Output Window FLOAD") + Vb::Str(e.number()));
+            callLink(outputLinks().loadFailed);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmPlay::Form_Load()
+{
+    m_loaded = true;
+    m_unloaded = false;
+    if (!loadSetUp()) return;
+    Timer1->start();
+    // From here on a failing step is skipped.
+    ignoringErrors([this] { fileFillers = listFolder(Settings.CategoryFolders[10], App.MediaFilePattern); });
+    ignoringErrors([this] {
+        HideWatchingBar();
+        F12Used = false;
+        setCursor(Qt::BlankCursor);
+        picbanner->setGeometry(0, 0, App.OutputWidth, App.OutputHeight);
+        SetMoviePositionS();
+    });
+    ignoringErrors([this] {
+        const bool quietEdition
+            = App.EditionStream == 1 || App.EditionLive == 1 || App.EditionSports == 1 || App.EditionGame == 1;
+        if (WinPath::fileExists(Settings.BarSkin))
+            shockYouAreBar->setMovie(WinPath::toLocal(Settings.BarSkin));
+        else if (!quietEdition)
+            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.BarSkin
+                + QStringLiteral(" is missing... Please copy it to the Skins folder"));
+    });
+    ignoringErrors([this] { loadClockBox(); });
+    ignoringErrors([this] {
+        FlashNewsBox[4]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP);
+        FlashNewsBox[5]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
+        if (Settings.TBVerticalAds == 1) tmrTBVertAds->start();
+        paintBlack(this);
+    });
+    ignoringErrors([] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
+    ignoringErrors([this] {
+        setMinutesLeft({});
+        if (Settings.BnewsAutoStart == 1) {
+            callLink(outputLinks().setBreakingNewsWanted, 1);
+            callLink(outputLinks().ShowBreakingNews, 1);
+        }
+        if (App.EditionNews == 1 || App.EditionNewsPro == 1) m_player->setNewsOption(1);
+        OutputWindowLoaded = 1;
+    });
+    if (callLink(outputLinks().LiveSessionRequested)) LiveStart();
+    else if (Settings.TimeBasedPlayout == 0)
+        startQueue();
+    callLink(outputLinks().SetUpScrollBand);
+}
+
+// The viewer poll, when the channel runs one: the movie's lines, the first
+// score request, then the operator window's poll toggle puts it on air.
+void frmPlay::startPollBox()
+{
+    if (Settings.VANTREOID.isEmpty() || Settings.ShowPolls != 1) return;
+    const QStringList lines
+        = PollLines::lines(Settings.PollQn, Settings.VANTREOID, callLink(outputLinks().PollShortCode));
+    for (int i = 0; i < lines.size(); ++i)
+        shockPoll->SetVariable(QStringLiteral("txtLine%1").arg(i + 1), lines[i]);
+    tmrPOLL_Timer();
+    tmrPOLL->start();
+    callLink(outputLinks().cmdSMSPoll_Click);
+    shockPoll->GotoFrame(1);
+    shockPoll->Play();
+}
+
+// The clock box: the skin movie when it is installed, its texts and their
+// timer when the clock is wanted, then the box at the clock position,
+// scaled to the output.
+void frmPlay::loadClockBox()
+{
+    const QString skin = App.DataFolder + QStringLiteral("\\skins\\timebox\\timebox.swf");
+    if (WinPath::fileExists(skin)) {
+        ShockwaveTimeBox->setEmbedMovie(false);
+        ShockwaveTimeBox->setMovie({});
+        yieldToEvents();
+        ShockwaveTimeBox->setMovie(WinPath::toLocal(skin));
+        yieldToEvents();
+        ShockwaveTimeBox->Play();
+    }
+    if (Settings.ShowTimeBox == 1) {
+        setClockTexts();
+        Timer4->start();
+        ShockwaveTimeBox->GotoFrame(1);
+        ShockwaveTimeBox->Play();
+    }
+    PicShockwaveTimeBox->move(Settings.CLOCKLEFT, Settings.CLOCKTOP);
+    if (App.EditionVideo == 1)
+        ShockwaveTimeBox->resize(75, 240);
+    else
+        ShockwaveTimeBox->resize(Vb::toLong(ShockwaveTimeBox->width() * App.ScaleX),
+            Vb::toLong(ShockwaveTimeBox->height() * App.ScaleY));
+    PicShockwaveTimeBox->resize(ShockwaveTimeBox->size());
+}
+
+void frmPlay::setClockTexts()
+{
+    ShockwaveTimeBox->SetVariable(QStringLiteral("txttime"), Vb::ampmTime(QTime::currentTime()));
+    yieldToEvents();
+    const QString day = Vb::logDateName(QDate::currentDate()); // "07Mar2026"
+    ShockwaveTimeBox->SetVariable(QStringLiteral("txtDate"), day.mid(2, 3) + u' ' + day.left(2));
+    yieldToEvents();
+}
+
+void frmPlay::startQueue()
+{
+    guarded("Error when Starting the Playlist PTV", [this] { m_queue->PlayTopVideo(); });
+}
+
+void frmPlay::setPlayerMode()
+{
+    QWidget* video = m_player->widget();
+    if (App.NativeResolutionMode == 1) {
+        video->resize(int(App.VideoFrameWidth), int(App.VideoFrameHeight));
+        m_player->setOutputMode(2);
+        m_player->setAudioRouting(Settings.RenderSoundCard != 0 ? 0 : 1);
+        m_player->setRefreshRate(App.EditionHD == 1 ? refHz() : 25);
+        m_player->setOutputOption(App.EditionHD != 1);
+        m_player->setVolume(Settings.DecklinkVol);
+        ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
+    } else {
+        video->resize(800, 600);
+        m_player->setOutputMode(0);
+        m_player->setAudioRouting(0);
+        m_player->setRefreshRate(refHz());
+        m_player->setOutputOption(false);
+        m_player->setVolume(100);
+    }
+}
+
+void frmPlay::SetMoviePositionS()
+{
+    if (App.NativeResolutionMode == 1)
+        m_player->widget()->resize(int(App.VideoFrameWidth), int(App.VideoFrameHeight));
+    else
+        m_player->widget()->resize(App.OutputWidth, App.OutputHeight);
+    const bool standardWidth
+        = App.EditionMovie == 1 || App.EditionMoviePlus == 1 || App.EditionVideo == 1 || App.EditionNews == 1;
+    m_player->setReferenceWidth(standardWidth ? 720 : App.OutputWidth);
+}
+
+void frmPlay::ArrangeOverlayHolders()
+{
+    QWidget* video = m_player->widget();
+    for (QWidget* box : AniGIF1)
+        box->raise();
+    for (QWidget* box : std::initializer_list<QWidget*> { picMagicBar, picMagicBar2, picbanner, video,
+             shockPoll, picBN, shCaptions, PicShockwaveTimeBox, shockYouAreBar, PICtapi, PICControls, video,
+             Chanlive, MasFLCPlayer1, picFLCContainer })
+        box->raise();
+    const int frameWidth = int(App.VideoFrameWidth);
+    const int height = App.Resolution == 1920 ? qRound(106.875) : App.Resolution == 1280 ? 100 : 57;
+    paintBlack(picDirectCricketScore);
+    picDirectCricketScore->resize(App.Resolution == 1920 ? int(0.7 * frameWidth) : frameWidth, height);
+    shockDirectScores->resize(App.Resolution == 1920 ? int(0.75 * frameWidth) : frameWidth, height);
+    paintBlack(picDirectFB);
+    picDirectFB->resize(191, 75);
+}
+
+int frmPlay::parkedCursorX(int cursorX, int screenWidth) { return cursorX > screenWidth ? screenWidth / 2 : -1; }
+
+void frmPlay::ParkMouseCursor()
+{
+    if (App.EditionStream == 1 || App.NativeResolutionMode == 1) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QPoint at = QCursor::pos();
+    const int x = parkedCursorX(at.x(), screen->geometry().width());
+    if (x >= 0) QCursor::setPos(x, at.y());
+}
+
+void frmPlay::Form_QueryUnload() { callLink(outputLinks().requestScrollStop); }
+
+void frmPlay::Form_Unload()
+{
+    if (m_unloaded) return;
+    m_unloaded = true;
+    callLink(outputLinks().clearSessionMarks);
+    ignoringErrors([] { SettingsLoader::ReadLogoINI(); });
+    for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
+             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4 })
+        t->stop();
+    callLink(outputLinks().stopOverlayTimers);
+    checkpoint("CSS-10.A");
+    const OverlayLayerTable& layers = overlayLayerTable();
+    m_player->SetSequenceLayer(layers.layer(layers.NowNextBackground), {}, 0, 0, 0, 0, 0);
+    for (auto entry : layers.InfoLineBackground)
+        m_player->SetSequenceLayer(layers.layer(entry), {}, 0, 0, 0, 0, 0);
+    if (callLink(outputLinks().BreakingNewsTemplateKind) == u"PNG")
+        m_player->SetSequenceLayer(layers.layer(layers.BreakingNewsGraphic), {}, 0, 0, 0, 0, 0);
+    checkpoint("CSS-10.B");
+    callLink(outputLinks().resetInfoLinesButton);
+    checkpoint("CSS-10.C");
+    m_player->Stop();
+    checkpoint("CSS-10.D");
+    setOnAirFlag(0);
+    checkpoint("CSS-10.E");
+    callLink(outputLinks().StopLive);
+    checkpoint("CSS-10.F");
+    callLink(outputLinks().OffTheLine);
+    checkpoint("CSS-10.G");
+    callLink(outputLinks().setBreakingNewsWanted, 0);
+    ignoringErrors([] {
+        PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
+    });
+    callLink(outputLinks().setOutputWindowActive, 0);
+    OutputWindowLoaded = 0;
+    checkpoint("CSS-10.H");
+    callLink(outputLinks().StopScrollGraphics);
+    checkpoint("CSS-10.I");
+    checkpoint("CSS-10.J");
+}
+
+void frmPlay::unloadWindow()
+{
+    Form_QueryUnload();
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+void frmPlay::tmrPlayPoints_Timer()
+{
+    const double position = m_player->Position();
+    ignoringErrors([position] { StatusFiles::writePoint(App.DataFolder, position); });
+    Settings.PlayPosition = qint32(Vb::roundHalfEven(position));
+    int left = 0, right = 0;
+    m_player->GetAudioLevels(left, right);
+    ignoringErrors([left, right] { StatusFiles::writeAudioLevel(App.DataFolder, left, right); });
+}
+
+void frmPlay::tmrSeconds_Timer()
+{
+    ParkMouseCursor();
+    lblTimeCount->setText(QString::number(qint64(Vb::roundHalfEven(Vb::Val(lblTimeCount->text()))) + 1));
+}
+
+void frmPlay::Timer1_Timer()
+{
+    checkScheduledShutdown(QTime::currentTime(), Settings.ShutPCTime, Settings.ShutSWTime, SystemPower::current());
+}
+
+void frmPlay::tmrForExiting_Timer()
+{
+    tmrForExiting->stop();
+    unloadWindow();
+}
+
+void frmPlay::tmrPOLL_Timer() { callLink(outputLinks().tmrPOLL_Timer); }
+
+void frmPlay::Timer4_Timer() { setClockTexts(); }
+
+void frmPlay::tmrGapToShowControls_Timer()
+{
+    if (!m_queue->NoControlsItem) callLink(outputLinks().ShowCONTROLS);
+}
+
+// PlayoutHost: what the output window does itself.
+void frmPlay::showOutputWindow()
+{
+    if (!isVisible() && App.EditionStream != 1) show();
+}
+void frmPlay::setCurrentTitle(const QString& title) { lblVideo0->setText(title); }
+void frmPlay::setNowPlayingName(const QString&) { }
+void frmPlay::HideMovieNameContinuous() { }
+void frmPlay::ShowMovieNameContinuous() { }
+void frmPlay::startPlayTimers()
+{
+    lblTimeCount->setText(QString::number(Settings.PlayPosition));
+    tmrPlayPoints->start();
+    tmrSeconds->start();
+}
+void frmPlay::stopPlayPoints() { tmrPlayPoints->stop(); }
+void frmPlay::yieldToEvents() { QCoreApplication::processEvents(); }
+void frmPlay::stopMusic() { m_music->Stop(); }
+void frmPlay::startFillerTimer(const QString& stopTime)
+{
+    fillerStopTime = stopTime;
+    tmrFillerOver->start();
+}
+void frmPlay::startBlankOrLiveTimer() { tmrBLANKorLIVE->start(); }
+void frmPlay::startGapToShowControls() { tmrGapToShowControls->start(); }
+void frmPlay::setBannerAdsRunning(bool running)
+{
+    if (running) tmrBannerAds->start();
+    else tmrBannerAds->stop();
+}
+
+// PlayoutHost: what the windows and subsystems around answer.
+void frmPlay::HideWatchingBar() { callLink(outputLinks().HideWatchingBar); }
+bool frmPlay::startMusic() { return callLink(outputLinks().startMusic); }
+void frmPlay::SetFillerPath(int category) { callLink(outputLinks().SetFillerPath, category); }
+void frmPlay::MakeRandomChart2011() { callLink(outputLinks().MakeRandomChart2011); }
+void frmPlay::PlayFillers() { callLink(outputLinks().PlayFillers); }
+void frmPlay::PlayComingUp(const QString& listDate) { callLink(outputLinks().PlayComingUp, listDate); }
+void frmPlay::EnableLogos() { callLink(outputLinks().EnableLogos); }
+bool frmPlay::controlsShowing() { return callLink(outputLinks().ControlsShowing) != 0; }
+void frmPlay::HideCONTROLS() { callLink(outputLinks().HideCONTROLS); }
+void frmPlay::HideInfoLinesOnly() { callLink(outputLinks().HideInfoLinesOnly); }
+void frmPlay::HideScrollsOnly() { callLink(outputLinks().HideScrollsOnly); }
+void frmPlay::ShowScrollsOnly() { callLink(outputLinks().ShowScrollsOnly); }
+void frmPlay::startScrollBand() { callLink(outputLinks().startScrollBand); }
+int frmPlay::textRollMark() { return callLink(outputLinks().TextRollMark); }
+void frmPlay::reloadChannelLogo(int logo) { callLink(outputLinks().reloadChannelLogo, logo); }
+void frmPlay::OverlayLogo(int slot, const QString& file, int left, int top, int height, int width)
+{
+    callLink(outputLinks().OverlayLogo, slot, file, left, top, height, width);
+}
+void frmPlay::stopLogoRotation() { callLink(outputLinks().stopLogoRotation); }
+bool frmPlay::videoSqueezed() { return callLink(outputLinks().VideoSqueezed) == 1; }
+void frmPlay::undoSqueeze() { callLink(outputLinks().undoSqueeze); }
+void frmPlay::HideMagicBars() { callLink(outputLinks().HideMagicBars); }
+void frmPlay::showMagicBarsNow() { callLink(outputLinks().showMagicBarsNow); }
+bool frmPlay::magicBarsShowing() { return callLink(outputLinks().MagicBarsAreShowing) != 0; }
+void frmPlay::showWaterMark(const QString& picture) { callLink(outputLinks().ShowWaterMark, picture); }
+void frmPlay::LiveStart() { callLink(outputLinks().LiveStart); }
+void frmPlay::StartTV() { callLink(outputLinks().StartTV); }
+bool frmPlay::clipOverLive() { return callLink(outputLinks().ClipOverLive) == 1; }
+void frmPlay::stopVideoDuringLive() { callLink(outputLinks().stopVideoDuringLive); }
+void frmPlay::markStreamLost() { callLink(outputLinks().markStreamLost); }
+void frmPlay::chromaOnVideo() { callLink(outputLinks().chromaOnVideo); }
+void frmPlay::chromaOff() { callLink(outputLinks().StopChroma); }
+void frmPlay::setMinutesLeft(const QString& text) { callLink(outputLinks().setMinutesLeft, text); }
+void frmPlay::showLiveStatus() { callLink(outputLinks().showLiveStatus); }
+void frmPlay::hidePictureCover() { callLink(outputLinks().hidePictureCover); }
+void frmPlay::hidePictureShield() { callLink(outputLinks().hidePictureShield); }
+void frmPlay::SHOWPLAYLIST() { callLink(outputLinks().SHOWPLAYLIST); }
+void frmPlay::ContinueWhatever() { callLink(outputLinks().ContinueWhatever); }
+void frmPlay::SetAspectRatio() { callLink(outputLinks().SetAspectRatio); }
+void frmPlay::startOnAirTimer() { callLink(outputLinks().startOnAirTimer); }
+void frmPlay::armBackIn(qint32 countdown, qint32 remaining) { callLink(outputLinks().armBackIn, countdown, remaining); }
+QString frmPlay::currentScheduledList() { return callLink(outputLinks().CurrentScheduledList); }
+int frmPlay::onAirFlag() { return callLink(outputLinks().OnAirFlag); }
+void frmPlay::setOnAirFlag(int value) { callLink(outputLinks().setOnAirFlag, value); }
+int frmPlay::operatorWindowLoaded() { return callLink(outputLinks().OperatorWindowLoaded); }
+void frmPlay::reportAsRun(const QString& file, const QString& type, const QString& duration)
+{
+    callLink(outputLinks().reportAsRun, file, type, duration);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "PlayoutHost.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class AnimatedGif;
+class Cadmer;
+class FlashMovie;
+class PlayoutQueue;
+class QLabel;
+class QTimer;
+
+// The full-screen output window: hosts the output player Cadmer1, the hidden
+// music player CadmerMP3 and the holder boxes whose contents the overlays
+// hand to the player as layers. Its load sets up the player and starts
+// playout; its unload stops everything and closes the session's play log.
+class frmPlay : public QWidget, public PlayoutHost {
+    Q_OBJECT
+
+public:
+    frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPlayer, QWidget* parent = nullptr);
+    // Unloads the window when its load ran.
+    ~frmPlay() override;
+
+    // 1 while an output window is loaded.
+    static int OutputWindowLoaded;
+
+    void Form_Load();
+    void Form_QueryUnload();
+    void Form_Unload();
+    // The exit path: query-unload, unload, then the window goes.
+    void unloadWindow();
+
+    // PlayTopVideo for a caller outside the queue: an error is shown, never raised.
+    void startQueue();
+
+    void SetMoviePositionS();
+    void ArrangeOverlayHolders();
+    void ParkMouseCursor();
+    // The cursor's new x when it stands right of the primary screen (beyond
+    // its width in pixels), or -1 when it stays.
+    static int parkedCursorX(int cursorX, int screenWidth);
+
+    Cadmer& Cadmer1() { return *m_player; }
+    Cadmer& CadmerMP3() { return *m_music; }
+    PlayoutQueue& queue() { return *m_queue; }
+
+    // Timer handlers.
+    void tmrPlayPoints_Timer();
+    void tmrSeconds_Timer();
+    void Timer1_Timer();
+    void tmrForExiting_Timer();
+    void tmrGapToShowControls_Timer();
+    void tmrPOLL_Timer();
+    void Timer4_Timer();
+
+    QTimer* tmrPlayPoints;
+    QTimer* tmrSeconds;
+    QTimer* Timer1;
+    QTimer* tmrForExiting;
+    QTimer* tmrGapToShowControls;
+    QTimer* tmrFillerOver;
+    QTimer* tmrBLANKorLIVE;
+    QTimer* tmrBannerAds;
+    QTimer* tmrTBVertAds;
+    QTimer* tmrPOLL;
+    QTimer* Timer4;
+
+    QLabel* lblVideo0;
+    QLabel* lblTimeCount;
+    QLabel* lblTotalMP3;
+    QWidget* picbanner;
+    QWidget* picFLCContainer;
+    QWidget* MasFLCPlayer1;
+    QWidget* Chanlive;
+    QWidget* picMagicBar;
+    QWidget* picMagicBar2;
+    QWidget* picPollswf;
+    FlashMovie* shockPoll;
+    QWidget* picCricketScore;
+    FlashMovie* shockcricketscore;
+    FlashMovie* ShockwaveFlash1; // the coming-up list
+    QWidget* picBN;
+    QWidget* shCaptions;
+    QWidget* picCaptionswf;
+    QWidget* PicShockwaveTimeBox;
+    FlashMovie* ShockwaveTimeBox;
+    QWidget* picYoureDecklink;
+    FlashMovie* shockYouAreBar;
+    QWidget* PICtapi;
+    QWidget* PICControls;
+    QWidget* picDirectCricketScore;
+    FlashMovie* shockDirectScores;
+    QWidget* picDirectFB;
+    std::array<AnimatedGif*, 5> AniGIF1 {};
+    std::array<QWidget*, 4> picLogoswf {};
+    std::array<QWidget*, 4> picInfoLine {};
+    std::array<QWidget*, 6> FlashNewsBox {};
+
+    // Output-window marks reset at each load.
+    int PIPIsRrunning = 0;
+    int ScrollState = 0;
+    QString ScrollEngineMode;
+    bool F12Used = false;
+    // The file lists the load fills: fillers, music, info lines 1-4, logos 1-4.
+    QStringList fileFillers, fileMP3;
+    std::array<QStringList, 4> filInfoRTF, FileLogo;
+    QString fillerStopTime;
+
+    // PlayoutHost: the queue's calls, answered here or passed on through the output links.
+    void showOutputWindow() override;
+    void setCurrentTitle(const QString& title) override;
+    void setNowPlayingName(const QString& name) override;
+    void HideMovieNameContinuous() override;
+    void ShowMovieNameContinuous() override;
+    void HideWatchingBar() override;
+    void startPlayTimers() override;
+    void stopPlayPoints() override;
+    void yieldToEvents() override;
+    void stopMusic() override;
+    bool startMusic() override;
+    void SetFillerPath(int category) override;
+    void MakeRandomChart2011() override;
+    void PlayFillers() override;
+    void startFillerTimer(const QString& stopTime) override;
+    void PlayComingUp(const QString& listDate) override;
+    void startBlankOrLiveTimer() override;
+    void EnableLogos() override;
+    void startGapToShowControls() override;
+    bool controlsShowing() override;
+    void HideCONTROLS() override;
+    void HideInfoLinesOnly() override;
+    void HideScrollsOnly() override;
+    void ShowScrollsOnly() override;
+    void startScrollBand() override;
+    int textRollMark() override;
+    void reloadChannelLogo(int logo) override;
+    void OverlayLogo(int slot, const QString& file, int left, int top, int height, int width) override;
+    void stopLogoRotation() override;
+    void setBannerAdsRunning(bool running) override;
+    bool videoSqueezed() override;
+    void undoSqueeze() override;
+    void HideMagicBars() override;
+    void showMagicBarsNow() override;
+    bool magicBarsShowing() override;
+    void showWaterMark(const QString& picture) override;
+    void LiveStart() override;
+    void StartTV() override;
+    bool clipOverLive() override;
+    void stopVideoDuringLive() override;
+    void markStreamLost() override;
+    void chromaOnVideo() override;
+    void chromaOff() override;
+    void setMinutesLeft(const QString& text) override;
+    void showLiveStatus() override;
+    void hidePictureCover() override;
+    void hidePictureShield() override;
+    void SHOWPLAYLIST() override;
+    void ContinueWhatever() override;
+    void SetAspectRatio() override;
+    void startOnAirTimer() override;
+    void armBackIn(qint32 countdown, qint32 remaining) override;
+    QString currentScheduledList() override;
+    int onAirFlag() override;
+    void setOnAirFlag(int value) override;
+    int operatorWindowLoaded() override;
+    void reportAsRun(const QString& file, const QString& type, const QString& duration) override;
+
+private:
+    bool loadSetUp();
+    void setPlayerMode();
+    void startPollBox();
+    void loadClockBox();
+    void setClockTexts();
+    FlashMovie* flash(const char* name, QWidget* parent);
+    void checkpoint(const char* marker);
+    QWidget* holder(const char* name, QWidget* parent = nullptr);
+    // A queue step run from a player event or timer: errors are shown, never raised.
+    void guarded(const char* tag, const std::function<void()>& step);
+
+    std::unique_ptr<Cadmer> m_player;
+    std::unique_ptr<Cadmer> m_music;
+    std::unique_ptr<PlayoutQueue> m_queue;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QPainter;
+class QRect;
+class QTextDocument;
+
+// Rich text as the program keeps it: Rich Text Format, read into and written
+// from a QTextDocument. Understood: the font and colour tables, bold, italic,
+// underline, strike, sizes (\fs, half-points), text and highlight colours,
+// raise (\up, kept for writing back), paragraphs and their alignment, tabs
+// and line breaks, \'hh Windows-1252 characters and \uN with its fallback.
+// Other destinations are skipped.
+namespace RichText {
+// Replaces the document's content with the RTF text.
+void fromRtf(QTextDocument& document, const QString& rtf);
+// The document as RTF, in the form the Windows rich-edit control writes:
+// "{\fonttbl{\f0\fnil\fcharset0 Name;}...}" then, when any colour is used,
+// "{\colortbl ;\redR\greenG\blueB;...}", then the paragraphs, each ended by \par.
+QString toRtf(const QTextDocument& document);
+
+// Draws rich text into `twips`, a rectangle in twips (15 to a pixel) of the
+// painter's surface, wrapped to its width and cut at its edges.
+void render(const QTextDocument& document, QPainter& painter, const QRect& twips);
+void render(const QString& rtf, QPainter& painter, const QRect& twips);
+
+// Property of a character format holding the \up raise in half-points.
+constexpr int RaiseProperty = 0x100000 + 1;
+}

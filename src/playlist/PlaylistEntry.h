@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Record;
+
+// One entry of a playlist file: a 712-byte slot whose first 367 bytes hold
+// the fields below, packed in this order with no gaps.
+struct PlaylistEntry {
+    QString Time;     // 30 characters
+    QString File;     // 180 characters
+    qint16 Duration = 0;
+    qint16 CAT = 0;
+    quint8 VDOT = 0;
+    quint8 COMT = 0;
+    quint8 BLNK = 0;
+    double From = 0;  // seconds into the media
+    double To = 0;
+    QString Inst;     // 124 characters
+    QString GBARS;    // 10 characters
+
+    static constexpr int SlotLength = 712;
+    static constexpr int FieldBytes = 367;
+
+    // The full slot; texts blank-padded (or cut) in Windows-1252, the rest zero.
+    QByteArray encode() const;
+    // Reads the first 367 bytes of a slot; texts come back trimmed.
+    static PlaylistEntry decode(const QByteArray& slot);
+    Record toRecord() const;
+    static PlaylistEntry fromRecord(const Record& record);
+
+    bool operator==(const PlaylistEntry&) const = default;
+};
+
+// What an entry's CAT says about where its media lies, and the pseudo
+// entries that name no media file.
+namespace CategoryCode {
+constexpr int SpotAd = 11;
+constexpr int Live = 97;
+constexpr int ComingUp = 98;
+constexpr int Blank = 99;
+constexpr int FirstExtra = 100;   // 100 + k is extra category k
+constexpr int DefaultFiller = 10;
+constexpr int NoScroll = 9;
+
+// Pseudo entries as the grid colours them (trimmed File, case-sensitive).
+bool looksBlank(const QString& file);     // begins "BLAN"
+bool looksLive(const QString& file);      // begins "LIVE"
+bool isFiller(const QString& file);       // begins "FILLER"
+bool isComingUp(const QString& file);     // begins "COMING UP"
+}

@@ -1,0 +1,62 @@
+#include "PlaylistGrid.h"
+
+#include "TimeText.h"
+#include "platform/VbValue.h"
+
+namespace PlaylistGrid {
+
+namespace {
+double secondsOf(const QString& cell)
+{
+    const QString t = cell.trimmed();
+    return t.isEmpty() ? 0 : TimeText::HMSToSeconds(t);
+}
+}
+
+QStringList cellsOf(const PlaylistEntry& e)
+{
+    return { e.Time, e.File, QString::number(e.Duration), QString::number(e.CAT), QString::number(e.VDOT),
+        QString::number(e.COMT), QString::number(e.BLNK),
+        TimeText::SecondsToHMS(Vb::toLong(e.From)), TimeText::SecondsToHMS(Vb::toLong(e.To)), e.Inst, e.GBARS };
+}
+
+PlaylistEntry entryOf(const QStringList& c)
+{
+    PlaylistEntry e;
+    e.Time = c.value(Time);
+    e.File = c.value(File);
+    e.Duration = Vb::toInteger(Vb::Val(c.value(Duration)));
+    e.CAT = Vb::toInteger(Vb::Val(c.value(CAT)));
+    e.VDOT = Vb::toByte(Vb::Val(c.value(VDOT)));
+    e.COMT = Vb::toByte(Vb::Val(c.value(COMT)));
+    e.BLNK = Vb::toByte(Vb::Val(c.value(BLNK)));
+    e.From = secondsOf(c.value(From));
+    e.To = secondsOf(c.value(To));
+    e.Inst = c.value(Inst).trimmed();
+    e.GBARS = c.value(GBARS).trimmed();
+    return e;
+}
+
+int hourOf(const QString& timeText) { return int(Vb::Val(timeText.mid(11, 2))); }
+
+bool isTimeMarker(const QString& timeText)
+{
+    const QString t = timeText.trimmed();
+    return t == u"COPIED" || t == u"MULTI";
+}
+
+QColor fileBackground(const PlaylistEntry& e)
+{
+    QColor colour;
+    if (e.CAT == 11) colour = AdColour;
+    if (e.COMT == 1 && e.VDOT == 1) colour = AnnouncedShown;
+    if (e.COMT == 1 && e.VDOT == 0) colour = AnnouncedOnly;
+    if (e.COMT == 0 && e.VDOT == 1) colour = ShownOnly;
+    if (CategoryCode::looksBlank(e.File)) colour = BlankColour;
+    if (CategoryCode::looksLive(e.File)) colour = LiveColour;
+    if (CategoryCode::isFiller(e.File)) colour = FillerColour;
+    if (CategoryCode::isComingUp(e.File)) colour = ComingUpColour;
+    return colour;
+}
+
+}

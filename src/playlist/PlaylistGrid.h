@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PlaylistEntry.h"
+
+#include <QColor>
+#include <QStringList>
+
+// How a playlist row's eleven cell texts and a PlaylistEntry turn into each
+// other, and the colours the grid gives a row.
+namespace PlaylistGrid {
+
+enum Column { Time, File, Duration, CAT, VDOT, COMT, BLNK, From, To, Inst, GBARS, ColumnCount };
+
+QStringList cellsOf(const PlaylistEntry& entry);
+// Cells to record: numbers rounded half to even and range-checked (error 6
+// when a value does not fit its field), From and To read as "HH:MM:SS".
+PlaylistEntry entryOf(const QStringList& cells);
+
+// The hour a Time text holds in characters 12-13 (0 when none).
+int hourOf(const QString& timeText);
+bool isTimeMarker(const QString& timeText); // trimmed "COPIED" or "MULTI"
+
+inline const QColor DayColour { 250, 230, 150 };
+inline const QColor NextDayColour { 255, 193, 251 };
+inline const QColor MissingText { 255, 0, 0 };
+inline const QColor OnAirText { 200, 0, 200 };
+inline const QColor AdColour { 187, 232, 247 };
+inline const QColor AnnouncedShown { 0, 255, 0 };
+inline const QColor AnnouncedOnly { 250, 190, 250 };
+inline const QColor ShownOnly { 255, 255, 0 };
+inline const QColor BlankColour { 255, 0, 0 };
+inline const QColor LiveColour { 200, 100, 220 };
+inline const QColor FillerColour { 0, 0, 255 };
+inline const QColor ComingUpColour { 235, 167, 75 };
+
+// The File cell's background of a loaded row, the rules applied in order;
+// an invalid colour when none applies.
+QColor fileBackground(const PlaylistEntry& entry);
+
+}

@@ -1,0 +1,3 @@
+#include "SessionState.h"
+
+SessionState Session;

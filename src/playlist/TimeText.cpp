@@ -1,0 +1,92 @@
+#include "TimeText.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/VbValue.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace TimeText {
+
+namespace {
+
+QString twoDigits(qint64 value)
+{
+    return value < 0 ? QStringLiteral("-%1").arg(-value, 2, 10, QLatin1Char('0'))
+                     : QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// A piece's leading decimal number (blanks skipped), 0 when there is none.
+double leadingNumber(const QString& piece)
+{
+    QString digits;
+    for (QChar c : piece.trimmed()) {
+        if (!c.isDigit()) break;
+        digits.append(c);
+    }
+    return digits.isEmpty() ? 0 : digits.toDouble();
+}
+
+}
+
+QString SecondsToHMS(qint32 seconds)
+{
+    const qint64 s = seconds;
+    const qint64 h = qint64(std::floor(double(s) / 3600));
+    const qint64 m = qint64(std::floor(double(s - h * 3600) / 60));
+    const qint64 sec = s % 60;
+    QString hours = twoDigits(h);
+    if (hours == u"24") hours = QStringLiteral("00");
+    return hours + u':' + twoDigits(m) + u':' + twoDigits(sec);
+}
+
+double HMSToSeconds(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n < 6) raiseError(Err::InvalidCall, "Invalid procedure call or argument");
+    return leadingNumber(text.left(n - 6)) * 3600 + leadingNumber(text.mid(n - 5, 2)) * 60
+        + leadingNumber(text.right(2));
+}
+
+QDate dayZero() { return QDate(1899, 12, 30); }
+
+QDateTime at(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
+
+QDateTime now()
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    const QTime t = local.time();
+    return at(local.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QString general(const QDateTime& value)
+{
+    if (value.date() == dayZero()) return Vb::timeText(value.time());
+    if (value.time() == QTime(0, 0)) return Vb::dateText(value.date());
+    return full(value);
+}
+
+QString full(const QDateTime& value) { return Vb::dateText(value.date()) + u' ' + Vb::timeText(value.time()); }
+
+QDateTime parse(const QString& text)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(?:(\d{1,2})/(\d{1,2})/(\d{2,4}))?\s*(?:(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch() || (m.capturedLength(1) == 0 && m.capturedLength(4) == 0))
+        raiseError(Err::TypeMismatch, "Type mismatch");
+    QDate date = dayZero();
+    if (m.capturedLength(1)) {
+        int year = m.captured(3).toInt();
+        if (m.capturedLength(3) == 2) year += year < 30 ? 2000 : 1900;
+        date = QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+    }
+    QTime time(0, 0);
+    if (m.capturedLength(4)) time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid()) raiseError(Err::TypeMismatch, "Type mismatch");
+    return at(date, time);
+}
+
+QString compact(const QTime& time) { return time.toString(QStringLiteral("HHmmss")); }
+
+}

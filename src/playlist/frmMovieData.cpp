@@ -1,0 +1,550 @@
+#include "frmMovieData.h"
+
+#include "OutputWindow.h"
+#include "SessionState.h"
+#include "TimeText.h"
+#include "core/AppGlobals.h"
+#include "core/MenuTargets.h"
+#include "core/Settings.h"
+#include "platform/Cadmer.h"
+#include "platform/RuntimeError.h"
+#include "platform/SharedHelpers.h"
+#include "platform/VbValue.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::unique_ptr<frmMovieData>& instance()
+{
+    static std::unique_ptr<frmMovieData> window;
+    return window;
+}
+
+const QColor WindowColour(212, 211, 206);
+
+void paintBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent, QLayout* layout = nullptr)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (layout) layout->addWidget(b);
+    return b;
+}
+
+QLabel* label(const QString& name, const QString& caption, QWidget* parent, QLayout* layout = nullptr)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    if (layout) layout->addWidget(l);
+    return l;
+}
+
+QWidget* panel(const QString& name, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+}
+
+frmMovieData* frmMovieData::loaded() { return instance().get(); }
+
+frmMovieData& frmMovieData::load()
+{
+    if (!instance()) {
+        instance().reset(new frmMovieData());
+        instance()->Form_Load();
+    }
+    return *instance();
+}
+
+void frmMovieData::unload()
+{
+    if (!instance()) return;
+    Session.OperatorWindowLoaded = 0;
+    instance().reset();
+}
+
+void frmMovieData::registerAtStartUp()
+{
+    MenuTargets::setOpener(MenuTargets::Target::OperatorWindow, [] {
+        frmMovieData& w = load();
+        w.show();
+        w.raise();
+    });
+    MenuTargets::setStartPlay([] { load().cmdStartPlaylist_Click(); });
+    MenuTargets::setStartLive([] { load().cmdStartLive_Click(); });
+    MenuTargets::setOperatorWindowLeft([](int left) {
+        if (frmMovieData* w = loaded()) w->move(left, w->y());
+    });
+}
+
+frmMovieData::frmMovieData()
+{
+    setObjectName("frmMovieData");
+    buildControls();
+    connectHandlers();
+}
+
+frmMovieData::~frmMovieData()
+{
+    // The preview player owns its picture widget, which sits among ours:
+    // it goes first so that the widget is not deleted twice.
+    delete CadmerLoad;
+}
+
+void frmMovieData::buildControls()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    top->addLayout(header);
+    Label1 = label("Label1", "Select the video files and add them to the playlist", this, header);
+    Label5 = label("Label5", "800x600", this, header);
+    Label5->hide();
+    lblCurrentTime = label("lblCurrentTime", "", this, header);
+    lblTBTime = label("lblTBTime", "", this, header);
+
+    auto* body = new QHBoxLayout;
+    top->addLayout(body, 1);
+    SSTab2 = new QTabWidget(this);
+    SSTab2->setObjectName("SSTab2");
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    body->addWidget(SSTab1, 2);
+    body->addWidget(SSTab2, 5);
+
+    Picture6 = panel("Picture6", SSTab2);
+    Picture7 = panel("Picture7", SSTab2);
+    picOnlineChanges = panel("picOnlineChanges", SSTab2);
+    Picture19 = panel("Picture19", SSTab2);
+    SSTab2->addTab(Picture6, " Live Video ");
+    SSTab2->addTab(Picture7, " Play List ");
+    SSTab2->addTab(picOnlineChanges, " Online Changes ");
+    SSTab2->addTab(Picture19, " Chroma Keying ");
+
+    // Live Video page: the input buttons.
+    auto* live = new QGridLayout(Picture6);
+    for (int i = 0; i < 4; ++i) {
+        cmdInputSet[i] = button(QString("cmdInputSet%1").arg(i + 1), "", Picture6);
+        cmdStart[i] = button(QString("cmdStart%1").arg(i + 1), QString("INPUT %1").arg(i + 1), Picture6);
+        live->addWidget(cmdStart[i], i, 0);
+        live->addWidget(cmdInputSet[i], i, 1);
+    }
+    cmdPlayVideoDuringLive = button("cmdPlayVideoDuringLive", "Play", Picture6);
+    live->addWidget(cmdPlayVideoDuringLive, 4, 0);
+
+    // Play List page.
+    auto* pl = new QVBoxLayout(Picture7);
+    auto* times = new QHBoxLayout;
+    pl->addLayout(times);
+    label("lblStartCaption", "Start Time", Picture7, times);
+    txtStartTime = new QLineEdit("060000", Picture7);
+    txtStartTime->setObjectName("txtStartTime");
+    times->addWidget(txtStartTime);
+    cmdSetTime = button("cmdSetTime", "Now", Picture7, times);
+    cmdResetTimer = button("cmdResetTimer", "Reset", Picture7, times);
+    cmdRecalculate = button("cmdRecalculate", "Recal", Picture7, times);
+    label("lblProgFromCaption", "Programmed From", Picture7, times);
+    lblProgFrom = label("lblProgFrom", "0000", Picture7, times);
+    label("lblProgToCaption", "Programmed Till", Picture7, times);
+    lblProgTo = label("lblProgTo", "", Picture7, times);
+    lblTotalDurn = label("lblTotalDurn", "0", Picture7, times);
+    lblUnplayedDurn = label("lblUnplayedDurn", "0", Picture7, times);
+
+    FlexG = new QTableWidget(Picture7);
+    FlexG->setObjectName("FlexG");
+    FlexG->setColumnCount(11);
+    FlexG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FlexG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FlexG->verticalHeader()->hide();
+    FlexG->verticalHeader()->setDefaultSectionSize(20);
+    pl->addWidget(FlexG, 1);
+
+    auto* preview = new QHBoxLayout;
+    pl->addLayout(preview);
+    Picture2 = panel("Picture2", Picture7);
+    auto* previewBox = new QVBoxLayout(Picture2);
+    CadmerLoad = Players::make(this);
+    CadmerLoad->setObjectName("CadmerLoad");
+    previewBox->addWidget(CadmerLoad->widget());
+    CadmerLoad->widget()->setMinimumSize(160, 120);
+    preview->addWidget(Picture2);
+    Picture1 = panel("Picture1", Picture7);
+    auto* blankBox = new QVBoxLayout(Picture1);
+    Label6 = label("Label6", "", Picture1, blankBox);
+    Label7 = label("Label7", "", Picture1, blankBox);
+    Picture1->hide();
+    preview->addWidget(Picture1);
+    PicSwf = panel("PicSwf", Picture7);
+    PicSwf->hide();
+    preview->addWidget(PicSwf);
+
+    auto* item = new QVBoxLayout;
+    preview->addLayout(item, 1);
+    Label31 = label("Label31", "", Picture7, item);
+    lblExtension = label("lblExtension", "", Picture7, item);
+    lblMovDurn = label("lblMovDurn", "0", Picture7, item);
+    lblAMfrom = label("lblAMfrom", "0", Picture7, item);
+    lblAMto = label("lblAMto", "0", Picture7, item);
+    txtalbum = new QLineEdit(Picture7);
+    txtalbum->setObjectName("txtalbum");
+    txtalbum->hide();
+    item->addWidget(txtalbum);
+
+    auto* edit = new QHBoxLayout;
+    pl->addLayout(edit);
+    cmdAdd = button("cmdAdd", "Add", Picture7, edit);
+    CmdIns = button("CmdIns", "Insert", Picture7, edit);
+    cmdMIMO = button("cmdMIMO", "Mark In/Out", Picture7, edit);
+    cmdMultiple = button("cmdMultiple", "Multiple", Picture7, edit);
+    cmdBlank = button("cmdBlank", "Blank", Picture7, edit);
+    cmdLive = button("cmdLive", "Live", Picture7, edit);
+    cmdPlayViewLoadedFile = button("cmdPlayViewLoadedFile", "Play", Picture7, edit);
+    cmdSave = button("cmdSave", "Save", Picture7, edit);
+    cmdRestore = button("cmdRestore", "Restore", Picture7, edit);
+    cmdNewPL = button("cmdNewPL", "Offline", Picture7, edit);
+    CommandLoad = button("CommandLoad", "Open", Picture7, edit);
+    cmdClear = button("cmdClear", "Clear", Picture7, edit);
+    Command29 = button("Command29", "Align to System Time", Picture7, edit);
+    Command43 = button("Command43", "Time based", Picture7, edit);
+    Command43->hide();
+    for (QPushButton* b : { cmdAdd, CmdIns, cmdMIMO, cmdPlayViewLoadedFile })
+        b->setEnabled(false);
+    Picture16 = panel("Picture16", Picture7);
+    Picture16->hide();
+
+    // Online Changes page: the on-air buttons the session enables.
+    auto* online = new QGridLayout(picOnlineChanges);
+    int n = 0;
+    for (auto [slot, name, caption] : std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
+             { &cmdPause, "cmdPause", "Pause" }, { &cmdMovieName, "cmdMovieName", "Movie Name" },
+             { &cmdPIP, "cmdPIP", "PIP" }, { &cmdRandomFillers, "cmdRandomFillers", "Fillers" },
+             { &cmdNextVideo, "cmdNextVideo", "Next" }, { &cmdRewind1, "cmdRewind1", "<< 15" },
+             { &cmdComingUpBar, "cmdComingUpBar", "Coming Up" },
+             { &cmdConnectRemote, "cmdConnectRemote", "Remote" }, { &cmdForward, "cmdForward", "15 >>" },
+             { &Command12, "Command12", "Live Views" } }) {
+        *slot = button(name, caption, picOnlineChanges);
+        online->addWidget(*slot, n / 5, n % 5);
+        ++n;
+    }
+    for (int i = 0; i < 4; ++i) {
+        chkLogo[i] = new QCheckBox(QString("Logo %1").arg(i + 1), picOnlineChanges);
+        chkLogo[i]->setObjectName(QString("chkLogo%1").arg(i + 1));
+        online->addWidget(chkLogo[i], 2, i);
+    }
+    PictureMP3 = panel("PictureMP3", picOnlineChanges);
+    online->addWidget(PictureMP3, 3, 0);
+    for (int i = 0; i < 4; ++i) {
+        Line[i] = panel(QString("Line%1").arg(i + 1), this);
+        Line[i]->hide();
+    }
+
+    buildLibrary(SSTab1);
+    buildSessionPanel();
+    top->addWidget(Picture10);
+
+    PictureShield = panel("PictureShield", this);
+    PictureShield->hide();
+    PictureCover = panel("PictureCover", this);
+    Label19 = label("Label19", "Please Wait... or Click here...", PictureCover);
+    PictureCover->hide();
+
+    for (auto [slot, name, caption] : std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
+             { &Command20, "Command20", "Ad Wizard" }, { &Command21, "Command21", "Movie Wiz" },
+             { &Command22, "Command22", "Cricket" }, { &cmdFineTune, "cmdFineTune", "Fine Tune" },
+             { &cmdFootBall, "cmdFootBall", "FootBall" }, { &cmdCricketScore, "cmdCricketScore", "Live Score" },
+             { &cmdCricketScores2, "cmdCricketScores2", "Cricket" } })
+        *slot = button(name, caption, Picture10, Picture10->layout());
+    cmdFootBall->hide();
+    cmdCricketScores2->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(1000);
+}
+
+void frmMovieData::buildSessionPanel()
+{
+    Picture10 = panel("Picture10", this);
+    auto* row = new QHBoxLayout(Picture10);
+    cmdStartPlaylist = button("cmdStartPlaylist", "Start Play", Picture10, row);
+    cmdStartLive = button("cmdStartLive", "Start Live", Picture10, row);
+    cmdStopSession = button("cmdStopSession", "Stop", Picture10, row);
+    cmdExit = button("cmdExit", "Exit", Picture10, row);
+    cmdMonitor = button("cmdMonitor", "Monitor", Picture10, row);
+    cmdStream = button("cmdStream", "Stream", Picture10, row);
+    Check1 = new QCheckBox("Play in First Output", Picture10);
+    Check1->setObjectName("Check1");
+    row->addWidget(Check1);
+    cmdStopSession->setEnabled(false);
+    cmdMonitor->setEnabled(false);
+    cmdStream->setEnabled(false);
+}
+
+void frmMovieData::SSTab2_Click(int tab)
+{
+    Picture16->setVisible(tab == 1 && Settings.TimeBasedPlayout == 1);
+    SSTab1->setVisible((tab == 0 || tab == 1) && !(tab == 1 && Picture16->isVisible()));
+    if (tab == 0 && (App.EditionNews || App.EditionNewsPro)) {
+        Picture9->show();
+        Picture12->hide();
+    }
+}
+
+void frmMovieData::Form_Activate()
+{
+    move(0, y());
+    cmdMonitor->setText("Monitor");
+    if (Settings.TimeBasedPlayout == 1) {
+        Picture16->hide();
+        Picture16->setVisible(SSTab2->currentIndex() == 1);
+    }
+    if (Session.OutputWindowActive == -1 && (Session.PlaylistOnAir == 1 || Session.LiveSessionActive == 1))
+        cmdStopSession->setEnabled(true);
+}
+
+void frmMovieData::Form_Load()
+{
+    // 1. The radio edition keeps no live controls.
+    if (App.EditionRadio) {
+        for (QWidget* w : std::initializer_list<QWidget*> {
+                 Check1, Command20, Command21, cmdFineTune, cmdStartLive, cmdMonitor, cmdStream })
+            w->hide();
+        SSTab2->setTabVisible(0, false);
+    }
+    // 2. The output resolution.
+    static const QHash<int, QString> resolutions { { 1920, "1920x1080" }, { 720, "720x576" }, { 1280, "1280x720" },
+        { 1024, "1024x768" }, { 800, "800x600" }, { 576, "720x576" } };
+    if (resolutions.contains(App.Resolution)) {
+        Label5->setText(resolutions.value(App.Resolution));
+        Label5->show();
+    }
+    for (QPushButton* b : cmdInputSet)
+        b->setText("");
+    if (App.EditionNewsPro) cmdCricketScores2->show();
+    paintBackground(this, WindowColour);
+    paintBackground(Picture6, WindowColour);
+    paintBackground(SSTab1, WindowColour);
+    paintBackground(SSTab2, WindowColour);
+
+    // 6. Time-based playout hides the start-time controls; otherwise the
+    // offline-list button goes.
+    if (Settings.TimeBasedPlayout == 1) {
+        Label1->setText("Select and add the video files and save as Movie/Ad Playlist...");
+        for (QWidget* w : std::initializer_list<QWidget*> { txtStartTime, cmdSetTime, cmdResetTimer, cmdRecalculate })
+            w->hide();
+    } else {
+        cmdNewPL->hide();
+    }
+    Picture2->show();
+    cmdFootBall->setVisible(App.EditionSports || App.EditionMoviePlus);
+
+    // 12. The live and sports editions play by the list, whatever the file says.
+    if (App.EditionLive || App.EditionSports) Settings.TimeBasedPlayout = 0;
+    if (Settings.TimeBasedPlayout == 1) {
+        lblTBTime->setText(Vb::dateText(QDate::currentDate()));
+        SSTab1->hide();
+        Picture16->show();
+        Command43->show();
+        cmdSave->hide();
+        Command29->hide();
+    }
+    const QString names[4] { Settings.FriendlyName1, Settings.FriendlyName2, Settings.FriendlyName3,
+        Settings.FriendlyName4 };
+    for (int i = 0; i < 4; ++i)
+        cmdInputSet[i]->setText(names[i]);
+    setWindowTitle(QString("Corvane %1 VER: %2.%3.%4")
+                       .arg(App.EditionDisplayName)
+                       .arg(PELLIOR_VERSION_MAJOR)
+                       .arg(PELLIOR_VERSION_MINOR)
+                       .arg(PELLIOR_VERSION_REVISION));
+    if (App.NativeResolutionMode) Check1->hide();
+
+    applyEditionLayout();
+    LoadCategories();
+    LoadExtraCategoriesIfAny();
+
+    Session.OperatorWindowLoaded = -1;
+    txtStartTime->setText(Settings.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
+                                                               : Settings.FirstItemPlayTime);
+    lblProgTo->setText(Settings.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
+    m_chromaExtension = Settings.ChromaImage[0].right(3).toUpper();
+    PlaylistModified = 0;
+    PutGRIDHeadings();
+
+    try {
+        if (Settings.TimeBasedPlayout != 1) SHOWPLAYLIST();
+        if (lblProgFrom->text().startsWith("0000"))
+            lblProgFrom->setText(Settings.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
+        if (Rows() >= 2 && Session.SessionRunning) {
+            FlexG->item(0, 1)->setForeground(QColor(200, 0, 200));
+            FlexG->setCurrentCell(-1, -1);
+        }
+        SSTab2->setTabVisible(2, false);
+        SSTab2->setTabVisible(3, false);
+        show();
+    } catch (const RuntimeError& e) {
+        reportLoadError(e.number(), e.text());
+    }
+    Timer2->start();
+}
+
+void frmMovieData::applyEditionLayout()
+{
+    const bool news = App.EditionNews || App.EditionNewsPro;
+    if (news) {
+        Command21->setText("News Wiz");
+        Picture9->show();
+        Picture12->hide();
+        const QColor panelColour(40, 50, 170), buttonColour(0, 175, 240);
+        paintBackground(Picture10, panelColour);
+        paintBackground(Check1, panelColour);
+        for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit, cmdStartPlaylist })
+            paintBackground(b, buttonColour);
+        cmdStartPlaylist->show();
+        SSTab2->setCurrentIndex(1);
+        SSTab1->setCurrentIndex(0);
+        cmdStartLive->hide();
+    }
+    if (App.EditionMoviePlus) Command22->show();
+    if (App.EditionSports) {
+        cmdCricketScore->hide();
+        cmdFootBall->show();
+    }
+    if (App.EditionLive || App.EditionSports) {
+        paintBackground(Picture10, QColor(160, 50, 60));
+        paintBackground(Check1, QColor(160, 50, 60));
+        for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit })
+            paintBackground(b, QColor(230, 190, 190));
+        Settings.TimeBasedPlayout = 1;
+        SSTab2->setTabVisible(1, false);
+        SSTab2->setTabVisible(3, false);
+        cmdStartPlaylist->hide();
+        SSTab2->setCurrentIndex(0);
+        SSTab1->setCurrentIndex(0);
+    }
+    if (App.EditionMovie || App.EditionHD || App.EditionInfo || App.EditionVideo || news)
+        cmdStartPlaylist->show();
+    if (App.EditionGame) {
+        cmdStartLive->hide();
+        Settings.TimeBasedPlayout = 1;
+        cmdStartPlaylist->show();
+        SSTab2->hide();
+        PictureCover->resize(1024, 600);
+        PictureCover->show();
+        Label19->hide();
+        Check1->hide();
+    }
+    if (App.EditionVideo2) cmdStream->hide();
+    if (App.EditionMovie || App.EditionHD || App.EditionInfo || App.EditionVideo) {
+        SSTab2->setCurrentIndex(1);
+        SSTab1->setCurrentIndex(0);
+    }
+    if (App.EditionStream) {
+        cmdStream->show();
+        Check1->hide();
+        cmdStartPlaylist->show();
+        SSTab2->setCurrentIndex(1);
+        SSTab1->setCurrentIndex(0);
+    }
+    if (App.NativeResolutionMode) {
+        cmdStartPlaylist->show();
+        SSTab2->setCurrentIndex(1);
+        SSTab1->setCurrentIndex(0);
+    }
+    if (App.EditionRadio) cmdStartPlaylist->show();
+}
+
+void frmMovieData::reportLoadError(int number, const QString& text)
+{
+    // The program ends on every load error but a missing video drive; the
+    // message stays in the shared message window's record.
+    switch (number) {
+    case Err::PathNotFound:
+        SharedHelpers::ShowMessage("Please correct the Categories Entries and try again...");
+        break;
+    case Err::TypeMismatch:
+        SharedHelpers::ShowMessage("Error when loading Playlist... \rPossible reason is that the Current Playlist "
+                                   "is made in an older version of "
+            + App.EditionDisplayName + "....\rPlease delete the PLAYLIST .REF file from " + App.DataFolder
+            + " folder and try again...");
+        break;
+    case Err::DeviceUnavailable:
+        SharedHelpers::ShowMessage("Videos Path Error... Please correct the Video Paths set in Folders Option");
+        return;
+    default:
+        SharedHelpers::ShowMessage("Error when loading : " + QString::number(number) + " - " + text);
+        break;
+    }
+    QCoreApplication::exit(1);
+}
+
+void frmMovieData::connectHandlers()
+{
+    connect(SSTab2, &QTabWidget::currentChanged, this, &frmMovieData::SSTab2_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmMovieData::cmdSave_Click);
+    connect(cmdRestore, &QPushButton::clicked, this, &frmMovieData::cmdRestore_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmMovieData::cmdAdd_Click);
+    connect(CmdIns, &QPushButton::clicked, this, &frmMovieData::CmdIns_Click);
+    connect(cmdMIMO, &QPushButton::clicked, this, &frmMovieData::cmdMIMO_Click);
+    connect(cmdMultiple, &QPushButton::clicked, this, &frmMovieData::cmdMultiple_Click);
+    connect(cmdRecalculate, &QPushButton::clicked, this, &frmMovieData::cmdRecalculate_Click);
+    connect(cmdSetTime, &QPushButton::clicked, this, &frmMovieData::cmdSetTime_Click);
+    connect(txtStartTime, &QLineEdit::editingFinished, this, &frmMovieData::txtStartTime_LostFocus);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmMovieData::RefreshCategories);
+    connect(Combo1, &QComboBox::activated, this, &frmMovieData::Combo1_Click);
+    for (int i = 0; i < int(FileForTab.size()); ++i) {
+        connect(FileForTab[i], &QListWidget::itemClicked, this, [this, i] { FileForTab_Click(i); });
+        connect(FileForTab[i], &QListWidget::itemDoubleClicked, this, [this, i] { FileForTab_DblClick(i); });
+    }
+    connect(cmdBlank, &QPushButton::clicked, this, &frmMovieData::cmdBlank_Click);
+    connect(cmdLive, &QPushButton::clicked, this, &frmMovieData::cmdLive_Click);
+    connect(cmdViewAllFormats, &QPushButton::clicked, this, &frmMovieData::cmdViewAllFormats_Click);
+    connect(Command16, &QPushButton::clicked, this, &frmMovieData::Command16_Click);
+    connect(cmdStartPlaylist, &QPushButton::clicked, this, &frmMovieData::cmdStartPlaylist_Click);
+    connect(cmdStartLive, &QPushButton::clicked, this, &frmMovieData::cmdStartLive_Click);
+    connect(cmdStart[0], &QPushButton::clicked, this, &frmMovieData::cmdStartLive_Click);
+    connect(cmdStopSession, &QPushButton::clicked, this, &frmMovieData::cmdStopSession_Click);
+    connect(cmdResetTimer, &QPushButton::clicked, this, &frmMovieData::cmdResetTimer_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmMovieData::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmMovieData::Timer2_Timer);
+    connect(CadmerLoad, &Cadmer::MediaEnded, this, [this] {
+        if (PreviewListIndex >= 0) FileForTab[PreviewListIndex]->setEnabled(true);
+    });
+    connect(CadmerLoad, &Cadmer::RangeEnded, this, [this] {
+        CadmerLoad->Stop();
+        CadmerLoad->setPosition(1);
+        if (PreviewListIndex >= 0) FileForTab[PreviewListIndex]->setEnabled(true);
+    });
+    ReplyRoutes::setYesNo("11", [](qint32&) {
+        if (frmMovieData* w = loaded()) w->GA11();
+    });
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class Cadmer;
+class OutputWindow;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+
+// The operator window: the playlist grid, the media library and the session
+// buttons. One instance, reached through load() and loaded().
+class frmMovieData : public QWidget {
+    Q_OBJECT
+
+public:
+    // The loaded window, or nullptr.
+    static frmMovieData* loaded();
+    // Loads the window (running its load step) unless it is loaded.
+    static frmMovieData& load();
+    // Unloads it.
+    static void unload();
+    // Makes the main menu's Start, the auto start and the left-edge move
+    // reach this window; called once at start-up.
+    static void registerAtStartUp();
+
+    ~frmMovieData() override;
+
+    // Grid and store.
+    void PutGRIDHeadings();
+    void SavePL(const QString& path, qint16 IsThisTheMainone);
+    void OpenREF(const QString& path, qint16 IsThisTheMainFile);
+    void JustSave();
+    void SHOWPLAYLIST();
+    void cmdSave_Click();
+    void cmdRestore_Click();
+
+    // Editing.
+    void cmdAdd_Click();
+    void CmdIns_Click();
+    void SelectX(qint32 inSeconds, qint32 outSeconds);
+    void cmdMIMO_Click();
+    void cmdMultiple_Click();
+    void cmdRecalculate_Click();
+    void txtStartTime_LostFocus();
+    void cmdSetTime_Click();
+    void mnuFixTime_Click();
+
+    // Library.
+    void LoadCategories();
+    void LoadExtraCategoriesIfAny();
+    void RefreshCategories();
+    void Combo1_Click(int index);
+    void FileForTab_Click(int list);
+    void FileForTab_DblClick(int list);
+    void CheckClipBeforeAdd();
+    void cmdBlank_Click();
+    void cmdLive_Click();
+    void cmdViewAllFormats_Click();
+    void Command16_Click();
+
+    // Session.
+    void cmdStartPlaylist_Click();
+    void cmdStartLive_Click();
+    void cmdStopSession_Click();
+    void HideOrShowCetainButtonsForSession();
+    void ShowCertainButtonsOnStopSession();
+    void GA11();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void cmdResetTimer_Click();
+    void PictureShield_Click();
+    void LoadPlayAviTIMEBASED();
+    void Form_Activate();
+    void SSTab2_Click(int tab);
+    // The output window while a session has it loaded, else nullptr.
+    OutputWindow* outputWindow() const { return m_output.get(); }
+
+    // Grid rows as the program counts them: row 0 is the heading row.
+    int Rows() const;
+    QString cell(int row, int col) const;
+    void setCell(int row, int col, const QString& text);
+
+    // The chosen library item and the window fields other windows read.
+    qint16 hotcat = 0;
+    qint16 HotCat4Extra = 0;
+    QString lblSelectedfile_Caption;
+    QString MoreFFile;
+    QStringList ExtraFolderPaths; // element k - 1 is extra category k
+    QString ListRunningSeconds = "0";
+    qint16 PlaylistModified = 0;
+    qint32 FirstEntryPlayedSeconds = 0;
+    double SecondsToProgStart = 0;
+    qint16 LogoBoxesArmed = 0;
+    int PreviewListIndex = -1;
+
+    // Controls.
+    QTabWidget* SSTab2 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    QWidget *Picture6 = nullptr, *Picture7 = nullptr, *picOnlineChanges = nullptr, *Picture19 = nullptr;
+    QTableWidget* FlexG = nullptr;
+    std::array<QListWidget*, 13> FileForTab {};
+    QComboBox* Combo1 = nullptr;
+    QLabel* LabelMessage = nullptr;
+    QWidget* Picture11 = nullptr;
+    QWidget *Picture1 = nullptr, *Picture2 = nullptr, *PicSwf = nullptr, *Picture9 = nullptr, *Picture12 = nullptr;
+    QWidget* Picture16 = nullptr;
+    QWidget* Picture10 = nullptr;
+    QWidget* PictureCover = nullptr;
+    QWidget* PictureShield = nullptr;
+    QWidget* PictureMP3 = nullptr;
+    QLabel *Label1 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label19 = nullptr;
+    QLabel *Label31 = nullptr, *lblExtension = nullptr, *lblMovDurn = nullptr, *lblAMfrom = nullptr,
+           *lblAMto = nullptr;
+    QLabel *lblProgFrom = nullptr, *lblProgTo = nullptr, *lblTotalDurn = nullptr, *lblUnplayedDurn = nullptr;
+    QLabel *lblCurrentTime = nullptr, *lblTBTime = nullptr;
+    std::array<QWidget*, 4> Line {};
+    QLineEdit* txtStartTime = nullptr;
+    QLineEdit* txtalbum = nullptr;
+    QCheckBox* Check1 = nullptr;
+    std::array<QCheckBox*, 4> chkLogo {};
+    QPushButton *cmdStartPlaylist = nullptr, *cmdStartLive = nullptr, *cmdStopSession = nullptr,
+                *cmdExit = nullptr, *cmdMonitor = nullptr, *cmdStream = nullptr;
+    QPushButton *cmdAdd = nullptr, *CmdIns = nullptr, *cmdMIMO = nullptr, *cmdMultiple = nullptr,
+                *cmdBlank = nullptr, *cmdLive = nullptr;
+    QPushButton *cmdSave = nullptr, *cmdRestore = nullptr, *cmdNewPL = nullptr, *cmdRecalculate = nullptr,
+                *cmdSetTime = nullptr, *cmdResetTimer = nullptr, *CommandLoad = nullptr, *cmdClear = nullptr;
+    QPushButton *cmdRefresh = nullptr, *cmdViewAllFormats = nullptr, *Command16 = nullptr,
+                *cmdPlayViewLoadedFile = nullptr;
+    QPushButton *Command12 = nullptr, *Command20 = nullptr, *Command21 = nullptr, *Command22 = nullptr,
+                *Command29 = nullptr, *Command43 = nullptr, *cmdFineTune = nullptr, *cmdFootBall = nullptr,
+                *cmdCricketScore = nullptr, *cmdCricketScores2 = nullptr, *cmdPlayVideoDuringLive = nullptr;
+    QPushButton *cmdPause = nullptr, *cmdMovieName = nullptr, *cmdPIP = nullptr, *cmdRandomFillers = nullptr,
+                *cmdNextVideo = nullptr, *cmdRewind1 = nullptr, *cmdComingUpBar = nullptr,
+                *cmdConnectRemote = nullptr, *cmdForward = nullptr;
+    std::array<QPushButton*, 4> cmdStart {};
+    std::array<QPushButton*, 4> cmdInputSet {};
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+    Cadmer* CadmerLoad = nullptr;
+
+private:
+    frmMovieData();
+    void buildControls();
+    void buildLibrary(QWidget* page);
+    void buildSessionPanel();
+    void connectHandlers();
+    void Form_Load();
+    void applyEditionLayout();
+    void reportLoadError(int number, const QString& text);
+
+    // Grid helpers.
+    QString folderForCategory(int cat) const;
+    void paintFileCell(int row);
+    void scrollGridTo(int topRow);
+    void addRow(int beforeRow, const QStringList& cells);
+    void colourNewRow(int row);
+    QString itemRowBlnkForAdd() const;
+
+    // Session steps.
+    void fillLogoBoxes();
+    void LoadNPlay();
+    void SkipTimeBarred(double elapsed);
+    void LoadPlayAvi();
+    void chooseOutputDisplay();
+    void placeOutputWindow();
+    void EnablePlaylistOnAirButtons();
+    void SetLiveOnAirButtons();
+    void checkpoint(const QString& label);
+    void setAddInsertEnabled(bool enabled);
+
+    std::unique_ptr<OutputWindow> m_output;
+    QString m_chromaExtension;
+};

@@ -1,0 +1,355 @@
+// Session control: starting and stopping what goes on air.
+#include "OutputWindow.h"
+#include "PlaylistFile.h"
+#include "PlaylistGrid.h"
+#include "SessionState.h"
+#include "TimeText.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "frmMovieData.h"
+#include "platform/Cadmer.h"
+#include "platform/RuntimeError.h"
+#include "platform/TextFile.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace PlaylistGrid;
+
+namespace {
+// The output window's parking place in native-resolution mode, in twips.
+constexpr double ParkedLeftTwips = -85000;
+
+void markOnAir(QTableWidget* grid, const QColor& colour, bool bold)
+{
+    if (grid->rowCount() == 0) return;
+    QTableWidgetItem* item = grid->item(0, File);
+    item->setForeground(colour);
+    QFont font = item->font();
+    font.setBold(bold);
+    item->setFont(font);
+}
+}
+
+void frmMovieData::fillLogoBoxes()
+{
+    LogoBoxesArmed = 0;
+    const qint16 shown[4] { Settings.ShowLogo1, Settings.ShowLogo2, Settings.ShowLogo3, Settings.ShowLogo4 };
+    for (int i = 0; i < 4; ++i)
+        chkLogo[i]->setChecked(shown[i] == 1);
+    LogoBoxesArmed = -1;
+}
+
+void frmMovieData::cmdStartPlaylist_Click()
+{
+    cmdStart[0]->setEnabled(true);
+    for (int i = 1; i < 4; ++i)
+        cmdStart[i]->setEnabled(false);
+    if (Session.OnAirFlag == 1 && m_output) {
+        for (int layer = 1; layer <= 10; ++layer)
+            m_output->Cadmer1()->SetLayerAlpha(layer, 0);
+        EnablePlaylistOnAirButtons();
+        Session.LiveSessionActive = 0;
+        Session.ClipOverLive = 0;
+        if (Settings.TimeBasedPlayout == 1) {
+            if (!OutputWindows::TimeBasedStart()) LoadPlayAviTIMEBASED();
+        } else {
+            m_output->PlayTopVideo();
+        }
+        return;
+    }
+    Session.SessionStopping = 0;
+    Session.LiveSessionRequested = 0;
+    Session.OnAirFlag = 0;
+    fillLogoBoxes();
+    if (Settings.TimeBasedPlayout == 1) {
+        if (!OutputWindows::TimeBasedStart()) {
+            HideOrShowCetainButtonsForSession();
+            LoadPlayAviTIMEBASED();
+        }
+    } else {
+        LoadNPlay();
+    }
+    cmdMonitor->setEnabled(true);
+}
+
+void frmMovieData::LoadNPlay()
+{
+    lblCurrentTime->setText(TimeText::full(TimeText::now()));
+    if (Rows() >= 2 && Settings.AlwaysCalibrate == 1) {
+        try {
+            SecondsToProgStart = double(
+                TimeText::parse(lblCurrentTime->text()).secsTo(TimeText::parse(lblProgFrom->text())));
+        } catch (const RuntimeError&) {
+            SecondsToProgStart = 0;
+        }
+        // A programmed start still ahead starts nothing: the operator presses
+        // Start Play again when it is due.
+        if (SecondsToProgStart >= 0) return;
+        SkipTimeBarred(-SecondsToProgStart);
+        QCoreApplication::processEvents();
+    }
+    HideOrShowCetainButtonsForSession();
+    Session.LiveSessionRequested = 0;
+    LoadPlayAvi();
+}
+
+void frmMovieData::SkipTimeBarred(double elapsed)
+{
+    // The walk drops records from the file, so the file must first hold the
+    // grid as the operator left it.
+    JustSave();
+    const QString path = App.DataFolder + "\\PlayList.Ref";
+    int row = 0;
+    while (elapsed > 0 && row + 1 < Rows()) {
+        ++row;
+        const double d = Vb::Val(cell(row, Duration));
+        if (d >= elapsed) break;
+        elapsed -= d;
+    }
+    try {
+        if (elapsed > 0 && (row == 0 || Vb::Val(cell(row, Duration)) < elapsed)) {
+            // Every entry has elapsed: the queue and the grid end up empty.
+            PlaylistFile::dropLeading(path, Rows() - 1);
+            Settings.PlayPosition = 0;
+            FlexG->setRowCount(0);
+        } else {
+            if (row > 1) {
+                PlaylistFile::dropLeading(path, row - 1);
+                QFile::remove(WinPath::toLocal(App.DataFolder + "\\point.txt"));
+            }
+            Settings.PlayPosition = qint32(elapsed);
+            SHOWPLAYLIST();
+        }
+    } catch (const RuntimeError&) {
+        // The walk ends quietly; the session starts with the file as it is.
+    }
+}
+
+void frmMovieData::LoadPlayAvi()
+{
+    JustSave();
+    if (Session.LiveSessionRequested == 0) markOnAir(FlexG, OnAirText, true);
+    chooseOutputDisplay();
+    placeOutputWindow();
+}
+
+void frmMovieData::LoadPlayAviTIMEBASED()
+{
+    chooseOutputDisplay();
+    Session.OverlaysHidden = 0;
+    placeOutputWindow();
+    QCoreApplication::processEvents();
+    if (m_output) m_output->EnableLogos();
+}
+
+void frmMovieData::chooseOutputDisplay()
+{
+    cmdStopSession->setEnabled(true);
+    if (App.EditionStream) cmdStream->setEnabled(true);
+    if (Check1->isChecked()) {
+        Session.OutputWindowActive = 0;
+        Session.OutputOriginX = 0;
+    } else {
+        // The output starts at the left edge of the second display.
+        Session.OutputWindowActive = -1;
+        if (Settings.ShowCrawlers == 1) {
+            PictureCover->setGeometry(0, 0, 1024, 768);
+            PictureCover->show();
+            PictureCover->raise();
+        }
+        Session.OutputOriginX = QGuiApplication::primaryScreen()->geometry().width();
+    }
+    Session.SignagePlayerLeft = Session.OutputOriginX;
+}
+
+void frmMovieData::placeOutputWindow()
+{
+    Session.SessionRunning = true;
+    if (!m_output) m_output = OutputWindows::load();
+    QWidget* window = m_output->widget();
+    const double left = App.NativeResolutionMode ? ParkedLeftTwips / 15 : Session.OutputOriginX;
+    window->move(int(left), 0);
+    window->show();
+}
+
+void frmMovieData::cmdStartLive_Click()
+{
+    if (App.EditionDisplayName == u"Pellior 3") {
+        cmdStartLive->setEnabled(false);
+        SSTab2->setCurrentIndex(0);
+    }
+    if (m_output && m_output->PIPIsRrunning() == 1) m_output->HidePIP();
+    if (Session.OnAirFlag == 1 && m_output) {
+        ShowCertainButtonsOnStopSession();
+        SetLiveOnAirButtons();
+        Session.PlaylistOnAir = 0;
+        m_output->LiveStart();
+        Session.LiveSessionRequested = 1;
+        Session.ClipOverLive = 0;
+        return;
+    }
+    Session.SessionStopping = 0;
+    Session.OnAirFlag = 0;
+    fillLogoBoxes();
+    HideOrShowCetainButtonsForSession();
+    Session.LiveSessionRequested = 1;
+    LoadPlayAvi();
+    SetLiveOnAirButtons();
+    Session.LiveSessionActive = 1;
+}
+
+void frmMovieData::checkpoint(const QString& label)
+{
+    if (Settings.DebugVersion != 1) return;
+    try {
+        TextFile::appendLine(App.DataFolder + "\\DEBUG.txt", label);
+    } catch (const RuntimeError&) {
+    }
+}
+
+void frmMovieData::cmdStopSession_Click()
+{
+    cmdExit->setEnabled(false);
+    Session.SessionStopping = 1;
+    checkpoint("CSS-1");
+    if (m_output) m_output->StopAllTimers();
+    checkpoint("CSS-2");
+    if (m_output) m_output->StopSignageTimer();
+    SSTab2->setTabVisible(2, false);
+    SSTab2->setTabVisible(3, false);
+    cmdMonitor->setEnabled(false);
+    checkpoint("CSS-3");
+    ShowCertainButtonsOnStopSession();
+    checkpoint("CSS-4");
+    EnablePlaylistOnAirButtons();
+    checkpoint("CSS-5");
+    for (QWidget* line : Line)
+        line->hide();
+    if (Rows() >= 2) {
+        try {
+            const QDateTime first = TimeText::parse(cell(1, Time)).addSecs(-FirstEntryPlayedSeconds);
+            txtStartTime->setText(TimeText::compact(first.time()));
+        } catch (const RuntimeError&) {
+            // A row 1 without a time keeps the box as it is.
+        }
+        FirstEntryPlayedSeconds = 0;
+        checkpoint("CSS-6");
+        try {
+            SHOWPLAYLIST();
+        } catch (const RuntimeError&) {
+        }
+        checkpoint("CSS-7");
+    }
+    while (m_output && m_output->ScrollBandRunning())
+        m_output->EndPlayAdForm();
+    checkpoint("CSS-8");
+    markOnAir(FlexG, Qt::black, false);
+    cmdPlayVideoDuringLive->setEnabled(false);
+    cmdStopSession->setEnabled(false);
+    if (App.EditionStream) cmdStream->setEnabled(false);
+    if (Settings.TimeBasedPlayout == 0) CommandLoad->setEnabled(true);
+    Command12->setEnabled(false);
+    Timer1->stop();
+    Session.PlaylistOnAir = 0;
+    Session.LiveSessionActive = 0;
+    checkpoint("CSS-9");
+    checkpoint("CSS-10");
+    checkpoint("CSS-10.6");
+    m_output.reset();
+    Session.OnAirFlag = 0;
+    checkpoint("CSS-11");
+    Session.OutputWindowActive = 0;
+    Session.SessionRunning = false;
+    checkpoint("CSS-12");
+    cmdExit->setEnabled(true);
+}
+
+void frmMovieData::HideOrShowCetainButtonsForSession()
+{
+    SSTab2->setTabVisible(2, true);
+    SSTab2->setTabVisible(3, !(App.EditionNews || App.EditionNewsPro));
+    if (App.EditionRadio) {
+        for (int tab : { 0, 2, 3 })
+            SSTab2->setTabVisible(tab, false);
+    }
+    Command29->setEnabled(false);
+    cmdStopSession->setEnabled(true);
+}
+
+void frmMovieData::ShowCertainButtonsOnStopSession()
+{
+    Command29->setEnabled(true);
+    if (App.EditionStream) cmdStream->setEnabled(false);
+    if (Settings.TimeBasedPlayout == 0) {
+        cmdClear->setEnabled(true);
+        CommandLoad->setEnabled(true);
+    }
+}
+
+void frmMovieData::EnablePlaylistOnAirButtons()
+{
+    for (QWidget* b : std::initializer_list<QWidget*> { Command12, cmdPause, cmdMovieName, cmdPIP, cmdRandomFillers,
+             cmdNextVideo, cmdRewind1, cmdComingUpBar, cmdConnectRemote, cmdForward })
+        b->setEnabled(true);
+    PictureMP3->setEnabled(false);
+}
+
+void frmMovieData::SetLiveOnAirButtons()
+{
+    for (QWidget* b : std::initializer_list<QWidget*> { cmdPause, cmdRandomFillers, cmdNextVideo, cmdRewind1,
+             cmdComingUpBar, cmdMovieName, cmdPIP, cmdConnectRemote, cmdForward })
+        b->setEnabled(false);
+    for (QWidget* b : std::initializer_list<QWidget*> { cmdStart[0], Command12, cmdMonitor, cmdStart[1], PictureMP3 })
+        b->setEnabled(true);
+}
+
+void frmMovieData::Timer1_Timer()
+{
+    Session.PlaylistOnAir = 1;
+    if (Check1->isChecked()) return;
+    txtStartTime->setText(TimeText::compact(QTime::currentTime()));
+    const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.PlayPosition;
+    lblUnplayedDurn->setText(QString::number(unplayed));
+    if (unplayed == 5) {
+        JustSave();
+        PictureShield->resize(120, PictureShield->height());
+        PictureShield->show();
+    }
+}
+
+void frmMovieData::Timer2_Timer() { lblCurrentTime->setText(TimeText::full(TimeText::now())); }
+
+void frmMovieData::PictureShield_Click()
+{
+    PictureShield->resize(1, PictureShield->height());
+    PictureShield->hide();
+}
+
+void frmMovieData::GA11()
+{
+    Settings.PlayPosition = 0;
+    OutputWindows::DeletePowerOffVideos();
+    try {
+        SHOWPLAYLIST();
+    } catch (const RuntimeError&) {
+    }
+}
+
+void frmMovieData::cmdResetTimer_Click()
+{
+    QFile::remove(WinPath::toLocal(App.DataFolder + "\\point.txt"));
+    Settings.PlayPosition = 0;
+    lblUnplayedDurn->setText(lblTotalDurn->text());
+}

@@ -1,0 +1,212 @@
+#include "BackgroundPainter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+using namespace CPICKERmodColor;
+
+namespace {
+constexpr int FadeInterval = 15;
+const char* const FadeTimerName = "SubClassControlFade";
+
+struct FadeState {
+    int level = 0;
+    bool falling = false;
+    qint32 color1 = 0;
+    qint32 color2 = 0;
+    int direction = 0;
+};
+
+FadeState& fade()
+{
+    static FadeState state;
+    return state;
+}
+
+int intProperty(const QWidget* control, const char* name) { return control->property(name).toInt(); }
+
+QTimer* fadeTimer(QWidget* control, bool create)
+{
+    auto* timer = control->findChild<QTimer*>(FadeTimerName, Qt::FindDirectChildrenOnly);
+    if (!timer && create) {
+        timer = new QTimer(control);
+        timer->setObjectName(FadeTimerName);
+        timer->setInterval(FadeInterval);
+        QObject::connect(timer, &QTimer::timeout, control, [control] { SubClassControl::FadeTick(control); });
+    }
+    return timer;
+}
+
+QImage backgroundOf(const QWidget* control, QSize size)
+{
+    QImage background(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&background);
+    const QRect all(QPoint(0, 0), size);
+    FadeState& state = fade();
+    switch (intProperty(control, "MyStyle")) {
+    case 1: {
+        const QVariant picture = control->property("MyPicture");
+        const QPixmap pixmap = picture.canConvert<QPixmap>() ? picture.value<QPixmap>()
+                                                             : QPixmap::fromImage(picture.value<QImage>());
+        if (pixmap.isNull())
+            painter.fillRect(all, Qt::white);
+        else
+            painter.drawTiledPixmap(all, pixmap);
+        break;
+    }
+    case 2:
+        state.color1 = intProperty(control, "MyGradientColor1");
+        state.color2 = intProperty(control, "MyGradientColor2");
+        [[fallthrough]];
+    case 3: {
+        state.direction = intProperty(control, "MyGradientDir");
+        const bool vertical = state.direction == 1;
+        QLinearGradient gradient(0, 0, vertical ? 0 : size.width(), vertical ? size.height() : 0);
+        gradient.setColorAt(0, toQColor(state.color1));
+        gradient.setColorAt(1, toQColor(state.color2));
+        painter.fillRect(all, gradient);
+        break;
+    }
+    default:
+        painter.fillRect(all, toQColor(intProperty(control, "MySolidColor")));
+    }
+    return background;
+}
+
+// The control draws itself off screen; every pixel left in its background
+// colour (or not painted at all) takes the chosen background, and the result
+// reaches the screen in one copy.
+class BackgroundEffect : public QGraphicsEffect {
+public:
+    explicit BackgroundEffect(QWidget* control)
+        : QGraphicsEffect(control)
+        , m_control(control)
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage background = backgroundOf(m_control, image.size());
+        const QRgb face = m_control->palette().color(m_control->backgroundRole()).rgb();
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const QRgb* back = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) == 0 || line[x] == face) line[x] = back[x];
+        }
+        painter->drawImage(offset, image);
+    }
+
+private:
+    QWidget* m_control;
+};
+
+// Any event of a fading control restarts its timer.
+class FadeRestarter : public QObject {
+public:
+    static FadeRestarter& instance()
+    {
+        static FadeRestarter restarter;
+        return restarter;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Making the timer adds a child: those events do not count.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved
+            || event->type() == QEvent::ChildPolished)
+            return false;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && intProperty(control, "MyStyle") == 3) fadeTimer(control, true)->start();
+        return false;
+    }
+};
+
+QColor systemColor(int index)
+{
+    const QPalette palette = QApplication::palette();
+    switch (index) {
+    case 5:
+        return palette.color(QPalette::Base);
+    case 8:
+        return palette.color(QPalette::Text);
+    case 13:
+        return palette.color(QPalette::Highlight);
+    case 14:
+        return palette.color(QPalette::HighlightedText);
+    case 15:
+        return palette.color(QPalette::Button);
+    case 16:
+        return palette.color(QPalette::Dark);
+    case 18:
+        return palette.color(QPalette::ButtonText);
+    case 20:
+        return palette.color(QPalette::Light);
+    case 24:
+        return palette.color(QPalette::ToolTipBase);
+    default:
+        return palette.color(QPalette::Window);
+    }
+}
+}
+
+void SubClassControl::SetStyle(QWidget* control, int style) { control->setProperty("MyStyle", style); }
+
+void SubClassControl::SetSolidColor(QWidget* control, qint32 color)
+{
+    control->setProperty("MySolidColor", TranslateColor(color));
+}
+
+qint32 SubClassControl::TranslateColor(qint32 color)
+{
+    return color < 0 ? fromQColor(systemColor(color & 0x7FFFFFFF)) : color;
+}
+
+void SubClassControl::HookControl(QWidget* control)
+{
+    if (intProperty(control, "Hooked") != 0) return;
+    control->setProperty("Hooked", -1);
+    control->installEventFilter(&FadeRestarter::instance());
+    control->setGraphicsEffect(new BackgroundEffect(control));
+}
+
+void SubClassControl::FadeTick(QWidget* control)
+{
+    if (intProperty(control, "MyStyle") != 3) {
+        if (QTimer* timer = fadeTimer(control, false)) timer->stop();
+        return;
+    }
+    FadeState& state = fade();
+    const int step = intProperty(control, "MyFadeTime");
+    state.level += state.falling ? -step : step;
+    if (state.level > 255) {
+        state.level = 255;
+        state.falling = !state.falling;
+    } else if (state.level < 0) {
+        state.level = 0;
+        state.falling = !state.falling;
+    }
+    state.color1 = FadeColor(intProperty(control, "MyGradientColor1"), state.level);
+    state.color2 = FadeColor(intProperty(control, "MyGradientColor2"), state.level);
+    control->update();
+}
+
+int SubClassControl::FadeLevel() { return fade().level; }
+
+bool SubClassControl::FadeTimerActive(QWidget* control)
+{
+    const QTimer* timer = fadeTimer(control, false);
+    return timer && timer->isActive();
+}

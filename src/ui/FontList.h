@@ -1,0 +1,9 @@
+#pragma once
+
+namespace SharedHelpers {
+
+// Reads the screen fonts into FontNames and FontCount (SharedFields.h),
+// replacing what they held.
+void LoadFontList();
+
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Makes the shared message, yes/no, input and browse windows the hosts of
+// the requests of SharedHelpers. The start-up calls it once.
+void installSharedDialogs();

@@ -1,0 +1,148 @@
+#include "core/MissingMedia.h"
+
+#include "TestPlaylist.h"
+#include "common/TempDrives.h"
+#include "core/ExtraCategories.h"
+#include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MissingMediaTest : testing::Test {
+    TempDrives drives;
+    QString data = drives.drive('C') + "/Pellior3";
+    MissingMedia::Folders folders;
+
+    MissingMediaTest()
+    {
+        QDir().mkpath(data);
+        folders.dataFolder = "C:\\Pellior3";
+        folders.categoryFolders = QStringList(12);
+        folders.categoryFolders[1] = "C:\\Media\\Videos";
+        folders.categoryFolders[2] = "C:\\Media\\Two";
+        folders.categoryFolders[3] = "C:\\Media\\Three ";
+        folders.categoryFolders[4] = "C:\\Media\\Four";
+        folders.adFolder = "C:\\Ads";
+    }
+
+    void writePlaylist(std::initializer_list<TestEntry> entries)
+    {
+        writeTestPlaylist("C:\\Pellior3\\PlayList.Ref", entries);
+    }
+
+    void writeExtraCategories(const QStringList& paths)
+    {
+        RecordLayout layout(ExtraCategories::SlotLength);
+        const RecordField no = layout.int16(), title = layout.text(180), path = layout.text(180);
+        QList<Record> records;
+        for (const QString& p : paths) {
+            Record r(layout);
+            r.setInt16(no, qint16(records.size() + 1));
+            r.setText(title, "TITLE");
+            r.setText(path, "  " + p);
+            records << r;
+        }
+        RecordFile::rewrite("C:\\Pellior3\\extracats.ref", ExtraCategories::SlotLength, records);
+    }
+
+    QByteArray report() const { return TempDrives::readFile(data + "/Missing.txt"); }
+};
+
+QByteArray lines(const QStringList& body)
+{
+    const QString dashes(75, u'-');
+    QStringList all { "Following Video File Entries are Invalid...", dashes,
+        "Video File" + QString(18, ' ') + "Duration" + QString(6, ' ') + "Ad" + QString(12, ' ') + "PlayTime",
+        dashes };
+    all << body << dashes
+        << "WARNING : Please Edit or Delete the above Videos from Playlist before running session to avoid "
+           "Session "
+           "Halting...";
+    return (all.join("\r\n") + "\r\n").toLatin1();
+}
+
+}
+
+TEST_F(MissingMediaTest, ReportListsMissingEntriesInPrintZones)
+{
+    writeExtraCategories({ "C:\\Extra\\Documentaries" });
+    EXPECT_EQ(ExtraCategories::load("C:\\Pellior3", folders.extraFolders), 1);
+    EXPECT_EQ(folders.extraFolders, QStringList({ "", "C:\\Extra\\Documentaries" }));
+    writePlaylist({ { "17/12/2026 10:00:00", "news1.mpg", 120, 1 },
+        { "17/12/2026 10:02:00", "BLANK", 600, 99 }, { "17/12/2026 10:12:00", "river.mpg", 600, 101 } });
+
+    EXPECT_TRUE(MissingMedia::writeReport(folders));
+    const QString time1 = "17/12/2026 10:00:00" + QString(11, ' ');
+    const QString time3 = "17/12/2026 10:12:00" + QString(11, ' ');
+    EXPECT_EQ(report(),
+        lines({ "C:\\Media\\Videos\\news1.mpg" + QString(3, ' ') + " 120 " + QString(9, ' ') + " 1 "
+                + QString(11, ' ') + time1,
+            "C:\\Extra\\Documentaries\\river.mpg" + QString(10, ' ') + " 600 " + QString(9, ' ') + " 101 "
+                + QString(9, ' ') + time3 }));
+}
+
+TEST_F(MissingMediaTest, PresentFilesAndPseudoEntriesAreNotReported)
+{
+    TempDrives::writeFile(drives.drive('C') + "/Media/Three/clip.mpg", "x");
+    TempDrives::writeFile(drives.drive('C') + "/Ads/spot.mpg", "x");
+    TempDrives::writeFile(data + "/Missing.txt", "old report");
+    writePlaylist({ { "", "clip.mpg", 10, 1 }, { "", "spot.mpg", 10, 11 }, { "", "LIVE", 60, 97 },
+        { "", "COMING UP LIST", 10, 98 }, { "", "FILLER 10", 100, 10 } });
+    EXPECT_FALSE(MissingMedia::writeReport(folders));
+    EXPECT_EQ(report(), lines({}));
+
+    // The name test is exact: a lower-case "blank" with no file is reported.
+    writePlaylist({ { "", "blank.mpg", 5, 11 } });
+    EXPECT_TRUE(MissingMedia::writeReport(folders));
+    EXPECT_TRUE(report().contains("C:\\Ads\\blank.mpg"));
+}
+
+TEST_F(MissingMediaTest, EntriesWithoutAFolderOfTheirOwnAreJudgedByTheirOwnName)
+{
+    // A file of the first entry's name exists; the second entry must not borrow its path.
+    TempDrives::writeFile(drives.drive('C') + "/Media/Videos/a.mpg", "x");
+    writeExtraCategories({ "C:\\Extra" });
+    ExtraCategories::load("C:\\Pellior3", folders.extraFolders);
+    writePlaylist({ { "", "a.mpg", 5, 1 }, { "", "odd.mpg", 5, 100 } });
+    EXPECT_TRUE(MissingMedia::writeReport(folders));
+    EXPECT_TRUE(report().contains("\\odd.mpg"));
+}
+
+TEST_F(MissingMediaTest, CodesWithoutAFolderSlotFail)
+{
+    for (qint16 code : { qint16(50), qint16(-1), qint16(102), qint16(95) }) {
+        SCOPED_TRACE(code);
+        writeExtraCategories({ "C:\\Extra" });
+        ExtraCategories::load("C:\\Pellior3", folders.extraFolders);
+        writePlaylist({ { "", "gone.mpg", 5, 1 }, { "", "x.mpg", 5, code } });
+        EXPECT_THROW(MissingMedia::writeReport(folders), RuntimeError);
+        // What was written before the failure stays.
+        EXPECT_TRUE(report().contains("gone.mpg"));
+    }
+    folders.extraFolders.clear();
+    writePlaylist({ { "", "x.mpg", 5, 101 } });
+    EXPECT_THROW(MissingMedia::writeReport(folders), RuntimeError);
+}
+
+TEST_F(MissingMediaTest, FailureMessageNamesTheDataFolder)
+{
+    const QString text = MissingMedia::failureMessage("Pellior 3", "D:\\Pellior3");
+    EXPECT_TRUE(text.startsWith(
+        "Error when loading Playlist... \nPossible reason is that the Current Playlist is made "
+        "in an older version of Pellior 3....\n"));
+    EXPECT_TRUE(
+        text.endsWith("Please delete the PLAYLIST.REF file from D:\\Pellior3 folder and try again..."));
+}
+
+TEST_F(MissingMediaTest, ExtraCategoriesKeepTheirListWhenTheFileIsEmpty)
+{
+    QStringList kept { "", "C:\\Old" };
+    EXPECT_EQ(ExtraCategories::load("C:\\Pellior3", kept), 0);
+    EXPECT_EQ(kept, QStringList({ "", "C:\\Old" }));
+    EXPECT_TRUE(QFileInfo(data + "/extracats.ref").isFile());
+    EXPECT_THROW(ExtraCategories::load("C:\\Nowhere", kept), RuntimeError);
+}

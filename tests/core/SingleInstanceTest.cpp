@@ -1,0 +1,64 @@
+#include "core/SingleInstance.h"
+
+#include <QLockFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A free local port for one test.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+}
+
+TEST(SingleInstance, LockFileFindsAnotherCopy)
+{
+    QTemporaryDir runtime;
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    {
+        QLockFile other(runtime.path() + "/other.lock");
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_TRUE(SingleInstance::anotherCopyRuns("other.lock"));
+    }
+    // Once free, this copy takes the lock and keeps it.
+    EXPECT_FALSE(SingleInstance::anotherCopyRuns("other.lock"));
+    QLockFile later(runtime.path() + "/other.lock");
+    EXPECT_FALSE(later.tryLock(0));
+    SingleInstance::release();
+    EXPECT_TRUE(later.tryLock(0));
+    qputenv("XDG_RUNTIME_DIR", old);
+}
+
+TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
+{
+    const quint16 port = freePort();
+    ASSERT_EQ(SingleInstance::holdPort(port), SingleInstance::Guard::Held);
+
+    // A second copy finds the port taken, and so does a server.
+    EXPECT_EQ(SingleInstance::holdPort(port), SingleInstance::Guard::PortInUse);
+    QTcpServer server;
+    EXPECT_FALSE(server.listen(QHostAddress::LocalHost, port));
+
+    // Nobody can connect to it.
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(client.waitForConnected(1000));
+
+    SingleInstance::release();
+    EXPECT_EQ(SingleInstance::holdPort(port), SingleInstance::Guard::Held);
+    SingleInstance::release();
+}
+
+TEST(SingleInstance, PortHeldByAnotherProgram)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::Any, 0));
+    EXPECT_EQ(SingleInstance::holdPort(other.serverPort()), SingleInstance::Guard::PortInUse);
+    EXPECT_EQ(SingleInstance::portTakenMessage("Pellior 3"), "Pellior 3 is Already running...");
+}

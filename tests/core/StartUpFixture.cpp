@@ -1,0 +1,59 @@
+#include "StartUpFixture.h"
+
+#include "core/MenuTargets.h"
+#include "core/ProgramEnd.h"
+#include "core/SingleInstance.h"
+#include "core/StartUp.h"
+#include "core/frmMain.h"
+#include "platform/MessageSink.h"
+
+#include <QDir>
+
+StartUpFixture::StartUpFixture()
+    : oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
+{
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QDir().mkpath(dataDir());
+    writeProgramFile("drive.ini", "[General]\r\nNetworkDrivename=C\r\n");
+    StartUp::resetShared();
+    SingleInstance::release();
+    MessageSink::clear();
+    using MenuTargets::Target;
+    for (Target t : { Target::OperatorWindow, Target::CategoryFolders, Target::AdGroups, Target::Settings,
+             Target::NewsSettings, Target::ChannelLogos, Target::SupportPage })
+        MenuTargets::setOpener(t, [this, t] { opened << MenuTargets::windowName(t); });
+    MenuTargets::setStartPlay([this] { ++startPlay; });
+    MenuTargets::setStartLive([this] { ++startLive; });
+    ProgramEnd::setHandler([this](const QString& message) { ends << message; });
+    frmMain::setReportViewer([this](const QString& path) {
+        viewed << path;
+        return true;
+    });
+}
+
+StartUpFixture::~StartUpFixture()
+{
+    SingleInstance::release();
+    using MenuTargets::Target;
+    for (Target t : { Target::OperatorWindow, Target::CategoryFolders, Target::AdGroups, Target::Settings,
+             Target::NewsSettings, Target::ChannelLogos, Target::SupportPage })
+        MenuTargets::setOpener(t, {});
+    ProgramEnd::setHandler({});
+    frmMain::setReportViewer({});
+    MenuTargets::setStartPlay({});
+    MenuTargets::setStartLive({});
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+void StartUpFixture::writeProgramFile(const QString& name, const QByteArray& bytes)
+{
+    TempDrives::writeFile(drives.programDir() + "/" + name, bytes);
+}
+
+void StartUpFixture::writeEditionIni(const QByteArray& generalLines)
+{
+    TempDrives::writeFile(dataDir() + "/pelr.ini", "[General]\r\n" + generalLines);
+}

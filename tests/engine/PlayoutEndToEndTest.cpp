@@ -1,0 +1,172 @@
+#include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "engine/OutputLinks.h"
+#include "engine/QueueFile.h"
+#include "engine/frmPlay.h"
+#include "platform/CadmerDouble.h"
+#include "platform/CadmerPlayer.h"
+#include "platform/MessageSink.h"
+#include "platform/MpvPlayer.h"
+#include "platform/ProfileFile.h"
+#include "platform/TextFile.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+#include "playlist/PlaylistFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool serveUntil(const std::function<bool()>& done, int timeoutMs = 15000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+// Real playout of generated clips in C:\media, played in real time without a sound card.
+class PlayoutEndToEnd : public testing::Test {
+protected:
+    PlayoutEndToEnd()
+    {
+        MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+        Cadmer::setPathMapper([](const QString& path) { return WinPath::toLocal(path); });
+        MessageSink::clear();
+        App = AppGlobals {};
+        Settings = SettingsStore {};
+        outputLinks() = OutputLinks {};
+        App.DataFolder = "C:\\Pellior3";
+        App.ScaleX = App.ScaleY = 0.2;
+        App.VideoFrameWidth = 160;
+        App.VideoFrameHeight = 120;
+        App.EditionLive = 1; // no bar-skin message
+        App.EditionDisplayName = "Pellior 3";
+        Settings.CategoryFolders[2] = "C:\\media";
+        QDir().mkpath(data("PlayLogs"));
+        QDir().mkpath(drives.drive('C') + "/media");
+    }
+
+    QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
+
+    void makeClip(const QString& name, int seconds)
+    {
+        const QString duration = QString::number(seconds);
+        QProcess::execute("ffmpeg",
+            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration, "-f",
+                "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:v", "libx264", "-preset", "ultrafast",
+                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", drives.drive('C') + "/media/" + name });
+    }
+
+    static PlaylistEntry entry(const QString& file, double from, double to, int duration, const QString& time)
+    {
+        PlaylistEntry e;
+        e.Time = time;
+        e.File = file;
+        e.Duration = qint16(duration);
+        e.CAT = 2;
+        e.From = from;
+        e.To = to;
+        return e;
+    }
+
+    frmPlay* open()
+    {
+        auto* player = new CadmerPlayer;
+        cadmer = player;
+        auto* window = new frmPlay(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
+        window->Form_Load();
+        return window;
+    }
+
+    int queueCount() { return QueueFile::count(QueueFile::currentPath()); }
+
+    TempDrives drives;
+    CadmerPlayer* cadmer = nullptr;
+};
+
+}
+
+TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
+{
+    makeClip("one.mp4", 1);
+    makeClip("two.mp4", 4);
+    makeClip("three.mp4", 1);
+    QImage(160, 120, QImage::Format_RGB32).save(data("banner.jpg"), "JPG");
+    ProfileFile::writeString("C:\\media\\three.mp4.ini", "General", "IC", "000000");
+    int hiddenLogos = 0;
+    outputLinks().OverlayLogo = [&](int, const QString& file, int, int, int, int) { hiddenLogos += file.isEmpty(); };
+    const QString t1 = "07/03/2026 10:00:00", t2 = "07/03/2026 10:00:01", t3 = "07/03/2026 10:00:03";
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
+        { entry("one.mp4", 0, 2, 1, t1), entry("two.mp4", 1, 3, 2, t2), entry("three.mp4", 0, 2, 1, t3) });
+
+    frmPlay* window = open();
+    ASSERT_TRUE(cadmer->waitForMainFrame(5000)) << MessageSink::shown().join("|").toStdString();
+    EXPECT_EQ(queueCount(), 3);
+
+    // point.txt follows the position of the entry on air.
+    ASSERT_TRUE(serveUntil([&] { return queueCount() == 2; }));
+    ASSERT_TRUE(serveUntil([&] { return cadmer->Position() >= 1.4; }));
+    window->tmrPlayPoints_Timer();
+    const qint64 written = qint64(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
+    EXPECT_NEAR(written, cadmer->Position(), 1);
+    EXPECT_GE(written, 1); // inside the mark-in/mark-out range of 1..3 s
+
+    ASSERT_TRUE(serveUntil([&] { return queueCount() == 1; }));
+    ASSERT_TRUE(serveUntil([&] { return queueCount() == 0; }));
+    EXPECT_EQ(hiddenLogos, 4);
+    EXPECT_FALSE(QFile::exists(drives.drive('C') + "/media/three.mp4.ini")); // applied once
+    ASSERT_TRUE(serveUntil([&] { return cadmer->MediaInfo().contains("banner.jpg"); }, 5000));
+    EXPECT_FALSE(QFile::exists(data("point.txt")));
+
+    window->unloadWindow();
+    const QString rule(58, '-');
+    const QStringList lines
+        = TextFile::readLines("C:\\Pellior3\\PlayLogs\\" + Vb::logDateName(QDate::currentDate()) + ".txt");
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines.mid(0, 5),
+        (QStringList { " ", "SESSION PLAY LOG", rule, "Scheduled    -    Actual   -        File    -    Category",
+            rule }));
+    const QRegularExpression line(R"(^MVL - \d\d/\d\d/\d{4} \d\d:\d\d:\d\d  -  (\S+) - (.{30})$)");
+    QStringList played;
+    for (const QString& l : lines.mid(5, 3)) {
+        const auto m = line.match(l);
+        ASSERT_TRUE(m.hasMatch()) << l.toStdString();
+        played << m.captured(1) + "|" + m.captured(2).trimmed();
+    }
+    EXPECT_EQ(played, (QStringList { "one.mp4|" + t1, "two.mp4|" + t2, "three.mp4|" + t3 }));
+    EXPECT_EQ(lines.value(8), rule);
+    EXPECT_TRUE(lines.value(9).startsWith("SESSION OVER AT "));
+}
+
+TEST_F(PlayoutEndToEnd, RestartResumesAtTheSavedSecond)
+{
+    makeClip("long.mp4", 8);
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry("long.mp4", 0, 9, 8, "07/03/2026 10:00:00") });
+    frmPlay* window = open();
+    ASSERT_TRUE(cadmer->waitForMainFrame(5000));
+    cadmer->setPosition(3);
+    ASSERT_TRUE(serveUntil([&] { return cadmer->Position() >= 3; }));
+    window->tmrPlayPoints_Timer();
+    window->unloadWindow(); // stopped mid-entry
+    EXPECT_EQ(queueCount(), 1);
+
+    // The next start reads the resume second as the program's start does.
+    Settings.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
+    ASSERT_EQ(Settings.PlayPosition, 3);
+    frmPlay* again = open();
+    ASSERT_TRUE(cadmer->waitForMainFrame(5000));
+    EXPECT_GE(cadmer->Position(), 2.9);
+    EXPECT_LT(cadmer->Position(), 4.5);
+    again->unloadWindow();
+}

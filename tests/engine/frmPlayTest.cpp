@@ -1,0 +1,328 @@
+#include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "engine/OutputLinks.h"
+#include "engine/OutputRegistration.h"
+#include "playlist/OutputWindow.h"
+#include "playlist/SessionState.h"
+#include "engine/PlayoutQueue.h"
+#include "engine/frmPlay.h"
+#include "platform/AnimatedGif.h"
+#include "platform/CadmerDouble.h"
+#include "platform/FlashMovie.h"
+#include "platform/MessageSink.h"
+#include "playlist/PlaylistFile.h"
+
+#include "platform/VbValue.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputWindowTest : public testing::Test {
+protected:
+    OutputWindowTest()
+    {
+        App = AppGlobals {};
+        Settings = SettingsStore {};
+        outputLinks() = OutputLinks {};
+        App.DataFolder = "C:\\Pellior3";
+        App.ScaleX = 1.28;
+        App.ScaleY = 1.28;
+        App.Resolution = 1024;
+        App.VideoFrameWidth = 720;
+        App.VideoFrameHeight = 576;
+        App.EditionNews = 1;
+        App.EditionDisplayName = "Pellior 3";
+        Settings.BarSkin = "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf";
+        for (const char* folder : { "PlayLogs", "info1", "info2", "info4", "MP3", "logos1", "skins/videobar" })
+            QDir().mkpath(data(folder));
+        TempDrives::writeFile(data("skins/videobar/YouAre390-Pink.swf"), "FWS");
+        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
+        MessageSink::clear();
+    }
+
+    QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
+
+    std::unique_ptr<frmPlay> make()
+    {
+        auto* player = new CadmerDouble;
+        double1 = player;
+        return std::make_unique<frmPlay>(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
+    }
+
+    TempDrives drives;
+    CadmerDouble* double1 = nullptr;
+};
+
+}
+
+TEST_F(OutputWindowTest, PlayerModeTable)
+{
+    struct Case {
+        qint16 native, hd, refHz;
+        quint8 soundCard;
+        int outputMode, routing, rate, volume;
+        bool option;
+        QSize size;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 0, 0, 0, 50, 100, false, QSize(1024, 768) },
+        { 0, 0, 60, 1, 0, 0, 60, 100, false, QSize(1024, 768) },
+        { 1, 0, 60, 0, 2, 1, 25, 80, true, QSize(720, 576) },
+        { 1, 0, 60, 1, 2, 0, 25, 80, true, QSize(720, 576) },
+        { 1, 1, 0, 0, 2, 1, 50, 80, false, QSize(720, 576) },
+    };
+    for (const Case& c : cases) {
+        App.NativeResolutionMode = c.native;
+        App.EditionHD = c.hd;
+        Settings.RefHz = c.refHz;
+        Settings.RenderSoundCard = c.soundCard;
+        Settings.DecklinkVol = 80;
+        auto window = make();
+        window->Form_Load();
+        const auto& p = double1->properties();
+        EXPECT_EQ(p.outputMode, c.outputMode) << c.native << c.hd;
+        EXPECT_EQ(p.audioRouting, c.routing) << c.native << c.hd;
+        EXPECT_EQ(p.refreshRate, c.rate) << c.native << c.hd;
+        EXPECT_EQ(p.volume, c.volume) << c.native << c.hd;
+        EXPECT_EQ(p.outputOption, c.option) << c.native << c.hd;
+        EXPECT_EQ(p.referenceWidth, 720);
+        EXPECT_EQ(p.inputInterlaced, 1);
+        EXPECT_EQ(p.newsOption, 1);
+        EXPECT_EQ(window->Cadmer1().widget()->size(), c.size) << c.native << c.hd;
+        if (c.refHz == 0) {
+            EXPECT_EQ(Settings.RefHz, 50);
+        }
+    }
+}
+
+TEST_F(OutputWindowTest, StreamEditionOutputsEightyBySixty)
+{
+    App.EditionNews = 0;
+    App.EditionStream = 1;
+    auto window = make();
+    window->Form_Load();
+    EXPECT_EQ(App.OutputWidth, 80);
+    EXPECT_EQ(App.OutputHeight, 60);
+    EXPECT_EQ(window->y(), 768);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Cadmer1().widget()->isVisible());
+    EXPECT_EQ(window->Cadmer1().widget()->size(), QSize(80, 60));
+    EXPECT_EQ(double1->properties().referenceWidth, 80);
+    EXPECT_EQ(double1->properties().refreshRate, 50);
+}
+
+TEST_F(OutputWindowTest, LoadGoesPastMissingFoldersAndStartsTheSession)
+{
+    QDir().mkpath(drives.drive('C') + "/cat2");
+    TempDrives::writeFile(drives.drive('C') + "/cat2/m.mpg", "m");
+    Settings.CategoryFolders[2] = "C:\\cat2";
+    PlaylistEntry e;
+    e.File = "m.mpg";
+    e.CAT = 2;
+    e.Time = "07/03/2026 10:00:00";
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { e });
+    auto window = make();
+    window->Form_Load();
+    EXPECT_EQ(double1->main().source, "C:\\cat2\\m.mpg");
+    EXPECT_TRUE(double1->main().playing);
+    EXPECT_EQ(frmPlay::OutputWindowLoaded, 1);
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_TRUE(window->tmrPlayPoints->isActive());
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join("|").toStdString();
+    EXPECT_TRUE(window->FileLogo[1].isEmpty());
+
+    // The holders stack under the player, the scroll box and the channel logo on top.
+    const QObjectList& children = window->children();
+    QStringList order;
+    for (QObject* child : children)
+        if (child->isWidgetType()) order << child->objectName();
+    EXPECT_EQ(order.mid(order.size() - 3), (QStringList { "Cadmer1", "Chanlive", "picFLCContainer" }));
+}
+
+TEST_F(OutputWindowTest, BarSkinMessageAndLoadFailure)
+{
+    QFile::remove(data("skins/videobar/YouAre390-Pink.swf"));
+    make()->Form_Load();
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "The Flash File C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf is missing... Please copy it to "
+                      "the Skins folder" });
+
+    MessageSink::clear();
+    App.EditionNews = 0;
+    App.EditionLive = 1;
+    make()->Form_Load();
+    EXPECT_TRUE(MessageSink::shown().isEmpty());
+
+    int failed = 0;
+    outputLinks().loadFailed = [&] { ++failed; };
+    App.ScaleX = 1e12; // no output width can hold it
+    const QString log = data("PlayLogs/" + Vb::logDateName(QDate::currentDate()) + ".txt");
+    QFile::remove(log);
+    auto window = make();
+    window->Form_Load();
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Error when Loading the Output Window FLOAD 6" });
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(QFile::exists(log));
+}
+
+TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
+{
+    QDir().mkpath(data("skins/timebox"));
+    TempDrives::writeFile(data("skins/timebox/timebox.swf"), "FWS");
+    Settings.ShowTimeBox = 1;
+    Settings.CLOCKLEFT = 600;
+    Settings.CLOCKTOP = 20;
+    Settings.VANTREOID = "4411";
+    Settings.ShowPolls = 1;
+    Settings.PollQn = "Rain today?";
+    int scoreRequests = 0, pollToggles = 0;
+    outputLinks().PollShortCode = [] { return QString("56767"); };
+    outputLinks().tmrPOLL_Timer = [&] { ++scoreRequests; };
+    outputLinks().cmdSMSPoll_Click = [&] { ++pollToggles; };
+    auto window = make();
+    window->Form_Load();
+
+    EXPECT_EQ(window->shockYouAreBar->Movie(), data("skins/videobar/YouAre390-Pink.swf"));
+    EXPECT_EQ(window->shockYouAreBar->WMode(), "Transparent");
+    EXPECT_EQ(window->shockYouAreBar->geometry(), QRect(0, 0, 390, 130));
+    EXPECT_FALSE(window->ShockwaveFlash1->Playing());
+
+    // Clock box: the skin, its texts and timer, scaled 108 x 22 at the clock position.
+    FlashMovie* clock = window->ShockwaveTimeBox;
+    EXPECT_EQ(clock->Movie(), data("skins/timebox/timebox.swf"));
+    EXPECT_FALSE(clock->EmbedMovie());
+    EXPECT_TRUE(clock->Playing());
+    EXPECT_EQ(clock->GetVariable("txttime"), Vb::ampmTime(QTime::currentTime()));
+    EXPECT_EQ(clock->GetVariable("txtDate").size(), 6); // "Mar 07"
+    EXPECT_TRUE(window->Timer4->isActive());
+    EXPECT_EQ(clock->size(), QSize(138, 28));
+    EXPECT_EQ(window->PicShockwaveTimeBox->geometry(), QRect(600, 20, 138, 28));
+
+    // Poll: its lines, one score request, the operator's toggle, frame 1 playing.
+    EXPECT_EQ(window->shockPoll->GetVariable("txtLine1"), "Rain today?");
+    EXPECT_EQ(window->shockPoll->GetVariable("txtLine2"), "For Yes type \rCORVANE 4411 Y\rand Send it to 56767");
+    for (const char* line : { "txtLine3", "txtLine4", "txtLine5" })
+        EXPECT_EQ(window->shockPoll->GetVariable(line), "For No type \rCORVANE 4411 N\rand Send it to 56767");
+    EXPECT_EQ(scoreRequests, 1);
+    EXPECT_EQ(pollToggles, 1);
+    EXPECT_TRUE(window->tmrPOLL->isActive());
+    EXPECT_TRUE(window->shockPoll->Playing());
+    EXPECT_EQ(window->shockPoll->FrameNum(), 1);
+
+    EXPECT_EQ(window->shockcricketscore->GetVariable("txtLine1"), "CRICKET");
+    EXPECT_EQ(window->shockcricketscore->GetVariable("txtLine2"), "SCORE");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(window->AniGIF1[i]->BackColor(), 0x100010);
+
+    window->Form_Unload();
+    EXPECT_FALSE(window->tmrPOLL->isActive());
+    EXPECT_FALSE(window->Timer4->isActive());
+
+    // Without the skin or the clock the box stays empty; the video edition has its own size.
+    Settings.ShowTimeBox = 0;
+    Settings.ShowPolls = 0;
+    App.EditionVideo = 1;
+    QFile::remove(data("skins/timebox/timebox.swf"));
+    window = make();
+    window->Form_Load();
+    EXPECT_TRUE(window->ShockwaveTimeBox->Movie().isEmpty());
+    EXPECT_FALSE(window->Timer4->isActive());
+    EXPECT_EQ(window->PicShockwaveTimeBox->size(), QSize(75, 240));
+    EXPECT_FALSE(window->tmrPOLL->isActive());
+    EXPECT_EQ(pollToggles, 1);
+}
+
+TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
+{
+    Settings.BnewsAutoStart = 1;
+    QList<int> wanted;
+    outputLinks().setBreakingNewsWanted = [&](int value) { wanted << value; };
+    for (const char* kind : { "SWF", "PNG" }) {
+        outputLinks().BreakingNewsTemplateKind = [kind] { return QString(kind); };
+        auto window = make();
+        window->Form_Load();
+        window->Form_Unload();
+        const int cleared = double1->calls().filter("SetSequenceLayer").size();
+        EXPECT_EQ(cleared, QString(kind) == "PNG" ? 6 : 5) << kind;
+    }
+    EXPECT_EQ(wanted, (QList<int> { 1, 0, 1, 0 }));
+}
+
+TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
+{
+    int live = 0;
+    outputLinks().LiveStart = [&] { ++live; };
+    outputLinks().LiveSessionRequested = [] { return 1; };
+    Settings.TimeBasedPlayout = 1;
+    make()->Form_Load();
+    EXPECT_EQ(live, 1);
+
+    outputLinks().LiveSessionRequested = {};
+    auto window = make();
+    window->Form_Load();
+    EXPECT_EQ(live, 1);
+    EXPECT_TRUE(double1->calls().filter("Open").isEmpty());
+}
+
+TEST_F(OutputWindowTest, UnloadWritesFooterAndCheckpoints)
+{
+    Settings.DebugVersion = 1;
+    int onAir = 1;
+    outputLinks().setOnAirFlag = [&](int v) { onAir = v; };
+    auto window = make();
+    window->Form_Load();
+    window->Form_Unload();
+    EXPECT_EQ(onAir, 0);
+    EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
+    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_EQ(double1->calls().filter("Stop()").size(), 1);
+    EXPECT_EQ(TempDrives::readFile(data("PlayLogs/DEBUG.txt")),
+        "CSS-10.A\r\nCSS-10.B\r\nCSS-10.C\r\nCSS-10.D\r\nCSS-10.E\r\nCSS-10.F\r\nCSS-10.G\r\nCSS-10.H\r\nCSS-10.I\r\n"
+        "CSS-10.J\r\n");
+    const QByteArray log = TempDrives::readFile(data("PlayLogs/" + Vb::logDateName(QDate::currentDate()) + ".txt"));
+    EXPECT_TRUE(log.startsWith(" \r\nSESSION PLAY LOG\r\n"));
+    EXPECT_TRUE(log.contains("SESSION OVER AT "));
+}
+
+TEST_F(OutputWindowTest, TimersWriteStatusAndCount)
+{
+    auto window = make();
+    window->Form_Load();
+    double1->setMediaPosition(125.5);
+    double1->setAudioLevels(10, 20);
+    window->tmrPlayPoints_Timer();
+    EXPECT_EQ(TempDrives::readFile(data("point.txt")), " 126 \r\n");
+    EXPECT_EQ(TempDrives::readFile(data("au.txt")), " 60 \r\n");
+    EXPECT_EQ(Settings.PlayPosition, 126);
+    window->lblTimeCount->setText("41");
+    window->tmrSeconds_Timer();
+    EXPECT_EQ(window->lblTimeCount->text(), "42");
+}
+
+TEST(OutputWindowCursor, ParksOnlyBeyondThePrimaryWidth)
+{
+    EXPECT_EQ(frmPlay::parkedCursorX(1921, 1920), 960);
+    EXPECT_EQ(frmPlay::parkedCursorX(1920, 1920), -1);
+    EXPECT_EQ(frmPlay::parkedCursorX(100, 1920), -1);
+}
+
+TEST_F(OutputWindowTest, OperatorWindowLoadsAndUnloadsTheRegisteredWindow)
+{
+    registerOutputWindow();
+    Session.OnAirFlag = 1;
+    {
+        std::unique_ptr<OutputWindow> output = OutputWindows::load();
+        EXPECT_EQ(output->widget()->objectName(), "frmPlay");
+        EXPECT_EQ(frmPlay::OutputWindowLoaded, 1);
+    }
+    EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
+    EXPECT_EQ(Session.OnAirFlag, 0);
+    OutputWindows::setFactory({});
+    outputLinks() = OutputLinks {};
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/SessionState.h"
+#include "playlist/frmMovieData.h"
+#include "platform/CadmerDouble.h"
+#include "platform/MessageSink.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QtEndian>
+#include <cstring>
+#include <gtest/gtest.h>
+
+// A news-edition data folder at C:\Pellior3 with one category folder of
+// clips and a spot-ad folder, and the operator window over it.
+class OperatorWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        App = AppGlobals {};
+        Settings = SettingsStore {};
+        Session = SessionState {};
+        App.EditionNews = 1;
+        App.EditionDisplayName = "Pellior 3";
+        App.DataFolder = "C:\\Pellior3";
+        App.Resolution = 800;
+        App.MediaFilePattern = "*.MPG;*.AVI";
+        Settings.CategoryFolders[1] = "C:\\Media\\Movies";
+        Settings.CategoryFolders[10] = "C:\\Media\\Fillers";
+        Settings.AdFolder = "C:\\Media\\Ads";
+        Settings.CategoryNames[1] = "Movies";
+        QDir c(drives.drive('C'));
+        for (const char* folder : { "Pellior3/playLogs", "Media/Movies", "Media/Fillers", "Media/Ads" })
+            c.mkpath(folder);
+        for (const char* clip : { "Media/Movies/Alpha.mpg", "Media/Movies/Beta.MPG", "Media/Movies/Gamma.avi",
+                 "Media/Movies/notes.txt", "Media/Ads/Soap.mpg" })
+            TempDrives::writeFile(c.filePath(clip), "x");
+        MessageSink::clear();
+    }
+
+    void TearDown() override { frmMovieData::unload(); }
+
+    QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
+
+    frmMovieData& window() { return frmMovieData::load(); }
+    CadmerDouble& preview() { return *static_cast<CadmerDouble*>(window().CadmerLoad); }
+
+    // Double-clicks `file` in library list `tab` after the preview reports `seconds`.
+    void pick(int tab, const QString& file, double seconds)
+    {
+        frmMovieData& w = window();
+        w.SSTab1->setCurrentIndex(tab);
+        preview().setMediaDuration(seconds);
+        QListWidget* list = w.FileForTab[tab];
+        const auto found = list->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << file.toStdString();
+        list->setCurrentItem(found.first());
+        emit list->itemDoubleClicked(found.first());
+    }
+
+    QStringList rowTexts(int row)
+    {
+        QStringList cells;
+        for (int c = 0; c < 11; ++c)
+            cells << window().cell(row, c);
+        return cells;
+    }
+
+    // One record slot written field by field at its offsets.
+    static QByteArray slot(const QString& time, const QString& file, qint16 duration, qint16 cat, double from,
+        double to, const QString& gbars = {})
+    {
+        QByteArray s(712, '\0');
+        auto text = [&](int at, int width, const QString& t) {
+            std::memset(s.data() + at, ' ', width);
+            const QByteArray b = t.toLatin1().left(width);
+            std::memcpy(s.data() + at, b.constData(), b.size());
+        };
+        text(0, 30, time);
+        text(30, 180, file);
+        qToLittleEndian(duration, s.data() + 210);
+        qToLittleEndian(cat, s.data() + 212);
+        quint64 bits;
+        std::memcpy(&bits, &from, 8);
+        qToLittleEndian(bits, s.data() + 217);
+        std::memcpy(&bits, &to, 8);
+        qToLittleEndian(bits, s.data() + 225);
+        text(233, 124, {});
+        text(357, 10, gbars);
+        return s;
+    }
+
+    TempDrives drives;
+};

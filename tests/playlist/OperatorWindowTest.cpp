@@ -1,0 +1,323 @@
+#include "OperatorWindowFixture.h"
+#include "playlist/OutputWindow.h"
+#include "playlist/TimeText.h"
+#include "platform/VbValue.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QString day(int offset) { return Vb::dateText(QDate::currentDate().addDays(offset)); }
+
+QMessageBox* openBox(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return static_cast<QMessageBox*>(w);
+    return nullptr;
+}
+}
+
+TEST_F(OperatorWindowTest, LibraryListsMediaFilesAndNamesTabs)
+{
+    frmMovieData& w = window();
+    EXPECT_EQ(w.SSTab1->tabText(0), "Movies     ");
+    EXPECT_EQ(w.SSTab1->tabText(1), QString(10, ' '));
+    EXPECT_EQ(w.SSTab1->tabText(9), "FILLERS   ");
+    ASSERT_EQ(w.FileForTab[0]->count(), 3);
+    EXPECT_EQ(w.FileForTab[0]->item(0)->text(), "Alpha.mpg");
+    EXPECT_EQ(w.FileForTab[10]->count(), 1);
+    // Category folders 2-9 are not set: empty lists without a warning; a set
+    // folder that is missing is reported.
+    EXPECT_EQ(MessageSink::shown().count("Folder Path '' not found"), 0);
+    EXPECT_EQ(w.FileForTab[1]->count(), 0);
+    Settings.CategoryFolders[2] = "C:\\Nowhere";
+    w.LoadCategories();
+    EXPECT_EQ(MessageSink::shown().count("Folder Path 'C:\\Nowhere' not found"), 1);
+    Settings.CategoryFolders[2].clear();
+    EXPECT_TRUE(QFile::exists(local("Pellior3/extracats.ref")));
+
+    pick(0, "Beta.MPG", 125.9);
+    EXPECT_EQ(w.lblMovDurn->text(), "125");
+    EXPECT_EQ(w.lblAMto->text(), "126");
+    EXPECT_TRUE(w.Label31->text().endsWith("(00:02:05)"));
+    EXPECT_EQ(w.hotcat, 1);
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
+    EXPECT_EQ(preview().main().source, "C:\\Media\\Movies\\Beta.MPG");
+
+    // One sample file per extension, across every list.
+    w.cmdViewAllFormats->click();
+    QListWidget* samples = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmRandomList") samples = top->findChild<QListWidget*>("List1");
+    ASSERT_NE(samples, nullptr);
+    ASSERT_EQ(samples->count(), 2);
+    EXPECT_EQ(samples->item(0)->text(), "C:\\Media\\Movies\\Alpha.mpg");
+    EXPECT_EQ(samples->item(1)->text(), "C:\\Media\\Movies\\Gamma.avi");
+}
+
+TEST_F(OperatorWindowTest, ClipTooLongForAnEntryCannotBeAdded)
+{
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 40000);
+    EXPECT_FALSE(w.cmdAdd->isEnabled());
+    EXPECT_FALSE(w.CmdIns->isEnabled());
+    EXPECT_TRUE(MessageSink::shown().last().contains("cannot be added")) << MessageSink::shown().last().toStdString();
+    pick(0, "Alpha.mpg", 32766.5);
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
+    EXPECT_EQ(w.lblAMto->text(), "32767");
+}
+
+TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForRecord)
+{
+    // A saved list with a filler block behind its first entry.
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
+        { { "01/01/2025 23:00:00", "Alpha.mpg", 3600, 1, 0, 0, 0, 0, 3601, "", "" },
+            { "02/01/2025 00:00:00", "FILLER - Songs", 900, 10, 0, 0, 0, 0, 0, "", "" },
+            { "02/01/2025 00:15:00", "Gamma.avi", 600, 1, 0, 0, 0, 0, 601, "", "" } });
+    frmMovieData& w = window();
+    ASSERT_EQ(w.Rows(), 4);
+    EXPECT_EQ(w.txtStartTime->text(), "230000");
+
+    // Insert a 300-second clip before the filler: the filler gives up its time.
+    pick(0, "Beta.MPG", 300.4);
+    w.FlexG->setCurrentCell(1, 1);
+    w.CmdIns->click();
+    ASSERT_EQ(w.Rows(), 5);
+    EXPECT_EQ(w.cell(2, 1), "Beta.MPG");
+    EXPECT_EQ(w.cell(3, 2), "600");
+
+    // Append one more clip after the recalculated end.
+    pick(0, "Alpha.mpg", 120);
+    w.cmdAdd->click();
+    EXPECT_EQ(w.cell(5, 0), day(1) + " 00:25:00");
+    EXPECT_EQ(w.lblProgTo->text(), day(1) + " 00:27:00");
+    w.cmdRecalculate->click();
+
+    const QStringList times { day(0) + " 23:00:00", day(1), day(1) + " 00:05:00", day(1) + " 00:15:00",
+        day(1) + " 00:25:00" };
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(w.cell(r, 0), times[r - 1]) << r;
+    EXPECT_EQ(w.ListRunningSeconds, "5220");
+
+    QByteArray expected = slot(times[0], "Alpha.mpg", 3600, 1, 0, 3601)
+        + slot(times[1], "Beta.MPG", 300, 1, 0, 301) + slot(times[2], "FILLER - Songs", 600, 10, 0, 0)
+        + slot(times[3], "Gamma.avi", 600, 1, 0, 601) + slot(times[4], "Alpha.mpg", 120, 1, 0, 121);
+    EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), expected);
+
+    // The day colour changes at the first row after midnight; files that are
+    // not in their folder show red.
+    EXPECT_EQ(w.FlexG->item(0, 0)->background().color(), QColor(250, 230, 150));
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(w.FlexG->item(1, 0)->background().color(), QColor(255, 193, 251));
+    EXPECT_EQ(w.FlexG->item(2, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(w.FlexG->item(2, 1)->background().color(), QColor(0, 0, 255));
+    EXPECT_NE(w.FlexG->item(0, 1)->foreground().color(), QColor(255, 0, 0));
+
+    QList<QStringList> grid;
+    for (int r = 1; r < w.Rows(); ++r)
+        grid << rowTexts(r);
+    frmMovieData::unload();
+    ASSERT_EQ(window().Rows(), 6);
+    for (int r = 1; r < window().Rows(); ++r)
+        EXPECT_EQ(rowTexts(r), grid[r - 1]) << r;
+}
+
+TEST_F(OperatorWindowTest, SaveWritesBackupAndSequenceLogsAndRestoreBringsItBack)
+{
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
+        { { "01/01/2025 10:00:00", "Alpha.mpg", 60, 1, 0, 1, 0, 0, 61, "", "00100200" },
+            { "01/01/2025 10:01:00", "Soap.mpg", 30, 11, 1, 1, 0, 0, 31, "Y", "00100200" } });
+    frmMovieData& w = window();
+    w.cmdSave->click();
+    EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.bak")),
+        TempDrives::readFile(local("Pellior3/PlayList.Ref")));
+
+    const QStringList logs = QDir(local("Pellior3/playLogs")).entryList({ "SEQUENCE-*.txt" });
+    ASSERT_EQ(logs.size(), 1);
+    const QStringList sequence = QString::fromLatin1(TempDrives::readFile(local("Pellior3/playLogs/" + logs[0])))
+                                     .split("\r\n");
+    ASSERT_EQ(sequence.size(), 5);
+    EXPECT_TRUE(sequence[0].startsWith("Pellior 3 DATA SAVED ON " + day(0) + " ")) << sequence[0].toStdString();
+    EXPECT_TRUE(sequence[0].contains(" AT "));
+    EXPECT_EQ(sequence[1], QString(58, '-'));
+    EXPECT_EQ(sequence[2], "00100200 - 01/01/2025 10:00:00 - Alpha.mpg");
+    EXPECT_EQ(sequence[3], "00100200 - 01/01/2025 10:01:00 - Soap.mpg");
+    EXPECT_EQ(sequence[4], "");
+    EXPECT_EQ(TempDrives::readFile(local("Pellior3/playLogs/MOVIES.txt")),
+        "Pellior 3 MOVIE DATA\r\n" + QByteArray(58, '-') + "\r\n01/01/2025 10:00:00 - Alpha.mpg\r\n"
+            "01/01/2025 10:01:00 - Soap.mpg\r\n");
+    EXPECT_EQ(TempDrives::readFile(local("Pellior3/playLogs/ADS.txt")),
+        "Pellior 3 AD DATA\r\n" + QByteArray(58, '-') + "\r\n01/01/2025 10:01:00 - Soap.mpg\r\n");
+
+    // A second save the same minute appends to the same log.
+    w.JustSave();
+    const QStringList again = QDir(local("Pellior3/playLogs")).entryList({ "SEQUENCE-*.txt" });
+    if (again == logs) {
+        const QByteArray twice = TempDrives::readFile(local("Pellior3/playLogs/" + logs[0]));
+        EXPECT_EQ(twice.count("DATA SAVED ON"), 2);
+    }
+
+    // Restore asks first, then reloads the backup over unsaved edits.
+    pick(0, "Gamma.avi", 50);
+    w.cmdAdd->click();
+    w.JustSave();
+    ASSERT_EQ(w.Rows(), 4);
+    w.cmdRestore->click();
+    QMessageBox* ask = openBox("RestoreQuestion");
+    ASSERT_NE(ask, nullptr);
+    ask->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(w.Rows(), 3);
+    EXPECT_EQ(w.cell(2, 9), "Y");
+
+    QFile::remove(local("Pellior3/PlayList.bak"));
+    w.cmdRestore->click();
+    openBox("RestoreQuestion")->button(QMessageBox::Yes)->click();
+    EXPECT_NE(openBox("RestoreMissing"), nullptr);
+    EXPECT_EQ(w.Rows(), 3);
+}
+
+TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
+{
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { { "01/01/2025 10:00:00", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" } });
+    frmMovieData& w = window();
+    w.FlexG->setRowCount(0);
+    w.JustSave();
+    EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
+    EXPECT_TRUE(w.FlexG->isVisible());
+}
+
+TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdits)
+{
+    Settings.AlwaysCalibrate = 1;
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    pick(0, "Beta.MPG", 90);
+    w.cmdAdd->click();
+    w.txtStartTime->setText(TimeText::compact(QTime::currentTime().addSecs(-100)));
+    w.cmdRecalculate->click();
+    // An edit after the last save.
+    pick(0, "Gamma.avi", 45);
+    w.cmdAdd->click();
+    ASSERT_EQ(w.Rows(), 4);
+
+    w.cmdStartPlaylist->click();
+    ASSERT_NE(w.outputWindow(), nullptr);
+    EXPECT_EQ(w.Rows(), 3);
+    EXPECT_EQ(w.cell(1, 1), "Beta.MPG");
+    EXPECT_EQ(w.cell(2, 1), "Gamma.avi");
+    EXPECT_NEAR(Settings.PlayPosition, 40, 1);
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
+    EXPECT_EQ(Session.OutputWindowActive, -1);
+    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
+    EXPECT_TRUE(w.cmdStopSession->isEnabled());
+}
+
+TEST_F(OperatorWindowTest, CalibratedStartStillAheadStartsNothing)
+{
+    Settings.AlwaysCalibrate = 1;
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    w.txtStartTime->setText(TimeText::compact(QTime::currentTime().addSecs(60)));
+    w.cmdRecalculate->click();
+    w.cmdStartPlaylist->click();
+    EXPECT_EQ(w.outputWindow(), nullptr);
+    EXPECT_TRUE(w.cmdMonitor->isEnabled());
+    EXPECT_EQ(w.Rows(), 2);
+}
+
+TEST_F(OperatorWindowTest, StopMovesTheStartBackByWhatRowOnePlayed)
+{
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 600);
+    w.cmdAdd->click();
+    pick(0, "Beta.MPG", 60);
+    w.cmdAdd->click();
+    w.cmdStartPlaylist->click();
+    ASSERT_NE(w.outputWindow(), nullptr);
+    w.Timer1_Timer();
+    Settings.PlayPosition = 30;
+    w.lblUnplayedDurn->setText("570");
+    w.txtStartTime->setText("100000");
+    w.cmdRecalculate->click();
+    EXPECT_EQ(w.FirstEntryPlayedSeconds, 30);
+
+    w.cmdStopSession->click();
+    EXPECT_EQ(w.txtStartTime->text(), "095930");
+    EXPECT_EQ(w.outputWindow(), nullptr);
+    EXPECT_EQ(Session.OutputWindowActive, 0);
+    EXPECT_FALSE(w.cmdStopSession->isEnabled());
+    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(w.FirstEntryPlayedSeconds, 0);
+}
+
+TEST_F(OperatorWindowTest, EntryOnAirIsGuardedInFirstOutputSessionsToo)
+{
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 600);
+    w.cmdAdd->click();
+    w.Check1->setChecked(true);
+    w.cmdStartPlaylist->click();
+    EXPECT_EQ(Session.OutputWindowActive, 0);
+    ASSERT_NE(w.outputWindow(), nullptr);
+    EXPECT_EQ(w.outputWindow()->widget()->x(), 0);
+
+    pick(0, "Beta.MPG", 60);
+    w.FlexG->setCurrentCell(0, 1);
+    w.CmdIns->click();
+    EXPECT_EQ(MessageSink::shown().last(), "cannot insert before Live Video");
+    EXPECT_EQ(w.Rows(), 2);
+
+    // The grid reloaded while the session runs marks the entry on air.
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
+
+    // Timer1 leaves the start time alone in a first-output session.
+    w.txtStartTime->setText("123456");
+    w.Timer1_Timer();
+    EXPECT_EQ(Session.PlaylistOnAir, 1);
+    EXPECT_EQ(w.txtStartTime->text(), "123456");
+}
+
+TEST_F(OperatorWindowTest, OnAirTickFollowsTheClockAndSavesFiveSecondsBeforeTheEnd)
+{
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    w.lblTotalDurn->setText("60");
+    Settings.PlayPosition = 55;
+    QFile::remove(local("Pellior3/PlayList.Ref"));
+    w.Timer1_Timer();
+    EXPECT_EQ(w.lblUnplayedDurn->text(), "5");
+    EXPECT_TRUE(QFile::exists(local("Pellior3/PlayList.Ref")));
+    EXPECT_FALSE(w.PictureShield->isHidden());
+    Settings.PlayPosition = 56;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.lblUnplayedDurn->text(), "4");
+}
+
+TEST_F(OperatorWindowTest, OlderPlaylistFormatNamesTheDataFolder)
+{
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { { "garbage here", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" } });
+    window();
+    ASSERT_FALSE(MessageSink::shown().isEmpty());
+    const QString message = MessageSink::shown().last();
+    EXPECT_TRUE(message.contains("from C:\\Pellior3 folder")) << message.toStdString();
+    EXPECT_FALSE(message.contains("OST3"));
+}
+
+TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
+{
+    Settings.TimeBasedPlayout = 1;
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 600);
+    w.cmdAdd->click();
+    EXPECT_EQ(w.cell(1, 0), "00:00:00");
+    EXPECT_EQ(w.lblProgTo->text(), "00:10:00");
+    EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")) && QFileInfo(local("Pellior3/PlayList.Ref")).size() > 0);
+}

@@ -1,0 +1,175 @@
+#include "DialogTestSupport.h"
+#include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "platform/WinPath.h"
+#include "ui/FontList.h"
+#include "ui/MouseWheel.h"
+#include "ui/Screenshot.h"
+#include "ui/SharedFields.h"
+#include "ui/WindowIcon.h"
+#include "ui/frmLoading.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void doubleClick(QWidget* widget)
+{
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void click(QWidget* widget)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A window that counts the wheel events it handles itself.
+struct WheelWindow : QWidget {
+    int ownWheels = 0;
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++ownWheels;
+        event->accept();
+    }
+};
+
+void turnWheel(QWidget* widget, int delta, Qt::KeyboardModifiers keys)
+{
+    QWheelEvent event(QPointF(3, 4), QPointF(103, 204), QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+}
+
+TEST(Screenshot, SixthDoubleClickAcrossWindowsSavesThatWindow)
+{
+    TempDrives drives;
+    App.EditionDisplayName = "News";
+    ManualShotCount = 0;
+    QWidget categories;
+    QWidget mainMenu;
+    auto* panel = new QWidget(&mainMenu);
+    categories.resize(120, 80);
+    mainMenu.resize(200, 100);
+    panel->resize(50, 50);
+    Screenshot::attach(&categories, "\\QD-categories");
+    Screenshot::attach(panel, "\\PV-Main.bmp");
+    categories.show();
+    mainMenu.show();
+
+    const QString catShot = WinPath::toLocal(Screenshot::shotPath("\\QD-categories"));
+    const QString mainShot = WinPath::toLocal(Screenshot::shotPath("\\PV-Main.bmp"));
+    EXPECT_EQ(Screenshot::shotPath("\\PV-Main.bmp"), Screenshot::folder() + "News\\PV-Main.bmp");
+    for (int i = 0; i < 5; ++i)
+        doubleClick(i % 2 ? static_cast<QWidget*>(&categories) : panel);
+    EXPECT_EQ(ManualShotCount, 5);
+    EXPECT_FALSE(QFileInfo::exists(catShot) || QFileInfo::exists(mainShot));
+
+    doubleClick(panel);
+    ASSERT_TRUE(QFileInfo::exists(mainShot));
+    EXPECT_EQ(QImage(mainShot).size(), mainMenu.size());
+    EXPECT_FALSE(QFileInfo::exists(catShot));
+    doubleClick(&categories);
+    EXPECT_EQ(QImage(catShot).size(), categories.size());
+    EXPECT_EQ(ManualShotCount, 7);
+    App.EditionDisplayName.clear();
+}
+
+TEST(MouseWheel, HookedWindowHearsTheWheelAndStillHandlesIt)
+{
+    WheelWindow first;
+    WheelWindow second;
+    QStringList heard;
+    auto recordAs = [&](const QString& who) {
+        return [&heard, who](qint32& keys, qint32& rotation, qint32& x, qint32& y) {
+            heard << QString("%1 %2 %3 %4 %5").arg(who).arg(keys).arg(rotation).arg(x).arg(y);
+        };
+    };
+    MouseWheel::HookWheel(&first, recordAs("first"));
+    turnWheel(&first, 120, Qt::ControlModifier);
+    // Hooking another window unhooks the first: one hook at a time.
+    MouseWheel::HookWheel(&second, recordAs("second"));
+    turnWheel(&first, -120, Qt::NoModifier);
+    turnWheel(&second, -240, Qt::ShiftModifier);
+    MouseWheel::UnhookWheel();
+    turnWheel(&second, 120, Qt::NoModifier);
+
+    EXPECT_EQ(heard, (QStringList { "first 8 120 103 204", "second 4 -240 103 204" }));
+    EXPECT_EQ(first.ownWheels, 2);
+    EXPECT_EQ(second.ownWheels, 2);
+    EXPECT_EQ(MouseWheel::hookedWindow(), nullptr);
+}
+
+TEST(MouseWheel, PositionsLeftOfTheScreenPackAsTheWheelMessageDoes)
+{
+    const MouseWheel::Arguments left = MouseWheel::argumentsFor(0, 120, -5, 300);
+    EXPECT_EQ(left.Xpos, 65531);
+    EXPECT_EQ(left.Ypos, 301);
+    const MouseWheel::Arguments down = MouseWheel::argumentsFor(8, -120, 10, -2);
+    EXPECT_EQ(down.MouseKeys, 8);
+    EXPECT_EQ(down.Rotation, -120);
+    EXPECT_EQ(down.Xpos, 10);
+    EXPECT_EQ(down.Ypos, -2);
+}
+
+TEST(WindowIcon, SetsTheWindowAndOptionallyItsTopOwner)
+{
+    const QIcon icon = IconMain::icon("AAA");
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize> { { 48, 48 }, { 32, 32 }, { 16, 16 } }));
+    EXPECT_TRUE(IconMain::icon("missing").isNull());
+
+    QWidget owner;
+    QWidget window(&owner, Qt::Window);
+    IconMain::SetIcon(&window, "AAA", false);
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_TRUE(owner.windowIcon().availableSizes().isEmpty());
+    IconMain::SetIcon(&window, "AAA", true);
+    EXPECT_EQ(owner.windowIcon().availableSizes().size(), 3);
+}
+
+TEST(Splash, ClickClosesOnlyOnceCanStopIsSet)
+{
+    frmLoading::Show();
+    frmLoading::Show();
+    frmLoading* splash = frmLoading::instance();
+    EXPECT_EQ(openCount<frmLoading>(), 1);
+    EXPECT_EQ(splash->size(), QSize(303, 387));
+    click(splash);
+    EXPECT_TRUE(splash->isVisible());
+    frmLoading::Unload();
+    EXPECT_FALSE(splash->isVisible());
+
+    splash->CanStop = 1;
+    frmLoading::Show();
+    click(splash);
+    EXPECT_FALSE(splash->isVisible());
+    // The object and its CanStop outlive the window.
+    frmLoading::Show();
+    EXPECT_EQ(frmLoading::instance()->CanStop, 1);
+    click(splash->Label1);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(EmptyVariantForTV().isValid());
+    EXPECT_FALSE(EmptyVariantForPIP().isValid());
+}
+
+TEST(FontList, OneSlotMoreThanFontsTheLastEmpty)
+{
+    SharedHelpers::LoadFontList();
+    const QStringList families = QFontDatabase::families();
+    EXPECT_EQ(FontCount, families.size());
+    ASSERT_EQ(FontNames.size(), families.size() + 1);
+    EXPECT_EQ(FontNames.mid(0, families.size()), families);
+    EXPECT_EQ(FontNames.back(), "");
+}
