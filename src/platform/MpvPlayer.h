@@ -63,7 +63,7 @@ public:
     const QImage& frame() const { return m_frame; }
     // Frames mpv dropped (decoder and output) in the media loaded now.
     qint64 droppedFrames() const;
-    // Counts frames rendered since creation.
+    // Counts the frames shown on `frame()` since creation.
     quint64 frameCount() const { return m_frameCount; }
 
 signals:
@@ -71,6 +71,7 @@ signals:
     void started();
     // Playback reached the end of the media or of its play range, or a stream failed.
     void ended();
+    // A new frame is on `frame()`; each frame of the media comes once, in order.
     void frameReady();
 
 private:
