@@ -9,7 +9,6 @@
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
-#include "platform/WinPath.h"
 #include "playlist/PlaylistFile.h"
 
 #include <QCoreApplication>
@@ -81,7 +80,6 @@ void BM_MediaEndedToNextFirstFrame(benchmark::State& state)
 {
     BenchData data;
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
-    Cadmer::setPathMapper([](const QString& path) { return WinPath::toLocal(path); });
     Settings = SettingsStore {};
     Settings.CategoryFolders[2] = "C:\\media";
     App.ScaleX = App.ScaleY = 0.2;

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QImage;
 class QWidget;
@@ -94,10 +93,7 @@ public:
         = 0;
 
     // Where the program's Windows paths become local ones: the platform's
-    // drive mapping unless another mapper is set (an empty one restores it).
-    // Stream addresses ("scheme://...") always pass as given.
-    using PathMapper = std::function<QString(const QString&)>;
-    static void setPathMapper(PathMapper mapper);
+    // drive mapping. Stream addresses ("scheme://...") pass as given.
     static QString localPath(const QString& path);
 
 signals:

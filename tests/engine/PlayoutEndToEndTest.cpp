@@ -11,7 +11,6 @@
 #include "platform/ProfileFile.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
 #include "playlist/PlaylistFile.h"
 
 #include <QCoreApplication>
@@ -41,7 +40,6 @@ protected:
     PlayoutEndToEnd()
     {
         MpvPlayer::setGlobalOptions({ { "ao", "null" } });
-        Cadmer::setPathMapper([](const QString& path) { return WinPath::toLocal(path); });
         MessageSink::clear();
         App = AppGlobals {};
         Settings = SettingsStore {};
