@@ -12,6 +12,9 @@ cmake --build "$build" --target pellior
 drives="${PELLIOR_DRIVES:-$HOME/.local/share/pellior/drives}"
 program="${PELLIOR_PROGRAM_DIR:-$build/src/app}"
 mkdir -p "$drives/C/Pellior3"/{Movies,Songs,Fillers,ads}
+# The files an installer lays into a new data folder (the watching bar's
+# skin), never over the operator's own.
+cp -rn "$top/data/." "$drives/C/Pellior3/"
 if [ ! -e "$program/drive.ini" ]; then
     printf '[General]\r\nNetworkDrivename=C\r\n' >"$program/drive.ini"
 fi
