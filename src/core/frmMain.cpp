@@ -130,10 +130,10 @@ const PanelSpec panelSpecs[] = {
             { Group::Ost, 4, "E&xit", 4440, 3600, 1335, 495 } } },
 };
 
-QPushButton* styleButton(QWidget* panel, const ButtonSpec& spec)
+QPushButton* styleButton(QWidget* panel, const ButtonSpec& layout)
 {
-    auto* button = new QPushButton(QString::fromLatin1(spec.caption), panel);
-    button->setGeometry(px(spec.left), px(spec.top), px(spec.width), px(spec.height));
+    auto* button = new QPushButton(QString::fromLatin1(layout.caption), panel);
+    button->setGeometry(px(layout.left), px(layout.top), px(layout.width), px(layout.height));
     button->setStyleSheet(QStringLiteral("QPushButton { background: #1d3f7a; color: white; border: 1px solid "
                                          "#8fb0e8; border-radius: 4px; font-weight: bold; }"
                                          "QPushButton:hover { background: #2b5aa8; }"
@@ -184,11 +184,11 @@ frmMain::~frmMain()
 
 void frmMain::buildPanels()
 {
-    for (const PanelSpec& spec : panelSpecs) {
-        auto* panel = new frmMainPanel(QString::fromLatin1(spec.name), this);
+    for (const PanelSpec& panelLayout : panelSpecs) {
+        auto* panel = new frmMainPanel(QString::fromLatin1(panelLayout.name), this);
         panel->setGeometry(0, 0, px(PanelWidthTwips), px(PanelHeightTwips));
         panel->hide();
-        for (const ButtonSpec& b : spec.buttons) {
+        for (const ButtonSpec& b : panelLayout.buttons) {
             QPushButton* button = styleButton(panel, b);
             const int i = b.index;
             switch (b.group) {
