@@ -11,6 +11,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 
+#include <QFont>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,6 +182,9 @@ void frmMovieData::buildControls()
     FlexG->setSelectionBehavior(QAbstractItemView::SelectRows);
     FlexG->setSelectionMode(QAbstractItemView::SingleSelection);
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The column widths are the grid's own, made for a small sans-serif face:
+    // with the desktop's larger default the start times would be cut.
+    FlexG->setFont(QFont(QStringLiteral("Arial"), 8));
     FlexG->verticalHeader()->hide();
     FlexG->verticalHeader()->setDefaultSectionSize(20);
     pl->addWidget(FlexG, 1);
