@@ -97,15 +97,3 @@ void BM_SaveGrid(benchmark::State& state)
 BENCHMARK(BM_SaveGrid)->Unit(benchmark::kMillisecond);
 
 }
-
-// The benchmark program's main, kept weak so that another benchmark file may
-// bring its own: the windows need an application object.
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
