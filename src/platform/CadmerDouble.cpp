@@ -65,6 +65,19 @@ template <typename T> void CadmerDouble::put(const char* name, T& field, T value
 
 CadmerDouble::Layer& CadmerDouble::use(int layer) { return m_layers[layer]; }
 
+CadmerDouble::Layer& CadmerDouble::use(
+    int layer, const QString& kind, const QString& source, int x, int y, int keyColour, int alpha)
+{
+    Layer& l = use(layer);
+    l.kind = kind;
+    l.source = source;
+    l.x = x;
+    l.y = y;
+    l.keyColour = keyColour;
+    l.alpha = alpha;
+    return l;
+}
+
 QWidget* CadmerDouble::widget()
 {
     if (!m_widget) m_widget = std::make_unique<QWidget>();
@@ -164,14 +177,7 @@ void CadmerDouble::SetSequenceLayer(int layer, const QString& pattern, int x, in
 {
     record("SetSequenceLayer",
         { number(layer), text(pattern), number(x), number(y), number(keyColour), number(alpha), number(loop) });
-    Layer& l = use(layer);
-    l.kind = pattern.isEmpty() ? QString() : QStringLiteral("Sequence");
-    l.source = pattern;
-    l.x = x;
-    l.y = y;
-    l.keyColour = keyColour;
-    l.alpha = alpha;
-    l.loop = loop;
+    use(layer, pattern.isEmpty() ? QString() : QStringLiteral("Sequence"), pattern, x, y, keyColour, alpha).loop = loop;
 }
 
 void CadmerDouble::SetWindowLayer(int layer, QWidget* w)
@@ -205,14 +211,7 @@ void CadmerDouble::SetMediaLayer(int layer, const QString& file, int x, int y, i
 {
     record("SetMediaLayer",
         { number(layer), text(file), number(x), number(y), number(keyColour), number(alpha), number(loop) });
-    Layer& l = use(layer);
-    l.kind = file.isEmpty() ? QString() : QStringLiteral("Media");
-    l.source = file;
-    l.x = x;
-    l.y = y;
-    l.keyColour = keyColour;
-    l.alpha = alpha;
-    l.loop = loop;
+    use(layer, file.isEmpty() ? QString() : QStringLiteral("Media"), file, x, y, keyColour, alpha).loop = loop;
 }
 
 void CadmerDouble::SetLayerRect(int layer, int x, int y, int width, int height, int sourceWidth, int sourceHeight)
@@ -272,13 +271,9 @@ void CadmerDouble::SetCaptureLayer(int layer, int card, int input, int width, in
     record("SetCaptureLayer",
         { number(layer), number(card), number(input), number(width), number(height), number(x), number(y),
             number(keyColour), number(alpha), number(r1), number(r2), number(r3), number(r4) });
-    Layer& l = use(layer);
-    l.kind = card < 0 ? QString() : QStringLiteral("Capture");
-    l.source = card < 0 ? QString() : QStringLiteral("%1;%2;%3;%4").arg(card).arg(input).arg(width).arg(height);
-    l.x = x;
-    l.y = y;
-    l.keyColour = keyColour;
-    l.alpha = alpha;
+    const QString device = QStringLiteral("%1;%2;%3;%4").arg(card).arg(input).arg(width).arg(height);
+    if (card < 0) use(layer, QString(), QString(), x, y, keyColour, alpha);
+    else use(layer, QStringLiteral("Capture"), device, x, y, keyColour, alpha);
 }
 
 void CadmerDouble::SetLayerPreviewWindow(int layer, QWidget* w)

@@ -120,6 +120,8 @@ private:
     void recordPut(const QString& name, const QString& value);
     template <typename T> void put(const char* name, T& field, T value);
     Layer& use(int layer);
+    // A layer showing `source` of `kind` (empty kind: the layer is cleared).
+    Layer& use(int layer, const QString& kind, const QString& source, int x, int y, int keyColour, int alpha);
 
     QStringList m_calls;
     Main m_main;
