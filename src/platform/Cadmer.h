@@ -40,6 +40,10 @@ public:
     // Main video. from, till in seconds, 0, 0 = the whole media. Raises error
     // 53 for a missing file and error 5 for media that cannot be opened.
     virtual void Open(const QString& source, double from, double till, int flags) = 0;
+    // Opens `source` ahead on an idle player while the current media plays, so
+    // that a later Open of the same source and range starts at once. Never
+    // raises: a source that cannot be opened is reported by that later Open.
+    virtual void Cue(const QString& source, double from, double till) = 0;
     virtual void Play() = 0;
     virtual void Stop() = 0;
     // Also shows the output in `window` (nullptr stops it).

@@ -119,6 +119,11 @@ void CadmerDouble::Open(const QString& source, double from, double till, int fla
     m_position = from;
 }
 
+void CadmerDouble::Cue(const QString& source, double from, double till)
+{
+    record("Cue", { text(source), number(from), number(till) });
+}
+
 void CadmerDouble::Play()
 {
     record("Play", {});

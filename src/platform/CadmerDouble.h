@@ -86,6 +86,7 @@ public:
     void setInputInterlaced(int interlaced) override;
     void setReferenceWidth(int width) override;
     void Open(const QString& source, double from, double till, int flags) override;
+    void Cue(const QString& source, double from, double till) override;
     void Play() override;
     void Stop() override;
     void SetMonitorWindow(int index, QWidget* window) override;

@@ -274,6 +274,8 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
     m_startPending = true;
 }
 
+void CadmerPlayer::Cue(const QString&, double, double) { }
+
 void CadmerPlayer::Play()
 {
     if (!m_main || !m_main->isLoaded()) return;
