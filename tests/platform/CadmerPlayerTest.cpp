@@ -255,3 +255,28 @@ TEST(CadmerPlayer, DeviceListsAreNamesOrAnError)
         EXPECT_TRUE(list.startsWith("Error") || list.endsWith(";")) << list.toStdString();
     }
 }
+
+TEST(CadmerPlayer, LetterboxBandsAreBlackAfterAPictureOfAnotherShape)
+{
+    auto& media = CadmerTestMedia::instance();
+    CadmerPlayer player;
+    player.widget()->resize(160, 120);
+    player.composeNextFrame();
+    player.Open(media.picture(Qt::red, 160, 120), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+    ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
+    // 16:9 in 4:3 leaves bands of 15 lines above and below the picture.
+    for (int round = 0; round < 3; ++round) {
+        player.Open(media.clip(0.4, "320x180"), 0, 0, 0);
+        player.Play();
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        serveUntil([] { return false; }, 100);
+        const QImage& frame = player.composeNextFrame();
+        for (const QPoint at : { QPoint(80, 5), QPoint(5, 114), QPoint(150, 0) })
+            EXPECT_EQ(frame.pixel(at), qRgb(0, 0, 0)) << QColor::fromRgba(frame.pixel(at)).name(QColor::HexArgb).toStdString();
+        player.Open(media.picture(Qt::red, 160, 120), 0, 0, 0);
+        player.Play();
+        ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
+    }
+}
