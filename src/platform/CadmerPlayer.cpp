@@ -166,13 +166,14 @@ const QImage& CadmerPlayer::compose(bool advance)
     for (auto& [layer, window] : m_previews)
         if (window) window->update();
     // Handlers may set layers again, so the events go out after the frame.
+    const QPointer<CadmerPlayer> alive(this);
     for (int layer : events.passEnded)
-        emit LayerPassEnded(layer);
+        if (alive) emit LayerPassEnded(layer);
     for (int layer : events.scrollEnded)
-        emit LayerScrollEnded(layer);
+        if (alive) emit LayerScrollEnded(layer);
     for (int layer : events.sequenceEnded)
-        emit SequenceEnded(layer);
-    return m_compositor->frame();
+        if (alive) emit SequenceEnded(layer);
+    return frame;
 }
 
 bool CadmerPlayer::waitForMainFrame(int timeoutMs)
@@ -308,8 +309,9 @@ void CadmerPlayer::onMainStarted()
 void CadmerPlayer::onMainEnded()
 {
     m_playing = false;
+    const QPointer<CadmerPlayer> alive(this);
     if (m_till > 0) emit RangeEnded();
-    emit MediaEnded();
+    if (alive) emit MediaEnded();
 }
 
 void CadmerPlayer::SetMonitorWindow(int index, QWidget* window) { watch(m_monitors, index, window); }

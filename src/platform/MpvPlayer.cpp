@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <cmath>
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -108,10 +109,13 @@ void MpvPlayer::scheduleWakeup()
     if (!m_wakeupPending.exchange(true)) QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
 }
 
+// A handler of the signals raised here may delete this player (a layer
+// cleared when its clip ends): nothing of it is touched after that.
 void MpvPlayer::drainEvents()
 {
+    const QPointer<MpvPlayer> alive(this);
     m_wakeupPending = false;
-    while (true) {
+    while (alive) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         handleEvent(*event);
@@ -350,9 +354,10 @@ void MpvPlayer::show(const QImage& image)
 {
     m_frame = image;
     ++m_frameCount;
+    const QPointer<MpvPlayer> alive(this);
     if (!m_showing) {
         m_showing = true;
         emit started();
     }
-    emit frameReady();
+    if (alive) emit frameReady();
 }

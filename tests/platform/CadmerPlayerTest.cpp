@@ -280,3 +280,34 @@ TEST(CadmerPlayer, LetterboxBandsAreBlackAfterAPictureOfAnotherShape)
         ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
     }
 }
+
+// The clip over live ends this way: the end's handler clears the layer whose player raised it.
+TEST(CadmerPlayer, HandlersMayRemoveThePlayerThatRaisedTheirEvent)
+{
+    auto& media = CadmerTestMedia::instance();
+    const std::function<void(CadmerPlayer&)> clears[] = {
+        [](CadmerPlayer& p) { p.SetMediaLayer(6, "", 0, 0, 0, 0, 0); },
+        [](CadmerPlayer& p) { p.Close(); },
+    };
+    for (const auto& clear : clears) {
+        CadmerPlayer player;
+        int ended = 0;
+        int started = 0;
+        QObject::connect(&player, &Cadmer::MediaStarted, [&] {
+            // The first layer is removed as soon as it starts, by the player it started on.
+            if (++started == 1) clear(player);
+        });
+        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
+            ++ended;
+            clear(player);
+        });
+        player.SetMediaLayer(6, media.clip(0.4), 0, 0, -1, 255, 0);
+        ASSERT_TRUE(serveUntil([&] { return started == 1; }));
+        EXPECT_EQ(player.layerPlayer(6), nullptr);
+        player.SetMediaLayer(6, media.clip(0.4), 0, 0, -1, 255, 0);
+        ASSERT_TRUE(serveUntil([&] { return ended == 1; }));
+        EXPECT_EQ(player.layerPlayer(6), nullptr);
+        serveUntil([] { return false; }, 200);
+        EXPECT_EQ(ended, 1);
+    }
+}
