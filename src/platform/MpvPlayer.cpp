@@ -63,7 +63,9 @@ MpvPlayer::MpvPlayer(QObject* parent)
         { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },
         { "audio-file-auto", "no" }, { "cover-art-auto", "no" },
         // On air a late frame is shown late rather than left out.
-        { "framedrop", "no" } };
+        { "framedrop", "no" },
+        // Without a sound device media play silently for their length, not end at once.
+        { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
         mpv_set_option_string(m_mpv, name, value);
     for (const auto& [name, value] : globalOptions())

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -310,4 +311,22 @@ TEST(CadmerPlayer, HandlersMayRemoveThePlayerThatRaisedTheirEvent)
         serveUntil([] { return false; }, 200);
         EXPECT_EQ(ended, 1);
     }
+}
+
+// Without a sound device an audio-only entry still plays its whole length.
+TEST(CadmerPlayer, AudioOnlyMediaPlaysItsLengthWithoutASoundDevice)
+{
+    auto& media = CadmerTestMedia::instance();
+    const QString song = media.path("song.m4a");
+    QProcess::execute("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac", song });
+    MpvPlayer::setGlobalOptions({ { "ao", "alsa" }, { "audio-device", "alsa/pellior-no-such-device" } });
+    CadmerPlayer player;
+    EventCounts events(player);
+    player.Open(song, 0, 0, 0);
+    player.Play();
+    const bool ended = serveUntil([&] { return events.mediaEnded > 0; });
+    const double position = player.Position();
+    CadmerTestMedia::instance().useTestOptions();
+    ASSERT_TRUE(ended);
+    EXPECT_NEAR(position, 1.0, 0.1); // at the end, not at 0 as with no audio output at all
 }
