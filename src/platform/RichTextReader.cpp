@@ -85,7 +85,8 @@ private:
         bool hasParam = false;
         int param = 0;
         bool negative = false;
-        if (m_pos < m_rtf.size() && m_rtf[m_pos] == '-') {
+        // A sign belongs to the word only when digits follow it.
+        if (m_pos + 1 < m_rtf.size() && m_rtf[m_pos] == '-' && m_rtf[m_pos + 1].isDigit()) {
             negative = true;
             ++m_pos;
         }
