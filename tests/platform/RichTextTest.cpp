@@ -183,3 +183,13 @@ TEST(RichText, ParameterSignNeedsDigits)
     RichText::fromRtf(doc, "{\\rtf1\\pard\\qc-text\\par\\pard\\qr\\fs-5 x\\par}");
     EXPECT_EQ(doc.toPlainText().toStdString(), "-text\nx");
 }
+
+TEST(RichText, DeepNestingIsLeftOutInOnePass)
+{
+    QTextDocument doc;
+    const QString deep = QString(2'000'000, '{') + "lost" + QString(2'000'000, '}');
+    RichText::fromRtf(doc, "{\\rtf1 before " + deep + "after\\par}");
+    EXPECT_EQ(doc.toPlainText(), "before after");
+    RichText::fromRtf(doc, "{\\rtf1 {{{{\\b kept}}}} \\{\\par}");
+    EXPECT_EQ(doc.toPlainText(), "kept {");
+}
