@@ -3,6 +3,7 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "ui/CpuUsage.h"
@@ -46,6 +47,7 @@ void installStartUpSteps()
 
 int main(int argc, char** argv)
 {
+    DiagnosticLog::install();
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();

@@ -1,5 +1,6 @@
 #include "MpvPlayer.h"
 
+#include "platform/MpvLog.h"
 #include "platform/MpvRenderThread.h"
 #include "platform/RuntimeError.h"
 
@@ -67,13 +68,17 @@ MpvPlayer::MpvPlayer(QObject* parent)
         // Without a sound device media play silently for their length, not end at once.
         { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
-        mpv_set_option_string(m_mpv, name, value);
+        MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
     for (const auto& [name, value] : globalOptions())
-        mpv_set_option_string(m_mpv, name.constData(), value.constData());
-    mpv_initialize(m_mpv);
+        MpvLog::checked(mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+    if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
+        mpv_terminate_destroy(m_mpv);
+        raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
+    }
+    MpvLog::requestWarnings(m_mpv);
     mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
         { MPV_RENDER_PARAM_INVALID, nullptr } };
-    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+    if (MpvLog::checked(mpv_render_context_create(&m_render, m_mpv, params), "render_context_create") < 0) {
         mpv_terminate_destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
@@ -83,7 +88,7 @@ MpvPlayer::MpvPlayer(QObject* parent)
             this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
     });
     updateRenderSize();
-    mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG);
+    MpvLog::checked(mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     mpv_render_context_set_update_callback(
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
@@ -126,6 +131,8 @@ void MpvPlayer::drainEvents()
 
 void MpvPlayer::handleEvent(const mpv_event& event)
 {
+    if (MpvLog::forward(event)) return;
+    MpvLog::checkReply(event);
     switch (event.event_id) {
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_COMMAND_REPLY:
@@ -185,7 +192,8 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     m_source = source;
     const QByteArray path = source.toUtf8();
     const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
-    if (mpv_command(m_mpv, command) < 0) raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
+    if (MpvLog::checked(mpv_command(m_mpv, command), "loadfile", path) < 0)
+        raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
     if (isAddress(source)) {
         m_loaded = true;
         return;
@@ -203,20 +211,21 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
         handleEvent(*event);
     }
     unload();
+    drainEvents(); // mpv's reasons go to the log
     raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
 }
 
 void MpvPlayer::unload()
 {
     const char* command[] = { "stop", nullptr };
-    mpv_command(m_mpv, command);
+    MpvLog::checked(mpv_command(m_mpv, command), "stop");
     clearMedia();
 }
 
 void MpvPlayer::unloadWithoutWaiting()
 {
     const char* command[] = { "stop", nullptr };
-    m_unloading = mpv_command_async(m_mpv, UnloadReply, command) >= 0;
+    m_unloading = MpvLog::checked(mpv_command_async(m_mpv, UnloadReply, command), "stop") >= 0;
     clearMedia();
 }
 
@@ -241,14 +250,14 @@ void MpvPlayer::setPaused(bool paused)
 {
     m_paused = paused;
     int flag = paused;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    MpvLog::checked(mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
 void MpvPlayer::pauseWithoutWaiting()
 {
     m_paused = true;
     int flag = 1;
-    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    MpvLog::checked(mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
 bool MpvPlayer::isPaused() const { return m_paused; }
@@ -260,7 +269,7 @@ void MpvPlayer::seek(double seconds)
     if (!m_loaded) return;
     const QByteArray target = QByteArray::number(std::max(0.0, seconds), 'f', 3);
     const char* command[] = { "seek", target.constData(), "absolute+exact", nullptr };
-    mpv_command(m_mpv, command);
+    MpvLog::checked(mpv_command(m_mpv, command), "seek", target);
 }
 
 double MpvPlayer::duration() const { return m_loaded ? propertyDouble(m_mpv, "duration") : 0; }
@@ -307,7 +316,7 @@ qint64 MpvPlayer::droppedFrames() const
 void MpvPlayer::setVolume(int volume)
 {
     double value = std::clamp(volume, 0, 100);
-    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value);
+    MpvLog::checked(mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value), "set_property", "volume");
 }
 
 void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
