@@ -20,7 +20,7 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
 }
 
 constexpr uint64_t EofObserver = 1;
-constexpr uint64_t UnloadReply = 2;
+constexpr uint64_t UnloadReply = 2; // loads count on from here
 constexpr int LoadTimeoutMs = 15000;
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
@@ -137,6 +137,14 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_COMMAND_REPLY:
         if (event.reply_userdata == UnloadReply) m_unloading = false;
+        else if (event.reply_userdata == m_loadReply && m_loadReply != 0) takeLoadReply(event);
+        break;
+    case MPV_EVENT_START_FILE:
+        m_startedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_loadedEntry = m_startedEntry;
+        checkLoad();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (!m_loaded || m_restarted) break;
@@ -150,7 +158,10 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR && m_loaded && !m_ended) {
+        if (end->reason != MPV_END_FILE_REASON_ERROR) break;
+        m_failedEntry = end->playlist_entry_id;
+        checkLoad();
+        if (m_loaded && !m_ended) {
             m_ended = true;
             emit ended();
         }
@@ -175,6 +186,19 @@ void MpvPlayer::handleEvent(const mpv_event& event)
 
 void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
 {
+    startLoad(source, from, till, loop, paused, extraOptions);
+    // Callers read Duration right after Open, so a file is loaded before we return.
+    finishLoad();
+}
+
+void MpvPlayer::loadAhead(const QString& source, double from, double till)
+{
+    startLoad(source, from, till, false, true, {});
+}
+
+void MpvPlayer::startLoad(
+    const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+{
     if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
     QByteArray options = extraOptions;
     auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
@@ -183,43 +207,71 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
     if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
 
-    // mpv keeps no order between calls that wait and calls that do not.
-    QDeadlineTimer deadline(LoadTimeoutMs);
-    while (m_unloading && !deadline.hasExpired())
-        handleEvent(*mpv_wait_event(m_mpv, 0.05));
     setPaused(paused);
     nextGeneration();
     m_source = source;
+    // Sent without waiting, as every stop is: mpv runs such calls in the order given.
     const QByteArray path = source.toUtf8();
     const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
-    if (MpvLog::checked(mpv_command(m_mpv, command), "loadfile", path) < 0)
-        raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
-    if (isAddress(source)) {
+    m_loadReply = ++m_lastReply;
+    m_loadEntry = -1;
+    m_loading = MpvLog::checked(mpv_command_async(m_mpv, m_loadReply, command), "loadfile", path) >= 0;
+    m_loadFailed = !m_loading;
+    // Streams are not waited for: a failure arrives as `ended`.
+    if (isAddress(source) && m_loading) {
+        m_loading = false;
         m_loaded = true;
-        return;
     }
-    // Callers read Duration right after Open, so a file is loaded before we return.
-    while (!deadline.hasExpired()) {
-        const mpv_event* event = mpv_wait_event(m_mpv, 0.05);
-        if (event->event_id == MPV_EVENT_FILE_LOADED) {
-            m_loaded = true;
-            return;
-        }
-        if (event->event_id == MPV_EVENT_END_FILE
-            && static_cast<const mpv_event_end_file*>(event->data)->reason == MPV_END_FILE_REASON_ERROR)
-            break;
-        handleEvent(*event);
-    }
+}
+
+void MpvPlayer::finishLoad()
+{
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_loading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
+    if (m_loaded) return;
+    const QString source = m_source;
     unload();
     drainEvents(); // mpv's reasons go to the log
     raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
 }
 
+// A load is done when the file of the playlist entry it made is loaded, or failed.
+void MpvPlayer::checkLoad()
+{
+    if (!m_loading || m_loadEntry < 0) return;
+    if (m_loadEntry == m_loadedEntry) {
+        m_loading = false;
+        m_loaded = true;
+    } else if (m_loadEntry == m_failedEntry) {
+        m_loading = false;
+        m_loadFailed = true;
+    }
+}
+
+void MpvPlayer::takeLoadReply(const mpv_event& event)
+{
+    m_loadReply = 0;
+    if (event.error < 0) {
+        m_loading = false;
+        m_loadFailed = true;
+        return;
+    }
+    const mpv_node& result = static_cast<const mpv_event_command*>(event.data)->result;
+    if (result.format == MPV_FORMAT_NODE_MAP)
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                m_loadEntry = result.u.list->values[i].u.int64;
+    checkLoad();
+}
+
 void MpvPlayer::unload()
 {
-    const char* command[] = { "stop", nullptr };
-    MpvLog::checked(mpv_command(m_mpv, command), "stop");
-    clearMedia();
+    unloadWithoutWaiting();
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_unloading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
 }
 
 void MpvPlayer::unloadWithoutWaiting()
@@ -240,6 +292,9 @@ void MpvPlayer::clearMedia()
 void MpvPlayer::nextGeneration()
 {
     m_renderer->setGeneration(++m_generation);
+    m_loading = false;
+    m_loadFailed = false;
+    m_loadReply = 0;
     m_loaded = false;
     m_restarted = false;
     m_showing = false;
