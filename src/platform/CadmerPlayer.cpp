@@ -53,20 +53,29 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
     , m_compositor(std::make_unique<Compositor>())
     , m_view(new CadmerView)
     , m_refresh(new QTimer(this))
+    , m_pending(new QTimer(this))
 {
     m_refresh->setTimerType(Qt::PreciseTimer);
     connect(m_refresh, &QTimer::timeout, this, &CadmerPlayer::refreshTick);
+    m_pending->setTimerType(Qt::PreciseTimer);
+    m_pending->setSingleShot(true);
+    connect(m_pending, &QTimer::timeout, this, [this] {
+        if (outputShown()) compose(advanceDue(), false);
+    });
+    m_view->installEventFilter(this);
     setRefreshRate(DefaultRefreshRate);
-    m_refresh->start();
 }
 
 CadmerPlayer::~CadmerPlayer()
 {
-    // The players stop before the widget goes; a widget placed in a window is the window's to delete.
+    // The players stop before the widget goes; a widget placed in a window is
+    // the window's to delete, and draws nothing of ours any more.
     m_layerPlayers.clear();
     m_main.reset();
     m_previous.reset();
+    if (m_view) m_view->removeEventFilter(this);
     if (m_view && !m_view->parent()) delete m_view;
+    else if (m_view) m_view->setFrame(QImage());
 }
 
 std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
@@ -89,6 +98,8 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
 
 void CadmerPlayer::loadMain(const QString& source, double from, double till, const QByteArray& options)
 {
+    if (options.isEmpty() && takeCue(source, from, till)) return;
+    forgetCue();
     if (m_main && m_main->isShowing()) {
         std::swap(m_main, m_previous);
         m_previous->pauseWithoutWaiting();
@@ -98,10 +109,42 @@ void CadmerPlayer::loadMain(const QString& source, double from, double till, con
     m_main->load(source, from, till, false, true, options);
 }
 
+// The cued player has been loading (and showing its first frame, off air)
+// while the media before played: it only has to finish, then takes over.
+bool CadmerPlayer::takeCue(const QString& source, double from, double till)
+{
+    if (!m_cued || m_cued != m_previous.get() || source != m_cueSource || from != m_cueFrom || till != m_cueTill)
+        return false;
+    m_cued = nullptr;
+    if (m_previous->loadFailed() || (!m_previous->isLoading() && !m_previous->isLoaded())) return false;
+    std::swap(m_main, m_previous);
+    if (m_previous) m_previous->pauseWithoutWaiting();
+    try {
+        m_main->finishLoad(); // at once unless the file is still opening
+    } catch (const RuntimeError&) {
+        // Reported as a fresh open reports it.
+        std::swap(m_main, m_previous);
+        return false;
+    }
+    // Its first frame goes on air now, not with a frame of the old media that is
+    // not coming; the player before goes idle.
+    if (m_main->isShowing()) onMainStarted();
+    if (outputShown()) compose(false, false);
+    return true;
+}
+
+void CadmerPlayer::forgetCue()
+{
+    m_cued = nullptr;
+    m_cueSource.clear();
+}
+
 void CadmerPlayer::unloadMain()
 {
+    forgetCue();
     if (m_main) m_main->unload();
     if (m_previous) m_previous->unload();
+    requestCompose();
 }
 
 MpvPlayer* CadmerPlayer::shownMainPlayer() const
@@ -117,6 +160,8 @@ MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
 
 const QImage& CadmerPlayer::frame() const { return m_compositor->frame(); }
 
+quint64 CadmerPlayer::paintedFrames() const { return m_view ? m_view->paintedFrames() : 0; }
+
 bool CadmerPlayer::outputShown() const
 {
     return (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty();
@@ -124,22 +169,79 @@ bool CadmerPlayer::outputShown() const
 
 void CadmerPlayer::refreshTick()
 {
-    if (outputShown()) compose(true);
+    if (!outputShown() || !m_compositor->isAnimating()) {
+        m_refresh->stop();
+        return;
+    }
+    // While the video brings frames as often, they move the layers on; a tick
+    // steps in only when they stop coming.
+    if (videoPacesOutput() && !(m_lastAdvance.elapsed() * 2 >= m_refresh->interval() * 3)) return;
+    compose(true, false);
 }
 
 void CadmerPlayer::onMainFrame()
 {
+    noteMainFrame();
     if (!outputShown()) return;
-    // Every frame reaches the output, but moving layers keep the refresh rate's pace
-    // when the video runs faster.
-    compose(!m_lastAdvance.isValid() || m_lastAdvance.elapsed() * 4 >= m_refresh->interval() * 3);
-    // The timer composes only when the video brings no frame.
-    m_refresh->start();
+    // Layers that move faster than the video: the next tick shows this frame with them.
+    if (m_refresh->isActive() && !videoPacesOutput()) {
+        requestCompose();
+        return;
+    }
+    compose(advanceDue(), false);
 }
 
-const QImage& CadmerPlayer::composeNextFrame() { return compose(true); }
+void CadmerPlayer::noteMainFrame()
+{
+    if (!m_lastMainFrame.isValid()) {
+        m_lastMainFrame.start();
+        return;
+    }
+    const qint64 gap = m_lastMainFrame.restart();
+    if (gap > 500) return; // the video was paused or stopped in between
+    m_mainFrameMs = m_mainFrameMs > 0 ? 0.8 * m_mainFrameMs + 0.2 * double(gap) : double(gap);
+}
 
-const QImage& CadmerPlayer::compose(bool advance)
+// The main video plays and brings a frame at least every 1.25 refresh intervals.
+bool CadmerPlayer::videoPacesOutput() const
+{
+    const int interval = m_refresh->interval();
+    return m_lastMainFrame.isValid() && m_mainFrameMs > 0 && m_mainFrameMs * 4 <= interval * 5
+        && m_lastMainFrame.elapsed() < 2 * interval;
+}
+
+// Moving layers step at the refresh rate whatever composes the frame.
+bool CadmerPlayer::advanceDue() const
+{
+    return !m_lastAdvance.isValid() || m_lastAdvance.elapsed() * 4 >= m_refresh->interval() * 3;
+}
+
+int CadmerPlayer::composeComesWithinMs() const
+{
+    if (m_refresh->isActive()) return m_refresh->interval() * 3 / 2;
+    const bool videoFlows
+        = m_lastMainFrame.isValid() && m_mainFrameMs > 0 && m_lastMainFrame.elapsed() < 2 * m_mainFrameMs;
+    return videoFlows ? int(m_mainFrameMs * 3 / 2) + 1 : -1;
+}
+
+// Changes made together go out in one frame; while video frames or ticks
+// come anyway, the change goes out with the next of them.
+void CadmerPlayer::requestCompose()
+{
+    if (!outputShown() || m_pending->isActive()) return;
+    m_pending->start(std::max(0, composeComesWithinMs()));
+}
+
+void CadmerPlayer::updateAnimation()
+{
+    const bool run = outputShown() && m_compositor->isAnimating();
+    if (run && !m_refresh->isActive()) m_refresh->start();
+    else if (!run && m_refresh->isActive()) m_refresh->stop();
+}
+
+const QImage& CadmerPlayer::composeNextFrame() { return compose(true, true); }
+
+void CadmerPlayer::prepareFrame()
 {
     if (m_view) m_compositor->setFrameSize(m_view->size());
     for (MpvPlayer* player : { m_main.get(), m_previous.get() })
@@ -156,15 +258,27 @@ const QImage& CadmerPlayer::compose(bool advance)
         player->setTargetSize(m_compositor->layerRect(layer).size());
         layer.video = player->frame();
     }
-    Compositor::Events events;
-    const QImage& frame = m_compositor->compose(&events, advance);
-    if (advance) m_lastAdvance.start();
-    ++m_composed;
-    if (m_view) m_view->setFrame(frame);
-    for (auto& [index, window] : m_monitors)
-        if (window) window->update();
+}
+
+const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
+{
+    prepareFrame();
+    // Only the widget shows the output: drawn straight into it, one full-frame copy less.
+    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty()) {
+        m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); });
+    } else {
+        const QImage& frame = m_compositor->compose(nullptr, false);
+        if (m_view) m_view->setFrame(frame);
+        for (auto& [index, window] : m_monitors)
+            if (window) window->update();
+    }
     for (auto& [layer, window] : m_previews)
         if (window) window->update();
+    const Compositor::Events events = advance ? m_compositor->advance() : Compositor::Events();
+    if (advance) m_lastAdvance.start();
+    ++m_composed;
+    m_pending->stop();
+    updateAnimation();
     // Handlers may set layers again, so the events go out after the frame.
     const QPointer<CadmerPlayer> alive(this);
     for (int layer : events.passEnded)
@@ -173,7 +287,7 @@ const QImage& CadmerPlayer::compose(bool advance)
         if (alive) emit LayerScrollEnded(layer);
     for (int layer : events.sequenceEnded)
         if (alive) emit SequenceEnded(layer);
-    return frame;
+    return m_compositor->frame();
 }
 
 bool CadmerPlayer::waitForMainFrame(int timeoutMs)
@@ -189,6 +303,11 @@ bool CadmerPlayer::waitForMainFrame(int timeoutMs)
 
 bool CadmerPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    // The widget shown or resized (checked by type first: a widget going away is no CadmerView any more).
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched == m_view) {
+        requestCompose();
+        return false;
+    }
     if (event->type() != QEvent::Paint) return false;
     for (auto& [index, window] : m_monitors) {
         if (window != watched) continue;
@@ -214,6 +333,7 @@ void CadmerPlayer::watch(std::map<int, QPointer<QWidget>>& windows, int key, QWi
     windows[key] = window;
     window->installEventFilter(this);
     window->update();
+    requestCompose();
 }
 
 QWidget* CadmerPlayer::widget() { return m_view; }
@@ -275,7 +395,25 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
     m_startPending = true;
 }
 
-void CadmerPlayer::Cue(const QString&, double, double) { }
+void CadmerPlayer::Cue(const QString& source, double from, double till)
+{
+    // Only the player that is not on air can take it.
+    if (source.isEmpty() || source == QLatin1String("-1") || !m_main || !m_main->isShowing()) return;
+    if (m_cued && m_cued == m_previous.get() && source == m_cueSource && from == m_cueFrom && till == m_cueTill)
+        return;
+    forgetCue();
+    if (!m_previous) m_previous = createMainPlayer();
+    m_previous->setTargetSize(m_compositor->videoRect().size());
+    try {
+        m_previous->loadAhead(localPath(source), from, till);
+    } catch (const RuntimeError&) {
+        return; // a missing file is reported when it is opened
+    }
+    m_cued = m_previous.get();
+    m_cueSource = source;
+    m_cueFrom = from;
+    m_cueTill = till;
+}
 
 void CadmerPlayer::Play()
 {
@@ -295,7 +433,8 @@ void CadmerPlayer::Stop()
 void CadmerPlayer::onMainStarted()
 {
     // The new picture is on air: the player before goes idle for the next source.
-    if (m_previous && m_previous->isLoaded()) m_previous->unloadWithoutWaiting();
+    if (m_previous && m_previous.get() != m_cued && (m_previous->isLoaded() || m_previous->isLoading()))
+        m_previous->unloadWithoutWaiting();
     if (!m_previous) {
         QTimer::singleShot(0, this, [this] {
             if (!m_previous) m_previous = createMainPlayer();
@@ -326,6 +465,7 @@ void CadmerPlayer::placePicture(int number, const QImage& picture, int x, int y,
 
 CompositorLayer& CadmerPlayer::resetLayer(int number, int x, int y, int alpha)
 {
+    requestCompose();
     m_windowLayers.erase(number);
     CompositorLayer& layer = m_compositor->layer(number);
     layer.picture = QImage();
@@ -386,16 +526,19 @@ void CadmerPlayer::SetWindowLayer(int number, QWidget* window)
     }
     layer.picture = CompositorPictures::window(window);
     layer.kind = layer.picture.isNull() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Picture;
+    requestCompose();
 }
 
 void CadmerPlayer::SetLayerAlpha(int layer, int alpha)
 {
     m_compositor->layer(layer).alpha = std::clamp(alpha, 0, 255);
+    requestCompose();
 }
 
 void CadmerPlayer::SetVideoRect(int x, int y, int width, int height)
 {
     m_compositor->setVideoRect(QRect(x, y, width, height));
+    requestCompose();
 }
 
 void CadmerPlayer::GetAudioLevels(int& left, int& right)
@@ -412,6 +555,7 @@ void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop,
         // A clip that ends on a layer (the clip over live) ends like the main media.
         connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
         connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+        connect(player.get(), &MpvPlayer::frameReady, this, &CadmerPlayer::requestCompose);
     }
     player->setVolume(m_volume);
     try {
@@ -458,10 +602,12 @@ void CadmerPlayer::SetLayerRect(int number, int x, int y, int width, int height,
     if (width != -1) layer.size.setWidth(width);
     if (height != -1) layer.size.setHeight(height);
     layer.reference = QSize(std::max(0, sourceWidth), std::max(0, sourceHeight));
+    requestCompose();
 }
 
 void CadmerPlayer::SetChromaKey(int number, int keyColour, int tolerance)
 {
+    requestCompose();
     if (number == -1) {
         m_compositor->setMainChromaKey(keyColour, tolerance);
         return;
@@ -487,6 +633,7 @@ void CadmerPlayer::Close()
 void CadmerPlayer::StartCapture(int card, int input, int width, int height, int audioCard, int)
 {
     const QString address = captureAddress(card);
+    forgetCue();
     m_source = address;
     m_from = m_till = 0;
     loadMain(address, 0, 0, captureOptions(input, width, height, audioCard, m_inputInterlaced == 1));

@@ -151,10 +151,10 @@ TEST(CadmerPlayer, EveryFrameOfTheMainVideoReachesTheOutput)
     CadmerPlayer player;
     QWidget monitor; // the output is composed while a window shows it
     player.SetMonitorWindow(0, &monitor);
-    EventCounts events(player);
     player.Open(clip, 0, 0, 0);
     player.Play();
-    ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0; }));
+    // Waits for the frames themselves: the end may be told before the last of them arrive.
+    ASSERT_TRUE(serveUntil([&] { return player.mainVideoPlayer()->frameCount() >= 50; }));
     EXPECT_GE(player.composedFrames(), 50u); // the clip's frames, each composed without being asked
     EXPECT_EQ(player.skippedMainFrames(), 0u);
     EXPECT_EQ(player.mainVideoPlayer()->droppedFrames(), 0);
@@ -329,4 +329,138 @@ TEST(CadmerPlayer, AudioOnlyMediaPlaysItsLengthWithoutASoundDevice)
     CadmerTestMedia::instance().useTestOptions();
     ASSERT_TRUE(ended);
     EXPECT_NEAR(position, 1.0, 0.1); // at the end, not at 0 as with no audio output at all
+}
+
+TEST(CadmerPlayer, ComposesOnlyWhenTheOutputChanges)
+{
+    auto& media = CadmerTestMedia::instance();
+    CadmerPlayer player;
+    player.widget()->resize(160, 120);
+    player.setRefreshRate(50);
+    QWidget monitor; // the output is shown
+    player.SetMonitorWindow(0, &monitor);
+    serveUntil([] { return false; }, 300);
+    const quint64 idle = player.composedFrames();
+    EXPECT_LE(idle, 1u); // at most the monitor's first frame
+    serveUntil([] { return false; }, 300);
+    EXPECT_EQ(player.composedFrames(), idle) << "an idle output composes nothing";
+
+    // Changes made together make one frame.
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    player.SetPictureLayer(20, red, 0, 0, -1, 255, 0, 0);
+    player.SetLayerAlpha(20, 200);
+    ASSERT_TRUE(serveUntil([&] { return player.composedFrames() > idle; }));
+    serveUntil([] { return false; }, 200);
+    EXPECT_EQ(player.composedFrames(), idle + 1);
+
+    // A moving picture composes at the refresh rate until it has passed, then nothing more.
+    int passed = 0;
+    QObject::connect(&player, &Cadmer::LayerPassEnded, [&](int) { ++passed; });
+    player.SetPictureLayer(21, red, 40, 0, -1, 255, -20, 0);
+    ASSERT_TRUE(serveUntil([&] { return passed == 1; }));
+    const quint64 moved = player.composedFrames();
+    EXPECT_GE(moved, idle + 5); // 40 pixels and its own 40 at 20 a frame
+    serveUntil([] { return false; }, 300);
+    EXPECT_EQ(player.composedFrames(), moved);
+
+    // Video with nothing moving: one frame composed for each of its frames, none skipped.
+    player.Open(media.clip(1), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(serveUntil([&] { return player.mainVideoPlayer()->frameCount() >= 25; }));
+    serveUntil([] { return false; }, 100);
+    EXPECT_LE(player.composedFrames() - moved, player.mainVideoPlayer()->frameCount() + 2);
+    EXPECT_EQ(player.skippedMainFrames(), 0u);
+    player.SetMonitorWindow(0, nullptr);
+}
+
+TEST(CadmerPlayer, OwnWidgetAloneIsPaintedStraightFromTheComposition)
+{
+    CadmerPlayer player;
+    player.widget()->resize(64, 48);
+    player.widget()->show();
+    QImage red(32, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    player.SetPictureLayer(20, red, 0, 0, -1, 255, 0, 0);
+    ASSERT_TRUE(serveUntil([&] { return player.composedFrames() > 0 && player.paintedFrames() > 0; }));
+    EXPECT_TRUE(player.frame().isNull()) << "no frame of its own in between";
+    const QImage shown = player.widget()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shown.pixel(50, 10)), QColor(Qt::black));
+
+    // A monitor shows the same frame, composed once for both.
+    QWidget monitor;
+    monitor.resize(32, 24);
+    player.SetMonitorWindow(0, &monitor);
+    ASSERT_TRUE(serveUntil([&] { return !player.frame().isNull(); }));
+    EXPECT_EQ(QColor(player.frame().pixel(10, 10)), QColor(Qt::red));
+    EXPECT_EQ(QColor(monitor.grab().toImage().pixel(20, 5)), QColor(Qt::black));
+    player.SetMonitorWindow(0, nullptr);
+}
+
+TEST(CadmerPlayer, CuedSourceGoesOnAirAtItsOpenWithItsFirstFrame)
+{
+    auto& media = CadmerTestMedia::instance();
+    CadmerPlayer player;
+    player.widget()->resize(160, 120);
+    player.composeNextFrame();
+    EventCounts events(player);
+    player.Open(media.picture(Qt::red), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+    MpvPlayer* onAir = player.mainVideoPlayer();
+
+    const QString clip = media.clip(2);
+    player.Cue(clip, 1, 2);
+    MpvPlayer* cued = player.cuedPlayer();
+    ASSERT_NE(cued, nullptr);
+    EXPECT_NE(cued, onAir);
+    ASSERT_TRUE(serveUntil([&] { return cued->isShowing(); }));
+    EXPECT_EQ(QColor(player.composeNextFrame().pixel(80, 60)), QColor(Qt::red)) << "the cue stays off air";
+
+    // The open only takes what is ready: its first frame is on air before any event is served.
+    player.Open(clip, 1, 2, 0);
+    EXPECT_EQ(player.mainVideoPlayer(), cued);
+    EXPECT_EQ(player.cuedPlayer(), nullptr);
+    EXPECT_NEAR(player.Duration(), 2.0, 0.1);
+    EXPECT_NEAR(player.Position(), 1.0, 0.05);
+    EXPECT_NE(QColor(player.composeNextFrame().pixel(80, 60)), QColor(Qt::red));
+    player.Play();
+    ASSERT_TRUE(serveUntil([&] { return events.rangeEnded > 0; }));
+    EXPECT_EQ(events.mediaStarted, 2);
+    EXPECT_NEAR(player.Position(), 2.0, 0.1);
+
+    // A cue of another range is not taken; the open works as ever.
+    player.Cue(media.picture(Qt::blue), 0, 0);
+    ASSERT_NE(player.cuedPlayer(), nullptr);
+    player.Open(media.picture(Qt::blue), 0, 5, 0);
+    player.Play();
+    ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 60)) == QColor(Qt::blue); }));
+}
+
+TEST(CadmerPlayer, CueOfABadSourceIsSilentAndItsOpenReportsIt)
+{
+    auto& media = CadmerTestMedia::instance();
+    QFile junk(media.path("junk-cue.mp4"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a media file");
+    junk.close();
+    CadmerPlayer player;
+    player.Cue(media.clip(1), 0, 0); // nothing on air: nothing to open ahead of
+    EXPECT_EQ(player.cuedPlayer(), nullptr);
+    player.Open(media.picture(Qt::red), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+
+    player.Cue(media.path("missing.mp4"), 0, 0);
+    EXPECT_EQ(player.cuedPlayer(), nullptr);
+    EXPECT_EQ(raisedNumber([&] { player.Open(media.path("missing.mp4"), 0, 0, 0); }), Err::FileNotFound);
+
+    player.Cue(junk.fileName(), 0, 0);
+    serveUntil([] { return false; }, 300); // the cue fails meanwhile
+    EXPECT_EQ(raisedNumber([&] { player.Open(junk.fileName(), 0, 0, 0); }), Err::InvalidCall);
+
+    // The player still works after both.
+    player.Open(media.clip(1), 0, 0, 0);
+    EXPECT_NEAR(player.Duration(), 1.0, 0.1);
 }
