@@ -19,7 +19,8 @@ AudioPreview::AudioPreview(QWidget* parent, const Options& options)
         { "audio-display", "no" }, { "load-scripts", "no" }, { "input-default-bindings", "no" },
         { "idle", "yes" }, { "keep-open", "yes" }, { "pause", "yes" }, { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : defaults + options)
-        MpvLog::checked(mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+        MpvLog::checked(
+            mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;

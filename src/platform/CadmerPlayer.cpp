@@ -75,7 +75,8 @@ CadmerPlayer::~CadmerPlayer()
     m_previous.reset();
     if (m_view) m_view->removeEventFilter(this);
     if (m_view && !m_view->parent()) delete m_view;
-    else if (m_view) m_view->setFrame(QImage());
+    else if (m_view)
+        m_view->setFrame(QImage());
 }
 
 std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
@@ -113,7 +114,8 @@ void CadmerPlayer::loadMain(const QString& source, double from, double till, con
 // while the media before played: it only has to finish, then takes over.
 bool CadmerPlayer::takeCue(const QString& source, double from, double till)
 {
-    if (!m_cued || m_cued != m_previous.get() || source != m_cueSource || from != m_cueFrom || till != m_cueTill)
+    if (!m_cued || m_cued != m_previous.get() || source != m_cueSource || from != m_cueFrom
+        || till != m_cueTill)
         return false;
     m_cued = nullptr;
     if (m_previous->loadFailed() || (!m_previous->isLoading() && !m_previous->isLoaded())) return false;
@@ -183,8 +185,9 @@ void CadmerPlayer::onMainFrame()
 {
     noteMainFrame();
     if (!outputShown()) return;
-    // Layers that move faster than the video: the next tick shows this frame with them.
-    if (m_refresh->isActive() && !videoPacesOutput()) {
+    // Layers that move faster than the video: the next tick, due before the
+    // next frame, shows this frame with them.
+    if (m_refresh->isActive() && m_mainFrameMs > 0 && !videoPacesOutput()) {
         requestCompose();
         return;
     }
@@ -235,8 +238,10 @@ void CadmerPlayer::requestCompose()
 void CadmerPlayer::updateAnimation()
 {
     const bool run = outputShown() && m_compositor->isAnimating();
-    if (run && !m_refresh->isActive()) m_refresh->start();
-    else if (!run && m_refresh->isActive()) m_refresh->stop();
+    if (run && !m_refresh->isActive())
+        m_refresh->start();
+    else if (!run && m_refresh->isActive())
+        m_refresh->stop();
 }
 
 const QImage& CadmerPlayer::composeNextFrame() { return compose(true, true); }
@@ -399,7 +404,8 @@ void CadmerPlayer::Cue(const QString& source, double from, double till)
 {
     // Only the player that is not on air can take it.
     if (source.isEmpty() || source == QLatin1String("-1") || !m_main || !m_main->isShowing()) return;
-    if (m_cued && m_cued == m_previous.get() && source == m_cueSource && from == m_cueFrom && till == m_cueTill)
+    if (m_cued && m_cued == m_previous.get() && source == m_cueSource && from == m_cueFrom
+        && till == m_cueTill)
         return;
     forgetCue();
     if (!m_previous) m_previous = createMainPlayer();

@@ -41,6 +41,8 @@ public:
     bool waitForMainFrame(int timeoutMs);
     // The main video's player, of the source opened last (nullptr before the first Open).
     MpvPlayer* mainVideoPlayer() const { return m_main.get(); }
+    // The main video's player whose frame is on air: the last one opened once it shows.
+    MpvPlayer* shownMainPlayer() const;
     // Output frames composed, frames of the main video that never reached one,
     // and paintings of the control's widget.
     quint64 composedFrames() const { return m_composed; }
@@ -106,8 +108,6 @@ private:
     void forgetCue();
     std::unique_ptr<MpvPlayer> createMainPlayer();
     void unloadMain();
-    // The player whose frame is on air: the last one opened once it shows.
-    MpvPlayer* shownMainPlayer() const;
     void onMainStarted();
     void onMainEnded();
     void onMainFrame();

@@ -100,7 +100,8 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
 const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
 {
     const qint64 key = source.cacheKey();
-    if (keyed.image.isNull() || keyed.sourceKey != key || keyed.colour != colour || keyed.tolerance != tolerance) {
+    if (keyed.image.isNull() || keyed.sourceKey != key || keyed.colour != colour
+        || keyed.tolerance != tolerance) {
         chromaKey(source, keyed.image, colour, tolerance);
         keyed.sourceKey = key;
         keyed.colour = colour;
@@ -173,7 +174,8 @@ void Compositor::drawMain(QPainter& painter)
     if (m_main.isNull()) return;
     const QRect rect = videoRect();
     const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
-    const QImage& image = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
+    const QImage& image
+        = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
     // The unkeyed video is the bottom of the picture: copied, not blended.
     painter.setCompositionMode(keyed ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);

@@ -12,11 +12,16 @@ namespace {
 const char* typeName(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "critical";
-    case QtFatalMsg: return "fatal";
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
     }
     return "?";
 }
@@ -58,8 +63,10 @@ private:
         QFile::remove(old(m_options.keptOldFiles));
         for (int n = m_options.keptOldFiles - 1; n >= 1; --n)
             QFile::rename(old(n), old(n + 1));
-        if (m_options.keptOldFiles > 0) QFile::rename(path, old(1));
-        else QFile::remove(path);
+        if (m_options.keptOldFiles > 0)
+            QFile::rename(path, old(1));
+        else
+            QFile::remove(path);
     }
 
     DiagnosticLog::Options m_options;
@@ -82,7 +89,8 @@ Installed& installed()
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
-        + typeName(type) + ' ' + (context.category ? context.category : "default") + ": " + message.toUtf8() + '\n';
+        + typeName(type) + ' ' + (context.category ? context.category : "default") + ": " + message.toUtf8()
+        + '\n';
     // A message raised while one is written (by the file calls) goes to standard error alone.
     static thread_local bool writing = false;
     if (writing) {
@@ -104,7 +112,8 @@ QString DiagnosticLog::folder()
 {
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     // The base directory specification wants an absolute path; anything else is ignored.
-    const QString base = !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + "/.local/state";
+    const QString base
+        = !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + "/.local/state";
     return base + "/pellior";
 }
 

@@ -285,7 +285,8 @@ bool FlcDecoder::nextFrame()
     for (int i = 0; i < chunks && at + ChunkHeaderSize <= frame.end; ++i) {
         const quint32 size = le32(m_data, at);
         if (size < ChunkHeaderSize || size > static_cast<quint64>(frame.end - at)) break;
-        decodeChunk(le16(m_data, at + 4), Span { at + ChunkHeaderSize, at + static_cast<qsizetype>(size) }, workLeft);
+        decodeChunk(
+            le16(m_data, at + 4), Span { at + ChunkHeaderSize, at + static_cast<qsizetype>(size) }, workLeft);
         if (workLeft < 0) {
             m_failed = true;
             return false;

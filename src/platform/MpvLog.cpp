@@ -4,15 +4,21 @@
 
 #include <mpv/client.h>
 
-void MpvLog::requestWarnings(mpv_handle* mpv) { checked(mpv_request_log_messages(mpv, "warn"), "request_log_messages"); }
+void MpvLog::requestWarnings(mpv_handle* mpv)
+{
+    checked(mpv_request_log_messages(mpv, "warn"), "request_log_messages");
+}
 
 bool MpvLog::forward(const mpv_event& event)
 {
     if (event.event_id != MPV_EVENT_LOG_MESSAGE) return false;
     const auto* message = static_cast<const mpv_event_log_message*>(event.data);
-    const QString text = QString::fromUtf8(message->prefix) + ": " + QString::fromUtf8(message->text).trimmed();
-    if (message->log_level <= MPV_LOG_LEVEL_ERROR) qCCritical(logMpv).noquote() << text;
-    else qCWarning(logMpv).noquote() << text;
+    const QString text
+        = QString::fromUtf8(message->prefix) + ": " + QString::fromUtf8(message->text).trimmed();
+    if (message->log_level <= MPV_LOG_LEVEL_ERROR)
+        qCCritical(logMpv).noquote() << text;
+    else
+        qCWarning(logMpv).noquote() << text;
     return true;
 }
 

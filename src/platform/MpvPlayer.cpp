@@ -70,7 +70,8 @@ MpvPlayer::MpvPlayer(QObject* parent)
     for (const auto& [name, value] : fixed)
         MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
     for (const auto& [name, value] : globalOptions())
-        MpvLog::checked(mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+        MpvLog::checked(
+            mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
         mpv_terminate_destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
@@ -88,7 +89,8 @@ MpvPlayer::MpvPlayer(QObject* parent)
             this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
     });
     updateRenderSize();
-    MpvLog::checked(mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
+    MpvLog::checked(
+        mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     mpv_render_context_set_update_callback(
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
@@ -137,7 +139,8 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_COMMAND_REPLY:
         if (event.reply_userdata == UnloadReply) m_unloading = false;
-        else if (event.reply_userdata == m_loadReply && m_loadReply != 0) takeLoadReply(event);
+        else if (event.reply_userdata == m_loadReply && m_loadReply != 0)
+            takeLoadReply(event);
         break;
     case MPV_EVENT_START_FILE:
         m_startedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
@@ -312,7 +315,8 @@ void MpvPlayer::pauseWithoutWaiting()
 {
     m_paused = true;
     int flag = 1;
-    MpvLog::checked(mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
+    MpvLog::checked(
+        mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
 bool MpvPlayer::isPaused() const { return m_paused; }

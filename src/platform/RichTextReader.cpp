@@ -1,6 +1,6 @@
-#include "RichText.h"
 #include "BoundedRead.h"
 #include "FileLocation.h"
+#include "RichText.h"
 #include "RichTextRun.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
@@ -78,9 +78,12 @@ private:
         qsizetype depth = 1;
         while (m_pos < m_rtf.size() && depth > 0) {
             const QChar c = m_rtf[m_pos++];
-            if (c == '\\') ++m_pos;
-            else if (c == '{') ++depth;
-            else if (c == '}') --depth;
+            if (c == '\\')
+                ++m_pos;
+            else if (c == '{')
+                ++depth;
+            else if (c == '}')
+                --depth;
         }
     }
 

@@ -44,7 +44,8 @@ public:
                 words.clear();
                 body += escaped(fragment.text());
             }
-            if (block.begin().atEnd() && written.halfPoints < 0) words += changes(written, stateOf(block.charFormat()));
+            if (block.begin().atEnd() && written.halfPoints < 0)
+                words += changes(written, stateOf(block.charFormat()));
             body += words + "\\par\r\n";
         }
 

@@ -1,10 +1,10 @@
 #include "platform/BoundedRead.h"
+
+#include "common/TempDrives.h"
 #include "platform/ProfileFile.h"
 #include "platform/RichText.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
-
-#include "common/TempDrives.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,10 +50,12 @@ TEST(BoundedRead, FilesBeyondTheirKindsSizeAreRefusedByName)
             [&](const QString& path) { ProfileFile::getString(path, "General", "Key", 100, &value); } },
         { "C:\\Data\\other.ini", BoundedRead::SettingsLimit,
             [](const QString& path) { ProfileFile::writeString(path, "General", "Key", "1"); } },
-        { "C:\\Data\\list.txt", BoundedRead::TextListLimit, [](const QString& path) { TextFile::readLines(path); } },
+        { "C:\\Data\\list.txt", BoundedRead::TextListLimit,
+            [](const QString& path) { TextFile::readLines(path); } },
         { "C:\\Data\\point.txt", BoundedRead::TextListLimit,
             [](const QString& path) { TextFile::readFirstItem(path); } },
-        { "C:\\Data\\news.mt", BoundedRead::RichTextLimit, [](const QString& path) { RichText::readFile(path); } },
+        { "C:\\Data\\news.mt", BoundedRead::RichTextLimit,
+            [](const QString& path) { RichText::readFile(path); } },
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.path);

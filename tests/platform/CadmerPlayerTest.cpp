@@ -1,6 +1,7 @@
+#include "platform/CadmerPlayer.h"
+
 #include "CadmerTestMedia.h"
 #include "common/TempDrives.h"
-#include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
 
@@ -266,7 +267,8 @@ TEST(CadmerPlayer, LetterboxBandsAreBlackAfterAPictureOfAnotherShape)
     player.Open(media.picture(Qt::red, 160, 120), 0, 0, 0);
     player.Play();
     ASSERT_TRUE(player.waitForMainFrame(5000));
-    ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
+    ASSERT_TRUE(
+        serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
     // 16:9 in 4:3 leaves bands of 15 lines above and below the picture.
     for (int round = 0; round < 3; ++round) {
         player.Open(media.clip(0.4, "320x180"), 0, 0, 0);
@@ -275,10 +277,12 @@ TEST(CadmerPlayer, LetterboxBandsAreBlackAfterAPictureOfAnotherShape)
         serveUntil([] { return false; }, 100);
         const QImage& frame = player.composeNextFrame();
         for (const QPoint at : { QPoint(80, 5), QPoint(5, 114), QPoint(150, 0) })
-            EXPECT_EQ(frame.pixel(at), qRgb(0, 0, 0)) << QColor::fromRgba(frame.pixel(at)).name(QColor::HexArgb).toStdString();
+            EXPECT_EQ(frame.pixel(at), qRgb(0, 0, 0))
+                << QColor::fromRgba(frame.pixel(at)).name(QColor::HexArgb).toStdString();
         player.Open(media.picture(Qt::red, 160, 120), 0, 0, 0);
         player.Play();
-        ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
+        ASSERT_TRUE(
+            serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 5)) == QColor(Qt::red); }));
     }
 }
 
@@ -318,7 +322,8 @@ TEST(CadmerPlayer, AudioOnlyMediaPlaysItsLengthWithoutASoundDevice)
 {
     auto& media = CadmerTestMedia::instance();
     const QString song = media.path("song.m4a");
-    QProcess::execute("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac", song });
+    QProcess::execute("ffmpeg",
+        { "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac", song });
     MpvPlayer::setGlobalOptions({ { "ao", "alsa" }, { "audio-device", "alsa/pellior-no-such-device" } });
     CadmerPlayer player;
     EventCounts events(player);
@@ -435,7 +440,8 @@ TEST(CadmerPlayer, CuedSourceGoesOnAirAtItsOpenWithItsFirstFrame)
     ASSERT_NE(player.cuedPlayer(), nullptr);
     player.Open(media.picture(Qt::blue), 0, 5, 0);
     player.Play();
-    ASSERT_TRUE(serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 60)) == QColor(Qt::blue); }));
+    ASSERT_TRUE(
+        serveUntil([&] { return QColor(player.composeNextFrame().pixel(80, 60)) == QColor(Qt::blue); }));
 }
 
 TEST(CadmerPlayer, CueOfABadSourceIsSilentAndItsOpenReportsIt)

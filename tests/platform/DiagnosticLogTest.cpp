@@ -1,5 +1,6 @@
-#include "CadmerTestMedia.h"
 #include "platform/DiagnosticLog.h"
+
+#include "CadmerTestMedia.h"
 #include "platform/Log.h"
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
@@ -21,8 +22,10 @@ public:
     ~TempStateHome()
     {
         DiagnosticLog::uninstall();
-        if (m_old.isEmpty()) qunsetenv("XDG_STATE_HOME");
-        else qputenv("XDG_STATE_HOME", m_old);
+        if (m_old.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", m_old);
     }
     QString path() const { return m_dir.path(); }
 
@@ -49,7 +52,8 @@ TEST(DiagnosticLog, WritesEachMessageWithItsCategoryToTheStateFolder)
     qCWarning(logEngine) << "the next entry cannot be played";
     qCInfo(logMpv).noquote() << "ffmpeg: decoding error";
     const QByteArray log = contents(DiagnosticLog::filePath());
-    EXPECT_TRUE(log.contains(" warning pellior.engine: the next entry cannot be played\n")) << log.constData();
+    EXPECT_TRUE(log.contains(" warning pellior.engine: the next entry cannot be played\n"))
+        << log.constData();
     EXPECT_TRUE(log.contains(" info pellior.mpv: ffmpeg: decoding error\n")) << log.constData();
     EXPECT_EQ(log.count('\n'), 2);
 }
@@ -60,7 +64,8 @@ TEST(DiagnosticLog, RotatesBySizeAndKeepsTheNewestOldFiles)
     DiagnosticLog::install({ .rotateAtBytes = 1000, .keptOldFiles = 3 });
     // Each line is some 100 bytes: ten lines to a file.
     for (int line = 0; line < 55; ++line)
-        qCWarning(logPlatform).noquote() << QStringLiteral("line %1 ").arg(line, 2, 10, QChar('0')) + QString(40, 'x');
+        qCWarning(logPlatform).noquote()
+            << QStringLiteral("line %1 ").arg(line, 2, 10, QChar('0')) + QString(40, 'x');
     const QString log = DiagnosticLog::filePath();
     EXPECT_TRUE(QFile::exists(log + ".3"));
     EXPECT_FALSE(QFile::exists(log + ".4"));
@@ -96,5 +101,6 @@ TEST(DiagnosticLog, MpvWarningsAndRefusedCallsReachTheMpvCategory)
     CadmerTestMedia::instance().useTestOptions();
     const QByteArray log = contents(DiagnosticLog::filePath());
     EXPECT_TRUE(log.contains("pellior.mpv: set_option no-such-option failed")) << log.constData();
-    EXPECT_TRUE(log.contains("critical pellior.mpv: cplayer: Failed to recognize file format")) << log.constData();
+    EXPECT_TRUE(log.contains("critical pellior.mpv: cplayer: Failed to recognize file format"))
+        << log.constData();
 }

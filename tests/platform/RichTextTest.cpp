@@ -142,8 +142,10 @@ TEST(RichText, RoundTripsKeepTextAfterEveryControlWord)
         { { Qt::AlignLeft, "left" }, { Qt::AlignRight, "2024 results" }, { Qt::AlignHCenter, "-5 degrees" } },
         { { Qt::AlignHCenter, "123" }, { Qt::AlignLeft, "-" }, { Qt::AlignJustify, "-12abc" } },
         { { Qt::AlignRight, "  two blanks first" }, { Qt::AlignLeft, " " }, { Qt::AlignHCenter, "" } },
-        { { Qt::AlignHCenter, QString::fromUtf8("élan café") }, { Qt::AlignLeft, QString::fromUtf8("€5 ±1 ßÿ") } },
-        { { Qt::AlignHCenter, "Bold 1", true }, { Qt::AlignLeft, "9 plain" }, { Qt::AlignLeft, "8 bold", true } },
+        { { Qt::AlignHCenter, QString::fromUtf8("élan café") },
+            { Qt::AlignLeft, QString::fromUtf8("€5 ±1 ßÿ") } },
+        { { Qt::AlignHCenter, "Bold 1", true }, { Qt::AlignLeft, "9 plain" },
+            { Qt::AlignLeft, "8 bold", true } },
         { { Qt::AlignLeft, "par" }, { Qt::AlignLeft, "d after par" }, { Qt::AlignRight, "qc" } },
     };
     for (const auto& paragraphs : cases) {
@@ -154,8 +156,10 @@ TEST(RichText, RoundTripsKeepTextAfterEveryControlWord)
             block.setAlignment(paragraphs[i].alignment);
             QTextCharFormat chars;
             chars.setFontWeight(paragraphs[i].bold ? QFont::Bold : QFont::Normal);
-            if (i == 0) cursor.setBlockFormat(block);
-            else cursor.insertBlock(block);
+            if (i == 0)
+                cursor.setBlockFormat(block);
+            else
+                cursor.insertBlock(block);
             cursor.insertText(paragraphs[i].text, chars);
         }
         const QString rtf = RichText::toRtf(doc);

@@ -17,8 +17,8 @@ TEST(Val, ReadsTheLeadingNumber)
 
 TEST(Val, BeyondDoubleRangeOverflows)
 {
-    for (const QString& text : { QString("1e400"), "&H" + QString(300, 'F'), "&O" + QString(400, '7'),
-             "&h1" + QString(256, '0') }) {
+    for (const QString& text :
+        { QString("1e400"), "&H" + QString(300, 'F'), "&O" + QString(400, '7'), "&h1" + QString(256, '0') }) {
         try {
             Vb::Val(text);
             ADD_FAILURE() << text.toStdString();

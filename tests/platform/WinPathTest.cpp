@@ -16,7 +16,8 @@ TEST(WinPath, MapsDrivesAndMatchesExistingComponentsWithoutCase)
     // ".." stops at the drive's root, as it does on Windows.
     EXPECT_EQ(WinPath::toLocal("C:\\..\\..\\x"), drives.drive('C') + "/x");
     EXPECT_EQ(WinPath::toLocal("C:..\\..\\x"), drives.drive('C') + "/x");
-    EXPECT_EQ(WinPath::toLocal("c:\\pellior3\\.\\a\\..\\..\\..\\Pellior3\\PlayLogs"), drives.drive('C') + "/Pellior3/PlayLogs");
+    EXPECT_EQ(WinPath::toLocal("c:\\pellior3\\.\\a\\..\\..\\..\\Pellior3\\PlayLogs"),
+        drives.drive('C') + "/Pellior3/PlayLogs");
     EXPECT_EQ(WinPath::toLocal(drives.programDir() + "\\pelr.ini"), drives.programDir() + "/pelr.ini");
     EXPECT_EQ(WinPath::toWindows(drives.drive('C') + "/Pellior3/PlayLogs"), "C:\\Pellior3\\PlayLogs");
     EXPECT_EQ(WinPath::toWindows(drives.drive('C')), "C:\\");
