@@ -393,7 +393,8 @@ private:
 // on air, and opened and played at that one's end. The longest gap between
 // two new frames on the painted output across an entry change (the old
 // entry's last frame to the new one's first, and that to its second), and
-// how far the end of the queue falls behind the sum of its entries' lengths.
+// how far the end of the queue falls behind the sum of its entries' lengths,
+// counted from the first entry's first frame on air.
 // The sound is left out: without a sound card mpv's null output runs its
 // clock some 70 ms ahead over each entry, which says nothing of the change.
 void BM_EntryChangeGapAndDrift(benchmark::State& state)
@@ -407,11 +408,13 @@ void BM_EntryChangeGapAndDrift(benchmark::State& state)
         player.widget()->resize(1920, 1080);
         player.widget()->show();
         FrameClock frames(player);
+        QElapsedTimer clock;
         int entry = 0;
         double lengths = 0;
         bool done = false;
         auto source = [&](int n) { return files[n % 2]; };
         QObject::connect(&player, &Cadmer::MediaStarted, [&] {
+            if (entry == 0) clock.start(); // the queue's start time: its first frame on air
             if (entry + 1 < entries) player.Cue(source(entry + 1), 0, 0);
         });
         QObject::connect(&player, &Cadmer::MediaEnded, [&] {
@@ -425,8 +428,6 @@ void BM_EntryChangeGapAndDrift(benchmark::State& state)
         });
         player.Open(source(0), 0, 0, 0);
         lengths += player.Duration();
-        QElapsedTimer clock;
-        clock.start();
         player.Play();
         serveUntil([&] { return done; }, entries * seconds * 2000 + 60000);
         const double drift = clock.elapsed() / 1000.0 - lengths;

@@ -99,7 +99,6 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
 
 void CadmerPlayer::loadMain(const QString& source, double from, double till, const QByteArray& options)
 {
-    if (options.isEmpty() && takeCue(source, from, till)) return;
     forgetCue();
     if (m_main && m_main->isShowing()) {
         std::swap(m_main, m_previous);
@@ -128,10 +127,11 @@ bool CadmerPlayer::takeCue(const QString& source, double from, double till)
         std::swap(m_main, m_previous);
         return false;
     }
-    // Its first frame goes on air now, not with a frame of the old media that is
-    // not coming; the player before goes idle.
+    // Its first frame goes on air as soon as the caller is done (a Play that
+    // follows comes first), not with a frame of the old media that is not
+    // coming; the player before goes idle.
     if (m_main->isShowing()) onMainStarted();
-    if (outputShown()) compose(false, false);
+    if (outputShown()) m_pending->start(0);
     return true;
 }
 
@@ -396,7 +396,8 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
         unloadMain();
         return;
     }
-    loadMain(localPath(source), from, till, {});
+    // What Cue opened ahead needs no look at the disk: the change costs no frame.
+    if (!takeCue(source, from, till)) loadMain(localPath(source), from, till, {});
     m_startPending = true;
 }
 
@@ -425,7 +426,8 @@ void CadmerPlayer::Play()
 {
     if (!m_main || !m_main->isLoaded()) return;
     if (m_main->hasEnded()) m_main->seek(m_from);
-    m_main->setPaused(false);
+    // The output never waits for mpv: it runs the calls in the order given.
+    m_main->setPausedWithoutWaiting(false);
     m_playing = true;
     if (m_main->isShowing()) onMainStarted();
 }

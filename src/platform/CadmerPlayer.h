@@ -103,7 +103,8 @@ protected:
 private:
     // Loads the main source on the player that is not on air.
     void loadMain(const QString& source, double from, double till, const QByteArray& options);
-    // Puts the player cued with this source and range on air; false when there is none.
+    // Puts the player cued with this source (as the caller gave it) and range
+    // on air; false when there is none.
     bool takeCue(const QString& source, double from, double till);
     void forgetCue();
     std::unique_ptr<MpvPlayer> createMainPlayer();

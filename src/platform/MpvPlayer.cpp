@@ -210,10 +210,11 @@ void MpvPlayer::startLoad(
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
     if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
 
-    setPaused(paused);
+    // Sent without waiting, as every stop is: mpv runs such calls in the order
+    // given, and a load ahead never holds up the media on air.
+    setPausedWithoutWaiting(paused);
     nextGeneration();
     m_source = source;
-    // Sent without waiting, as every stop is: mpv runs such calls in the order given.
     const QByteArray path = source.toUtf8();
     const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
     m_loadReply = ++m_lastReply;
@@ -311,10 +312,12 @@ void MpvPlayer::setPaused(bool paused)
     MpvLog::checked(mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
-void MpvPlayer::pauseWithoutWaiting()
+void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
+
+void MpvPlayer::setPausedWithoutWaiting(bool paused)
 {
-    m_paused = true;
-    int flag = 1;
+    m_paused = paused;
+    int flag = paused;
     MpvLog::checked(
         mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }

@@ -50,6 +50,7 @@ public:
     void setPaused(bool paused);
     // Pauses without waiting for mpv; the frame on show stays.
     void pauseWithoutWaiting();
+    void setPausedWithoutWaiting(bool paused);
     bool isPaused() const;
     bool isLoaded() const { return m_loaded; }
     bool hasEnded() const { return m_ended; }

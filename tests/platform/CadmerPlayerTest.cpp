@@ -415,7 +415,11 @@ TEST(CadmerPlayer, CuedSourceGoesOnAirAtItsOpenWithItsFirstFrame)
     ASSERT_TRUE(player.waitForMainFrame(5000));
     MpvPlayer* onAir = player.mainVideoPlayer();
 
-    const QString clip = media.clip(2);
+    // Sources are the program's Windows paths.
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Media");
+    ASSERT_TRUE(QFile::copy(media.clip(2), drives.drive('C') + "/Media/Next.mp4"));
+    const QString clip = "C:\\Media\\next.MP4";
     player.Cue(clip, 1, 2);
     MpvPlayer* cued = player.cuedPlayer();
     ASSERT_NE(cued, nullptr);
