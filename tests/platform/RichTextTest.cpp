@@ -172,9 +172,10 @@ TEST(RichText, RoundTripsKeepTextAfterEveryControlWord)
             EXPECT_EQ(read.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
                 paragraph.alignment & Qt::AlignHorizontal_Mask)
                 << paragraph.text.toStdString();
-            if (!paragraph.text.isEmpty())
+            if (!paragraph.text.isEmpty()) {
                 EXPECT_EQ(read.begin().fragment().charFormat().fontWeight() >= QFont::Bold, paragraph.bold)
                     << paragraph.text.toStdString();
+            }
             read = read.next();
         }
         EXPECT_EQ(RichText::toRtf(back).toStdString(), rtf.toStdString());
