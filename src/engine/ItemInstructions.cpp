@@ -1,6 +1,8 @@
 #include "ItemInstructions.h"
 
-#include "PlayoutHost.h"
+#include "Links.h"
+#include "OverlaysLink.h"
+#include "ScrollBandLink.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "platform/ProfileFile.h"
@@ -37,7 +39,7 @@ LogoPlace logoPlace(int logo)
 
 }
 
-void ApplyItemInstructions(const QString& path, PlayoutHost& host, InstructionMarks& marks)
+void ApplyItemInstructions(const QString& path, InstructionMarks& marks)
 {
     const ProfileFile file = ProfileFile::load(path);
     const QString code = readKey(file, QStringLiteral("IC"));
@@ -49,33 +51,33 @@ void ApplyItemInstructions(const QString& path, PlayoutHost& host, InstructionMa
     for (int logo = 1; logo <= 4; ++logo) {
         const QString name = readKey(file, QStringLiteral("LOGO%1").arg(logo));
         if (digit[logo - 1] != 1) {
-            host.OverlayLogo(logo - 1, {}, 0, 0, 0, 0);
+            Links::call(&OverlaysLink::OverlayLogo, logo - 1, {}, 0, 0, 0, 0);
         } else if (!name.isEmpty()) {
             const LogoPlace place = logoPlace(logo);
-            host.OverlayLogo(logo - 1, App.DataFolder + u'\\' + name, place.left, place.top, place.height, place.width);
+            Links::call(&OverlaysLink::OverlayLogo, logo - 1, App.DataFolder + u'\\' + name, place.left, place.top, place.height, place.width);
         } else {
             // "Keep blank for the default file": the logo shows as its settings have it.
-            host.reloadChannelLogo(logo);
+            Links::call(&OverlaysLink::reloadChannelLogo, logo);
         }
         marks.logoOverridden[logo - 1] = true;
     }
-    host.stopLogoRotation();
+    Links::call(&OverlaysLink::stopLogoRotation);
     if (digit[4] == 0) {
-        host.HideScrollsOnly();
+        Links::call(&ScrollBandLink::HideScrollsOnly);
         marks.scrollsHidden = true;
     }
     if (digit[5] == 0) QFile::remove(WinPath::toLocal(path));
 }
 
-void RestoreAfterInstructions(PlayoutHost& host, InstructionMarks& marks)
+void RestoreAfterInstructions(InstructionMarks& marks)
 {
     for (int logo = 1; logo <= 4; ++logo) {
         if (!marks.logoOverridden[logo - 1]) continue;
         marks.logoOverridden[logo - 1] = false;
-        host.reloadChannelLogo(logo);
+        Links::call(&OverlaysLink::reloadChannelLogo, logo);
     }
     if (marks.scrollsHidden) {
         marks.scrollsHidden = false;
-        host.ShowScrollsOnly();
+        Links::call(&ScrollBandLink::ShowScrollsOnly);
     }
 }

@@ -151,7 +151,7 @@ TEST_F(QueueFixture, InstructionsSetLogosAndScrolls)
         writeInstructions(file, c.code, "one.png");
         InstructionMarks marks;
         host.calls.clear();
-        ApplyItemInstructions(file, host, marks);
+        ApplyItemInstructions(file, marks);
         EXPECT_EQ(host.calls, c.calls) << c.code;
         EXPECT_EQ(QFile::exists(local("Pellior3/blankinstru.ini")), c.kept) << c.code;
     }
@@ -160,7 +160,7 @@ TEST_F(QueueFixture, InstructionsSetLogosAndScrolls)
     touch("cat2/m.mpg");
     writeQueue({ entry("m.mpg", 2) });
     writeInstructions(file, "000000");
-    ApplyItemInstructions(file, host, queue.Instructions);
+    ApplyItemInstructions(file, queue.Instructions);
     host.calls.clear();
     queue.PlayTopVideo();
     EXPECT_EQ(host.calls.filter(QRegularExpression("reload|ShowScrolls")),

@@ -1,7 +1,11 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "engine/OutputLinks.h"
+#include "engine/Links.h"
+#include "engine/LiveLink.h"
+#include "engine/NewsLink.h"
+#include "engine/OperatorLink.h"
+#include "engine/OverlaysLink.h"
 #include "engine/OutputRegistration.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
@@ -29,7 +33,7 @@ protected:
     {
         App = AppGlobals {};
         Settings = SettingsStore {};
-        outputLinks() = OutputLinks {};
+        Links::resetAll();
         App.DataFolder = "C:\\Pellior3";
         App.ScaleX = 1.28;
         App.ScaleY = 1.28;
@@ -159,15 +163,19 @@ TEST_F(OutputWindowTest, BarSkinMessageAndLoadFailure)
     make()->Form_Load();
     EXPECT_TRUE(MessageSink::shown().isEmpty());
 
-    int failed = 0;
-    outputLinks().loadFailed = [&] { ++failed; };
+    struct Operator : OperatorLink {
+        int failed = 0;
+        void loadFailed() override { ++failed; }
+    };
+    auto* operatorLink = new Operator;
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
     App.ScaleX = 1e12; // no output width can hold it
     const QString log = data("PlayLogs/" + Vb::logDateName(QDate::currentDate()) + ".txt");
     QFile::remove(log);
     auto window = make();
     window->Form_Load();
     EXPECT_EQ(MessageSink::shown(), QStringList { "Error when Loading the Output Window FLOAD 6" });
-    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(operatorLink->failed, 1);
     EXPECT_FALSE(QFile::exists(log));
 }
 
@@ -181,10 +189,21 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
     Settings.VANTREOID = "4411";
     Settings.ShowPolls = 1;
     Settings.PollQn = "Rain today?";
-    int scoreRequests = 0, pollToggles = 0;
-    outputLinks().PollShortCode = [] { return QString("56767"); };
-    outputLinks().tmrPOLL_Timer = [&] { ++scoreRequests; };
-    outputLinks().cmdSMSPoll_Click = [&] { ++pollToggles; };
+    struct Poll : OverlaysLink {
+        int scoreRequests = 0;
+        QString PollShortCode() override { return "56767"; }
+        void tmrPOLL_Timer() override { ++scoreRequests; }
+    };
+    struct Operator : OperatorLink {
+        int pollToggles = 0;
+        void cmdSMSPoll_Click() override { ++pollToggles; }
+    };
+    auto* poll = new Poll;
+    auto* operatorLink = new Operator;
+    Links::install<OverlaysLink>(std::unique_ptr<OverlaysLink>(poll));
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
+    const int& scoreRequests = poll->scoreRequests;
+    const int& pollToggles = operatorLink->pollToggles;
     auto window = make();
     window->Form_Load();
 
@@ -241,10 +260,17 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
 TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 {
     Settings.BnewsAutoStart = 1;
-    QList<int> wanted;
-    outputLinks().setBreakingNewsWanted = [&](int value) { wanted << value; };
+    struct News : NewsLink {
+        QList<int> wanted;
+        QString kind;
+        void setBreakingNewsWanted(int value) override { wanted << value; }
+        QString BreakingNewsTemplateKind() override { return kind; }
+    };
+    auto* news = new News;
+    Links::install<NewsLink>(std::unique_ptr<NewsLink>(news));
+    const QList<int>& wanted = news->wanted;
     for (const char* kind : { "SWF", "PNG" }) {
-        outputLinks().BreakingNewsTemplateKind = [kind] { return QString(kind); };
+        news->kind = kind;
         auto window = make();
         window->Form_Load();
         window->Form_Unload();
@@ -256,25 +282,39 @@ TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 
 TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
 {
-    int live = 0;
-    outputLinks().LiveStart = [&] { ++live; };
-    outputLinks().LiveSessionRequested = [] { return 1; };
+    struct Live : LiveLink {
+        int starts = 0;
+        void LiveStart() override { ++starts; }
+    };
+    struct Operator : OperatorLink {
+        int requested = 1;
+        int LiveSessionRequested() override { return requested; }
+    };
+    auto* live = new Live;
+    auto* operatorLink = new Operator;
+    Links::install<LiveLink>(std::unique_ptr<LiveLink>(live));
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
     Settings.TimeBasedPlayout = 1;
     make()->Form_Load();
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(live->starts, 1);
 
-    outputLinks().LiveSessionRequested = {};
+    operatorLink->requested = 0;
     auto window = make();
     window->Form_Load();
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(live->starts, 1);
     EXPECT_TRUE(double1->calls().filter("Open").isEmpty());
 }
 
 TEST_F(OutputWindowTest, UnloadWritesFooterAndCheckpoints)
 {
     Settings.DebugVersion = 1;
-    int onAir = 1;
-    outputLinks().setOnAirFlag = [&](int v) { onAir = v; };
+    struct Operator : OperatorLink {
+        int onAir = 1;
+        void setOnAirFlag(int value) override { onAir = value; }
+    };
+    auto* operatorLink = new Operator;
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
+    const int& onAir = operatorLink->onAir;
     auto window = make();
     window->Form_Load();
     window->Form_Unload();
@@ -324,5 +364,27 @@ TEST_F(OutputWindowTest, OperatorWindowLoadsAndUnloadsTheRegisteredWindow)
     EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
     EXPECT_EQ(Session.OnAirFlag, 0);
     OutputWindows::setFactory({});
-    outputLinks() = OutputLinks {};
+    Links::resetAll();
+}
+
+TEST_F(OutputWindowTest, PlaysTheQueueWithEverySubsystemAbsent)
+{
+    Links::resetAll();
+    PlaylistEntry entry;
+    entry.Time = "07/03/2026 10:00:00";
+    entry.File = "Alpha.mpg";
+    entry.Duration = 60;
+    entry.CAT = 1;
+    Settings.CategoryFolders[1] = "C:\\Media";
+    QDir().mkpath(drives.drive('C') + "/Media");
+    TempDrives::writeFile(drives.drive('C') + "/Media/Alpha.mpg", "x");
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry, entry });
+
+    auto window = make();
+    window->Form_Load();
+    EXPECT_EQ(double1->main().source, "C:\\Media\\Alpha.mpg");
+    emit double1->MediaEnded();
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 1);
+    window->Form_Unload();
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join("|").toStdString();
 }
