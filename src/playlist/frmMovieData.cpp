@@ -4,6 +4,7 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-std::unique_ptr<frmMovieData>& instance()
-{
-    static std::unique_ptr<frmMovieData> window;
-    return window;
-}
+const QString WindowName = QStringLiteral("frmMovieData");
 
 const QColor WindowColour(212, 211, 206);
 
@@ -72,36 +69,30 @@ QWidget* panel(const QString& name, QWidget* parent)
 
 }
 
-frmMovieData* frmMovieData::loaded() { return instance().get(); }
+frmMovieData* frmMovieData::loaded() { return Forms::find<frmMovieData>(WindowName); }
+
+void frmMovieData::registerWindow()
+{
+    Forms::registerWindow(WindowName, [] {
+        auto* window = new frmMovieData();
+        window->Form_Load();
+        return window;
+    });
+}
 
 frmMovieData& frmMovieData::load()
 {
-    if (!instance()) {
-        instance().reset(new frmMovieData());
-        instance()->Form_Load();
-    }
-    return *instance();
+    if (!Forms::isRegistered(WindowName)) registerWindow();
+    return *Forms::load<frmMovieData>(WindowName);
 }
 
-void frmMovieData::unload()
-{
-    if (!instance()) return;
-    Session.OperatorWindowLoaded = 0;
-    instance().reset();
-}
+void frmMovieData::unload() { Forms::unload(WindowName); }
 
 void frmMovieData::registerAtStartUp()
 {
-    MenuTargets::setOpener(MenuTargets::Target::OperatorWindow, [] {
-        frmMovieData& w = load();
-        w.show();
-        w.raise();
-    });
+    registerWindow();
     MenuTargets::setStartPlay([] { load().cmdStartPlaylist_Click(); });
     MenuTargets::setStartLive([] { load().cmdStartLive_Click(); });
-    MenuTargets::setOperatorWindowLeft([](int left) {
-        if (frmMovieData* w = loaded()) w->move(left, w->y());
-    });
 }
 
 frmMovieData::frmMovieData()
@@ -113,6 +104,7 @@ frmMovieData::frmMovieData()
 
 frmMovieData::~frmMovieData()
 {
+    Session.OperatorWindowLoaded = 0;
     // The preview player owns its picture widget, which sits among ours:
     // it goes first so that the widget is not deleted twice.
     delete CadmerLoad;

@@ -1,6 +1,6 @@
 // Adding and inserting entries, and the start times of the playlist.
 #include "PlaylistGrid.h"
-#include "core/Placeholder.h"
+#include "core/Forms.h"
 #include "SessionState.h"
 #include "StartTimes.h"
 #include "TimeText.h"
@@ -143,13 +143,13 @@ void frmMovieData::cmdMIMO_Click()
 {
     CadmerLoad->setPosition(1);
     Session.MarkInSeconds = 0;
-    Placeholder::showFor("frmMark", "Video Mark-In Mark-Out");
+    Forms::show("frmMark", "Video Mark-In Mark-Out");
 }
 
 void frmMovieData::cmdMultiple_Click()
 {
     txtalbum->setText("00100204");
-    Placeholder::showFor("frmMultiFileSelector", "Multiple Video Selector");
+    Forms::show("frmMultiFileSelector", "Multiple Video Selector");
 }
 
 void frmMovieData::cmdRecalculate_Click()
@@ -211,5 +211,5 @@ void frmMovieData::mnuFixTime_Click()
     if (row < 1) return;
     if (cell(row, File).startsWith(u"FILLER")) return;
     Session.FixTimeRowTime = cell(row, Time);
-    Placeholder::showFor("frmNewPlayTime", "Play at Fixed Time");
+    Forms::show("frmNewPlayTime", "Play at Fixed Time");
 }

@@ -1,5 +1,5 @@
 // The media library: category lists, extra categories and the preview.
-#include "core/Placeholder.h"
+#include "core/Forms.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
@@ -270,13 +270,13 @@ void frmMovieData::CheckClipBeforeAdd()
 void frmMovieData::cmdBlank_Click()
 {
     Session.BlankDialogMode = "BLANK";
-    Placeholder::showFor("frmBlank", "Blank");
+    Forms::show("frmBlank", "Blank");
 }
 
 void frmMovieData::cmdLive_Click()
 {
     Session.BlankDialogMode = "LIVE";
-    Placeholder::showFor("frmBlank", "Live");
+    Forms::show("frmBlank", "Live");
 }
 
 void frmMovieData::cmdViewAllFormats_Click()
@@ -295,7 +295,7 @@ void frmMovieData::cmdViewAllFormats_Click()
         take(FileForTab[i], Settings.CategoryFolders[i + 1]);
     take(FileForTab[10], Settings.AdFolder);
     // The filler order window shows the samples in its list List1.
-    Placeholder* window = Placeholder::showFor("frmRandomList", "All Format List");
+    QWidget* window = Forms::show("frmRandomList", "All Format List");
     auto* list = window->findChild<QListWidget*>("List1");
     if (!list) {
         list = new QListWidget(window);

@@ -1,3 +1,4 @@
+#include "core/Forms.h"
 #include "core/frmMain.h"
 
 #include "StartUpFixture.h"
@@ -199,6 +200,7 @@ TEST_F(frmMainTest, KeyPressAndMenuActionsCancelTheAutoStart)
         { Press { menu.StyleButton1[0], "frmMovieData" }, Press { menu.StyleButton3[0], "frmScriptsForEdit" },
             Press { menu.StyleButton4[0], "frmPref" }, Press { menu.StyleButtonOst[0], "frmCat" } }) {
         SCOPED_TRACE(p.window);
+        Forms::unloadAll(); // each press loads its window afresh
         menu.tmrDirectStart->start();
         p.button->click();
         EXPECT_FALSE(menu.tmrDirectStart->isActive());
@@ -261,6 +263,7 @@ TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
     // Time-based playout makes no report.
     QFile::remove(dataDir() + "/Missing.txt");
     Settings.TimeBasedPlayout = 1;
+    Forms::unloadAll();
     menu.Command2->click();
     EXPECT_FALSE(QFileInfo::exists(dataDir() + "/Missing.txt"));
     EXPECT_EQ(opened.size(), 2);

@@ -1,4 +1,5 @@
 #include "OperatorWindowFixture.h"
+#include "core/Forms.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
 #include "platform/VbValue.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -320,4 +322,15 @@ TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
     EXPECT_EQ(w.cell(1, 0), "00:00:00");
     EXPECT_EQ(w.lblProgTo->text(), "00:10:00");
     EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")) && QFileInfo(local("Pellior3/PlayList.Ref")).size() > 0);
+}
+
+TEST_F(OperatorWindowTest, TheWindowGoesWithEveryOtherBeforeTheApplicationEnds)
+{
+    QPointer<frmMovieData> w = &window();
+    EXPECT_EQ(frmMovieData::loaded(), w.data());
+    EXPECT_EQ(Session.OperatorWindowLoaded, -1);
+    Forms::unloadAll();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(frmMovieData::loaded(), nullptr);
+    EXPECT_EQ(Session.OperatorWindowLoaded, 0);
 }
