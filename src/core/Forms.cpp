@@ -22,8 +22,10 @@ Registry& registry()
 
 void Forms::registerWindow(const QString& name, Factory factory)
 {
-    if (factory) registry().factories.insert(name, std::move(factory));
-    else registry().factories.remove(name);
+    if (factory)
+        registry().factories.insert(name, std::move(factory));
+    else
+        registry().factories.remove(name);
 }
 
 bool Forms::isRegistered(const QString& name) { return registry().factories.contains(name); }
@@ -34,7 +36,8 @@ QWidget* Forms::load(const QString& name, const QString& placeholderTitle)
 {
     if (QWidget* window = find(name)) return window;
     const Factory factory = registry().factories.value(name);
-    QWidget* window = factory ? factory() : new Placeholder(name, placeholderTitle.isEmpty() ? name : placeholderTitle);
+    QWidget* window
+        = factory ? factory() : new Placeholder(name, placeholderTitle.isEmpty() ? name : placeholderTitle);
     registry().loaded.insert(name, window);
     return window;
 }

@@ -30,10 +30,10 @@ struct LogoPlace {
 LogoPlace logoPlace(int logo)
 {
     switch (logo) {
-    case 1: return { Settings.LogoLeft1, Settings.LogoTop1, Settings.LogoHT1, Settings.LogoWD1 };
-    case 2: return { Settings.LogoLeft2, Settings.LogoTop2, Settings.LogoHT2, Settings.LogoWD2 };
-    case 3: return { Settings.LogoLeft3, Settings.LogoTop3, Settings.LogoHT3, Settings.LogoWD3 };
-    default: return { Settings.LogoLeft4, Settings.LogoTop4, Settings.LogoHT4, Settings.LogoWD4 };
+    case 1: return { Settings.logos.LogoLeft1, Settings.logos.LogoTop1, Settings.logos.LogoHT1, Settings.logos.LogoWD1 };
+    case 2: return { Settings.logos.LogoLeft2, Settings.logos.LogoTop2, Settings.logos.LogoHT2, Settings.logos.LogoWD2 };
+    case 3: return { Settings.logos.LogoLeft3, Settings.logos.LogoTop3, Settings.logos.LogoHT3, Settings.logos.LogoWD3 };
+    default: return { Settings.logos.LogoLeft4, Settings.logos.LogoTop4, Settings.logos.LogoHT4, Settings.logos.LogoWD4 };
     }
 }
 

@@ -86,9 +86,9 @@ QString PlayoutQueue::titleOf(const QString& fileName)
 QString PlayoutQueue::mediaPath(int category, const QString& file) const
 {
     QString folder;
-    if (category == 11) folder = Settings.AdFolder;
+    if (category == 11) folder = Settings.run.AdFolder;
     else if (category > 99) folder = ExtraFolders.value(category - 100);
-    else if (category >= 0 && category < 11) folder = Settings.CategoryFolders[category];
+    else if (category >= 0 && category < 11) folder = Settings.run.CategoryFolders[category];
     return (folder + u'\\' + file).trimmed();
 }
 
@@ -175,7 +175,7 @@ void PlayoutQueue::playBlank(const PlaylistEntry& top)
     m_host.startGapToShowControls();
     DeleteTopVideo();
     m_host.startBlankOrLiveTimer();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
 void PlayoutQueue::playLive(const PlaylistEntry& top)
@@ -188,7 +188,7 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     Links::call(&LiveLink::LiveStart);
     DeleteTopVideo();
     m_host.startBlankOrLiveTimer();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
 bool PlayoutQueue::resolveMissing(QString& path, int category, const QString& file) const
@@ -219,17 +219,17 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
             m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         }
         PLAYINGSPOTADSCURRENTLY = true;
-        if (Settings.BackInSecsMargin > 0) {
+        if (Settings.nowNext.BackInSecsMargin > 0) {
             const qint32 breakLength = GetBalAdvTime();
-            if (breakLength > Settings.BackInSecsMargin)
-                Links::call(&OperatorLink::armBackIn, breakLength - Settings.BackInSecsMargin - 3, Settings.BackInSecsMargin + 1);
+            if (breakLength > Settings.nowNext.BackInSecsMargin)
+                Links::call(&OperatorLink::armBackIn, breakLength - Settings.nowNext.BackInSecsMargin - 3, Settings.nowNext.BackInSecsMargin + 1);
         }
         Links::call(&OperatorLink::hidePictureCover);
         m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         m_host.setBannerAdsRunning(false);
     } else {
         PLAYINGSPOTADSCURRENTLY = false;
-        if (Settings.CompressInterval > 0) m_host.setBannerAdsRunning(true);
+        if (Settings.scroll.CompressInterval > 0) m_host.setBannerAdsRunning(true);
         RestoreAfterInstructions(Instructions);
         Links::call(&OverlaysLink::EnableLogos);
         NoControlsItem = NoScrollItem = category == 9;
@@ -242,14 +242,14 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
     QString storedTime;
     const PlaylistEntry top = QueueFile::read(QueueFile::currentPath(), 1, &storedTime);
     const QString name = top.File;
-    Settings.FirstItemPlayTime = compactTime(top.Time);
+    Settings.run.FirstItemPlayTime = compactTime(top.Time);
     CurrentCategory = top.CAT;
 
     PlayLog::appendMediaLine(App.DataFolder, now(), category == 11, name, storedTime);
     m_host.startPlayTimers();
 
     const double till = Vb::roundHalfEven(top.To);
-    double start = Vb::roundHalfEven(top.From + Settings.PlayPosition);
+    double start = Vb::roundHalfEven(top.From + Settings.run.PlayPosition);
     if (start >= till) start = Vb::roundHalfEven(top.From);
     PLAYINGFILLER = false;
 
@@ -258,7 +258,7 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
         reportType = QStringLiteral("ADV");
         if (Links::call(&OperatorLink::OnAirFlag) == 1) Links::call(&OverlaysLink::HideCONTROLS);
         m_host.yieldToEvents();
-    } else if (Settings.ShowCrawlers == 1) {
+    } else if (Settings.scroll.ShowCrawlers == 1) {
         startScrollBand();
     }
 
@@ -276,9 +276,9 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
     else if (name.size() < 9) m_host.setNowPlayingName(QStringLiteral("VIDEO TRACK"));
     else m_host.setNowPlayingName(titleOf(name).toUpper());
 
-    const bool announced = Settings.TimeBasedPlayout == 1
-        ? (Settings.ShowMovieNameCont == 1 || top.COMT == 1) && category != 11
-        : Settings.ShowMovieNameCont == 1 && top.COMT == 1 && category != 11;
+    const bool announced = Settings.playout.TimeBasedPlayout == 1
+        ? (Settings.nowNext.ShowMovieNameCont == 1 || top.COMT == 1) && category != 11
+        : Settings.nowNext.ShowMovieNameCont == 1 && top.COMT == 1 && category != 11;
     if (announced) m_host.ShowMovieNameContinuous();
     else m_host.HideMovieNameContinuous();
 
@@ -287,14 +287,14 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
     if (App.EditionRadio == 1)
         m_player.SetTextLayer(overlayLayerTable().layer(OverlayLayers::AudioOnlyPlayingText),
             QStringLiteral("Playing : ") + name, 20, 400, QStringLiteral("Arial"), 30, false, false, 65280, -1, 0, 0);
-    if (Settings.DoNotLogPlintor == 0) Links::call(&FeedsLink::reportAsRun, name, reportType, Vb::Str(till));
-    if (!SCROLLS_ALREADY_INITED && Settings.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
+    if (Settings.playout.DoNotLogPlintor == 0) Links::call(&FeedsLink::reportAsRun, name, reportType, Vb::Str(till));
+    if (!SCROLLS_ALREADY_INITED && Settings.scroll.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
 }
 
 void PlayoutQueue::playEmptyQueue()
 {
-    if (Settings.TimeBasedPlayout == 1) return;
-    if (Settings.LoopPlaylist == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) return;
+    if (Settings.playout.LoopPlaylist == 1) {
         const QString saved = dataPath(QStringLiteral("PlayList.bak"));
         if (mediaExists(saved) && QueueFile::count(saved) > 0) {
             copyOver(saved, QueueFile::currentPath());
@@ -304,12 +304,12 @@ void PlayoutQueue::playEmptyQueue()
         return;
     }
     Links::call(&OverlaysLink::HideWatchingBar);
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
     else ScrollStartDone = true;
     Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
     const QString banner = dataPath(QStringLiteral("banner.jpg"));
-    if (Settings.LiveAfterPLEnds == 1) {
+    if (Settings.playout.LiveAfterPLEnds == 1) {
         Links::call(&LiveLink::StartTV);
     } else if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
@@ -320,18 +320,18 @@ void PlayoutQueue::playEmptyQueue()
 void PlayoutQueue::StartItemOnAir()
 {
     Links::call(&OperatorLink::SetAspectRatio);
-    if (Settings.ChromaOnVideo) Links::call(&LiveLink::chromaOnVideo);
+    if (Settings.playout.ChromaOnVideo) Links::call(&LiveLink::chromaOnVideo);
     else Links::call(&LiveLink::StopChroma);
     m_player.Play();
-    const QString watermark = dataPath(Settings.LogoName5);
-    if (!Settings.LogoName5.isEmpty() && Settings.ShowLogo5 == 1 && mediaExists(watermark))
+    const QString watermark = dataPath(Settings.logos.LogoName5);
+    if (!Settings.logos.LogoName5.isEmpty() && Settings.logos.ShowLogo5 == 1 && mediaExists(watermark))
         Links::call(&OverlaysLink::ShowWaterMark, watermark);
     Links::call(&OperatorLink::setOnAirFlag, 1);
     if (PLAYINGSPOTADSCURRENTLY) Links::call(&OverlaysLink::HideMagicBars);
-    else if (Settings.ShowMagicBars == 1 && !(Links::call(&OverlaysLink::MagicBarsAreShowing) != 0)) Links::call(&OverlaysLink::showMagicBarsNow);
+    else if (Settings.playout.ShowMagicBars == 1 && !(Links::call(&OverlaysLink::MagicBarsAreShowing) != 0)) Links::call(&OverlaysLink::showMagicBarsNow);
     Links::call(&OperatorLink::startOnAirTimer);
     if (PLAYINGSPOTADSCURRENTLY) return;
-    if (Settings.ShowCrawlers == 1 && Links::call(&ScrollBandLink::TextRollMark) == 0) m_host.yieldToEvents();
+    if (Settings.scroll.ShowCrawlers == 1 && Links::call(&ScrollBandLink::TextRollMark) == 0) m_host.yieldToEvents();
     if (Links::call(&OverlaysLink::ControlsShowing) == 0) m_host.startGapToShowControls();
 }
 
@@ -340,14 +340,14 @@ void PlayoutQueue::DeleteTopVideo()
     const QString queue = QueueFile::currentPath();
     const int count = QueueFile::count(queue);
     if (count == 0) return;
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     try {
         QueueFile::popTop(queue);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Removing the Top Entry DTV") + Vb::Str(e.number()));
         return;
     }
-    if (Settings.TimeBasedPlayout == 1 && count == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1 && count == 1) {
         Links::call(&OperatorLink::ContinueWhatever);
         HandedToSchedule = true;
         return;
@@ -356,12 +356,12 @@ void PlayoutQueue::DeleteTopVideo()
     StatusFiles::deletePoint(App.DataFolder);
     // The grid follows every pop while the operator window is up, also when
     // the output plays in the first display.
-    if (Settings.TimeBasedPlayout == 0 && Links::call(&OperatorLink::OperatorWindowLoaded) == -1) Links::call(&OperatorLink::SHOWPLAYLIST);
+    if (Settings.playout.TimeBasedPlayout == 0 && Links::call(&OperatorLink::OperatorWindowLoaded) == -1) Links::call(&OperatorLink::SHOWPLAYLIST);
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()
 {
-    if (Settings.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
+    if (Settings.live.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
         Links::call(&LiveLink::markStreamLost);
         return;
     }
@@ -372,7 +372,7 @@ void PlayoutQueue::Cadmer1_MediaEnded()
     m_host.stopPlayPoints();
     m_host.yieldToEvents();
     Links::call(&OperatorLink::setMinutesLeft, {});
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     if (PLAYINGFILLER) {
         Links::call(&FillersLink::PlayFillers);
         return;

@@ -53,8 +53,8 @@ constexpr int KeyColour = 0x100010;
 
 int refHz()
 {
-    if (Settings.RefHz == 0) Settings.RefHz = 50;
-    return Settings.RefHz;
+    if (Settings.playout.RefHz == 0) Settings.playout.RefHz = 50;
+    return Settings.playout.RefHz;
 }
 
 QTimer* timer(QObject* parent, int interval, bool singleShot = false)
@@ -183,7 +183,7 @@ FlashMovie* frmPlay::flash(const char* name, QWidget* parent)
 
 void frmPlay::checkpoint(const char* marker)
 {
-    StatusFiles::debugCheckpoint(App.DataFolder, Settings.DebugVersion, QString::fromLatin1(marker));
+    StatusFiles::debugCheckpoint(App.DataFolder, Settings.playout.DebugVersion, QString::fromLatin1(marker));
 }
 
 // Steps 1 to 23 of the load: a missing folder behind a file list skips its
@@ -193,8 +193,8 @@ bool frmPlay::loadSetUp()
     const auto steps = std::initializer_list<std::function<void()>> {
         [] { FillOverlayLayerTable(overlayLayerTable()); },
         [this] {
-            Settings.Emline1Show = 0;
-            Settings.Emline2Show = 0;
+            Settings.news.Emline1Show = 0;
+            Settings.news.Emline2Show = 0;
             ScrollEngineMode = QStringLiteral("CORVANE");
             for (QWidget* box : picLogoswf)
                 paintBlack(box);
@@ -219,7 +219,7 @@ bool frmPlay::loadSetUp()
             App.OutputWidth = Vb::toLong(App.ScaleX * 800);
             App.OutputHeight = Vb::toLong(App.ScaleY * 600);
             resize(App.OutputWidth, App.OutputHeight);
-            picFLCContainer->setGeometry(0, int(Settings.SCROLLTOP), int(App.ScaleX * 800), 250);
+            picFLCContainer->setGeometry(0, int(Settings.scroll.SCROLLTOP), int(App.ScaleX * 800), 250);
             ArrangeOverlayHolders();
             lblVideo0->clear();
             ScrollState = 0;
@@ -288,7 +288,7 @@ void frmPlay::Form_Load()
     if (!loadSetUp()) return;
     Timer1->start();
     // From here on a failing step is skipped.
-    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { fileFillers = listFolder(Settings.CategoryFolders[10], App.MediaFilePattern); });
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { fileFillers = listFolder(Settings.run.CategoryFolders[10], App.MediaFilePattern); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         Links::call(&OverlaysLink::HideWatchingBar);
         F12Used = false;
@@ -299,23 +299,23 @@ void frmPlay::Form_Load()
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         const bool quietEdition
             = App.EditionStream == 1 || App.EditionLive == 1 || App.EditionSports == 1 || App.EditionGame == 1;
-        if (WinPath::fileExists(Settings.BarSkin))
-            shockYouAreBar->setMovie(WinPath::toLocal(Settings.BarSkin));
+        if (WinPath::fileExists(Settings.nowNext.BarSkin))
+            shockYouAreBar->setMovie(WinPath::toLocal(Settings.nowNext.BarSkin));
         else if (!quietEdition)
-            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.BarSkin
+            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.nowNext.BarSkin
                 + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { loadClockBox(); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
-        FlashNewsBox[4]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP);
-        FlashNewsBox[5]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
-        if (Settings.TBVerticalAds == 1) tmrTBVertAds->start();
+        FlashNewsBox[4]->move(Settings.positions.NEWSLINEBOXLEFT, Settings.positions.NEWSLINEBOXTOP);
+        FlashNewsBox[5]->move(Settings.positions.NEWSLINEBOXLEFT, Settings.positions.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
+        if (Settings.scroll.TBVerticalAds == 1) tmrTBVertAds->start();
         paintBlack(this);
     });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         Links::call(&OperatorLink::setMinutesLeft, {});
-        if (Settings.BnewsAutoStart == 1) {
+        if (Settings.news.BnewsAutoStart == 1) {
             Links::call(&NewsLink::setBreakingNewsWanted, 1);
             Links::call(&NewsLink::ShowBreakingNews, 1);
         }
@@ -323,7 +323,7 @@ void frmPlay::Form_Load()
         OutputWindowLoaded = 1;
     });
     if (Links::call(&OperatorLink::LiveSessionRequested)) Links::call(&LiveLink::LiveStart);
-    else if (Settings.TimeBasedPlayout == 0)
+    else if (Settings.playout.TimeBasedPlayout == 0)
         startQueue();
     Links::call(&ScrollBandLink::SetUpScrollBand);
 }
@@ -332,9 +332,9 @@ void frmPlay::Form_Load()
 // score request, then the operator window's poll toggle puts it on air.
 void frmPlay::startPollBox()
 {
-    if (Settings.VANTREOID.isEmpty() || Settings.ShowPolls != 1) return;
+    if (Settings.nowNext.VANTREOID.isEmpty() || Settings.nowNext.ShowPolls != 1) return;
     const QStringList lines
-        = PollLines::lines(Settings.PollQn, Settings.VANTREOID, Links::call(&OverlaysLink::PollShortCode));
+        = PollLines::lines(Settings.nowNext.PollQn, Settings.nowNext.VANTREOID, Links::call(&OverlaysLink::PollShortCode));
     for (int i = 0; i < lines.size(); ++i)
         shockPoll->SetVariable(QStringLiteral("txtLine%1").arg(i + 1), lines[i]);
     tmrPOLL_Timer();
@@ -358,13 +358,13 @@ void frmPlay::loadClockBox()
         yieldToEvents();
         ShockwaveTimeBox->Play();
     }
-    if (Settings.ShowTimeBox == 1) {
+    if (Settings.playout.ShowTimeBox == 1) {
         setClockTexts();
         Timer4->start();
         ShockwaveTimeBox->GotoFrame(1);
         ShockwaveTimeBox->Play();
     }
-    PicShockwaveTimeBox->move(Settings.CLOCKLEFT, Settings.CLOCKTOP);
+    PicShockwaveTimeBox->move(Settings.positions.CLOCKLEFT, Settings.positions.CLOCKTOP);
     if (App.EditionVideo == 1)
         ShockwaveTimeBox->resize(75, 240);
     else
@@ -393,10 +393,10 @@ void frmPlay::setPlayerMode()
     if (App.NativeResolutionMode == 1) {
         video->resize(int(App.VideoFrameWidth), int(App.VideoFrameHeight));
         m_player->setOutputMode(2);
-        m_player->setAudioRouting(Settings.RenderSoundCard != 0 ? 0 : 1);
+        m_player->setAudioRouting(Settings.playout.RenderSoundCard != 0 ? 0 : 1);
         m_player->setRefreshRate(App.EditionHD == 1 ? refHz() : 25);
         m_player->setOutputOption(App.EditionHD != 1);
-        m_player->setVolume(Settings.DecklinkVol);
+        m_player->setVolume(Settings.playout.DecklinkVol);
         ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
     } else {
         video->resize(800, 600);
@@ -503,7 +503,7 @@ void frmPlay::tmrPlayPoints_Timer()
 {
     const double position = m_player->Position();
     ErrorTrap::ignore(QStringLiteral("PLAYPOINTS"), [position] { StatusFiles::writePoint(App.DataFolder, position); });
-    Settings.PlayPosition = qint32(Vb::roundHalfEven(position));
+    Settings.run.PlayPosition = qint32(Vb::roundHalfEven(position));
     int left = 0, right = 0;
     m_player->GetAudioLevels(left, right);
     ErrorTrap::ignore(QStringLiteral("AULEVEL"), [left, right] { StatusFiles::writeAudioLevel(App.DataFolder, left, right); });
@@ -517,7 +517,7 @@ void frmPlay::tmrSeconds_Timer()
 
 void frmPlay::Timer1_Timer()
 {
-    checkScheduledShutdown(QTime::currentTime(), Settings.ShutPCTime, Settings.ShutSWTime, SystemPower::current());
+    checkScheduledShutdown(QTime::currentTime(), Settings.playout.ShutPCTime, Settings.playout.ShutSWTime, SystemPower::current());
 }
 
 void frmPlay::tmrForExiting_Timer()
@@ -546,7 +546,7 @@ void frmPlay::HideMovieNameContinuous() { }
 void frmPlay::ShowMovieNameContinuous() { }
 void frmPlay::startPlayTimers()
 {
-    lblTimeCount->setText(QString::number(Settings.PlayPosition));
+    lblTimeCount->setText(QString::number(Settings.run.PlayPosition));
     tmrPlayPoints->start();
     tmrSeconds->start();
 }

@@ -65,7 +65,7 @@ void frmMovieData::cmdAdd_Click()
         const double duration = Vb::Val(lblMovDurn->text());
         ListRunningSeconds = QString::number(qint64(Vb::Val(ListRunningSeconds) + duration));
         const QDateTime end = t.addSecs(qint64(Vb::roundHalfEven(duration)));
-        lblProgTo->setText(Settings.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
+        lblProgTo->setText(Settings.playout.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
         if (Rows() > 11) scrollGridTo(Rows() - 10);
         if (Rows() == 2) {
             lblUnplayedDurn->setText(lblMovDurn->text());
@@ -102,7 +102,7 @@ void frmMovieData::CmdIns_Click()
     if (row == 1) {
         lblUnplayedDurn->setText(lblMovDurn->text());
         lblTotalDurn->setText(lblMovDurn->text());
-        Settings.PlayPosition = 0;
+        Settings.run.PlayPosition = 0;
     }
     addRow(row, { TimeText::general(provisional), lblSelectedfile_Caption, lblMovDurn->text(),
                     QString::number(hotcat), "0", "0", pseudo ? "1" : "0",

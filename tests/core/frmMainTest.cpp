@@ -245,7 +245,7 @@ TEST_F(frmMainTest, ExitAsksAndEndsOnlyOnYes)
 TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
 {
     ASSERT_FALSE(load().endProgram);
-    Settings.CategoryFolders[1] = "C:\\Media";
+    Settings.run.CategoryFolders[1] = "C:\\Media";
     writePlaylist("gone.mpg", 1);
     menu.Command2->click();
     ASSERT_EQ(viewed.size(), 1);
@@ -262,7 +262,7 @@ TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
 
     // Time-based playout makes no report.
     QFile::remove(dataDir() + "/Missing.txt");
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
     Forms::unloadAll();
     menu.Command2->click();
     EXPECT_FALSE(QFileInfo::exists(dataDir() + "/Missing.txt"));

@@ -1,6 +1,7 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/QueueFile.h"
@@ -42,8 +43,7 @@ protected:
     {
         MpvPlayer::setGlobalOptions({ { "ao", "null" } });
         MessageSink::clear();
-        App = AppGlobals {};
-        Settings = SettingsStore {};
+        StartUp::resetShared();
         Links::resetAll();
         App.DataFolder = "C:\\Pellior3";
         App.ScaleX = App.ScaleY = 0.2;
@@ -51,7 +51,7 @@ protected:
         App.VideoFrameHeight = 120;
         App.EditionLive = 1; // no bar-skin message
         App.EditionDisplayName = "Pellior 3";
-        Settings.CategoryFolders[2] = "C:\\media";
+        Settings.run.CategoryFolders[2] = "C:\\media";
         QDir().mkpath(data("PlayLogs"));
         QDir().mkpath(drives.drive('C') + "/media");
     }
@@ -166,8 +166,8 @@ TEST_F(PlayoutEndToEnd, RestartResumesAtTheSavedSecond)
     EXPECT_EQ(queueCount(), 1);
 
     // The next start reads the resume second as the program's start does.
-    Settings.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
-    ASSERT_EQ(Settings.PlayPosition, 3);
+    Settings.run.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
+    ASSERT_EQ(Settings.run.PlayPosition, 3);
     frmPlay* again = open();
     ASSERT_TRUE(cadmer->waitForMainFrame(5000));
     EXPECT_GE(cadmer->Position(), 2.9);

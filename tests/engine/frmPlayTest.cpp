@@ -1,6 +1,7 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "engine/Links.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
@@ -31,8 +32,7 @@ class OutputWindowTest : public testing::Test {
 protected:
     OutputWindowTest()
     {
-        App = AppGlobals {};
-        Settings = SettingsStore {};
+        StartUp::resetShared();
         Links::resetAll();
         App.DataFolder = "C:\\Pellior3";
         App.ScaleX = 1.28;
@@ -42,7 +42,7 @@ protected:
         App.VideoFrameHeight = 576;
         App.EditionNews = 1;
         App.EditionDisplayName = "Pellior 3";
-        Settings.BarSkin = "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf";
+        Settings.nowNext.BarSkin = "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf";
         for (const char* folder : { "PlayLogs", "info1", "info2", "info4", "MP3", "logos1", "skins/videobar" })
             QDir().mkpath(data(folder));
         TempDrives::writeFile(data("skins/videobar/YouAre390-Pink.swf"), "FWS");
@@ -84,9 +84,9 @@ TEST_F(OutputWindowTest, PlayerModeTable)
     for (const Case& c : cases) {
         App.NativeResolutionMode = c.native;
         App.EditionHD = c.hd;
-        Settings.RefHz = c.refHz;
-        Settings.RenderSoundCard = c.soundCard;
-        Settings.DecklinkVol = 80;
+        Settings.playout.RefHz = c.refHz;
+        Settings.playout.RenderSoundCard = c.soundCard;
+        Settings.playout.DecklinkVol = 80;
         auto window = make();
         window->Form_Load();
         const auto& p = double1->properties();
@@ -100,7 +100,7 @@ TEST_F(OutputWindowTest, PlayerModeTable)
         EXPECT_EQ(p.newsOption, 1);
         EXPECT_EQ(window->Cadmer1().widget()->size(), c.size) << c.native << c.hd;
         if (c.refHz == 0) {
-            EXPECT_EQ(Settings.RefHz, 50);
+            EXPECT_EQ(Settings.playout.RefHz, 50);
         }
     }
 }
@@ -125,7 +125,7 @@ TEST_F(OutputWindowTest, LoadGoesPastMissingFoldersAndStartsTheSession)
 {
     QDir().mkpath(drives.drive('C') + "/cat2");
     TempDrives::writeFile(drives.drive('C') + "/cat2/m.mpg", "m");
-    Settings.CategoryFolders[2] = "C:\\cat2";
+    Settings.run.CategoryFolders[2] = "C:\\cat2";
     PlaylistEntry e;
     e.File = "m.mpg";
     e.CAT = 2;
@@ -183,12 +183,12 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
 {
     QDir().mkpath(data("skins/timebox"));
     TempDrives::writeFile(data("skins/timebox/timebox.swf"), "FWS");
-    Settings.ShowTimeBox = 1;
-    Settings.CLOCKLEFT = 600;
-    Settings.CLOCKTOP = 20;
-    Settings.VANTREOID = "4411";
-    Settings.ShowPolls = 1;
-    Settings.PollQn = "Rain today?";
+    Settings.playout.ShowTimeBox = 1;
+    Settings.positions.CLOCKLEFT = 600;
+    Settings.positions.CLOCKTOP = 20;
+    Settings.nowNext.VANTREOID = "4411";
+    Settings.nowNext.ShowPolls = 1;
+    Settings.nowNext.PollQn = "Rain today?";
     struct Poll : OverlaysLink {
         int scoreRequests = 0;
         QString PollShortCode() override { return "56767"; }
@@ -244,8 +244,8 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
     EXPECT_FALSE(window->Timer4->isActive());
 
     // Without the skin or the clock the box stays empty; the video edition has its own size.
-    Settings.ShowTimeBox = 0;
-    Settings.ShowPolls = 0;
+    Settings.playout.ShowTimeBox = 0;
+    Settings.nowNext.ShowPolls = 0;
     App.EditionVideo = 1;
     QFile::remove(data("skins/timebox/timebox.swf"));
     window = make();
@@ -259,7 +259,7 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
 
 TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 {
-    Settings.BnewsAutoStart = 1;
+    Settings.news.BnewsAutoStart = 1;
     struct News : NewsLink {
         QList<int> wanted;
         QString kind;
@@ -294,7 +294,7 @@ TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
     auto* operatorLink = new Operator;
     Links::install<LiveLink>(std::unique_ptr<LiveLink>(live));
     Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
     make()->Form_Load();
     EXPECT_EQ(live->starts, 1);
 
@@ -307,7 +307,7 @@ TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
 
 TEST_F(OutputWindowTest, UnloadWritesFooterAndCheckpoints)
 {
-    Settings.DebugVersion = 1;
+    Settings.playout.DebugVersion = 1;
     struct Operator : OperatorLink {
         int onAir = 1;
         void setOnAirFlag(int value) override { onAir = value; }
@@ -339,7 +339,7 @@ TEST_F(OutputWindowTest, TimersWriteStatusAndCount)
     window->tmrPlayPoints_Timer();
     EXPECT_EQ(TempDrives::readFile(data("point.txt")), " 126 \r\n");
     EXPECT_EQ(TempDrives::readFile(data("au.txt")), " 60 \r\n");
-    EXPECT_EQ(Settings.PlayPosition, 126);
+    EXPECT_EQ(Settings.run.PlayPosition, 126);
     window->lblTimeCount->setText("41");
     window->tmrSeconds_Timer();
     EXPECT_EQ(window->lblTimeCount->text(), "42");
@@ -375,7 +375,7 @@ TEST_F(OutputWindowTest, PlaysTheQueueWithEverySubsystemAbsent)
     entry.File = "Alpha.mpg";
     entry.Duration = 60;
     entry.CAT = 1;
-    Settings.CategoryFolders[1] = "C:\\Media";
+    Settings.run.CategoryFolders[1] = "C:\\Media";
     QDir().mkpath(drives.drive('C') + "/Media");
     TempDrives::writeFile(drives.drive('C') + "/Media/Alpha.mpg", "x");
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry, entry });
