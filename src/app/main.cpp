@@ -4,6 +4,7 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "platform/CadmerPlayer.h"
+#include "prefs/PrefsRegistration.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "ui/CpuUsage.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

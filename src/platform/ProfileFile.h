@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <utility>
 
 // A private-profile settings file (".ini") read and written with the Windows
 // semantics the program relies on: sections and keys match without regard to
@@ -26,6 +28,9 @@ public:
     // through a temporary file in its folder. False when it cannot be written.
     static bool writeString(
         const QString& path, const QString& section, const QString& key, const QString& value);
+    // Several keys of one section in one rewrite, each as writeString would set it, in order.
+    using KeyValues = QList<std::pair<QString, QString>>;
+    static bool writeStrings(const QString& path, const QString& section, const KeyValues& keys);
 
 private:
     QHash<QString, QHash<QString, QString>> m_sections;
