@@ -31,8 +31,10 @@ bool split(const QString& text, Parts* parts)
     bool ok = false;
     parts->iterations = fields[1].toInt(&ok);
     if (!ok || parts->iterations < 1) return false;
-    const auto salt = QByteArray::fromBase64Encoding(fields[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto key = QByteArray::fromBase64Encoding(fields[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt
+        = QByteArray::fromBase64Encoding(fields[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key
+        = QByteArray::fromBase64Encoding(fields[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !key || salt.decoded.isEmpty() || key.decoded.size() != KeyBytes) return false;
     parts->salt = salt.decoded;
     parts->key = key.decoded;

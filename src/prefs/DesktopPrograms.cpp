@@ -15,7 +15,10 @@ namespace DesktopPrograms {
 
 namespace {
 
-bool startDetached(const Command& command) { return QProcess::startDetached(command.program, command.arguments); }
+bool startDetached(const Command& command)
+{
+    return QProcess::startDetached(command.program, command.arguments);
+}
 bool openWithDesktop(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 Starter& starter()
@@ -84,8 +87,8 @@ void startDateTimeSettings()
 QString signagePlayerProgram()
 {
     QString program = QStringLiteral("C:\\Program Files\\Scala\\iplay\\iplay.exe");
-    ProfileFile::getString(
-        SettingsFile::editionIni(), QStringLiteral("General"), QStringLiteral("SignagePlayerProgram"), 260, &program);
+    ProfileFile::getString(SettingsFile::editionIni(), QStringLiteral("General"),
+        QStringLiteral("SignagePlayerProgram"), 260, &program);
     return program;
 }
 

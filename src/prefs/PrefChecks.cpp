@@ -33,11 +33,16 @@ bool fitsField(const SettingField& field, double value)
         const SettingField scratch = std::visit(
             [&](auto* f) -> SettingField {
                 using T = std::remove_pointer_t<decltype(f)>;
-                if constexpr (std::is_same_v<T, quint8>) return &byte;
-                else if constexpr (std::is_same_v<T, qint16>) return &integer;
-                else if constexpr (std::is_same_v<T, qint32>) return &whole;
-                else if constexpr (std::is_same_v<T, double>) return &copy;
-                else return &text;
+                if constexpr (std::is_same_v<T, quint8>)
+                    return &byte;
+                else if constexpr (std::is_same_v<T, qint16>)
+                    return &integer;
+                else if constexpr (std::is_same_v<T, qint32>)
+                    return &whole;
+                else if constexpr (std::is_same_v<T, double>)
+                    return &copy;
+                else
+                    return &text;
             },
             field);
         storeNumber(scratch, value);

@@ -19,9 +19,12 @@ QString text(const QWidget* control)
 
 void setText(QWidget* control, const QString& text)
 {
-    if (auto* box = qobject_cast<QLineEdit*>(control)) box->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
-    else if (auto* list = qobject_cast<QComboBox*>(control)) list->setEditText(text);
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        box->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* list = qobject_cast<QComboBox*>(control))
+        list->setEditText(text);
 }
 
 int state(const QWidget* control)
@@ -42,10 +45,14 @@ void setState(QWidget* control, double state)
 {
     auto* box = qobject_cast<QCheckBox*>(control);
     if (!box) return;
-    if (state == 0) box->setCheckState(Qt::Unchecked);
-    else if (state == 1) box->setCheckState(Qt::Checked);
-    else if (state == 2) box->setCheckState(Qt::PartiallyChecked);
-    else raiseError(Err::InvalidProperty, QStringLiteral("Invalid property value"));
+    if (state == 0)
+        box->setCheckState(Qt::Unchecked);
+    else if (state == 1)
+        box->setCheckState(Qt::Checked);
+    else if (state == 2)
+        box->setCheckState(Qt::PartiallyChecked);
+    else
+        raiseError(Err::InvalidProperty, QStringLiteral("Invalid property value"));
 }
 
 }

@@ -1,10 +1,10 @@
 #include "PrefsRegistration.h"
 
+#include "core/Forms.h"
 #include "frmPref.h"
 #include "frmShowPNG.h"
 #include "frmShowSWF.h"
 #include "frmViewFLC.h"
-#include "core/Forms.h"
 #include "platform/SharedHelpers.h"
 #include "ui/frmBrowse.h"
 

@@ -18,8 +18,8 @@ QString programName() { return QFileInfo(QCoreApplication::applicationFilePath()
 
 QString entryPath(const QString& name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
-        + name + QStringLiteral(".desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");
 }
 
 bool IsRunAtStartup(const QString& name) { return QFileInfo::exists(entryPath(name)); }
@@ -40,11 +40,16 @@ QString execValue(const QString& program)
     // The string escapes of the entry's values come on top of the quoting.
     QString value;
     for (const QChar c : argument) {
-        if (c == u'\\') value += QStringLiteral("\\\\");
-        else if (c == u'\n') value += QStringLiteral("\\n");
-        else if (c == u'\t') value += QStringLiteral("\\t");
-        else if (c == u'\r') value += QStringLiteral("\\r");
-        else value += c;
+        if (c == u'\\')
+            value += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            value += QStringLiteral("\\n");
+        else if (c == u'\t')
+            value += QStringLiteral("\\t");
+        else if (c == u'\r')
+            value += QStringLiteral("\\r");
+        else
+            value += c;
     }
     return value;
 }

@@ -5,8 +5,6 @@
 #include "OutputOnAir.h"
 #include "PrefControls.h"
 #include "RunAtStartup.h"
-#include "frmShowPNG.h"
-#include "frmViewFLC.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -14,6 +12,8 @@
 #include "engine/OverlaysLink.h"
 #include "engine/PlayLog.h"
 #include "engine/frmPlay.h"
+#include "frmShowPNG.h"
+#include "frmViewFLC.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/MpvCodecs.h"
@@ -67,7 +67,8 @@ frmPref::frmPref()
 {
     buildControls();
     connectHandlers();
-    Screenshot::attach(this, [this] { return QStringLiteral("\\frmPref") + QString::number(SSTab1->currentIndex()); });
+    Screenshot::attach(
+        this, [this] { return QStringLiteral("\\frmPref") + QString::number(SSTab1->currentIndex()); });
 }
 
 frmPref::~frmPref() = default;
@@ -117,7 +118,6 @@ bool frmPref::eventFilter(QObject* watched, QEvent* event)
     return ModelessDialog::eventFilter(watched, event);
 }
 
-
 void frmPref::cmdCancel_Click() { close(); }
 
 void frmPref::Command11_Click() { picMsg->hide(); }
@@ -146,8 +146,10 @@ void frmPref::Check4_Click()
 {
     if (!OutputOnAir::onAir()) return;
     const int state = PrefControls::state(Check4);
-    if (state == 1) Links::call(&OverlaysLink::ShowTimeBoxNow);
-    else if (state == 0) Links::call(&OverlaysLink::HideTimeBoxNow);
+    if (state == 1)
+        Links::call(&OverlaysLink::ShowTimeBoxNow);
+    else if (state == 0)
+        Links::call(&OverlaysLink::HideTimeBoxNow);
 }
 
 void frmPref::chkContMovName_Click()
@@ -156,8 +158,10 @@ void frmPref::chkContMovName_Click()
     frmPlay* output = OutputOnAir::window();
     if (!output) return;
     const int state = PrefControls::state(chkContMovName);
-    if (state == 1) output->ShowMovieNameContinuous();
-    else if (state == 0) output->HideMovieNameContinuous();
+    if (state == 1)
+        output->ShowMovieNameContinuous();
+    else if (state == 0)
+        output->HideMovieNameContinuous();
 }
 
 void frmPref::Slider1_Scroll()
@@ -172,7 +176,8 @@ void frmPref::Slider1_Change()
 {
     const int volume = Slider1->value();
     lbldecklinkVol->setText(QString::number(volume));
-    if (!OutputOnAir::onAir() || (App.EditionVideo != 1 && App.EditionHD != 1 && App.EditionNewsPro != 1)) return;
+    if (!OutputOnAir::onAir() || (App.EditionVideo != 1 && App.EditionHD != 1 && App.EditionNewsPro != 1))
+        return;
     if (frmPlay* output = OutputOnAir::window()) output->Cadmer1().setVolume(volume);
 }
 
@@ -267,7 +272,10 @@ void frmPref::Command16_Click()
     DesktopPrograms::openFolder(WinPath::toLocal(App.DataFolder + QStringLiteral("\\verticalads")));
 }
 
-void frmPref::Command20_Click() { Forms::show(QStringLiteral("frmVerticalAdSch"), QStringLiteral("Vertical Ads")); }
+void frmPref::Command20_Click()
+{
+    Forms::show(QStringLiteral("frmVerticalAdSch"), QStringLiteral("Vertical Ads"));
+}
 
 // The play counter.
 
@@ -310,17 +318,28 @@ void frmPref::openBarPreviewOrBrowser(QLabel* file, bool pngOnly, const QString&
     bool usable = false;
     // A path that cannot be examined counts as a missing file.
     ErrorTrap::ignore(QStringLiteral("PNG"), [&] {
-        usable = !path.isEmpty() && WinPath::fileExists(path) && (!pngOnly || path.right(3).toUpper() == u"PNG");
+        usable
+            = !path.isEmpty() && WinPath::fileExists(path) && (!pngOnly || path.right(3).toUpper() == u"PNG");
     });
     if (usable)
         ShowBarPreview(mode);
     else
-        SharedHelpers::ShowBrowse(QStringLiteral("Select Breaking News PNG/TGA"), QStringLiteral("*.png;*.tga"), code);
+        SharedHelpers::ShowBrowse(
+            QStringLiteral("Select Breaking News PNG/TGA"), QStringLiteral("*.png;*.tga"), code);
 }
 
-void frmPref::cmdOpenPNG2_Click() { openBarPreviewOrBrowser(lblSkinName, true, QStringLiteral("10"), QStringLiteral("NOWNEXT")); }
-void frmPref::cmdOpenPNG_Click() { openBarPreviewOrBrowser(lblPNGBG, false, QStringLiteral("5"), QStringLiteral("NOWONLY")); }
-void frmPref::Command13_Click() { openBarPreviewOrBrowser(lblBackInPNG, false, QStringLiteral("9"), QStringLiteral("BACKIN")); }
+void frmPref::cmdOpenPNG2_Click()
+{
+    openBarPreviewOrBrowser(lblSkinName, true, QStringLiteral("10"), QStringLiteral("NOWNEXT"));
+}
+void frmPref::cmdOpenPNG_Click()
+{
+    openBarPreviewOrBrowser(lblPNGBG, false, QStringLiteral("5"), QStringLiteral("NOWONLY"));
+}
+void frmPref::Command13_Click()
+{
+    openBarPreviewOrBrowser(lblBackInPNG, false, QStringLiteral("9"), QStringLiteral("BACKIN"));
+}
 
 void frmPref::ShowBarPreview(const QString& mode)
 {
@@ -385,14 +404,24 @@ void frmPref::Command4_Click()
         if (WinPath::fileExists(windowsPath)) program = WinPath::toLocal(windowsPath);
     });
     if (program.isEmpty() || !DesktopPrograms::start({ program, { QStringLiteral("/c") } }))
-        SharedHelpers::ShowMessage(QStringLiteral("Scala IPlay Not Installed... Please install it from our Installation CD"));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Scala IPlay Not Installed... Please install it from our Installation CD"));
 }
 
 // Tools.
 
-void frmPref::cmdSupportTicket_Click() { Forms::show(QStringLiteral("frmSupportTicket"), QStringLiteral("Support")); }
-void frmPref::Command15_Click() { Forms::show(QStringLiteral("frmVantreoLogin"), QStringLiteral("Poll Service Login")); }
-void frmPref::Command9_Click() { Forms::show(QStringLiteral("frmChannelLogos"), QStringLiteral("Channel Logos")); }
+void frmPref::cmdSupportTicket_Click()
+{
+    Forms::show(QStringLiteral("frmSupportTicket"), QStringLiteral("Support"));
+}
+void frmPref::Command15_Click()
+{
+    Forms::show(QStringLiteral("frmVantreoLogin"), QStringLiteral("Poll Service Login"));
+}
+void frmPref::Command9_Click()
+{
+    Forms::show(QStringLiteral("frmChannelLogos"), QStringLiteral("Channel Logos"));
+}
 
 void frmPref::Command2_Click()
 {

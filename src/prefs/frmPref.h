@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelessDialog.h"
+
 #include <array>
 #include <functional>
 

@@ -73,7 +73,10 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
     return line;
 }
 
-QString tabCaption(const char* word) { return QStringLiteral("   ") + QLatin1String(word) + QStringLiteral("   "); }
+QString tabCaption(const char* word)
+{
+    return QStringLiteral("   ") + QLatin1String(word) + QStringLiteral("   ");
+}
 
 }
 
@@ -140,12 +143,15 @@ QWidget* frmPref::buildGeneralTab()
 
     Frame7 = group("Frame7", QStringLiteral("Audio Channel"));
     const QString audioTips[] = { QStringLiteral("Plays Audio on Both Stereo Channels"),
-        QStringLiteral("Plays Audio on Left Stereo Channel"), QStringLiteral("Plays Audio on Right Stereo Channel") };
-    const QString audioCaptions[] = { QStringLiteral("Both"), QStringLiteral("Left"), QStringLiteral("Right") };
+        QStringLiteral("Plays Audio on Left Stereo Channel"),
+        QStringLiteral("Plays Audio on Right Stereo Channel") };
+    const QString audioCaptions[]
+        = { QStringLiteral("Both"), QStringLiteral("Left"), QStringLiteral("Right") };
     m_audio = new QButtonGroup(this);
     auto* audio = new QHBoxLayout(Frame7);
     for (int i = 0; i < 3; ++i) {
-        OptionAudio[i] = named(new QRadioButton(audioCaptions[i]), QStringLiteral("OptionAudio(%1)").arg(i), audioTips[i]);
+        OptionAudio[i] = named(
+            new QRadioButton(audioCaptions[i]), QStringLiteral("OptionAudio(%1)").arg(i), audioTips[i]);
         m_audio->addButton(OptionAudio[i], i);
         audio->addWidget(OptionAudio[i]);
     }
@@ -158,8 +164,9 @@ QWidget* frmPref::buildGeneralTab()
     m_display = new QButtonGroup(this);
     auto* display = new QGridLayout(Frame8);
     for (int i = 0; i < 4; ++i) {
-        OptionDisplay[i] = named(new QRadioButton(QString::number(i + 1)), QStringLiteral("OptionDisplay(%1)").arg(i),
-            QStringLiteral("Plays Video on Extended Output No %1").arg(i + 1));
+        OptionDisplay[i]
+            = named(new QRadioButton(QString::number(i + 1)), QStringLiteral("OptionDisplay(%1)").arg(i),
+                QStringLiteral("Plays Video on Extended Output No %1").arg(i + 1));
         m_display->addButton(OptionDisplay[i], i);
         display->addWidget(OptionDisplay[i], 0, i);
     }
@@ -167,7 +174,8 @@ QWidget* frmPref::buildGeneralTab()
     Command18 = button("Command18", QStringLiteral("..."));
     display->addWidget(Command18, 0, 4);
     txtHz = edit("txtHz");
-    display->addLayout(row({ text(QStringLiteral("Refresh Rate :")), txtHz, text(QStringLiteral("Hz")) }), 1, 0, 1, 5);
+    display->addLayout(
+        row({ text(QStringLiteral("Refresh Rate :")), txtHz, text(QStringLiteral("Hz")) }), 1, 0, 1, 5);
     display->addWidget(text(QStringLiteral("Set to 50 for TV and 60 or 75 for LCD")), 2, 0, 1, 5);
     display->addWidget(text(QStringLiteral("Check your Card Display Settings")), 3, 0, 1, 5);
 
@@ -184,7 +192,8 @@ QWidget* frmPref::buildGeneralTab()
     auto* resolution = new QHBoxLayout(Picture6);
     resolution->setContentsMargins(0, 0, 0, 0);
     resolution->addWidget(text(QStringLiteral("Display Output :")));
-    const QString resolutions[] = { QStringLiteral("800x600"), QStringLiteral("1024x768"), QStringLiteral("720x576") };
+    const QString resolutions[]
+        = { QStringLiteral("800x600"), QStringLiteral("1024x768"), QStringLiteral("720x576") };
     for (int i = 0; i < 3; ++i) {
         OptionRes[i] = named(new QRadioButton(resolutions[i]), QStringLiteral("OptionRes(%1)").arg(i),
             QStringLiteral("Set Out Play Area"));
@@ -194,7 +203,8 @@ QWidget* frmPref::buildGeneralTab()
     OptionRes[1]->setChecked(true);
     OptionRes[2]->setEnabled(false);
     OptionRes[2]->hide();
-    Check7 = check("Check7", QStringLiteral("Direct Start Session"), QStringLiteral("Starts session when the software starts"));
+    Check7 = check("Check7", QStringLiteral("Direct Start Session"),
+        QStringLiteral("Starts session when the software starts"));
     OptionDSV = named(new QRadioButton(QStringLiteral("Videos")), QStringLiteral("OptionDSV"),
         QStringLiteral("Starts session with Video Playlist"));
     OptionDSL = named(new QRadioButton(QStringLiteral("Live")), QStringLiteral("OptionDSL"),
@@ -206,15 +216,18 @@ QWidget* frmPref::buildGeneralTab()
     txtSHUTTime = edit("txtSHUTTime", QStringLiteral("Shuts Down PC at Set Time"));
     txtSwTime = edit("txtSwTime");
     Command19 = button("Command19", QStringLiteral("..."));
-    chkRun = check("chkRun", QStringLiteral("Run on Startup"), QStringLiteral("Starts the software when your PC starts"));
+    chkRun = check("chkRun", QStringLiteral("Run on Startup"),
+        QStringLiteral("Starts the software when your PC starts"));
     TextDrive = edit("TextDrive", QStringLiteral("Select the base drive for networking Eg : M"), 40);
-    txtPhoneCode = edit("txtPhoneCode", QStringLiteral("Set Password to control the channel Via Telephone Line"), 90);
+    txtPhoneCode
+        = edit("txtPhoneCode", QStringLiteral("Set Password to control the channel Via Telephone Line"), 90);
     txtPhoneCode->setEchoMode(QLineEdit::Password);
     Check4 = check("Check4", QStringLiteral("Show Time Box"), QStringLiteral("Displays Time Box"));
     auto* general = new QVBoxLayout(Frame9);
     general->addWidget(Picture6);
     general->addLayout(row({ Check7, OptionDSV, OptionDSL }));
-    general->addLayout(row({ text(QStringLiteral("Shut PC at")), txtSHUTTime, text(QStringLiteral("Hrs")), Command19 }));
+    general->addLayout(
+        row({ text(QStringLiteral("Shut PC at")), txtSHUTTime, text(QStringLiteral("Hrs")), Command19 }));
     general->addLayout(row({ text(QStringLiteral("Shut SW at")), txtSwTime, text(QStringLiteral("Hrs")) }));
     general->addWidget(chkRun);
     general->addLayout(row({ text(QStringLiteral("Base/Network Drive :")), TextDrive }));
@@ -241,7 +254,8 @@ QWidget* frmPref::buildScrollsTab()
 {
     auto* page = new QWidget;
     Frame1 = group("Frame1", QString());
-    Check1 = check("Check1", QStringLiteral("Show Scrolls"), QStringLiteral("Enable Scrolls at the bottom of the screen"));
+    Check1 = check("Check1", QStringLiteral("Show Scrolls"),
+        QStringLiteral("Enable Scrolls at the bottom of the screen"));
     chkTBScrolls = check("chkTBScrolls", QStringLiteral("Time Based Scrolls"),
         QStringLiteral("Runs scrolls as per timings of the day set in Scrolls option"));
     File1 = named(new QListWidget, QStringLiteral("File1"), QStringLiteral("Select the Scroll Group file"));
@@ -254,29 +268,37 @@ QWidget* frmPref::buildScrollsTab()
     auto* banner = new QVBoxLayout(Picture8);
     banner->setContentsMargins(0, 0, 0, 0);
     banner->addWidget(Check640480);
-    banner->addLayout(row({ text(QStringLiteral("SWF Banner HT")), txtBannerSWFHeight, text(QStringLiteral("WD")),
-        txtBannerSWFWidth }));
+    banner->addLayout(row({ text(QStringLiteral("SWF Banner HT")), txtBannerSWFHeight,
+        text(QStringLiteral("WD")), txtBannerSWFWidth }));
 
-    chkRunTickerWithAnimation = check("chkRunTickerWithAnimation", QStringLiteral("Scroll Text and Graphic Together"),
-        QStringLiteral("Start the Text Scrolls With the animation"));
-    txtScrollTop = edit("txtScrollTop", QStringLiteral("Set this value for the top position for Scala or FLC Ads only"));
+    chkRunTickerWithAnimation
+        = check("chkRunTickerWithAnimation", QStringLiteral("Scroll Text and Graphic Together"),
+            QStringLiteral("Start the Text Scrolls With the animation"));
+    txtScrollTop = edit(
+        "txtScrollTop", QStringLiteral("Set this value for the top position for Scala or FLC Ads only"));
     chkScrollTextBox = check("chkScrollTextBox", QStringLiteral("Show Text BG during Graphic"),
-        QStringLiteral("Clicking this option will display the Text Box Back Color when the graphic is being played. "
-                       "Otherwise it will be  fully transparent."));
+        QStringLiteral(
+            "Clicking this option will display the Text Box Back Color when the graphic is being played. "
+            "Otherwise it will be  fully transparent."));
     Check6 = check("Check6", QStringLiteral("Do Not Loop SWF Ads"),
-        QStringLiteral("Selecting this option will make the scroll halt at the last frame in SWF scrolls and not loop "
-                       "playing them"));
-    chkMakeGraphicsTransparent = check("chkMakeGraphicsTransparent", QStringLiteral("Make Black Graphics Transparent"),
-        QStringLiteral("If the graphic in scroll has any black portion, this software will make it transparent"));
+        QStringLiteral(
+            "Selecting this option will make the scroll halt at the last frame in SWF scrolls and not loop "
+            "playing them"));
+    chkMakeGraphicsTransparent
+        = check("chkMakeGraphicsTransparent", QStringLiteral("Make Black Graphics Transparent"),
+            QStringLiteral(
+                "If the graphic in scroll has any black portion, this software will make it transparent"));
 
     Picture7 = panel("Picture7");
-    picFLCCOLOR = named(new QLabel, QStringLiteral("picFLCCOLOR"), QStringLiteral("Select Transparent color for FLC ads"));
+    picFLCCOLOR = named(
+        new QLabel, QStringLiteral("picFLCCOLOR"), QStringLiteral("Select Transparent color for FLC ads"));
     picFLCCOLOR->setFixedSize(40, 20);
     picFLCCOLOR->setFrameShape(QFrame::Box);
     picFLCCOLOR->setAutoFillBackground(true);
     picFLCCOLOR->installEventFilter(this);
     Label4 = named(new QLabel, QStringLiteral("Label4"));
-    txtFLCOffset = edit("txtFLCOffset", QStringLiteral("Used to set the Top position of FLC within the scroll box"));
+    txtFLCOffset
+        = edit("txtFLCOffset", QStringLiteral("Used to set the Top position of FLC within the scroll box"));
     Command21 = button("Command21", QStringLiteral("Config FLC"));
     Command4 = button("Command4", QStringLiteral("Config Scala"));
     auto* flc = new QVBoxLayout(Picture7);
@@ -321,10 +343,12 @@ QWidget* frmPref::buildVideosTab()
     chkLoopPL = check("chkLoopPL", QStringLiteral("Loop Playlist"),
         QStringLiteral("In case of Sequenced Playout, This option plays the last saved Playlist in loop"));
     Check19 = check("Check19", QStringLiteral("Play Live at End of Playlist"),
-        QStringLiteral("In case of Sequenced Playout, This option switches to Live Source at the end of the playlist"));
+        QStringLiteral(
+            "In case of Sequenced Playout, This option switches to Live Source at the end of the playlist"));
     Frame10 = group("Frame10", QStringLiteral("Play Counter"));
     lblCounter = named(new QLabel(QStringLiteral("0000")), QStringLiteral("lblCounter"),
-        QStringLiteral("This counter keeps a record of the Current Movie Position and used to resume playback"));
+        QStringLiteral(
+            "This counter keeps a record of the Current Movie Position and used to resume playback"));
     Command7 = button("Command7", QStringLiteral("Rewind"));
     Command8 = button("Command8", QStringLiteral("Forward"));
     Command1 = button("Command1", QStringLiteral("Reset"));
@@ -332,7 +356,8 @@ QWidget* frmPref::buildVideosTab()
     for (QWidget* w : std::initializer_list<QWidget*> { lblCounter, Command7, Command8, Command1 })
         counter->addWidget(w);
     Check5 = check("Check5", QStringLiteral("Time Based Playout"),
-        QStringLiteral("This option allows you to play video lists as per the Calendar as against Sequenced Playout"));
+        QStringLiteral(
+            "This option allows you to play video lists as per the Calendar as against Sequenced Playout"));
     Check5->hide();
     Check2 = check("Check2", QStringLiteral("Always skip Videos on delays"),
         QStringLiteral("Used in Sequenced Playout only to skip Time Delayed Video Entries"));
@@ -340,11 +365,12 @@ QWidget* frmPref::buildVideosTab()
         QStringLiteral("Enables showing a Live playout box within a Video Frame"));
     cmdcodecSettings = button("cmdcodecSettings", QStringLiteral("Codec Settings"));
     auto* frame = new QVBoxLayout(Frame2);
-    for (QWidget* w : std::initializer_list<QWidget*> { chkAspectRatio, chkVideoChroma, chkLoopPL, Check19, Frame10,
-             Check5, Check2, Check9 })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             chkAspectRatio, chkVideoChroma, chkLoopPL, Check19, Frame10, Check5, Check2, Check9 })
         frame->addWidget(w);
     frame->addLayout(row({ cmdcodecSettings }));
-    Check3 = check("Check3", QStringLiteral("Show Magic Bars"), QStringLiteral("Shows Graphics to hide Logos in Videos"));
+    Check3 = check("Check3", QStringLiteral("Show Magic Bars"),
+        QStringLiteral("Shows Graphics to hide Logos in Videos"));
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Frame2);
@@ -407,10 +433,12 @@ QWidget* frmPref::buildVerticalAdsTab()
     auto* frame = new QGridLayout(Frame4);
     auto* settings = new QVBoxLayout;
     settings->addLayout(boxes);
-    settings->addLayout(row({ text(QStringLiteral("Screen :")), Label19, text(QStringLiteral("x")), Label20 }));
-    settings->addLayout(row({ text(QStringLiteral("Compress every")), txtCompressInterval, text(QStringLiteral("Seconds")),
-        cmdStart }));
-    settings->addLayout(row({ text(QStringLiteral("Compress For")), txtCompressDurn, text(QStringLiteral("Seconds")) }));
+    settings->addLayout(
+        row({ text(QStringLiteral("Screen :")), Label19, text(QStringLiteral("x")), Label20 }));
+    settings->addLayout(row({ text(QStringLiteral("Compress every")), txtCompressInterval,
+        text(QStringLiteral("Seconds")), cmdStart }));
+    settings->addLayout(
+        row({ text(QStringLiteral("Compress For")), txtCompressDurn, text(QStringLiteral("Seconds")) }));
     settings->addWidget(chkVertFillers);
     settings->addLayout(row({ Command6, Command10, Command16, Command20 }));
     settings->addStretch();
@@ -430,16 +458,19 @@ QWidget* frmPref::buildBarsTab()
 {
     auto* page = new QWidget;
     Frame11 = group("Frame11", QStringLiteral("Now Next Video Bar"));
-    Frame11->setToolTip(QStringLiteral("Video Info Bar displays 'You Are Watching' and 'Coming Up Next' Video Names"));
+    Frame11->setToolTip(
+        QStringLiteral("Video Info Bar displays 'You Are Watching' and 'Coming Up Next' Video Names"));
     Check10 = check("Check10", QStringLiteral("Now Next Video Bar"));
     txtVideoBarGap = edit("txtVideoBarGap", QStringLiteral("Set the Time Gap between Coming Up Bars"));
     Label3 = named(new QLabel(QStringLiteral("Animation  File :")), QStringLiteral("Label3"),
-        QStringLiteral("yhe Flash File for Coming Up Bar (The Design Ratio must be 1:3 preferable 390 x 130 Pixels)"));
+        QStringLiteral(
+            "yhe Flash File for Coming Up Bar (The Design Ratio must be 1:3 preferable 390 x 130 Pixels)"));
     lblSkinName = valueLabel("lblSkinName");
     cmdOpenPNG2 = button("cmdOpenPNG2", QStringLiteral("PNG"));
     cmdOpenSWF = button("cmdOpenSWF", QStringLiteral("SWF"));
     auto* bar = new QVBoxLayout(Frame11);
-    bar->addLayout(row({ Check10, text(QStringLiteral("Show every")), txtVideoBarGap, text(QStringLiteral("Minutes")) }));
+    bar->addLayout(row(
+        { Check10, text(QStringLiteral("Show every")), txtVideoBarGap, text(QStringLiteral("Minutes")) }));
     auto* skin = new QHBoxLayout;
     skin->addWidget(Label3);
     skin->addWidget(lblSkinName, 1);
@@ -453,7 +484,8 @@ QWidget* frmPref::buildBarsTab()
     txtNowTextSize = edit("txtNowTextSize");
     chkNowItalics = check("chkNowItalics", QString());
     chkFillerNames = check("chkFillerNames", QStringLiteral("Show 'Now Box' for Fillers"),
-        QStringLiteral("This option displays the Video File Being played continously on the sreen even for Fillers"));
+        QStringLiteral(
+            "This option displays the Video File Being played continously on the sreen even for Fillers"));
     chkContMovName = check("chkContMovName", QStringLiteral("Show 'Now' Box Always"),
         QStringLiteral("This option displays the Video File Being played continously on the sreen"));
     fraNowBox = group("fraNowBox", QStringLiteral("'Now' box"));

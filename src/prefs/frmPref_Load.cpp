@@ -1,13 +1,12 @@
 // The load: every control filled from the settings fields, in order, with a
 // step mark in d.ini at each stage.
-#include "frmPref.h"
-
 #include "OutputOnAir.h"
 #include "PrefControls.h"
 #include "PrefFields.h"
 #include "RunAtStartup.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "frmPref.h"
 #include "platform/Log.h"
 #include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
@@ -137,7 +136,8 @@ void frmPref::applyGameAndVideoEditions()
     if (App.EditionGame == 1) {
         for (int tab : { 2, 3, 4 })
             SSTab1->setTabVisible(tab, false);
-        for (QWidget* w : std::initializer_list<QWidget*> { OptionDSL, Check640480, Picture7, Picture8, chkTBScrolls })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { OptionDSL, Check640480, Picture7, Picture8, chkTBScrolls })
             w->hide();
     }
     if (App.EditionVideo == 1) {
@@ -166,7 +166,8 @@ void frmPref::failLoad(int number, const QString& text)
 void frmPref::checkSkinFiles()
 {
     if (missingFile(Settings.nowNext.BarSkin))
-        SharedHelpers::ShowMessage(QStringLiteral("You Are Watching SWF/PNG File is missing... select some other PNG"));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("You Are Watching SWF/PNG File is missing... select some other PNG"));
 }
 
 void frmPref::Form_Load()
@@ -234,9 +235,12 @@ void frmPref::runLoadSteps()
         [&] {
             lbldecklinkVol->setText(numberText(Settings.playout.DecklinkVol));
             Slider1->setValue(Settings.playout.DecklinkVol);
-            const QString scrollPattern = App.NativeResolutionMode == 1 ? QStringLiteral("*.sc") : QStringLiteral("*.sc;*.scb");
+            const QString scrollPattern
+                = App.NativeResolutionMode == 1 ? QStringLiteral("*.sc") : QStringLiteral("*.sc;*.scb");
             fillList(File1, listFolder(App.DataFolder + QStringLiteral("\\scripts"), scrollPattern));
-            fillList(fileVbanners, listFolder(App.DataFolder + QStringLiteral("\\verticalads"), QStringLiteral("*.bmp;*.jpg;*.swf")));
+            fillList(fileVbanners,
+                listFolder(
+                    App.DataFolder + QStringLiteral("\\verticalads"), QStringLiteral("*.bmp;*.jpg;*.swf")));
             Command6->setEnabled(fileVbanners->count() > 0);
             Command10->setEnabled(fileVbanners->count() > 0);
             mark("10");
@@ -253,9 +257,10 @@ void frmPref::runLoadSteps()
             mark("12");
         },
         [&] {
-            fillRows({ "Check19", "chkLoopPL", "chkVideoChroma", "chkPlintor", "Check1", "Check2", "chkScrollTextBox",
-                "chkRunTickerWithAnimation", "chkMakeGraphicsTransparent", "chkContMovName", "chkFillerNames", "Check9",
-                "Check3", "chkAspectRatio", "chkRenderSoundCard", "Label9", "lblSkinName" });
+            fillRows({ "Check19", "chkLoopPL", "chkVideoChroma", "chkPlintor", "Check1", "Check2",
+                "chkScrollTextBox", "chkRunTickerWithAnimation", "chkMakeGraphicsTransparent",
+                "chkContMovName", "chkFillerNames", "Check9", "Check3", "chkAspectRatio",
+                "chkRenderSoundCard", "Label9", "lblSkinName" });
             lblSkinName->setToolTip(Settings.nowNext.BarSkin);
         },
     };
@@ -265,16 +270,17 @@ void frmPref::runLoadSteps()
         [&] { mark("13"); },
         [&] {
             if (missingFile(Settings.nowNext.NowBGSkin))
-                SharedHelpers::ShowMessage(QStringLiteral("Now PNG Files are missing... select some other PNG"));
+                SharedHelpers::ShowMessage(
+                    QStringLiteral("Now PNG Files are missing... select some other PNG"));
         },
         [&] {
             fillRows({ "lblPNGBG", "lblBackInPNG" });
             if (Settings.scroll.BannerAdFileName.isEmpty() && fileVbanners->count() > 0)
                 Settings.scroll.BannerAdFileName = fileVbanners->item(0)->text();
             lblAdFileName->setText(Settings.scroll.BannerAdFileName);
-            fillRows({ "txtVTop", "txtVLeft", "txtVWidth", "txtVHeight", "txtAdTop", "txtAdLeft", "txtAdWidth",
-                "txtAdHeight", "txtCompressInterval", "txtCompressDurn", "chkVertFillers", "txtPollQn", "txtEmSize",
-                "txtPollN", "txtPollY", "chkPoll" });
+            fillRows({ "txtVTop", "txtVLeft", "txtVWidth", "txtVHeight", "txtAdTop", "txtAdLeft",
+                "txtAdWidth", "txtAdHeight", "txtCompressInterval", "txtCompressDurn", "chkVertFillers",
+                "txtPollQn", "txtEmSize", "txtPollN", "txtPollY", "chkPoll" });
             mark("14");
         },
         [&] {
@@ -285,9 +291,9 @@ void frmPref::runLoadSteps()
             fillRows({ "txtScrollTop", "txtBannerSWFWidth", "txtBannerSWFHeight" });
             txtVideoBarGap->setText(numberText(Settings.nowNext.VinfoGap));
             if (Settings.nowNext.VinfoGap > 0) Check10->setCheckState(Qt::Checked);
-            fillRows({ "txtBackInCountDown", "txtNowTextSize", "chkNowItalics", "txtNNMarginTop", "txtNNMarginLeft",
-                "txtNowIn", "txtNowOut", "txtNextIn", "txtNextOut", "txtBackInMarginTop", "txtBackInMarginLeft",
-                "txtBackinIn", "txtBackinOut", "txtOnlyNowLeft", "txtOnlyNowTop" });
+            fillRows({ "txtBackInCountDown", "txtNowTextSize", "chkNowItalics", "txtNNMarginTop",
+                "txtNNMarginLeft", "txtNowIn", "txtNowOut", "txtNextIn", "txtNextOut", "txtBackInMarginTop",
+                "txtBackInMarginLeft", "txtBackinIn", "txtBackinOut", "txtOnlyNowLeft", "txtOnlyNowTop" });
             if (App.EditionLive == 1) {
                 SSTab1->setTabVisible(2, false);
                 SSTab1->setTabVisible(4, false);
@@ -296,7 +302,9 @@ void frmPref::runLoadSteps()
             mark("16");
         },
         [&] {
-            const quint8 directStart = App.EditionLive == 1 && Settings.playout.DIRECTSTART != 0 ? 2 : Settings.playout.DIRECTSTART;
+            const quint8 directStart = App.EditionLive == 1 && Settings.playout.DIRECTSTART != 0
+                ? 2
+                : Settings.playout.DIRECTSTART;
             if (directStart == 1 || directStart == 2) {
                 Check7->setCheckState(Qt::Checked);
                 (directStart == 2 ? OptionDSL : OptionDSV)->setChecked(true);
@@ -315,7 +323,8 @@ void frmPref::runLoadSteps()
             if (colour >= 0 && colour <= 0xFFFFFF) ControlColor::setBackColor(picFLCCOLOR, qint32(colour));
             const QString& code = Settings.playout.SecretPhoneCode;
             txtPhoneCode->clear();
-            txtPhoneCode->setPlaceholderText(code.isEmpty() || code == u"0" ? QStringLiteral("(none)") : QStringLiteral("(set)"));
+            txtPhoneCode->setPlaceholderText(
+                code.isEmpty() || code == u"0" ? QStringLiteral("(none)") : QStringLiteral("(set)"));
             fillRows({ "txtSHUTTime", "txtSwTime", "txtHz", "txtFLCOffset" });
             SuppressRunClick = true;
             chkRun->setChecked(RunAtStartup::IsRunAtStartup(RunAtStartup::programName()));

@@ -1,7 +1,5 @@
 // "&Save": the checks, then point.txt and every key of the field table in
 // order, each with its field; one rewrite per settings file.
-#include "frmPref.h"
-
 #include "OutputOnAir.h"
 #include "PrefChecks.h"
 #include "PrefControls.h"
@@ -13,6 +11,7 @@
 #include "engine/OperatorLink.h"
 #include "engine/PlayLog.h"
 #include "engine/frmPlay.h"
+#include "frmPref.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
@@ -62,11 +61,16 @@ void writeNumber(const Row& row, double value)
     std::visit(
         [&](auto* field) {
             using T = std::remove_pointer_t<decltype(field)>;
-            if constexpr (std::is_same_v<T, quint8>) SettingsFile::writeSetting(key, *field, Vb::toByte(value));
-            else if constexpr (std::is_same_v<T, qint16>) SettingsFile::writeSetting(key, *field, Vb::toInteger(value));
-            else if constexpr (std::is_same_v<T, qint32>) SettingsFile::writeSetting(key, *field, Vb::toLong(value));
-            else if constexpr (std::is_same_v<T, double>) SettingsFile::writeSetting(key, *field, value);
-            else SettingsFile::writeSetting(key, *field, Vb::Str(value).trimmed());
+            if constexpr (std::is_same_v<T, quint8>)
+                SettingsFile::writeSetting(key, *field, Vb::toByte(value));
+            else if constexpr (std::is_same_v<T, qint16>)
+                SettingsFile::writeSetting(key, *field, Vb::toInteger(value));
+            else if constexpr (std::is_same_v<T, qint32>)
+                SettingsFile::writeSetting(key, *field, Vb::toLong(value));
+            else if constexpr (std::is_same_v<T, double>)
+                SettingsFile::writeSetting(key, *field, value);
+            else
+                SettingsFile::writeSetting(key, *field, Vb::Str(value).trimmed());
         },
         row.field);
 }
@@ -117,7 +121,8 @@ void frmPref::refuse(const QString& message, QWidget* focus)
 
 bool frmPref::passesChecks()
 {
-    const QString timeMessage = QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 ");
+    const QString timeMessage
+        = QStringLiteral("Shut down time must be in HHMM format Eg : 0230 or 1430 or 0030 ");
     if (!PrefChecks::isShutDownTime(txtSHUTTime->text())) {
         refuse(timeMessage, txtSHUTTime);
         return false;
@@ -139,7 +144,8 @@ bool frmPref::passesChecks()
         if (row.save != PrefFields::Save::NumberBox && row.save != PrefFields::Save::Strict) continue;
         QWidget* control = findChild<QWidget*>(QString::fromLatin1(row.control));
         double value = 0;
-        if (boxValue(row, PrefControls::text(control), &value) && PrefChecks::fitsField(row.field, value)) continue;
+        if (boxValue(row, PrefControls::text(control), &value) && PrefChecks::fitsField(row.field, value))
+            continue;
         const QString range = PrefChecks::rangeText(row.field);
         refuse(QStringLiteral("Please enter a number ") + (range.isEmpty() ? QString() : range + u' ')
                 + QStringLiteral("for ") + QLatin1String(row.caption),
@@ -175,7 +181,8 @@ void frmPref::writeRows()
     }
     if (!batch.commit()) {
         qCWarning(logPrefs) << "settings not written" << batch.failedFiles();
-        refuse(QStringLiteral("The settings could not be written to ") + batch.failedFiles().join(QStringLiteral(", ")),
+        refuse(QStringLiteral("The settings could not be written to ")
+                + batch.failedFiles().join(QStringLiteral(", ")),
             nullptr);
     }
 }
@@ -221,8 +228,10 @@ void frmPref::saveRow(const Row& row)
     if (key == u"SecretPhoneCode") {
         // The box is never filled: empty keeps the stored code, "0" clears it.
         QString code = playout.SecretPhoneCode;
-        if (text == u"0") code = text;
-        else if (!text.isEmpty()) code = SecretCode::hash(text.toLongLong());
+        if (text == u"0")
+            code = text;
+        else if (!text.isEmpty())
+            code = SecretCode::hash(text.toLongLong());
         writeText(row, code);
         txtPhoneCode->clear();
     } else if (key == u"DisplayUnitNumber") {

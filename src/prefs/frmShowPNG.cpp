@@ -1,7 +1,7 @@
 #include "frmShowPNG.h"
 
-#include "frmPref.h"
 #include "core/Forms.h"
+#include "frmPref.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
@@ -81,8 +81,8 @@ frmShowPNG::frmShowPNG()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picPreview);
     auto* facts = new QGridLayout;
-    const std::pair<const char*, QLabel*> rows[] = { { "Mode", lblMode }, { "File", lblPNGFile }, { "Top", lbltop },
-        { "Left", lblLeft }, { "Font", lblFontName }, { "Size", lblFontSize } };
+    const std::pair<const char*, QLabel*> rows[] = { { "Mode", lblMode }, { "File", lblPNGFile },
+        { "Top", lbltop }, { "Left", lblLeft }, { "Font", lblFontName }, { "Size", lblFontSize } };
     int r = 0;
     for (const auto& [caption, label] : rows) {
         facts->addWidget(new QLabel(QLatin1String(caption)), r, 0);
@@ -98,8 +98,10 @@ frmShowPNG::frmShowPNG()
 
     const QString message = QStringLiteral("Error in Preview PNG");
     ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, message, [this](auto&&...) { cmdOK_Click(); });
-    ErrorTrap::connect(cmdChange, &QPushButton::clicked, this, message, [this](auto&&...) { cmdChange_Click(); });
-    ErrorTrap::connect(Command6, &QPushButton::clicked, this, message, [this](auto&&...) { Command6_Click(); });
+    ErrorTrap::connect(
+        cmdChange, &QPushButton::clicked, this, message, [this](auto&&...) { cmdChange_Click(); });
+    ErrorTrap::connect(
+        Command6, &QPushButton::clicked, this, message, [this](auto&&...) { Command6_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -110,7 +112,8 @@ void frmShowPNG::showTimingFor(const QString& mode)
         Picture2->setVisible(nowNext);
         Picture1->setVisible(nowNext);
     }
-    for (QWidget* w : std::initializer_list<QWidget*> { Label2, txtNowIn, txtNowOut, Command1, Command2, Label5, Command6 })
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { Label2, txtNowIn, txtNowOut, Command1, Command2, Label5, Command6 })
         w->setVisible(!backIn);
     Command6_Click();
 }
@@ -121,9 +124,9 @@ void frmShowPNG::Command6_Click()
     ErrorTrap::ignore(QStringLiteral("PNGPREVIEW"), [&] {
         if (!lblPNGFile->text().isEmpty()) picture.load(WinPath::toLocal(lblPNGFile->text()));
     });
-    picPreview->setPixmap(picture.isNull()
-            ? QPixmap()
-            : QPixmap::fromImage(picture.scaled(picPreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    picPreview->setPixmap(picture.isNull() ? QPixmap()
+                                           : QPixmap::fromImage(picture.scaled(picPreview->size(),
+                                               Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void frmShowPNG::cmdOK_Click()
@@ -154,7 +157,6 @@ void frmShowPNG::cmdOK_Click()
 
 void frmShowPNG::cmdChange_Click()
 {
-    SharedHelpers::ShowBrowse(
-        QStringLiteral("Select Breaking News PNG/TGA"), QStringLiteral("*.png;*.tga"), browseCode(lblMode->text()));
+    SharedHelpers::ShowBrowse(QStringLiteral("Select Breaking News PNG/TGA"), QStringLiteral("*.png;*.tga"),
+        browseCode(lblMode->text()));
 }
-

@@ -1,9 +1,9 @@
 #include "frmShowSWF.h"
 
-#include "frmPref.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
+#include "frmPref.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
@@ -56,9 +56,12 @@ frmShowSWF::frmShowSWF()
     right->addLayout(buttons);
     layout->addLayout(right);
     const QString message = QStringLiteral("Error in Select SWF SWF");
-    ErrorTrap::connect(fileSkinBar, &QListWidget::itemClicked, this, message, [this](auto&&...) { fileSkinBar_Click(); });
-    ErrorTrap::connect(Command3, &QPushButton::clicked, this, message, [this](auto&&...) { Command3_Click(); });
-    ErrorTrap::connect(Command4, &QPushButton::clicked, this, message, [this](auto&&...) { Command4_Click(); });
+    ErrorTrap::connect(
+        fileSkinBar, &QListWidget::itemClicked, this, message, [this](auto&&...) { fileSkinBar_Click(); });
+    ErrorTrap::connect(
+        Command3, &QPushButton::clicked, this, message, [this](auto&&...) { Command3_Click(); });
+    ErrorTrap::connect(
+        Command4, &QPushButton::clicked, this, message, [this](auto&&...) { Command4_Click(); });
 }
 
 QString frmShowSWF::folder() const { return App.DataFolder + QStringLiteral("\\skins\\videobar"); }
@@ -69,7 +72,8 @@ void frmShowSWF::Form_Load()
     fileSkinBar->clear();
     ErrorTrap::ignore(QStringLiteral("SKINLIST"), [this] {
         const QDir dir(WinPath::toLocal(folder()));
-        fileSkinBar->addItems(dir.entryList({ QStringLiteral("*.swf") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        fileSkinBar->addItems(
+            dir.entryList({ QStringLiteral("*.swf") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
     });
     preview(shockPreviewSkin, Settings.nowNext.BarSkin);
 }
@@ -89,4 +93,3 @@ void frmShowSWF::Command3_Click()
 }
 
 void frmShowSWF::Command4_Click() { close(); }
-

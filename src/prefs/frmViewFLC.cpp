@@ -1,11 +1,11 @@
 #include "frmViewFLC.h"
 
 #include "OutputOnAir.h"
-#include "frmPref.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
+#include "frmPref.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlcPlayer.h"
 #include "platform/VbValue.h"
@@ -66,9 +66,11 @@ frmViewFLC::frmViewFLC()
     layout->addLayout(offset);
     const QString message = QStringLiteral("Error in Quick View FLC FLC");
     ErrorTrap::connect(File1, &QListWidget::itemClicked, this, message, [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(Slider1, &QSlider::valueChanged, this, message, [this](auto&&...) { Slider1_Change(); });
+    ErrorTrap::connect(
+        Slider1, &QSlider::valueChanged, this, message, [this](auto&&...) { Slider1_Change(); });
     ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, message, [this](auto&&...) { cmdOK_Click(); });
-    ErrorTrap::connect(cmdCancel, &QPushButton::clicked, this, message, [this](auto&&...) { cmdCancel_Click(); });
+    ErrorTrap::connect(
+        cmdCancel, &QPushButton::clicked, this, message, [this](auto&&...) { cmdCancel_Click(); });
     // The player keeps the preview's size whatever the animation's own.
     connect(MasFLCPlayer1, &FlcPlayer::SizeChanged, this,
         [this] { MasFLCPlayer1->setFixedSize(PreviewWidth, PreviewHeight); });
@@ -84,7 +86,8 @@ void frmViewFLC::Form_Load()
     File1->clear();
     ErrorTrap::ignore(QStringLiteral("FLCLIST"), [this] {
         const QDir dir(WinPath::toLocal(folder()));
-        File1->addItems(dir.entryList({ QStringLiteral("*.flc") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        File1->addItems(
+            dir.entryList({ QStringLiteral("*.flc") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
     });
 }
 
@@ -115,4 +118,3 @@ void frmViewFLC::cmdOK_Click()
 }
 
 void frmViewFLC::cmdCancel_Click() { close(); }
-

@@ -25,7 +25,8 @@ TEST_F(SettingsBatch, WritesEachFileOnceInTheOrderWritten)
         EXPECT_FALSE(QFileInfo::exists(other));
         EXPECT_TRUE(batch.commit());
     }
-    EXPECT_EQ(TempDrives::readFile(data() + "/pelr.ini"), "[General]\r\nRefHz=60\r\nShutPCTime=0230\r\nNewKey=x\r\n");
+    EXPECT_EQ(TempDrives::readFile(data() + "/pelr.ini"),
+        "[General]\r\nRefHz=60\r\nShutPCTime=0230\r\nNewKey=x\r\n");
     EXPECT_EQ(TempDrives::readFile(other), "[General]\r\nNetworkDrivename=D\r\n");
 }
 

@@ -28,9 +28,12 @@ protected:
     void giveEveryFieldAValue()
     {
         for (const Row& row : PrefFields::rows()) {
-            if (isTick(row)) storeNumber(row.field, 1);
-            else if (row.load == Load::NumberBox) storeNumber(row.field, row.order + 100);
-            else if (row.load == Load::Text) *std::get<QString*>(row.field) = QString("text%1").arg(row.order);
+            if (isTick(row))
+                storeNumber(row.field, 1);
+            else if (row.load == Load::NumberBox)
+                storeNumber(row.field, row.order + 100);
+            else if (row.load == Load::Text)
+                *std::get<QString*>(row.field) = QString("text%1").arg(row.order);
         }
         Settings.playout.TimeBasedPlayout = 0; // ticked, it would untick "Always skip Videos on delays"
     }
@@ -80,10 +83,14 @@ TEST_F(FieldTable, SaveWritesEveryKeyInOrderToItsFileWithItsField)
     // The operator's changes: every tick on, every number box its row number, every text its own.
     for (const Row& row : PrefFields::rows()) {
         QWidget* box = control(dialog, row);
-        if (row.save == Save::Tick1 || row.save == Save::Ticked) PrefControls::setState(box, 1);
-        else if (row.save == Save::NumberBox || row.save == Save::Strict) PrefControls::setText(box, QString::number(row.order));
-        else if (row.save == Save::Text) PrefControls::setText(box, QString("t%1").arg(row.order));
-        else if (row.save == Save::Trimmed) PrefControls::setText(box, QString("  t%1 ").arg(row.order));
+        if (row.save == Save::Tick1 || row.save == Save::Ticked)
+            PrefControls::setState(box, 1);
+        else if (row.save == Save::NumberBox || row.save == Save::Strict)
+            PrefControls::setText(box, QString::number(row.order));
+        else if (row.save == Save::Text)
+            PrefControls::setText(box, QString("t%1").arg(row.order));
+        else if (row.save == Save::Trimmed)
+            PrefControls::setText(box, QString("  t%1 ").arg(row.order));
     }
     dialog.txtSHUTTime->setText("0230");
     dialog.txtSwTime->setText("2359");
@@ -183,7 +190,8 @@ TEST_F(FieldTable, ARefusedSaveWritesNothing)
         { "txtHz", "fifty", hz },
         { "txtHz", "40000", hz },
         { "txtEmSize", "99999", "Please enter a number from -32768 to 32767 for Poll Font Size" },
-        { "txtBannerSWFWidth", "3000000000", "Please enter a number from -2147483648 to 2147483647 for SWF Banner WD" },
+        { "txtBannerSWFWidth", "3000000000",
+            "Please enter a number from -2147483648 to 2147483647 for SWF Banner WD" },
         { "txtScrollTop", "1e400", "Please enter a number for Default Scroll Top" },
     };
     for (const Case& c : cases) {
@@ -219,7 +227,8 @@ TEST_F(FieldTable, EdgeValuesThatPass)
         const char* code;
         bool scrolls;
     };
-    for (const Case& c : { Case { "", "", false }, Case { "2359", "0", false }, Case { "0000", "", false } }) {
+    for (const Case& c :
+        { Case { "", "", false }, Case { "2359", "0", false }, Case { "0000", "", false } }) {
         frmPref& dialog = open();
         dialog.txtSHUTTime->setText(c.shut);
         dialog.txtPhoneCode->setText(c.code);

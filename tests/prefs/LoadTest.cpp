@@ -6,10 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -63,7 +63,8 @@ TEST_F(Load, AnErrorFromTheSkinsOnIsShownAndSaveStaysOff)
     EXPECT_FALSE(dialog.cmdOK->isEnabled());
     EXPECT_EQ(loadMark(), "13") << "the last step reached";
     dialog.cmdOK_Click();
-    EXPECT_EQ(read(data("pelr.ini")), "[General]\r\nRunVertForFillers=5\r\n") << "nothing written over the settings";
+    EXPECT_EQ(read(data("pelr.ini")), "[General]\r\nRunVertForFillers=5\r\n")
+        << "nothing written over the settings";
 }
 
 TEST_F(Load, ASkinPathThatCannotBeExaminedClearsBothSkinsAndGoesOn)
@@ -87,7 +88,8 @@ TEST_F(Load, MissingSkinsAreBothTold)
     EXPECT_EQ(MessageSink::shown(),
         QStringList({ "You Are Watching SWF/PNG File is missing... select some other PNG",
             "Now PNG Files are missing... select some other PNG" }));
-    EXPECT_EQ(dialog.lblSkinName->text(), "C:\\Pellior3\\skins\\videobar\\gone.swf") << "the names still show";
+    EXPECT_EQ(dialog.lblSkinName->text(), "C:\\Pellior3\\skins\\videobar\\gone.swf")
+        << "the names still show";
 }
 
 TEST_F(Load, AResolutionNoOptionShowsSelectsNoneAndSaveKeepsIt)
@@ -249,8 +251,8 @@ TEST_F(Load, LayoutPerEdition)
             [](frmPref& d) {
                 for (int tab : { 2, 3, 4 })
                     EXPECT_FALSE(d.SSTab1->isTabVisible(tab));
-                for (QWidget* w : std::initializer_list<QWidget*> { d.OptionDSL, d.Check640480, d.Picture7,
-                         d.Picture8, d.chkTBScrolls })
+                for (QWidget* w : std::initializer_list<QWidget*> {
+                         d.OptionDSL, d.Check640480, d.Picture7, d.Picture8, d.chkTBScrolls })
                     EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
             } },
         { "video", &AppGlobals::EditionVideo,
@@ -313,4 +315,20 @@ TEST_F(Load, TabsShowTheDecorationOnlyOnTheMiddleTabs)
         dialog.SSTab1->setCurrentIndex(tab);
         EXPECT_EQ(dialog.Picture2->isVisibleTo(&dialog), tab >= 1 && tab <= 3) << tab;
     }
+}
+
+TEST_F(Load, OutputsAndChannelsOutOfRangeSelectNothingAndSaveKeepsThem)
+{
+    Settings.playout.DisplayUnitNumber = 7;
+    Settings.playout.AudioUnitNo = 5;
+    frmPref& dialog = open();
+    EXPECT_TRUE(dialog.LoadDone);
+    for (QRadioButton* option : dialog.OptionDisplay)
+        EXPECT_FALSE(option->isChecked());
+    for (QRadioButton* option : dialog.OptionAudio)
+        EXPECT_FALSE(option->isChecked());
+    dialog.cmdOK_Click();
+    EXPECT_EQ(Settings.playout.DisplayUnitNumber, 7);
+    EXPECT_EQ(Settings.playout.AudioUnitNo, 5);
+    EXPECT_TRUE(read(data("pelr.ini")).contains("DisplayUnitNumber=7\r\nAudioUnitNo=5\r\n"));
 }

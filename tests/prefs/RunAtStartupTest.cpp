@@ -1,7 +1,8 @@
 // "Run on Startup": the desktop session's autostart entry, written and
 // removed at once, read when the dialog opens.
-#include "PrefFixture.h"
 #include "prefs/RunAtStartup.h"
+
+#include "PrefFixture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -24,8 +25,8 @@ TEST_F(RunOnStartup, TickingWritesTheEntryAndUntickingRemovesIt)
     ASSERT_TRUE(QFileInfo::exists(entry())) << "at once, without Save";
     const QString text = QString::fromUtf8(read(entry()));
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n"));
-    EXPECT_TRUE(text.contains("\nExec=" + RunAtStartup::execValue(drives.programDir() + "/" + RunAtStartup::programName())
-        + "\n"));
+    EXPECT_TRUE(text.contains(
+        "\nExec=" + RunAtStartup::execValue(drives.programDir() + "/" + RunAtStartup::programName()) + "\n"));
     dialog.chkRun->setChecked(false);
     EXPECT_FALSE(QFileInfo::exists(entry()));
     EXPECT_EQ(MessageSink::shown(), QStringList {});
@@ -54,7 +55,8 @@ TEST_F(RunOnStartup, AProgramFolderWithBlanksIsQuoted)
     qputenv("PELLIOR_PROGRAM_DIR", folder.toLocal8Bit());
     open().chkRun->setChecked(true);
     qputenv("PELLIOR_PROGRAM_DIR", old);
-    EXPECT_TRUE(read(entry()).contains(("\nExec=\"" + folder + "/" + RunAtStartup::programName() + "\"\n").toUtf8()));
+    EXPECT_TRUE(
+        read(entry()).contains(("\nExec=\"" + folder + "/" + RunAtStartup::programName() + "\"\n").toUtf8()));
 }
 
 TEST_F(RunOnStartup, ExecValuesAsTheDesktopEntryFormatAsks)

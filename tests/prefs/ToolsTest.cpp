@@ -49,11 +49,14 @@ TEST_F(Tools, TheCounterMovesThePlayPosition)
         qint32 after;
     };
     frmPref& dialog = open();
-    for (const Case& c : { Case { 7, true, "0000", 0 }, Case { 10, true, "0000", 0 }, Case { 11, true, "0001", 1 },
-             Case { 9995, false, "10005", 10005 }, Case { 0, false, "0010", 10 } }) {
+    for (const Case& c :
+        { Case { 7, true, "0000", 0 }, Case { 10, true, "0000", 0 }, Case { 11, true, "0001", 1 },
+            Case { 9995, false, "10005", 10005 }, Case { 0, false, "0010", 10 } }) {
         Settings.run.PlayPosition = c.position;
-        if (c.rewind) dialog.Command7->click();
-        else dialog.Command8->click();
+        if (c.rewind)
+            dialog.Command7->click();
+        else
+            dialog.Command8->click();
         EXPECT_EQ(dialog.lblCounter->text(), c.shown) << c.position;
         EXPECT_EQ(Settings.run.PlayPosition, c.after);
     }
@@ -98,7 +101,8 @@ TEST_F(Tools, TheFlcSwatchAsksTheColourPicker)
     frmPref& dialog = open();
     EXPECT_EQ(dialog.Label4->text(), "255");
     EXPECT_EQ(ControlColor::backColor(dialog.picFLCCOLOR), 255);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(dialog.picFLCCOLOR, &press);
     ASSERT_NE(frmColorPicker::instance(), nullptr);
     EXPECT_EQ(ColorPickRequest::PickerTarget, dialog.picFLCCOLOR);
@@ -115,12 +119,14 @@ TEST_F(Tools, TheSignagePlayersConfigurationStartsWhenItIsInstalled)
 {
     frmPref& dialog = open();
     dialog.Command4->click();
-    EXPECT_EQ(MessageSink::shown(), QStringList { "Scala IPlay Not Installed... Please install it from our Installation CD" });
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "Scala IPlay Not Installed... Please install it from our Installation CD" });
     EXPECT_EQ(started, QList<QStringList> {});
 
     TempDrives::writeFile(drives.drive('C') + "/Program Files/Scala/iplay/iplay.exe", "x");
     dialog.Command4->click();
-    EXPECT_EQ(started, (QList<QStringList> { { drives.drive('C') + "/Program Files/Scala/iplay/iplay.exe", "/c" } }));
+    EXPECT_EQ(started,
+        (QList<QStringList> { { drives.drive('C') + "/Program Files/Scala/iplay/iplay.exe", "/c" } }));
 
     // The setting names another program.
     started.clear();
@@ -138,8 +144,9 @@ TEST_F(Tools, TheDesktopsOwnToolsOrAMessage)
     dialog.Command18->click();
     dialog.Command19->click();
     EXPECT_EQ(started,
-        QList<QStringList>({ { bin.path() + "/pwvucontrol" }, { bin.path() + "/gnome-control-center", "display" },
-            { bin.path() + "/gnome-control-center", "datetime" } }));
+        QList<QStringList>(
+            { { bin.path() + "/pwvucontrol" }, { bin.path() + "/gnome-control-center", "display" },
+                { bin.path() + "/gnome-control-center", "datetime" } }));
     EXPECT_EQ(MessageSink::shown(), QStringList {});
 
     QFile::remove(bin.path() + "/pwvucontrol");

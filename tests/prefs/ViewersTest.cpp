@@ -85,7 +85,8 @@ TEST_F(Viewers, TheSkinChooserPutsTheChosenSkinIntoTheDialog)
     EXPECT_EQ(chooser->shockPreviewSkin->Movie(), "") << "a missing skin leaves the preview empty";
 
     chooser->Command3_Click();
-    EXPECT_EQ(dialog.lblSkinName->text(), "C:\\Pellior3\\skins\\videobar\\Gone.swf") << "nothing chosen, nothing changes";
+    EXPECT_EQ(dialog.lblSkinName->text(), "C:\\Pellior3\\skins\\videobar\\Gone.swf")
+        << "nothing chosen, nothing changes";
 
     chooser->fileSkinBar->setCurrentRow(1);
     chooser->fileSkinBar_Click();
@@ -160,8 +161,8 @@ TEST_F(Viewers, WithoutAUsablePictureThePngButtonsBrowse)
     EXPECT_EQ(Forms::find("frmShowPNG"), nullptr) << "an SWF skin is no preview";
 
     // The browser's replies fill the labels.
-    for (const auto& [code, label] : { std::pair { "5", dialog.lblPNGBG }, std::pair { "9", dialog.lblBackInPNG },
-             std::pair { "10", dialog.lblSkinName } }) {
+    for (const auto& [code, label] : { std::pair { "5", dialog.lblPNGBG },
+             std::pair { "9", dialog.lblBackInPNG }, std::pair { "10", dialog.lblSkinName } }) {
         QString path = QString("C:\\Pellior3\\skins\\%1.png").arg(code);
         EXPECT_TRUE(ReplyRoutes::runBrowse(code, path));
         EXPECT_EQ(label->text(), path);
