@@ -4,6 +4,7 @@
 #include "platform/VbValue.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace PrefChecks {
@@ -25,28 +26,18 @@ bool isPhoneCode(const QString& text)
 bool fitsField(const SettingField& field, double value)
 {
     try {
-        double copy = 0;
-        QString text;
-        quint8 byte = 0;
-        qint16 integer = 0;
-        qint32 whole = 0;
-        const SettingField scratch = std::visit(
-            [&](auto* f) -> SettingField {
+        std::visit(
+            [&](auto* f) {
                 using T = std::remove_pointer_t<decltype(f)>;
                 if constexpr (std::is_same_v<T, quint8>)
-                    return &byte;
+                    Vb::toByte(value);
                 else if constexpr (std::is_same_v<T, qint16>)
-                    return &integer;
+                    Vb::toInteger(value);
                 else if constexpr (std::is_same_v<T, qint32>)
-                    return &whole;
-                else if constexpr (std::is_same_v<T, double>)
-                    return &copy;
-                else
-                    return &text;
+                    Vb::toLong(value);
             },
             field);
-        storeNumber(scratch, value);
-        return true;
+        return std::isfinite(value);
     } catch (const RuntimeError&) {
         return false;
     }

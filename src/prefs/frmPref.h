@@ -194,7 +194,10 @@ private:
 
     // Load.
     void WriteLoadStep(const QString& step);
-    void runLoadSteps();
+    // Runs one step of the load; false when the load must stop there. With
+    // `skinPathsTold`, a skin path that cannot be examined is told and both
+    // skins are cleared instead.
+    bool runLoadStep(const std::function<void()>& step, bool skinPathsTold);
     void applyHdEditions();
     void applyGameAndVideoEditions();
     void selectResolution();
@@ -202,7 +205,6 @@ private:
     void failLoad(int number, const QString& text);
     void fillRows(std::initializer_list<const char*> controls);
     void fillRow(const PrefFields::Row& row);
-    void checkSkinFiles();
     void showCounter();
 
     // Save.

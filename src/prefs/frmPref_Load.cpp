@@ -7,6 +7,7 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "frmPref.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
@@ -163,21 +164,9 @@ void frmPref::failLoad(int number, const QString& text)
     cmdOK->setEnabled(false);
 }
 
-void frmPref::checkSkinFiles()
-{
-    if (missingFile(Settings.nowNext.BarSkin))
-        SharedHelpers::ShowMessage(
-            QStringLiteral("You Are Watching SWF/PNG File is missing... select some other PNG"));
-}
-
 void frmPref::Form_Load()
 {
     m_loadFailed = false;
-    runLoadSteps();
-}
-
-void frmPref::runLoadSteps()
-{
     auto mark = [this](const char* step) { WriteLoadStep(QString::fromLatin1(step)); };
     const std::function<void()> steps[] = {
         [&] {
@@ -266,7 +255,11 @@ void frmPref::runLoadSteps()
     };
     // From the skin checks on, a bad skin path is told and the load goes on.
     const std::function<void()> trappedSteps[] = {
-        [&] { checkSkinFiles(); },
+        [&] {
+            if (missingFile(Settings.nowNext.BarSkin))
+                SharedHelpers::ShowMessage(
+                    QStringLiteral("You Are Watching SWF/PNG File is missing... select some other PNG"));
+        },
         [&] { mark("13"); },
         [&] {
             if (missingFile(Settings.nowNext.NowBGSkin))
@@ -342,27 +335,30 @@ void frmPref::runLoadSteps()
         },
     };
 
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const RuntimeError& e) {
+    for (const auto& step : steps)
+        if (!runLoadStep(step, false)) return;
+    for (const auto& step : trappedSteps)
+        if (!runLoadStep(step, true)) return;
+}
+
+bool frmPref::runLoadStep(const std::function<void()>& step, bool skinPathsTold)
+{
+    try {
+        step();
+        return true;
+    } catch (const RuntimeError& e) {
+        if (!skinPathsTold || e.number() != Err::BadFileName) {
             failLoad(e.number(), e.text());
-            return;
+            return false;
         }
+    } catch (const std::exception& e) {
+        failLoad(ErrorTrap::InternalError, QString::fromLocal8Bit(e.what()));
+        return false;
     }
-    for (const auto& step : trappedSteps) {
-        try {
-            step();
-        } catch (const RuntimeError& e) {
-            if (e.number() != Err::BadFileName) {
-                failLoad(e.number(), e.text());
-                return;
-            }
-            SharedHelpers::ShowMessage(QStringLiteral("PNG File for Background not found"));
-            Settings.nowNext.BarSkin.clear();
-            Settings.nowNext.NowBGSkin.clear();
-            lblSkinName->clear();
-            lblPNGBG->clear();
-        }
-    }
+    SharedHelpers::ShowMessage(QStringLiteral("PNG File for Background not found"));
+    Settings.nowNext.BarSkin.clear();
+    Settings.nowNext.NowBGSkin.clear();
+    lblSkinName->clear();
+    lblPNGBG->clear();
+    return true;
 }
