@@ -75,26 +75,26 @@ frmPref::~frmPref() = default;
 
 void frmPref::connectHandlers()
 {
-    on(this, cmdOK, &QPushButton::clicked, [this](auto&&...) { cmdOK_Click(); });
-    on(this, cmdCancel, &QPushButton::clicked, [this](auto&&...) { cmdCancel_Click(); });
-    on(this, cmdSupportTicket, &QPushButton::clicked, [this](auto&&...) { cmdSupportTicket_Click(); });
-    on(this, Command11, &QPushButton::clicked, [this](auto&&...) { Command11_Click(); });
+    on(this, cmdOK, &QPushButton::clicked, [this] { cmdOK_Click(); });
+    on(this, cmdCancel, &QPushButton::clicked, [this] { cmdCancel_Click(); });
+    on(this, cmdSupportTicket, &QPushButton::clicked, [this] { cmdSupportTicket_Click(); });
+    on(this, Command11, &QPushButton::clicked, [this] { Command11_Click(); });
     on(this, SSTab1, &QTabWidget::currentChanged, [this](int tab) { SSTab1_Click(tab); });
-    on(this, Check3, &QCheckBox::stateChanged, [this](auto&&...) { Check3_Click(); });
-    on(this, Check4, &QCheckBox::stateChanged, [this](auto&&...) { Check4_Click(); });
-    on(this, chkContMovName, &QCheckBox::stateChanged, [this](auto&&...) { chkContMovName_Click(); });
-    on(this, Check5, &QCheckBox::stateChanged, [this](auto&&...) { Check5_Click(); });
-    on(this, Check10, &QCheckBox::stateChanged, [this](auto&&...) { Check10_Click(); });
-    on(this, chkRun, &QCheckBox::stateChanged, [this](auto&&...) { chkRun_Click(); });
+    on(this, Check3, &QCheckBox::stateChanged, [this] { Check3_Click(); });
+    on(this, Check4, &QCheckBox::stateChanged, [this] { Check4_Click(); });
+    on(this, chkContMovName, &QCheckBox::stateChanged, [this] { chkContMovName_Click(); });
+    on(this, Check5, &QCheckBox::stateChanged, [this] { Check5_Click(); });
+    on(this, Check10, &QCheckBox::stateChanged, [this] { Check10_Click(); });
+    on(this, chkRun, &QCheckBox::stateChanged, [this] { chkRun_Click(); });
     for (int i = 0; i < 4; ++i)
         on(this, OptionDisplay[i], &QRadioButton::toggled, [this, i](bool on) {
             if (on) OptionDisplay_Click(i);
         });
-    on(this, txtEmSize, &QLineEdit::textChanged, [this](auto&&...) { txtEmSize_Change(); });
-    on(this, File1, &QListWidget::itemClicked, [this](auto&&...) { File1_Click(); });
-    on(this, fileVbanners, &QListWidget::itemClicked, [this](auto&&...) { fileVbanners_Click(); });
-    on(this, Slider1, &QSlider::actionTriggered, [this](auto&&...) { Slider1_Scroll(); });
-    on(this, Slider1, &QSlider::valueChanged, [this](auto&&...) { Slider1_Change(); });
+    on(this, txtEmSize, &QLineEdit::textChanged, [this] { txtEmSize_Change(); });
+    on(this, File1, &QListWidget::itemClicked, [this] { File1_Click(); });
+    on(this, fileVbanners, &QListWidget::itemClicked, [this] { fileVbanners_Click(); });
+    on(this, Slider1, &QSlider::actionTriggered, [this] { Slider1_Scroll(); });
+    on(this, Slider1, &QSlider::valueChanged, [this] { Slider1_Change(); });
     const std::pair<QPushButton*, void (frmPref::*)()> clicks[] = { { cmdStart, &frmPref::cmdStart_Click },
         { Command6, &frmPref::Command6_Click }, { Command16, &frmPref::Command16_Click },
         { Command20, &frmPref::Command20_Click }, { Command7, &frmPref::Command7_Click },
@@ -106,7 +106,7 @@ void frmPref::connectHandlers()
         { Command9, &frmPref::Command9_Click }, { Command17, &frmPref::Command17_Click },
         { Command18, &frmPref::Command18_Click }, { Command19, &frmPref::Command19_Click } };
     for (const auto& [button, handler] : clicks)
-        on(this, button, &QPushButton::clicked, [this, handler = handler](auto&&...) { (this->*handler)(); });
+        on(this, button, &QPushButton::clicked, [this, handler = handler] { (this->*handler)(); });
 }
 
 bool frmPref::eventFilter(QObject* watched, QEvent* event)

@@ -97,11 +97,9 @@ frmShowPNG::frmShowPNG()
     layout->addLayout(buttons);
 
     const QString message = QStringLiteral("Error in Preview PNG");
-    ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, message, [this](auto&&...) { cmdOK_Click(); });
-    ErrorTrap::connect(
-        cmdChange, &QPushButton::clicked, this, message, [this](auto&&...) { cmdChange_Click(); });
-    ErrorTrap::connect(
-        Command6, &QPushButton::clicked, this, message, [this](auto&&...) { Command6_Click(); });
+    ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, message, [this] { cmdOK_Click(); });
+    ErrorTrap::connect(cmdChange, &QPushButton::clicked, this, message, [this] { cmdChange_Click(); });
+    ErrorTrap::connect(Command6, &QPushButton::clicked, this, message, [this] { Command6_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -57,11 +57,9 @@ frmShowSWF::frmShowSWF()
     layout->addLayout(right);
     const QString message = QStringLiteral("Error in Select SWF SWF");
     ErrorTrap::connect(
-        fileSkinBar, &QListWidget::itemClicked, this, message, [this](auto&&...) { fileSkinBar_Click(); });
-    ErrorTrap::connect(
-        Command3, &QPushButton::clicked, this, message, [this](auto&&...) { Command3_Click(); });
-    ErrorTrap::connect(
-        Command4, &QPushButton::clicked, this, message, [this](auto&&...) { Command4_Click(); });
+        fileSkinBar, &QListWidget::itemClicked, this, message, [this] { fileSkinBar_Click(); });
+    ErrorTrap::connect(Command3, &QPushButton::clicked, this, message, [this] { Command3_Click(); });
+    ErrorTrap::connect(Command4, &QPushButton::clicked, this, message, [this] { Command4_Click(); });
 }
 
 QString frmShowSWF::folder() const { return App.DataFolder + QStringLiteral("\\skins\\videobar"); }

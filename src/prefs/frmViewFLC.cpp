@@ -65,12 +65,10 @@ frmViewFLC::frmViewFLC()
     offset->addWidget(lblOffset);
     layout->addLayout(offset);
     const QString message = QStringLiteral("Error in Quick View FLC FLC");
-    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, message, [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(
-        Slider1, &QSlider::valueChanged, this, message, [this](auto&&...) { Slider1_Change(); });
-    ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, message, [this](auto&&...) { cmdOK_Click(); });
-    ErrorTrap::connect(
-        cmdCancel, &QPushButton::clicked, this, message, [this](auto&&...) { cmdCancel_Click(); });
+    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, message, [this] { File1_Click(); });
+    ErrorTrap::connect(Slider1, &QSlider::valueChanged, this, message, [this] { Slider1_Change(); });
+    ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, message, [this] { cmdOK_Click(); });
+    ErrorTrap::connect(cmdCancel, &QPushButton::clicked, this, message, [this] { cmdCancel_Click(); });
     // The player keeps the preview's size whatever the animation's own.
     connect(MasFLCPlayer1, &FlcPlayer::SizeChanged, this,
         [this] { MasFLCPlayer1->setFixedSize(PreviewWidth, PreviewHeight); });
