@@ -64,7 +64,7 @@ void ApplyPositions::ApplyPositionsToOverlays()
     marker("RPO-1");
     step([&] {
         QWidget* weather = Links::call(&OverlaysLink::WeatherBoxOnAir);
-        if (!weather || !weather->isVisible()) return;
+        if (!weather || weather->isHidden()) return;
         player.SetPictureLayer(layer(table.WeatherBox), pictureOf(weather), p.WEATHERLEFT, p.WEATHERTOP, -1,
             Settings.news.WeatherAlpha, 0, 0);
         player.SetWindowLayer(layer(table.WeatherBox), weather);

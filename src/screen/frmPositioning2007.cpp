@@ -185,6 +185,8 @@ void frmPositioning2007::buildPreview()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    for (QPushButton* b : { Command1, Command2, Command3, Command4 })
+        b->hide();
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -297,7 +299,7 @@ void frmPositioning2007::picComp_Click(int index)
 
 void frmPositioning2007::Label1_Click(int index)
 {
-    if (picComp[Movie]->isVisible()) picComp[Movie]->hide();
+    if (!picComp[Movie]->isHidden()) picComp[Movie]->hide();
     else if (index == Movie) picComp[Movie]->show();
     picComp_Click(index);
 }
