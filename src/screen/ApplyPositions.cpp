@@ -83,15 +83,16 @@ void ApplyPositions::ApplyPositionsToOverlays()
     marker("RPO-3");
     step([&] {
         if (logos.ShowLogo5 != 1) return;
-        player.SetPictureLayer(layer(table.Watermark), Links::call(&OverlaysLink::WaterMarkPicture), logos.LogoLeft5,
-            logos.LogoTop5, logos.SEETHRUCOLOR5 != 0 ? White : 0, logos.WMARKTRANS, 0, 0);
+        player.SetPictureLayer(layer(table.Watermark), Links::call(&OverlaysLink::WaterMarkPicture),
+            logos.LogoLeft5, logos.LogoTop5, logos.SEETHRUCOLOR5 != 0 ? White : 0, logos.WMARKTRANS, 0, 0);
     });
     marker("RPO-4");
     step([&] {
         const qint32 lefts[] = { logos.LogoLeft1, logos.LogoLeft2, logos.LogoLeft3, logos.LogoLeft4 };
         const qint32 tops[] = { logos.LogoTop1, logos.LogoTop2, logos.LogoTop3, logos.LogoTop4 };
         for (int i = 0; i < 4; ++i)
-            player.SetLayerRect(layer(table.ChannelLogo[i]), lefts[i], tops[i], -1, -1, frameWidth, frameHeight);
+            player.SetLayerRect(
+                layer(table.ChannelLogo[i]), lefts[i], tops[i], -1, -1, frameWidth, frameHeight);
     });
     marker("RPO-5");
     step([&] {
@@ -101,12 +102,13 @@ void ApplyPositions::ApplyPositionsToOverlays()
     });
     step([&] {
         if (output->PIPIsRrunning != 1) return;
-        player.SetLayerRect(layer(table.PictureInPicture), p.WLIVELEFT, p.WLIVETOP, p.WLIVEWIDTH, p.WLIVEHEIGHT,
-            frameWidth, frameHeight);
+        player.SetLayerRect(layer(table.PictureInPicture), p.WLIVELEFT, p.WLIVETOP, p.WLIVEWIDTH,
+            p.WLIVEHEIGHT, frameWidth, frameHeight);
     });
     marker("RPO-6");
     step([&] {
-        player.SetLayerRect(layer(table.NowNextBackground), p.NowBGLeft, p.NowBGTop, 365, 67, frameWidth, frameHeight);
+        player.SetLayerRect(
+            layer(table.NowNextBackground), p.NowBGLeft, p.NowBGTop, 365, 67, frameWidth, frameHeight);
         // The now box's title box, once the output has one; until then the text keeps its size.
         const QWidget* title = output->findChild<QWidget*>(QStringLiteral("PicMovieName"));
         player.SetLayerRect(layer(table.NowNextText), p.NowBGLeft + Settings.nowNext.NowNextMarginLeft,
@@ -122,23 +124,23 @@ void ApplyPositions::ApplyPositionsToOverlays()
     if (!output) return;
     marker("RPO-8");
     step([&] {
-        player.SetLayerRect(layer(table.CricketScores), p.SCORELEFT, p.SCORETOP, output->picCricketScore->width(),
-            output->picCricketScore->height(), frameWidth, frameHeight);
+        player.SetLayerRect(layer(table.CricketScores), p.SCORELEFT, p.SCORETOP,
+            output->picCricketScore->width(), output->picCricketScore->height(), frameWidth, frameHeight);
     });
     if (Links::call(&NewsLink::BreakingNewsOnAir) == 1) {
         marker("RPO-9");
         step([&] {
             if (Links::call(&NewsLink::BreakingNewsTemplateKind) != u"PNG") {
-                player.SetPictureLayer(layer(table.BreakingNewsGraphic), pictureOf(output->picBN), p.BNEWSLEFT,
-                    p.BNEWSTOP, -1, 255, 0, 0);
+                player.SetPictureLayer(layer(table.BreakingNewsGraphic), pictureOf(output->picBN),
+                    p.BNEWSLEFT, p.BNEWSTOP, -1, 255, 0, 0);
                 return;
             }
             player.SetLayerRect(
                 layer(table.BreakingNewsGraphic), p.BNEWSLEFT, p.BNEWSTOP, -1, -1, frameWidth, frameHeight);
             const NewsSettings& news = Settings.news;
             player.SetTextLayer(layer(table.BreakingNewsText), Links::call(&NewsLink::BreakingNewsLine, 0),
-                p.BNEWSLEFT + news.BNTextMarginLeft, p.BNEWSTOP + news.BNTextMarginTop, news.BNFont, news.BNSize,
-                true, true, White, -1, 0, 0);
+                p.BNEWSLEFT + news.BNTextMarginLeft, p.BNEWSTOP + news.BNTextMarginTop, news.BNFont,
+                news.BNSize, true, true, White, -1, 0, 0);
         });
     }
     marker("RPO-10-END");
@@ -160,10 +162,11 @@ void ApplyPositions::ShowBackinBox()
     ErrorTrap::ignore(QStringLiteral("BACKIN"), [&] {
         Cadmer& player = output->Cadmer1();
         player.SetSequenceLayer(layer(table.NowNextBackground), {}, 0, 0, 0, 0, 0);
-        player.SetSequenceLayer(layer(table.NowNextBackground), pattern, p.BackinBGLeft, p.BackinBGTop, 0, 255, 1);
-        player.SetTextLayer(layer(table.NowNextText), QStringLiteral("00:00"), p.BackinBGLeft + n.BackinMarginLeft,
-            p.BackinBGTop + n.BackinMarginTop, n.NowNextFont, n.NowTextSize, true, n.NowTextItalics != 0, White, -1, 0,
-            0);
+        player.SetSequenceLayer(
+            layer(table.NowNextBackground), pattern, p.BackinBGLeft, p.BackinBGTop, 0, 255, 1);
+        player.SetTextLayer(layer(table.NowNextText), QStringLiteral("00:00"),
+            p.BackinBGLeft + n.BackinMarginLeft, p.BackinBGTop + n.BackinMarginTop, n.NowNextFont,
+            n.NowTextSize, true, n.NowTextItalics != 0, White, -1, 0, 0);
         player.SetLayerAlpha(layer(table.NowNextBackground), 255);
     });
 }

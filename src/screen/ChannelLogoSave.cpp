@@ -12,7 +12,10 @@ namespace {
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString logoName(int n) { return n == 5 ? QStringLiteral("the Watermark") : QStringLiteral("Logo %1").arg(n); }
+QString logoName(int n)
+{
+    return n == 5 ? QStringLiteral("the Watermark") : QStringLiteral("Logo %1").arg(n);
+}
 
 // The fields' values, worked out before anything is written: a number that
 // does not fit its field stops the save with the box it came from.
@@ -40,7 +43,8 @@ QString convert(const ChannelLogoForm& form, Values& values)
     }
     for (int i = 0; i < 4; ++i) {
         number("Interval", i + 1, [&] { values.interval[i] = Vb::Val(form.interval[i]); });
-        number("Transparency", i + 1, [&] { values.transparency[i] = Vb::toByte(Vb::Val(form.transparency[i])); });
+        number("Transparency", i + 1,
+            [&] { values.transparency[i] = Vb::toByte(Vb::Val(form.transparency[i])); });
     }
     number("Transparency", 5,
         [&] { values.watermarkTransparency = Vb::toInteger(Vb::Val(form.transparency[WatermarkIndex])); });
@@ -63,7 +67,8 @@ QString ChannelLogoSave::correctedWatermarkOpacity(const QString& text)
 QString ChannelLogoSave::save(ChannelLogoForm& form)
 {
     for (int i = 0; i < LogoCount; ++i)
-        if (form.show[i] && form.fileName[i].isEmpty()) return QStringLiteral("Please select Logo %1").arg(i + 1);
+        if (form.show[i] && form.fileName[i].isEmpty())
+            return QStringLiteral("Please select Logo %1").arg(i + 1);
 
     for (int i = 0; i < 4; ++i)
         form.transparency[i] = correctedLogoOpacity(form.transparency[i]);
@@ -86,8 +91,8 @@ QString ChannelLogoSave::save(ChannelLogoForm& form)
         group.write("LogoName" + suffix, form.fileName[i], *f.name, form.fileName[i]);
         group.write("LogoHT" + suffix, form.height[i], *f.height, values.height[i]);
         group.write("LogoWD" + suffix, form.width[i], *f.width, values.width[i]);
-        group.write(QStringLiteral("LogoHide%1ForBreaks").arg(n), flag(form.hideForBreaks[i]), *f.hideForBreaks,
-            qint16(form.hideForBreaks[i]));
+        group.write(QStringLiteral("LogoHide%1ForBreaks").arg(n), flag(form.hideForBreaks[i]),
+            *f.hideForBreaks, qint16(form.hideForBreaks[i]));
         group.write("LogoTop" + suffix, QString::number(form.top[i]), *f.top, form.top[i]);
         group.write("LogoLeft" + suffix, QString::number(form.left[i]), *f.left, form.left[i]);
     };
@@ -102,8 +107,8 @@ QString ChannelLogoSave::save(ChannelLogoForm& form)
     place(5);
 
     for (int n = 1; n <= 4; ++n)
-        group.write(QStringLiteral("LogoTrans%1").arg(n), form.transparency[n - 1], *logoFields(n).transparency,
-            values.transparency[n - 1]);
+        group.write(QStringLiteral("LogoTrans%1").arg(n), form.transparency[n - 1],
+            *logoFields(n).transparency, values.transparency[n - 1]);
     group.write("WMARKTRANS", form.transparency[WatermarkIndex], s.WMARKTRANS, values.watermarkTransparency);
     group.write("SEETHRUCOLOR5", flag(form.seeThroughWhite), s.SEETHRUCOLOR5, quint8(form.seeThroughWhite));
     for (int n = 1; n <= 4; ++n)

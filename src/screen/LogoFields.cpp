@@ -19,7 +19,7 @@ LogoFields logoFields(int n)
         return { &s.ShowLogo4, &s.LogoTB4, &s.LogoName4, &s.LogoHT4, &s.LogoWD4, &s.LogoHide4ForBreaks,
             &s.LogoTop4, &s.LogoLeft4, &s.LogoInterval4, &s.LogoTrans4, &s.LogoText4 };
     default:
-        return { &s.ShowLogo5, nullptr, &s.LogoName5, &s.LogoHT5, &s.LogoWD5, &s.LogoHide5ForBreaks, &s.LogoTop5,
-            &s.LogoLeft5, nullptr, nullptr, nullptr };
+        return { &s.ShowLogo5, nullptr, &s.LogoName5, &s.LogoHT5, &s.LogoWD5, &s.LogoHide5ForBreaks,
+            &s.LogoTop5, &s.LogoLeft5, nullptr, nullptr, nullptr };
     }
 }

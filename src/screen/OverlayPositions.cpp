@@ -2,8 +2,8 @@
 
 #include "SettingsGroupWrite.h"
 #include "core/AppGlobals.h"
-#include "core/Settings.h"
 #include "core/SettingRow.h"
+#include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "engine/PlayLog.h"
 #include "platform/RuntimeError.h"
@@ -100,17 +100,19 @@ void zeroTo(QString& label, const QString& text)
 // Raises error 6 when `value` does not fit `field`.
 void checkFits(const SettingField& field, double value)
 {
-    if (std::holds_alternative<qint16*>(field)) Vb::toInteger(value);
-    else if (std::holds_alternative<qint32*>(field)) Vb::toLong(value);
+    if (std::holds_alternative<qint16*>(field))
+        Vb::toInteger(value);
+    else if (std::holds_alternative<qint32*>(field))
+        Vb::toLong(value);
 }
 
 }
 
 QString PositionBox::caption(int box)
 {
-    static const char* const captions[Count] = { "NewsLines", "Clock", "Weather Box", "Breaking News", "Logo1",
-        "Logo2", "Logo3", "Logo4", "Captions", "Movie", "Scala", "P-I-P", "Cricket Score", "Coming Up", "Poll Box",
-        "Watermark", "Now Box Text", "Now Box BG", "BackIn Text", "BackIn" };
+    static const char* const captions[Count] = { "NewsLines", "Clock", "Weather Box", "Breaking News",
+        "Logo1", "Logo2", "Logo3", "Logo4", "Captions", "Movie", "Scala", "P-I-P", "Cricket Score",
+        "Coming Up", "Poll Box", "Watermark", "Now Box Text", "Now Box BG", "BackIn Text", "BackIn" };
     return QString::fromLatin1(captions[box]);
 }
 
@@ -129,8 +131,9 @@ PositionLabels OverlayPositions::storedLabels()
 {
     PositionLabels labels;
     for (const PositionKey& k : positionKeys())
-        labelOf(labels, k) = std::holds_alternative<double*>(k.field) ? Vb::Str(numberOf(k.field)).trimmed()
-                                                                     : QString::number(qint64(numberOf(k.field)));
+        labelOf(labels, k) = std::holds_alternative<double*>(k.field)
+            ? Vb::Str(numberOf(k.field)).trimmed()
+            : QString::number(qint64(numberOf(k.field)));
     return labels;
 }
 
@@ -146,8 +149,8 @@ QString OverlayPositions::SavePositions(PositionLabels& labels)
         try {
             checkFits(k.field, number(labelOf(labels, k)));
         } catch (const RuntimeError&) {
-            return QStringLiteral("The position %1 of %2 is out of range").arg(labelOf(labels, k),
-                PositionBox::caption(k.box));
+            return QStringLiteral("The position %1 of %2 is out of range")
+                .arg(labelOf(labels, k), PositionBox::caption(k.box));
         }
     }
 

@@ -13,7 +13,8 @@ void SettingsGroupWrite::useFile(const QString& file) { CurrentIniPath = file; }
 
 void SettingsGroupWrite::write(const QString& key, const QString& text, std::function<void()> setField)
 {
-    auto file = std::find_if(m_files.begin(), m_files.end(), [](const File& f) { return f.path == CurrentIniPath; });
+    auto file = std::find_if(
+        m_files.begin(), m_files.end(), [](const File& f) { return f.path == CurrentIniPath; });
     if (file == m_files.end()) file = m_files.insert(m_files.end(), File { CurrentIniPath, {} });
     file->keys.append({ key, text, std::move(setField) });
 }
@@ -28,7 +29,8 @@ bool SettingsGroupWrite::commit()
         try {
             written = ProfileFile::writeStrings(file.path, QStringLiteral("General"), keyValues);
         } catch (const RuntimeError& e) {
-            qCWarning(logScreen).noquote() << "settings file" << file.path << "error" << e.number() << e.text();
+            qCWarning(logScreen).noquote()
+                << "settings file" << file.path << "error" << e.number() << e.text();
         }
         if (!written) {
             m_failedFile = file.path;

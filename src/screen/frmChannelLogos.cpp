@@ -5,6 +5,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "platform/AnimatedGif.h"
+#include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
@@ -49,6 +50,14 @@ QWidget* filled(QWidget* parent, const QColor& colour, QSize size)
     return box;
 }
 
+// Every handler runs inside the error trap: nothing the operator does here raises past it.
+template <class Sender, class Signal>
+void handle(QObject* window, Sender* sender, Signal signal, std::function<void()> handler)
+{
+    ErrorTrap::connect(sender, signal, window, QStringLiteral("Unknown error CHLOGO"),
+        [handler = std::move(handler)](auto&&...) { handler(); });
+}
+
 QPushButton* button(const QString& caption, const QString& name)
 {
     auto* b = new QPushButton(caption);
@@ -83,8 +92,8 @@ frmChannelLogos::frmChannelLogos()
 {
     setObjectName(QString::fromLatin1(WindowName));
     setWindowTitle(QStringLiteral("Channel Logos"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
     SSTab1 = new QTabWidget;
@@ -105,8 +114,8 @@ frmChannelLogos::frmChannelLogos()
 
     for (int i = 0; i < LogoCount; ++i)
         connectHandlers(i);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    handle(this, cmdSave, &QPushButton::clicked, [this] { cmdSave_Click(); });
+    handle(this, cmdExit, &QPushButton::clicked, [this] { cmdExit_Click(); });
     Screenshot::attach(this, QStringLiteral("\\CL-channellogos"));
 }
 
@@ -116,7 +125,8 @@ void frmChannelLogos::buildTab(int i)
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
 
-    chkShowLogo[i] = new QCheckBox(watermark ? QStringLiteral("Show Watermark") : QStringLiteral("Show This Logo"));
+    chkShowLogo[i]
+        = new QCheckBox(watermark ? QStringLiteral("Show Watermark") : QStringLiteral("Show This Logo"));
     if (!watermark) chkShowLogo[i]->setToolTip(QStringLiteral("Select this option to Show this Logo"));
     grid->addWidget(chkShowLogo[i], 0, 0);
     if (i == 3) {
@@ -147,15 +157,17 @@ void frmChannelLogos::buildTab(int i)
         seeThrough->addWidget(optionSeetColor2);
         right->addLayout(seeThrough);
     }
-    chkHideLogoForAds[i] = new QCheckBox(watermark ? QStringLiteral("Hide Watermark during Full Screen Ads")
-                                                   : QStringLiteral("Hide Logo%1 during Full Screen Ads").arg(i + 1));
+    chkHideLogoForAds[i]
+        = new QCheckBox(watermark ? QStringLiteral("Hide Watermark during Full Screen Ads")
+                                  : QStringLiteral("Hide Logo%1 during Full Screen Ads").arg(i + 1));
     right->addWidget(chkHideLogoForAds[i]);
     if (!watermark) {
         auto* timeBased = new QHBoxLayout;
         chkTimebased[i] = new QCheckBox(QStringLiteral("Time based logos from "));
-        chkTimebased[i]->setToolTip(QStringLiteral("Select this option if %1 logo will be time based - means it "
-                                                   "will change after every set duration.")
-                                        .arg(QLatin1String(Ordinals[i])));
+        chkTimebased[i]->setToolTip(
+            QStringLiteral("Select this option if %1 logo will be time based - means it "
+                           "will change after every set duration.")
+                .arg(QLatin1String(Ordinals[i])));
         lblLogoPath[i] = new QLabel(QStringLiteral("---"));
         timeBased->addWidget(chkTimebased[i]);
         timeBased->addWidget(lblLogoPath[i]);
@@ -293,23 +305,23 @@ QWidget* frmChannelLogos::buildTimeBasedFrame(int i)
 // Handlers follow the value-changed signals: a value set from code runs them too.
 void frmChannelLogos::connectHandlers(int i)
 {
-    connect(FileListLogos[i], &QListWidget::itemClicked, this, [this, i] { FileListLogos_Click(i); });
-    connect(txtHeight[i], &QLineEdit::textChanged, this, [this, i] { txtHeight_Change(i); });
-    connect(txtWidth[i], &QLineEdit::textChanged, this, [this, i] { txtWidth_Change(i); });
-    connect(cmdMoveUp[i], &QPushButton::clicked, this, [this, i] { cmdMoveUp_Click(i); });
-    connect(cmdMoveDown[i], &QPushButton::clicked, this, [this, i] { cmdMoveDown_Click(i); });
-    connect(cmdMoveLeft[i], &QPushButton::clicked, this, [this, i] { cmdMoveLeft_Click(i); });
-    connect(cmdMoveRight[i], &QPushButton::clicked, this, [this, i] { cmdMoveRight_Click(i); });
-    connect(cmdReset[i], &QPushButton::clicked, this, [this, i] { cmdReset_Click(i); });
-    connect(chkShowLogo[i], &QCheckBox::toggled, this, [this, i] { chkShowLogo_Click(i); });
+    handle(this, FileListLogos[i], &QListWidget::itemClicked, [this, i] { FileListLogos_Click(i); });
+    handle(this, txtHeight[i], &QLineEdit::textChanged, [this, i] { txtHeight_Change(i); });
+    handle(this, txtWidth[i], &QLineEdit::textChanged, [this, i] { txtWidth_Change(i); });
+    handle(this, cmdMoveUp[i], &QPushButton::clicked, [this, i] { cmdMoveUp_Click(i); });
+    handle(this, cmdMoveDown[i], &QPushButton::clicked, [this, i] { cmdMoveDown_Click(i); });
+    handle(this, cmdMoveLeft[i], &QPushButton::clicked, [this, i] { cmdMoveLeft_Click(i); });
+    handle(this, cmdMoveRight[i], &QPushButton::clicked, [this, i] { cmdMoveRight_Click(i); });
+    handle(this, cmdReset[i], &QPushButton::clicked, [this, i] { cmdReset_Click(i); });
+    handle(this, chkShowLogo[i], &QCheckBox::toggled, [this, i] { chkShowLogo_Click(i); });
     if (i == WatermarkIndex) return;
-    connect(cmdOpenPNG[i], &QPushButton::clicked, this, [this, i] { cmdOpenPNG_Click(i); });
-    connect(chkTimebased[i], &QCheckBox::toggled, this, [this, i] { chkTimebased_Click(i); });
-    connect(cmdOpen[i], &QPushButton::clicked, this, [this, i] { cmdOpen_Click(i); });
-    connect(fileTimeLogos[i], &QListWidget::itemClicked, this, [this, i] { fileTimeLogos_Click(i); });
-    connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    connect(cmdResetSwf[i], &QPushButton::clicked, this, [this, i] { cmdResetSwf_Click(i); });
-    connect(txtLogoText[i], &QLineEdit::textChanged, this, [this, i] { txtLogoText_Change(i); });
+    handle(this, cmdOpenPNG[i], &QPushButton::clicked, [this, i] { cmdOpenPNG_Click(i); });
+    handle(this, chkTimebased[i], &QCheckBox::toggled, [this, i] { chkTimebased_Click(i); });
+    handle(this, cmdOpen[i], &QPushButton::clicked, [this, i] { cmdOpen_Click(i); });
+    handle(this, fileTimeLogos[i], &QListWidget::itemClicked, [this, i] { fileTimeLogos_Click(i); });
+    handle(this, Command1[i], &QPushButton::clicked, [this, i] { Command1_Click(i); });
+    handle(this, cmdResetSwf[i], &QPushButton::clicked, [this, i] { cmdResetSwf_Click(i); });
+    handle(this, txtLogoText[i], &QLineEdit::textChanged, [this, i] { txtLogoText_Change(i); });
 }
 
 void frmChannelLogos::Form_Load()
@@ -389,8 +401,8 @@ void frmChannelLogos::PreviewLogo(const QString& file, int index)
     const bool picture = kind == u"BMP" || kind == u"JPG" || kind == u"GIF";
     try {
         if (picture && !WinPath::fileExists(path)) {
-            SharedHelpers::ShowMessage(QStringLiteral("Channel Logo file - ") + file + QStringLiteral(" - not found in ")
-                + App.DataFolder);
+            SharedHelpers::ShowMessage(QStringLiteral("Channel Logo file - ") + file
+                + QStringLiteral(" - not found in ") + App.DataFolder);
             if (index < 4) *logoFields(index + 1).show = 0;
             lblLogoFileName[index]->clear();
             return;
@@ -418,7 +430,8 @@ void frmChannelLogos::PreviewLogo(const QString& file, int index)
             txtHeight[index]->setEnabled(true);
             txtWidth[index]->setEnabled(true);
             DisplaySWF[index]->show();
-            if (index < 4) DisplaySWF[index]->SetVariable(QStringLiteral("txtline1"), *logoFields(index + 1).text);
+            if (index < 4)
+                DisplaySWF[index]->SetVariable(QStringLiteral("txtline1"), *logoFields(index + 1).text);
         }
     } catch (const RuntimeError&) {
         // A picture that cannot be read leaves the preview empty.

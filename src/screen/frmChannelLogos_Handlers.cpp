@@ -1,12 +1,11 @@
 #include "ChannelLogoSave.h"
 #include "FileListing.h"
-#include "frmChannelLogos.h"
-
 #include "core/AppGlobals.h"
 #include "core/LogoSizeSidecar.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
+#include "frmChannelLogos.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/SharedHelpers.h"
@@ -48,7 +47,8 @@ void frmChannelLogos::FileListLogos_Click(int index)
 void frmChannelLogos::cmdOpenPNG_Click(int index)
 {
     SequenceTabIndex = qint16(index);
-    SharedHelpers::ShowBrowse(QStringLiteral("Select Logo File"), QStringLiteral("*.png;*.tga"), QStringLiteral("2"));
+    SharedHelpers::ShowBrowse(
+        QStringLiteral("Select Logo File"), QStringLiteral("*.png;*.tga"), QStringLiteral("2"));
 }
 
 void frmChannelLogos::CD2(const QString& path)
@@ -161,9 +161,10 @@ void frmChannelLogos::Command1_Click(int index)
     if (Vb::Val(txtSWFWidth[index]->text()) == 0) txtSWFWidth[index]->setText(QStringLiteral("150"));
     // Without a chosen file there is no sidecar to write.
     const QString file = timeBasedFile(index);
-    if (!file.isEmpty() && !LogoSizeSidecar::write(file, txtSWFHeight[index]->text(), txtSWFWidth[index]->text()))
-        SharedHelpers::ShowMessage(QStringLiteral("The size was not saved: the file ") + LogoSizeSidecar::pathOf(file)
-            + QStringLiteral(" cannot be written."));
+    if (!file.isEmpty()
+        && !LogoSizeSidecar::write(file, txtSWFHeight[index]->text(), txtSWFWidth[index]->text()))
+        SharedHelpers::ShowMessage(QStringLiteral("The size was not saved: the file ")
+            + LogoSizeSidecar::pathOf(file) + QStringLiteral(" cannot be written."));
     const double height = Vb::Val(txtSWFHeight[index]->text());
     const double width = Vb::Val(txtSWFWidth[index]->text());
     shockSWFPreview[index]->resize(
@@ -181,7 +182,10 @@ void frmChannelLogos::cmdResetSwf_Click(int index)
     Command1_Click(index);
 }
 
-void frmChannelLogos::txtLogoText_Change(int index) { *logoFields(index + 1).text = txtLogoText[index]->text(); }
+void frmChannelLogos::txtLogoText_Change(int index)
+{
+    *logoFields(index + 1).text = txtLogoText[index]->text();
+}
 
 // The watermark goes on or off the running output at once; every other box waits for Save.
 void frmChannelLogos::chkShowLogo_Click(int index)
@@ -195,7 +199,8 @@ void frmChannelLogos::chkShowLogo_Click(int index)
     const QString name = lblLogoFileName[WatermarkIndex]->text();
     const QString path = App.DataFolder + u'\\' + name;
     bool exists = false;
-    ErrorTrap::ignore(QStringLiteral("WATERMARK"), [&] { exists = !name.isEmpty() && WinPath::fileExists(path); });
+    ErrorTrap::ignore(
+        QStringLiteral("WATERMARK"), [&] { exists = !name.isEmpty() && WinPath::fileExists(path); });
     if (!exists) {
         SharedHelpers::ShowMessage(name.isEmpty() ? QStringLiteral("Select the Watermark Logo file first")
                                                   : QStringLiteral("Invalid Watermark Logo file first"));
@@ -235,6 +240,8 @@ void frmChannelLogos::cmdExit_Click() { close(); }
 
 void frmChannelLogos::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) cmdExit_Click();
-    else QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape)
+        cmdExit_Click();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
+#include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "ui/WindowIcon.h"
@@ -36,7 +37,20 @@ constexpr QSize BoxSizes[Count] = { { 400, 30 }, { 40, 14 }, { 72, 30 }, { 333, 
     { 40, 30 }, { 96, 27 }, { 96, 30 }, { 88, 30 }, { 80, 30 } };
 
 // Boxes with no row in the table and no place on the preview.
-bool hiddenAtDesign(int box) { return box == NewsLines || box == PollBox || box == NowBoxText || box == BackInText; }
+bool hiddenAtDesign(int box)
+{
+    return box == NewsLines || box == PollBox || box == NowBoxText || box == BackInText;
+}
+
+// Every handler runs inside the error trap: nothing the operator does here raises past it.
+const QString TrapMessage = QStringLiteral("Unknown error POSITION");
+
+template <class Sender, class Signal>
+void handle(QObject* window, Sender* sender, Signal signal, std::function<void()> handler)
+{
+    ErrorTrap::connect(
+        sender, signal, window, TrapMessage, [handler = std::move(handler)](auto&&...) { handler(); });
+}
 
 QPushButton* button(QWidget* parent, const QString& caption, const char* name)
 {
@@ -156,10 +170,10 @@ void frmPositioning2007::buildTable()
     lblCompNo->setParent(this);
     lblCompNo->hide();
 
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdDefa, &QPushButton::clicked, this, [this] { cmdDefa_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    handle(this, cmdSave, &QPushButton::clicked, [this] { cmdSave_Click(); });
+    handle(this, cmdDefa, &QPushButton::clicked, [this] { cmdDefa_Click(); });
+    handle(this, cmdExit, &QPushButton::clicked, [this] { cmdExit_Click(); });
+    handle(this, Command5, &QPushButton::clicked, [this] { Command5_Click(); });
 }
 
 void frmPositioning2007::buildPreview()
@@ -177,14 +191,14 @@ void frmPositioning2007::buildPreview()
         b->setGeometry(x, PreviewTop - 34, 90, 28);
         x += 100;
     }
-    connect(cmdMoveUp, &QPushButton::clicked, this, [this] { cmdMoveUp_Click(); });
-    connect(cmdMoveDown, &QPushButton::clicked, this, [this] { cmdMoveDown_Click(); });
-    connect(cmdMoveLeft, &QPushButton::clicked, this, [this] { cmdMoveLeft_Click(); });
-    connect(cmdMoveRight, &QPushButton::clicked, this, [this] { cmdMoveRight_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    handle(this, cmdMoveUp, &QPushButton::clicked, [this] { cmdMoveUp_Click(); });
+    handle(this, cmdMoveDown, &QPushButton::clicked, [this] { cmdMoveDown_Click(); });
+    handle(this, cmdMoveLeft, &QPushButton::clicked, [this] { cmdMoveLeft_Click(); });
+    handle(this, cmdMoveRight, &QPushButton::clicked, [this] { cmdMoveRight_Click(); });
+    handle(this, Command1, &QPushButton::clicked, [this] { Command1_Click(); });
+    handle(this, Command2, &QPushButton::clicked, [this] { Command2_Click(); });
+    handle(this, Command3, &QPushButton::clicked, [this] { Command3_Click(); });
+    handle(this, Command4, &QPushButton::clicked, [this] { Command4_Click(); });
     for (QPushButton* b : { Command1, Command2, Command3, Command4 })
         b->hide();
 
@@ -196,8 +210,12 @@ void frmPositioning2007::buildPreview()
         m_width[i] = float(BoxSizes[i].width());
         m_height[i] = float(BoxSizes[i].height());
         picComp[i]->setHidden(hiddenAtDesign(i) || i == Movie);
-        connect(picComp[i], &OverlayBox::mouseDown, this, &frmPositioning2007::picComp_MouseDown);
-        connect(picComp[i], &OverlayBox::keyDown, this, &frmPositioning2007::picComp_KeyDown);
+        ErrorTrap::connect(picComp[i], &OverlayBox::mouseDown, this, TrapMessage,
+            [this](int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF at) {
+                picComp_MouseDown(index, button, shift, at);
+            });
+        ErrorTrap::connect(picComp[i], &OverlayBox::keyDown, this, TrapMessage,
+            [this](int index, int key, Qt::KeyboardModifiers shift) { picComp_KeyDown(index, key, shift); });
     }
     m_outline = new QRubberBand(QRubberBand::Rectangle, Picture1);
 }
@@ -222,7 +240,8 @@ void frmPositioning2007::Form_Load()
     }
     m_width[Movie] = float(Settings.positions.MOVIEWIDTH) / 2;
     m_height[Movie] = float(Settings.positions.MOVIEHEIGHT) / 2;
-    for (const int box : { NewsLines, BreakingNews, Captions, Logo1, Logo2, Logo3, Logo4, Scala, WeatherBox, Clock, Movie })
+    for (const int box :
+        { NewsLines, BreakingNews, Captions, Logo1, Logo2, Logo3, Logo4, Scala, WeatherBox, Clock, Movie })
         picComp[box]->raise();
     IconMain::SetIcon(this, QStringLiteral("AAA"), false);
     if (screen) {
@@ -299,19 +318,21 @@ void frmPositioning2007::picComp_Click(int index)
 
 void frmPositioning2007::Label1_Click(int index)
 {
-    if (!picComp[Movie]->isHidden()) picComp[Movie]->hide();
-    else if (index == Movie) picComp[Movie]->show();
+    if (!picComp[Movie]->isHidden())
+        picComp[Movie]->hide();
+    else if (index == Movie)
+        picComp[Movie]->show();
     picComp_Click(index);
 }
 
 void frmPositioning2007::picComp_MouseDown(int index, Qt::MouseButton, Qt::KeyboardModifiers, QPointF at)
 {
+    GrabX = Vb::toInteger(at.x());
+    GrabY = Vb::toInteger(at.y());
     for (int i = 0; i < Count; ++i) {
         m_visibleBeforeDrag[i] = !picComp[i]->isHidden();
         picComp[i]->hide();
     }
-    GrabX = Vb::toInteger(at.x());
-    GrabY = Vb::toInteger(at.y());
     m_dragged = index;
     m_moved = false;
     m_outline->setGeometry(picComp[index]->geometry());
@@ -355,15 +376,19 @@ bool frmPositioning2007::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonRelease) {
             const QPointF at = static_cast<QMouseEvent*>(event)->position();
             // A press let go where it began is a click: it selects and moves nothing.
-            if (m_moved && Picture1->rect().contains(at.toPoint())) Picture1_DragDrop(m_dragged, at);
-            else dragCancelled();
+            ErrorTrap::show(TrapMessage, [&] {
+                if (m_moved && Picture1->rect().contains(at.toPoint()))
+                    Picture1_DragDrop(m_dragged, at);
+                else
+                    dragCancelled();
+            });
             return true;
         }
     }
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < Count; ++i)
             if (watched == Label1[i]) {
-                Label1_Click(i);
+                ErrorTrap::show(TrapMessage, [this, i] { Label1_Click(i); });
                 return true;
             }
     }
@@ -436,7 +461,8 @@ void frmPositioning2007::Command4_Click() { resizeSelected(0, -2); }
 void frmPositioning2007::cmdDefa_Click()
 {
     if (App.Resolution == 1920)
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) setFixedHeight(screen->geometry().height());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setFixedHeight(screen->geometry().height());
     const OverlayPositions::DefaultLayout layout
         = OverlayPositions::defaultLayout(App.Resolution, App.VideoFrameWidth, App.VideoFrameHeight);
     for (int i = 0; i < Count; ++i) {
@@ -478,6 +504,8 @@ void frmPositioning2007::cmdExit_Click() { close(); }
 
 void frmPositioning2007::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) cmdExit_Click();
-    else QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape)
+        cmdExit_Click();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
-#include "SettingsFixture.h"
 #include "core/LogoSizeSidecar.h"
+
+#include "SettingsFixture.h"
 
 class LogoSizeSidecarTest : public SettingsFixture { };
 
@@ -30,7 +31,8 @@ TEST_F(LogoSizeSidecarTest, WrittenSizesReadBackAsText)
     QDir().mkpath(data() + "/logos1");
     const QString logo = "C:\\Pellior3\\logos1\\bar.swf";
     ASSERT_TRUE(LogoSizeSidecar::write(logo, "100", "150"));
-    EXPECT_EQ(TempDrives::readFile(data() + "/logos1/bar.swf.set"), "[General]\r\nHeight=100\r\nWidth=150\r\n");
+    EXPECT_EQ(
+        TempDrives::readFile(data() + "/logos1/bar.swf.set"), "[General]\r\nHeight=100\r\nWidth=150\r\n");
     QString height = "kept", width = "kept";
     ASSERT_TRUE(LogoSizeSidecar::read(logo, "Height", height));
     EXPECT_EQ(height, "100");

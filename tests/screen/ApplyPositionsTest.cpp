@@ -1,5 +1,7 @@
 // A save of the positioning screen moves what the running output shows, on
 // the recording player of a real session.
+#include "screen/ApplyPositions.h"
+
 #include "core/Forms.h"
 #include "core/SettingsFile.h"
 #include "engine/Links.h"
@@ -10,7 +12,6 @@
 #include "engine/frmPlay.h"
 #include "playlist/OperatorWindowFixture.h"
 #include "playlist/OutputWindow.h"
-#include "screen/ApplyPositions.h"
 #include "screen/OverlayBox.h"
 #include "screen/ScreenRegistration.h"
 #include "screen/frmPositioning2007.h"
@@ -131,13 +132,18 @@ protected:
         return *output;
     }
     CadmerDouble& player() { return *static_cast<CadmerDouble*>(window().outputWindow()->Cadmer1()); }
-    QStringList debugLines() { return QString::fromLatin1(TempDrives::readFile(local("Pellior3/playLogs/DEBUG.txt"))).split("\r\n", Qt::SkipEmptyParts); }
+    QStringList debugLines()
+    {
+        return QString::fromLatin1(TempDrives::readFile(local("Pellior3/playLogs/DEBUG.txt")))
+            .split("\r\n", Qt::SkipEmptyParts);
+    }
 
     OnAir air;
 };
 
-const QStringList AlwaysMoved = { "SetLayerRect(41, 1, 2, -1, -1, 720, 576)", "SetLayerRect(42, 3, 4, -1, -1, 720, 576)",
-    "SetLayerRect(43, 5, 6, -1, -1, 720, 576)", "SetLayerRect(44, 7, 8, -1, -1, 720, 576)" };
+const QStringList AlwaysMoved
+    = { "SetLayerRect(41, 1, 2, -1, -1, 720, 576)", "SetLayerRect(42, 3, 4, -1, -1, 720, 576)",
+          "SetLayerRect(43, 5, 6, -1, -1, 720, 576)", "SetLayerRect(44, 7, 8, -1, -1, 720, 576)" };
 
 }
 
@@ -156,7 +162,8 @@ TEST_F(ApplyPositionsTest, OnlyTheFamiliesOnAirAreLaidAgain)
     ApplyPositions::ApplyPositionsToOverlays();
     EXPECT_EQ(player().takeCalls(),
         (AlwaysMoved
-            + QStringList { "SetLayerRect(30, 24, 328, 365, 67, 720, 576)", "SetLayerRect(35, 26, 331, -1, -1, 720, 576)",
+            + QStringList { "SetLayerRect(30, 24, 328, 365, 67, 720, 576)",
+                "SetLayerRect(35, 26, 331, -1, -1, 720, 576)",
                 "SetLayerRect(32, 17, 18, 140, 60, 720, 576)" }));
     EXPECT_EQ(output.picBN->pos(), QPoint(19, 400));
     EXPECT_EQ(air.placements, QStringList {}) << "the program's own scroll engine runs the band";
@@ -181,19 +188,24 @@ TEST_F(ApplyPositionsTest, EveryFamilyOnAirInOrderWithTheMarkers)
 
     ApplyPositions::ApplyPositionsToOverlays();
     EXPECT_EQ(player().takeCalls(),
-        (QStringList { "SetPictureLayer(36, Picture(72x30), 11, 12, -1, 200, 0, 0)", "SetWindowLayer(36, picWeatherBox)",
-            "SetPictureLayer(14, Picture(40x30), 9, 10, 16777215, 50, 0, 0)" }
+        (QStringList { "SetPictureLayer(36, Picture(72x30), 11, 12, -1, 200, 0, 0)",
+             "SetWindowLayer(36, picWeatherBox)",
+             "SetPictureLayer(14, Picture(40x30), 9, 10, 16777215, 50, 0, 0)" }
             + AlwaysMoved
-            + QStringList { QString("SetPictureLayer(37, Picture(%1x%2), 13, 14, 0, 255, 0, 0)").arg(clock.width()).arg(clock.height()),
-                "SetLayerRect(11, 15, 16, 352, 288, 720, 576)", "SetLayerRect(30, 24, 328, 365, 67, 720, 576)",
-                "SetLayerRect(35, 26, 331, -1, -1, 720, 576)", "SetLayerRect(32, 17, 18, 140, 60, 720, 576)",
-                "SetLayerRect(27, 19, 400, -1, -1, 720, 576)",
-                "SetTextLayer(28, \"First line\", 24, 406, \"Arial\", 24, True, True, 16777215, -1, 0, 0)" }));
+            + QStringList { QString("SetPictureLayer(37, Picture(%1x%2), 13, 14, 0, 255, 0, 0)")
+                                .arg(clock.width())
+                                .arg(clock.height()),
+                "SetLayerRect(11, 15, 16, 352, 288, 720, 576)",
+                "SetLayerRect(30, 24, 328, 365, 67, 720, 576)", "SetLayerRect(35, 26, 331, -1, -1, 720, 576)",
+                "SetLayerRect(32, 17, 18, 140, 60, 720, 576)", "SetLayerRect(27, 19, 400, -1, -1, 720, 576)",
+                "SetTextLayer(28, \"First line\", 24, 406, \"Arial\", 24, True, True, 16777215, -1, 0, "
+                "0)" }));
     EXPECT_EQ(air.placements, QStringList { "MovePlayerWindow(0, 7200)" });
     EXPECT_TRUE(window().PictureCover->isHidden());
     EXPECT_TRUE(window().cmdExit->isEnabled());
     EXPECT_EQ(debugLines(),
-        (QStringList { "RPO-1", "RPO-2", "RPO-3", "RPO-4", "RPO-5", "RPO-6", "RPO-7", "RPO-8", "RPO-9", "RPO-10-END" }));
+        (QStringList {
+            "RPO-1", "RPO-2", "RPO-3", "RPO-4", "RPO-5", "RPO-6", "RPO-7", "RPO-8", "RPO-9", "RPO-10-END" }));
 
     // A black see-through colour, and a breaking-news template that is a picture.
     Settings.logos.SEETHRUCOLOR5 = 0;
@@ -216,7 +228,8 @@ TEST_F(ApplyPositionsTest, TheScreenSavesMovesAndDrawsTheBackInBox)
     Settings.positions.CLOCKTOP = 100; // not a first start
     startSession();
     auto& screen = *Forms::load<frmPositioning2007>(frmPositioning2007::WindowName);
-    EXPECT_TRUE(screen.picComp[PositionBox::Scala]->isHidden()) << "the program's own scroll engine runs the band";
+    EXPECT_TRUE(screen.picComp[PositionBox::Scala]->isHidden())
+        << "the program's own scroll engine runs the band";
 
     screen.lblTop[PositionBox::BackIn]->setText("40");
     screen.lblLeft[PositionBox::BackIn]->setText("30");

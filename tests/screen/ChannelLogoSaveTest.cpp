@@ -56,13 +56,27 @@ TEST_F(ChannelLogoSaveTest, FreshSaveWritesEveryKeyInOrderThenTheEditionFileIsCu
         "ShowLogo4=0", "ShowLogo5=0", "LogoTB1=0", "LogoName1=one.jpg", "LogoHT1=10", "LogoWD1=20",
         "LogoHide1ForBreaks=0", "LogoTop1=10", "LogoLeft1=30", "LogoInterval1=0" };
     for (int n = 2; n <= 4; ++n)
-        expected << QString("LogoTB%1=0").arg(n) << QString("LogoName%1=").arg(n) << QString("LogoHT%1=2500").arg(n)
-                 << QString("LogoWD%1=2500").arg(n) << QString("LogoHide%1ForBreaks=0").arg(n)
-                 << QString("LogoTop%1=0").arg(n) << QString("LogoLeft%1=0").arg(n)
+        expected << QString("LogoTB%1=0").arg(n) << QString("LogoName%1=").arg(n)
+                 << QString("LogoHT%1=2500").arg(n) << QString("LogoWD%1=2500").arg(n)
+                 << QString("LogoHide%1ForBreaks=0").arg(n) << QString("LogoTop%1=0").arg(n)
+                 << QString("LogoLeft%1=0").arg(n)
                  << QString("LogoInterval%1=%2").arg(n).arg(n == 2 ? "2.5" : "0");
-    expected << "LogoName5=" << "LogoHT5=0" << "LogoWD5=0" << "LogoHide5ForBreaks=1" << "LogoTop5=0" << "LogoLeft5=0"
-             << "LogoTrans1=250" << "LogoTrans2=250" << "LogoTrans3=250" << "LogoTrans4=250" << "WMARKTRANS=50"
-             << "SEETHRUCOLOR5=1" << "LogoText1=Hello" << "LogoText2=" << "LogoText3=" << "LogoText4=";
+    expected << "LogoName5="
+             << "LogoHT5=0"
+             << "LogoWD5=0"
+             << "LogoHide5ForBreaks=1"
+             << "LogoTop5=0"
+             << "LogoLeft5=0"
+             << "LogoTrans1=250"
+             << "LogoTrans2=250"
+             << "LogoTrans3=250"
+             << "LogoTrans4=250"
+             << "WMARKTRANS=50"
+             << "SEETHRUCOLOR5=1"
+             << "LogoText1=Hello"
+             << "LogoText2="
+             << "LogoText3="
+             << "LogoText4=";
     EXPECT_EQ(lines("chlogo.ini"), expected);
     EXPECT_EQ(expected.size(), 55);
 
@@ -130,19 +144,22 @@ TEST_F(ChannelLogoSaveTest, StoredTextsThroughLoaderWindowAndSave)
     const LogoSettings& s = Settings.logos;
     const Case cases[] = {
         { "stored zero opacities load as their defaults", { "LogoTrans1=0", "WMARKTRANS=0" }, {},
-            { "LogoTrans1=250", "WMARKTRANS=50" }, [&] { return s.LogoTrans1 == 250 && s.WMARKTRANS == 50; } },
+            { "LogoTrans1=250", "WMARKTRANS=50" },
+            [&] { return s.LogoTrans1 == 250 && s.WMARKTRANS == 50; } },
         { "a typed 0 is saved as 255 and 100", {},
             [](frmChannelLogos& w) {
                 w.txtTransLogo[0]->setText("0");
                 w.txtTransLogo[4]->setText("0");
             },
-            { "LogoTrans1=255", "WMARKTRANS=100" }, [&] { return s.LogoTrans1 == 255 && s.WMARKTRANS == 100; } },
+            { "LogoTrans1=255", "WMARKTRANS=100" },
+            [&] { return s.LogoTrans1 == 255 && s.WMARKTRANS == 100; } },
         { "300 is a logo's 255 but the watermark's 300", {},
             [](frmChannelLogos& w) {
                 w.txtTransLogo[1]->setText("300");
                 w.txtTransLogo[4]->setText("300");
             },
-            { "LogoTrans2=255", "WMARKTRANS=300" }, [&] { return s.LogoTrans2 == 255 && s.WMARKTRANS == 300; } },
+            { "LogoTrans2=255", "WMARKTRANS=300" },
+            [&] { return s.LogoTrans2 == 255 && s.WMARKTRANS == 300; } },
         { "letters count as 0", {},
             [](frmChannelLogos& w) {
                 w.txtTransLogo[2]->setText("abc");
@@ -154,20 +171,23 @@ TEST_F(ChannelLogoSaveTest, StoredTextsThroughLoaderWindowAndSave)
                 w.txtTransLogo[3]->setText("-4");
                 w.txtTransLogo[4]->setText("-4");
             },
-            { "LogoTrans4=255", "WMARKTRANS=-4" }, [&] { return s.LogoTrans4 == 255 && s.WMARKTRANS == -4; } },
-        { "a fraction is rounded into the field", {}, [](frmChannelLogos& w) { w.txtTransLogo[0]->setText("12.5"); },
-            { "LogoTrans1=12.5" }, [&] { return s.LogoTrans1 == 12; } },
-        { "five characters of an interval are read", { "LogoInterval2=100000" }, {}, { "LogoInterval2=10000" },
-            [&] { return s.LogoInterval2 == 10000; } },
-        { "a fractional position is rounded on load and kept whole", { "LogoTop1=124.6667", "LogoLeft3=1234567" },
-            {}, { "LogoTop1=125", "LogoLeft3=12345" }, [&] { return s.LogoTop1 == 125 && s.LogoLeft3 == 12345; } },
+            { "LogoTrans4=255", "WMARKTRANS=-4" },
+            [&] { return s.LogoTrans4 == 255 && s.WMARKTRANS == -4; } },
+        { "a fraction is rounded into the field", {},
+            [](frmChannelLogos& w) { w.txtTransLogo[0]->setText("12.5"); }, { "LogoTrans1=12.5" },
+            [&] { return s.LogoTrans1 == 12; } },
+        { "five characters of an interval are read", { "LogoInterval2=100000" }, {},
+            { "LogoInterval2=10000" }, [&] { return s.LogoInterval2 == 10000; } },
+        { "a fractional position is rounded on load and kept whole",
+            { "LogoTop1=124.6667", "LogoLeft3=1234567" }, {}, { "LogoTop1=125", "LogoLeft3=12345" },
+            [&] { return s.LogoTop1 == 125 && s.LogoLeft3 == 12345; } },
         { "a nudge moves ten output pixels", { "LogoTop1=125" },
             [](frmChannelLogos& w) { w.cmdMoveDown[0]->click(); }, { "LogoTop1=135" },
             [&] { return s.LogoTop1 == 135; } },
         { "template texts are read to 47 characters", { "LogoText3=" + QString(60, 't') }, {},
             { "LogoText3=" + QString(47, 't') }, [&] { return s.LogoText3 == QString(47, 't'); } },
-        { "the watermark's stored size is not read", { "LogoHT5=77", "LogoWD5=66" }, {}, { "LogoHT5=0", "LogoWD5=0" },
-            [&] { return s.LogoHT5 == 0; } },
+        { "the watermark's stored size is not read", { "LogoHT5=77", "LogoWD5=66" }, {},
+            { "LogoHT5=0", "LogoWD5=0" }, [&] { return s.LogoHT5 == 0; } },
         { "sizes load as 2500 and take their box's number", { "LogoHT2=0" },
             [](frmChannelLogos& w) { w.txtWidth[1]->setText("64.5"); }, { "LogoHT2=2500", "LogoWD2=64.5" },
             [&] { return s.LogoHT2 == 2500 && s.LogoWD2 == 64; } },

@@ -1,6 +1,7 @@
 // SavePositions and the text rule, without the window.
-#include "ScreenFixture.h"
 #include "screen/OverlayPositions.h"
+
+#include "ScreenFixture.h"
 
 namespace {
 
@@ -35,14 +36,15 @@ TEST_F(OverlayPositionsTest, ThirtySevenKeysAcrossBothFilesInOrderWithTheirField
     EXPECT_EQ(OverlayPositions::SavePositions(labels), "");
     EXPECT_EQ(lines("pelr.ini"),
         (QStringList { "[General]", "CLOCKTOP=853.3333", "CLOCKLEFT=12", "WEATHERTOP=21", "WEATHERLEFT=22",
-            "BNEWSTOP=31", "BNEWSLEFT=32", "CAPTIONTOP=562.5", "CAPTIONLEFT=82", "MOVIETOP=91", "MOVIELEFT=92",
-            "MOVIEWIDTH=800", "MOVIEHEIGHT=600", "WLIVETOP=111", "WLIVELEFT=112", "WLIVEHEIGHT=120",
-            "WLIVEWIDTH=160", "SCORETOP=121", "SCORELEFT=122", "ComingTOP=131", "ComingLEFT=132", "NowBGTop=171",
-            "NowBGLeft=172", "BackinBGTop=191", "BackinBGLeft=-3.5", "PollBoxTop=141", "PollBoxleft=142",
-            "SCALATOP=480.5" }));
+            "BNEWSTOP=31", "BNEWSLEFT=32", "CAPTIONTOP=562.5", "CAPTIONLEFT=82", "MOVIETOP=91",
+            "MOVIELEFT=92", "MOVIEWIDTH=800", "MOVIEHEIGHT=600", "WLIVETOP=111", "WLIVELEFT=112",
+            "WLIVEHEIGHT=120", "WLIVEWIDTH=160", "SCORETOP=121", "SCORELEFT=122", "ComingTOP=131",
+            "ComingLEFT=132", "NowBGTop=171", "NowBGLeft=172", "BackinBGTop=191", "BackinBGLeft=-3.5",
+            "PollBoxTop=141", "PollBoxleft=142", "SCALATOP=480.5" }));
     EXPECT_EQ(lines("chlogo.ini"),
-        (QStringList { "[General]", "LogoTop1=0012", "LogoLeft1=42", "LogoTop2=51", "LogoLeft2=52", "LogoTop3=61",
-            "LogoLeft3=62", "LogoTop4=71", "LogoLeft4=72", "LogoTop5=45.5", "LogoLeft5=152" }));
+        (QStringList { "[General]", "LogoTop1=0012", "LogoLeft1=42", "LogoTop2=51", "LogoLeft2=52",
+            "LogoTop3=61", "LogoLeft3=62", "LogoTop4=71", "LogoLeft4=72", "LogoTop5=45.5",
+            "LogoLeft5=152" }));
     EXPECT_EQ(lines("playLogs/DEBUG.txt"), QStringList { "SP-1-SP" });
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
 

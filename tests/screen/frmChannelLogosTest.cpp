@@ -1,13 +1,16 @@
 // The logo window driven through its controls: previews, the not-found rule,
 // the position block, time-based folders, Flash sizes, template texts, the
 // sequence browse and the watermark on air.
+#include "screen/frmChannelLogos.h"
+
 #include "ScreenFixture.h"
+#include "core/MenuTargets.h"
 #include "core/SettingsLoader.h"
 #include "engine/OverlaysLink.h"
 #include "platform/AnimatedGif.h"
 #include "platform/FlashMovie.h"
 #include "platform/SharedHelpers.h"
-#include "screen/frmChannelLogos.h"
+#include "screen/frmPositioning2007.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,10 +25,12 @@
 namespace {
 
 // A Flash movie header of a 200 x 100 stage, ten frames.
-const QByteArray Swf200x100("FWS\x08\x17\x00\x00\x00\x80\x00\x00\x7d\x00\x00\x00\x3e\x80\x00\x19\x0a\x00\x00\x00", 23);
+const QByteArray Swf200x100(
+    "FWS\x08\x17\x00\x00\x00\x80\x00\x00\x7d\x00\x00\x00\x3e\x80\x00\x19\x0a\x00\x00\x00", 23);
 // A one-pixel GIF.
-const QByteArray Gif1x1("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00\x21\xf9\x04\x01\x00\x00\x00\x00"
-                        "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+const QByteArray Gif1x1(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00\x21\xf9\x04\x01\x00\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
     43);
 
 class WatermarkSpy : public OverlaysLink {
@@ -156,7 +161,8 @@ TEST_F(ChannelLogosWindowTest, TimeBasedNeedsLogoFilesInItsFolder)
     w.show();
     w.chkTimebased[0]->setChecked(true);
     EXPECT_EQ(MessageSink::shown(),
-        QStringList { "No Logo Files in the folder C:\\Pellior3\\logos1\r\nPlease copy some logo files and try again..." });
+        QStringList { "No Logo Files in the folder C:\\Pellior3\\logos1\r\nPlease copy some logo files and "
+                      "try again..." });
     EXPECT_FALSE(w.chkTimebased[0]->isChecked());
     EXPECT_TRUE(w.FrameBox[0]->isVisible());
     EXPECT_FALSE(w.frameSWFSize[0]->isVisible());
@@ -220,7 +226,8 @@ TEST_F(ChannelLogosWindowTest, TemplateTextsAndSequenceAnswersAreKeptAtOnce)
     w.SSTab1->setCurrentIndex(0);
     QString chosen = "C:\\Seq\\logo001.png";
     ASSERT_TRUE(ReplyRoutes::runBrowse("2", chosen));
-    EXPECT_EQ(w.lblLogoFileName[2]->text(), "C:\\Seq\\logo001.png") << "the tab that asked, not the one shown";
+    EXPECT_EQ(w.lblLogoFileName[2]->text(), "C:\\Seq\\logo001.png")
+        << "the tab that asked, not the one shown";
     EXPECT_TRUE(w.picContainer[2]->isHidden());
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -265,5 +272,16 @@ TEST_F(ChannelLogosWindowTest, TheWatermarkGoesOnAndOffTheRunningOutputAtOnce)
     // Ticks on the logo tabs never reach the output.
     w.chkShowLogo[0]->setChecked(true);
     EXPECT_EQ(calls.size(), 2);
-    EXPECT_EQ(Forms::show(frmChannelLogos::WindowName), &w) << "a second opening brings the same window forward";
+    EXPECT_EQ(Forms::show(frmChannelLogos::WindowName), &w)
+        << "a second opening brings the same window forward";
+}
+
+TEST_F(ChannelLogosWindowTest, TheMenuAndTheOtherWindowsOpenTheRealWindowsByName)
+{
+    MenuTargets::open(MenuTargets::Target::ChannelLogos);
+    auto* logos = Forms::find<frmChannelLogos>(frmChannelLogos::WindowName);
+    ASSERT_NE(logos, nullptr);
+    EXPECT_EQ(logos->windowTitle(), "Channel Logos");
+    Forms::show(frmPositioning2007::WindowName);
+    EXPECT_NE(Forms::find<frmPositioning2007>(frmPositioning2007::WindowName), nullptr);
 }

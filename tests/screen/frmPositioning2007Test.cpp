@@ -1,8 +1,9 @@
 // The positioning screen driven through its controls: the default layout of
 // each output size, selection, nudges, resizing, dragging and Save.
+#include "screen/frmPositioning2007.h"
+
 #include "ScreenFixture.h"
 #include "screen/OverlayBox.h"
-#include "screen/frmPositioning2007.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,7 +27,8 @@ protected:
     }
     static void press(QWidget* target, QEvent::Type type, QPointF at)
     {
-        QMouseEvent event(type, at, target->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        QMouseEvent event(type, at, target->mapToGlobal(at),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
     }
@@ -75,27 +77,30 @@ TEST_F(PositioningTest, DefaultsAndSaveForEachOutputSize)
     };
     const Case cases[] = {
         { 720, 720, 576,
-            { "CLOCKTOP=120", "CLOCKLEFT=600", "WEATHERTOP=200", "WEATHERLEFT=20", "BNEWSTOP=400", "BNEWSLEFT=0",
-                "CAPTIONTOP=300", "CAPTIONLEFT=250", "MOVIETOP=0", "MOVIELEFT=0", "MOVIEWIDTH=720",
-                "MOVIEHEIGHT=576", "WLIVETOP=200", "WLIVELEFT=500", "WLIVEHEIGHT=120", "WLIVEWIDTH=160",
-                "SCORETOP=200", "SCORELEFT=20", "ComingTOP=300", "ComingLEFT=102", "NowBGTop=0", "NowBGLeft=0",
-                "BackinBGTop=0", "BackinBGLeft=0", "PollBoxTop=300", "PollBoxleft=500", "SCALATOP=480" },
+            { "CLOCKTOP=120", "CLOCKLEFT=600", "WEATHERTOP=200", "WEATHERLEFT=20", "BNEWSTOP=400",
+                "BNEWSLEFT=0", "CAPTIONTOP=300", "CAPTIONLEFT=250", "MOVIETOP=0", "MOVIELEFT=0",
+                "MOVIEWIDTH=720", "MOVIEHEIGHT=576", "WLIVETOP=200", "WLIVELEFT=500", "WLIVEHEIGHT=120",
+                "WLIVEWIDTH=160", "SCORETOP=200", "SCORELEFT=20", "ComingTOP=300", "ComingLEFT=102",
+                "NowBGTop=0", "NowBGLeft=0", "BackinBGTop=0", "BackinBGLeft=0", "PollBoxTop=300",
+                "PollBoxleft=500", "SCALATOP=480" },
             { "LogoTop1=40", "LogoLeft1=20", "LogoTop2=40", "LogoLeft2=600", "LogoTop3=240", "LogoLeft3=25",
                 "LogoTop4=400", "LogoLeft4=600", "LogoTop5=120", "LogoLeft5=20" } },
         { 1280, 1280, 720,
-            { "CLOCKTOP=150", "CLOCKLEFT=853", "WEATHERTOP=250", "WEATHERLEFT=20", "BNEWSTOP=500", "BNEWSLEFT=0",
-                "CAPTIONTOP=375", "CAPTIONLEFT=355", "MOVIETOP=0", "MOVIELEFT=0", "MOVIEWIDTH=1280",
-                "MOVIEHEIGHT=720", "WLIVETOP=250", "WLIVELEFT=711", "WLIVEHEIGHT=120", "WLIVEWIDTH=160",
-                "SCORETOP=250", "SCORELEFT=20", "ComingTOP=375", "ComingLEFT=102", "NowBGTop=0", "NowBGLeft=0",
-                "BackinBGTop=0", "BackinBGLeft=0", "PollBoxTop=375", "PollBoxleft=711", "SCALATOP=600" },
+            { "CLOCKTOP=150", "CLOCKLEFT=853", "WEATHERTOP=250", "WEATHERLEFT=20", "BNEWSTOP=500",
+                "BNEWSLEFT=0", "CAPTIONTOP=375", "CAPTIONLEFT=355", "MOVIETOP=0", "MOVIELEFT=0",
+                "MOVIEWIDTH=1280", "MOVIEHEIGHT=720", "WLIVETOP=250", "WLIVELEFT=711", "WLIVEHEIGHT=120",
+                "WLIVEWIDTH=160", "SCORETOP=250", "SCORELEFT=20", "ComingTOP=375", "ComingLEFT=102",
+                "NowBGTop=0", "NowBGLeft=0", "BackinBGTop=0", "BackinBGLeft=0", "PollBoxTop=375",
+                "PollBoxleft=711", "SCALATOP=600" },
             { "LogoTop1=50", "LogoLeft1=20", "LogoTop2=50", "LogoLeft2=853", "LogoTop3=300", "LogoLeft3=35",
                 "LogoTop4=500", "LogoLeft4=853", "LogoTop5=150", "LogoLeft5=20" } },
         { 1920, 1920, 1080,
-            { "CLOCKTOP=225", "CLOCKLEFT=1280", "WEATHERTOP=375", "WEATHERLEFT=20", "BNEWSTOP=750", "BNEWSLEFT=0",
-                "CAPTIONTOP=562", "CAPTIONLEFT=533", "MOVIETOP=0", "MOVIELEFT=0", "MOVIEWIDTH=1920",
-                "MOVIEHEIGHT=1080", "WLIVETOP=375", "WLIVELEFT=1066", "WLIVEHEIGHT=120", "WLIVEWIDTH=160",
-                "SCORETOP=375", "SCORELEFT=20", "ComingTOP=562", "ComingLEFT=102", "NowBGTop=0", "NowBGLeft=0",
-                "BackinBGTop=0", "BackinBGLeft=0", "PollBoxTop=562", "PollBoxleft=1066", "SCALATOP=900" },
+            { "CLOCKTOP=225", "CLOCKLEFT=1280", "WEATHERTOP=375", "WEATHERLEFT=20", "BNEWSTOP=750",
+                "BNEWSLEFT=0", "CAPTIONTOP=562", "CAPTIONLEFT=533", "MOVIETOP=0", "MOVIELEFT=0",
+                "MOVIEWIDTH=1920", "MOVIEHEIGHT=1080", "WLIVETOP=375", "WLIVELEFT=1066", "WLIVEHEIGHT=120",
+                "WLIVEWIDTH=160", "SCORETOP=375", "SCORELEFT=20", "ComingTOP=562", "ComingLEFT=102",
+                "NowBGTop=0", "NowBGLeft=0", "BackinBGTop=0", "BackinBGLeft=0", "PollBoxTop=562",
+                "PollBoxleft=1066", "SCALATOP=900" },
             { "LogoTop1=75", "LogoLeft1=20", "LogoTop2=75", "LogoLeft2=1280", "LogoTop3=450", "LogoLeft3=53",
                 "LogoTop4=750", "LogoLeft4=1280", "LogoTop5=225", "LogoLeft5=20" } },
     };
