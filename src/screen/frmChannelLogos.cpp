@@ -54,8 +54,7 @@ QWidget* filled(QWidget* parent, const QColor& colour, QSize size)
 template <class Sender, class Signal>
 void handle(QObject* window, Sender* sender, Signal signal, std::function<void()> handler)
 {
-    ErrorTrap::connect(sender, signal, window, QStringLiteral("Unknown error CHLOGO"),
-        [handler = std::move(handler)](auto&&...) { handler(); });
+    ErrorTrap::connect(sender, signal, window, QStringLiteral("Unknown error CHLOGO"), std::move(handler));
 }
 
 QPushButton* button(const QString& caption, const QString& name)

@@ -48,8 +48,7 @@ const QString TrapMessage = QStringLiteral("Unknown error POSITION");
 template <class Sender, class Signal>
 void handle(QObject* window, Sender* sender, Signal signal, std::function<void()> handler)
 {
-    ErrorTrap::connect(
-        sender, signal, window, TrapMessage, [handler = std::move(handler)](auto&&...) { handler(); });
+    ErrorTrap::connect(sender, signal, window, TrapMessage, std::move(handler));
 }
 
 QPushButton* button(QWidget* parent, const QString& caption, const char* name)
