@@ -4,9 +4,10 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "platform/CadmerPlayer.h"
-#include "prefs/PrefsRegistration.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "prefs/PrefsRegistration.h"
+#include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerScreenAtStartUp();
     registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);

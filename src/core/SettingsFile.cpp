@@ -11,7 +11,7 @@ QString CurrentIniPath;
 
 struct SettingsFile::Batch::Pending {
     // Files in the order first written, each with its keys in the order written.
-    QList<std::pair<QString, ProfileFile::KeyValues>> files;
+    QList<std::pair<QString, QList<std::pair<QString, QString>>>> files;
 };
 
 // The batch open now, the innermost when batches nest.

@@ -36,7 +36,7 @@ QStringList readLines(const QString& local)
     return TextFile::splitLines(Vb::fromCp1252(file.readAll()));
 }
 
-// Sets `key` of `section` in the lines of a file, adding the section or key when missing.
+// Sets `key` of `section` in the file's lines as one private-profile write does.
 void setKey(QStringList& lines, const QString& section, const QString& key, const QString& value)
 {
     qsizetype sectionLine = -1;
@@ -47,20 +47,18 @@ void setKey(QStringList& lines, const QString& section, const QString& key, cons
 
     if (sectionLine < 0) {
         lines << u'[' + section + u']' << key + u'=' + value;
-    } else {
-        qsizetype insertAt = sectionLine + 1;
-        bool replaced = false;
-        for (qsizetype i = sectionLine + 1; i < lines.size() && sectionOf(lines[i]).isNull(); ++i) {
-            const qsizetype eq = lines[i].indexOf(u'=');
-            if (eq >= 0 && nameKey(lines[i].left(eq)) == nameKey(key)) {
-                lines[i] = lines[i].left(eq).trimmed() + u'=' + value;
-                replaced = true;
-                break;
-            }
-            if (!lines[i].trimmed().isEmpty()) insertAt = i + 1;
-        }
-        if (!replaced) lines.insert(insertAt, key + u'=' + value);
+        return;
     }
+    qsizetype insertAt = sectionLine + 1;
+    for (qsizetype i = sectionLine + 1; i < lines.size() && sectionOf(lines[i]).isNull(); ++i) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq >= 0 && nameKey(lines[i].left(eq)) == nameKey(key)) {
+            lines[i] = lines[i].left(eq).trimmed() + u'=' + value;
+            return;
+        }
+        if (!lines[i].trimmed().isEmpty()) insertAt = i + 1;
+    }
+    lines.insert(insertAt, key + u'=' + value);
 }
 
 }
@@ -107,12 +105,13 @@ bool ProfileFile::writeString(
     return writeStrings(path, section, { { key, value } });
 }
 
-bool ProfileFile::writeStrings(const QString& path, const QString& section, const KeyValues& keys)
+bool ProfileFile::writeStrings(
+    const QString& path, const QString& section, const QList<std::pair<QString, QString>>& keyValues)
 {
     const QString local = localPath(path);
     if (local.isEmpty()) return false;
     QStringList lines = readLines(local);
-    for (const auto& [key, value] : keys)
+    for (const auto& [key, value] : keyValues)
         setKey(lines, section, key, value);
 
     QSaveFile file(local);

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <utility>
 
 // A private-profile settings file (".ini") read and written with the Windows
 // semantics the program relies on: sections and keys match without regard to
@@ -28,9 +27,12 @@ public:
     // through a temporary file in its folder. False when it cannot be written.
     static bool writeString(
         const QString& path, const QString& section, const QString& key, const QString& value);
-    // Several keys of one section in one rewrite, each as writeString would set it, in order.
-    using KeyValues = QList<std::pair<QString, QString>>;
-    static bool writeStrings(const QString& path, const QString& section, const KeyValues& keys);
+
+    // Sets each key of `section` in turn, exactly as one writeString call per
+    // key would, with a single rewrite of the file: a save of many keys costs
+    // one flush to disk instead of one per key.
+    static bool writeStrings(
+        const QString& path, const QString& section, const QList<std::pair<QString, QString>>& keyValues);
 
 private:
     QHash<QString, QHash<QString, QString>> m_sections;
