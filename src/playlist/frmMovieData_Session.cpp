@@ -5,11 +5,11 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
 #include "platform/RuntimeError.h"
-#include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
@@ -210,14 +210,7 @@ void frmMovieData::cmdStartLive_Click()
     Session.LiveSessionActive = 1;
 }
 
-void frmMovieData::checkpoint(const QString& label)
-{
-    if (Settings.DebugVersion != 1) return;
-    try {
-        TextFile::appendLine(App.DataFolder + "\\DEBUG.txt", label);
-    } catch (const RuntimeError&) {
-    }
-}
+void frmMovieData::checkpoint(const QString& label) { DebugCheckpoint::write(App.DataFolder, Settings.DebugVersion, label); }
 
 void frmMovieData::cmdStopSession_Click()
 {

@@ -6,6 +6,7 @@
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/MpvPlayer.h"
 #include "platform/ProfileFile.h"
@@ -116,6 +117,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     ASSERT_TRUE(serveUntil([&] { return queueCount() == 2; }));
     ASSERT_TRUE(serveUntil([&] { return cadmer->Position() >= 1.4; }));
     window->tmrPlayPoints_Timer();
+    FileWriteQueue::drain();
     const qint64 written = qint64(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
     EXPECT_NEAR(written, cadmer->Position(), 1);
     EXPECT_GE(written, 1); // inside the mark-in/mark-out range of 1..3 s
@@ -125,6 +127,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     EXPECT_EQ(hiddenLogos, 4);
     EXPECT_FALSE(QFile::exists(drives.drive('C') + "/media/three.mp4.ini")); // applied once
     ASSERT_TRUE(serveUntil([&] { return cadmer->MediaInfo().contains("banner.jpg"); }, 5000));
+    FileWriteQueue::drain();
     EXPECT_FALSE(QFile::exists(data("point.txt")));
 
     window->unloadWindow();
