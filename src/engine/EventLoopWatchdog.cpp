@@ -2,59 +2,50 @@
 
 #include "platform/Log.h"
 
-#include <QAbstractEventDispatcher>
-#include <QThread>
+#include <QTimer>
 
 namespace {
 // The watchdog that runs, and the steps of the engine: all on the UI thread.
 EventLoopWatchdog* running = nullptr;
 const char* currentStep = nullptr;
-// The outermost step that began since the event loop last woke.
-const char* stepSinceAwake = nullptr;
+// The outermost step that began since the last heartbeat.
+const char* stepSinceBeat = nullptr;
 }
 
 EventLoopWatchdog::EventLoopWatchdog(QObject* parent)
     : QObject(parent)
+    , m_heartbeat(new QTimer(this))
 {
+    m_heartbeat->setInterval(HeartbeatMs);
+    m_heartbeat->setTimerType(Qt::PreciseTimer);
+    connect(m_heartbeat, &QTimer::timeout, this, &EventLoopWatchdog::beat);
 }
 
 EventLoopWatchdog::~EventLoopWatchdog() { stop(); }
 
 void EventLoopWatchdog::start()
 {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
-    if (!dispatcher || running == this) return;
-    stop();
     running = this;
-    // A nested serving of events (a yield) wakes the loop too: the picture is
-    // shown again there, so a stretch is measured from the last wake.
-    m_awake = connect(dispatcher, &QAbstractEventDispatcher::awake, this, &EventLoopWatchdog::awake);
-    m_block = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &EventLoopWatchdog::aboutToBlock);
-    m_busy.start();
+    stepSinceBeat = currentStep;
+    m_sinceBeat.start();
+    m_heartbeat->start();
 }
 
 void EventLoopWatchdog::stop()
 {
-    disconnect(m_awake);
-    disconnect(m_block);
+    m_heartbeat->stop();
     if (running == this) running = nullptr;
 }
 
-void EventLoopWatchdog::awake()
+void EventLoopWatchdog::beat()
 {
-    m_busy.start();
-    stepSinceAwake = currentStep;
-}
-
-void EventLoopWatchdog::aboutToBlock()
-{
-    if (!m_busy.isValid()) return;
-    const qint64 busy = m_busy.elapsed();
-    m_busy.invalidate();
-    if (busy <= BudgetMs) return;
-    send(QStringLiteral("UI thread busy %1 ms without serving events%2")
-             .arg(busy)
-             .arg(stepSinceAwake ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceAwake)) : QString()));
+    const qint64 held = m_sinceBeat.restart() - HeartbeatMs;
+    if (held > BudgetMs) {
+        send(QStringLiteral("UI thread held %1 ms%2")
+                 .arg(held)
+                 .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat)) : QString()));
+    }
+    stepSinceBeat = currentStep;
 }
 
 void EventLoopWatchdog::send(const QString& text)
@@ -68,7 +59,7 @@ EventLoopWatchdog::Step::Step(const char* name)
     , m_outer(currentStep)
 {
     currentStep = name;
-    if (!stepSinceAwake) stepSinceAwake = name;
+    if (!stepSinceBeat) stepSinceBeat = name;
     m_clock.start();
 }
 

@@ -4,15 +4,18 @@
 #include <QObject>
 #include <functional>
 
+class QTimer;
+
 // Watches the UI thread while a session runs. Everything that composes and
-// shows the output runs on that thread, so a stretch of work between two
-// waits of the event loop longer than the budget freezes the picture on air.
-// Such a stretch, and any engine step that took longer than the budget, is
-// written to the diagnostic log with the step that ran.
+// shows the output runs on that thread, so work that holds it longer than
+// the budget freezes the picture on air. A heartbeat timer that comes late
+// by more than the budget, and any engine step that took longer than the
+// budget, is written to the diagnostic log with the step that ran.
 class EventLoopWatchdog : public QObject {
 public:
     // A frame interval at 50 Hz.
     static constexpr qint64 BudgetMs = 20;
+    static constexpr int HeartbeatMs = 20;
 
     explicit EventLoopWatchdog(QObject* parent = nullptr);
     ~EventLoopWatchdog() override;
@@ -39,10 +42,9 @@ public:
     };
 
 private:
-    void awake();
-    void aboutToBlock();
+    void beat();
     void send(const QString& text);
 
-    QElapsedTimer m_busy;
-    QMetaObject::Connection m_awake, m_block;
+    QTimer* m_heartbeat;
+    QElapsedTimer m_sinceBeat;
 };
