@@ -254,6 +254,7 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     // Opened before anything else changes, so that a file that cannot be
     // played leaves the output and the play log as they were.
     try {
+        const EventLoopWatchdog::Step opening("Cadmer1.Open");
         m_player.Open(path, start, till, 0);
     } catch (const RuntimeError& e) {
         m_cued.reset();
@@ -397,7 +398,10 @@ void PlayoutQueue::StartItemOnAir()
     m_host.SetAspectRatio();
     if (Settings.ChromaOnVideo) m_host.chromaOnVideo();
     else m_host.chromaOff();
-    m_player.Play();
+    {
+        const EventLoopWatchdog::Step playing("Cadmer1.Play");
+        m_player.Play();
+    }
     const QString watermark = dataPath(Settings.LogoName5);
     if (!Settings.LogoName5.isEmpty() && Settings.ShowLogo5 == 1 && mediaExists(watermark))
         m_host.showWaterMark(watermark);
@@ -444,7 +448,10 @@ void PlayoutQueue::dropLeading(int records)
     if (emptied) m_host.hidePictureShield();
     // The grid follows every pop while the operator window is up, also when
     // the output plays in the first display.
-    if (Settings.TimeBasedPlayout == 0 && m_host.operatorWindowLoaded() == -1) m_host.SHOWPLAYLIST();
+    if (Settings.TimeBasedPlayout == 0 && m_host.operatorWindowLoaded() == -1) {
+        const EventLoopWatchdog::Step refresh("SHOWPLAYLIST");
+        m_host.SHOWPLAYLIST();
+    }
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()

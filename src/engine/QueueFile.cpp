@@ -9,7 +9,6 @@
 #include "playlist/PlaylistFile.h"
 
 #include <QFile>
-#include <optional>
 
 namespace QueueFile {
 
@@ -30,7 +29,7 @@ void openOnDisk(QFile& file, const QString& path)
 // `length` bytes from `offset` of the queue as it is once its pending writes are done.
 QByteArray bytesAt(const QString& path, qint64 offset, qint64 length)
 {
-    if (const auto pending = FileWriteQueue::pendingContent(path)) return pending->mid(offset, length);
+    if (const auto pending = FileWriteQueue::pendingBytes(path, offset, length)) return *pending;
     QFile file;
     openOnDisk(file, path);
     file.seek(offset);
@@ -39,18 +38,10 @@ QByteArray bytesAt(const QString& path, qint64 offset, qint64 length)
 
 qint64 sizeOf(const QString& path)
 {
-    if (const auto pending = FileWriteQueue::pendingContent(path)) return pending->size();
+    if (const auto pending = FileWriteQueue::pendingSize(path)) return *pending;
     QFile file;
     openOnDisk(file, path);
     return file.size();
-}
-
-QByteArray wholeFile(const QString& path)
-{
-    if (const auto pending = FileWriteQueue::pendingContent(path)) return *pending;
-    QFile file;
-    openOnDisk(file, path);
-    return file.readAll();
 }
 
 }
@@ -80,15 +71,9 @@ bool damaged(const QString& path)
 
 int popTop(const QString& path, int records, const QString& failureMessage)
 {
-    const QByteArray bytes = wholeFile(path);
-    const int n = PlaylistFile::recordCount(bytes.size());
+    const int n = count(path);
     if (n == 0) return 0;
-    const int dropped = qBound(0, records, n);
-    // A short last slot is padded, so that the count drops by exactly the records removed.
-    const qint64 whole = qint64(n - dropped) * Slot;
-    QByteArray kept = bytes.mid(qint64(dropped) * Slot, whole);
-    kept.append(whole - kept.size(), '\0');
-    FileWriteQueue::replace(path, kept, [failureMessage](const QString&) {
+    FileWriteQueue::dropLeading(path, qint64(qBound(0, records, n)) * Slot, [failureMessage](const QString&) {
         if (!failureMessage.isEmpty()) SharedHelpers::ShowMessage(failureMessage + Vb::Str(Err::PathFileAccess));
     });
     return n;

@@ -20,9 +20,9 @@ PlaylistEntry read(const QString& path, int number, QString* storedTime = nullpt
 // (random bytes, a file of zeros). The queue leaves such a file as it is.
 bool damaged(const QString& path);
 
-// Removes the first `records` records: records after them are kept byte for
-// byte and written through a temporary file renamed over the old one, off
-// the UI thread (see FileWriteQueue). A failure of that write is shown as
+// Removes the first `records` records: the bytes after them are kept as
+// they are and written through a temporary file renamed over the old one,
+// off the UI thread (see FileWriteQueue). A failure of that write is shown as
 // `failureMessage` with the error number, the old file staying whole.
 // Returns the count before the pop.
 int popTop(const QString& path, int records = 1, const QString& failureMessage = {});

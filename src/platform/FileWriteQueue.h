@@ -21,14 +21,20 @@ using Failure = std::function<void(const QString& error)>;
 // last write asked for takes the new content in its place. A missing folder
 // or unmapped drive raises error 76 here, as opening the file would.
 void replace(const QString& path, const QByteArray& content, Failure onFailure = {});
+// Replaces the file with all but its first `bytes` bytes, as replace does;
+// the UI thread never holds the file's contents for it.
+void dropLeading(const QString& path, qint64 bytes, Failure onFailure = {});
 // Adds `bytes` at the end of the file, creating it when absent; raises as replace does.
 void append(const QString& path, const QByteArray& bytes);
 // Deletes the file when it exists.
 void remove(const QString& path);
 
-// What the file will hold once its pending writes are done, when the last of
-// them replaces it whole. Otherwise waits until they are done and returns
-// nothing: the file itself is then up to date.
+// The file as it will be once its pending replacements and drops are done:
+// its size, `length` bytes from `offset`, or all of it. With none pending,
+// waits for any other pending write of the file and answers nothing: the
+// file itself is then up to date.
+std::optional<qint64> pendingSize(const QString& path);
+std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint64 length);
 std::optional<QByteArray> pendingContent(const QString& path);
 // Waits until every write of the file asked for so far is done.
 void waitFor(const QString& path);

@@ -171,3 +171,33 @@ TEST_F(PlayoutEndToEnd, RestartResumesAtTheSavedSecond)
     EXPECT_LT(cadmer->Position(), 4.5);
     again->unloadWindow();
 }
+
+TEST_F(PlayoutEndToEnd, BadFilesAreSkippedAndEveryGoodEntryPlaysInOrder)
+{
+    makeClip("good1.mp4", 1);
+    makeClip("good2.mp4", 1);
+    makeClip("whole.mp4", 2);
+    TempDrives::writeFile(drives.drive('C') + "/media/empty.mp4", {});
+    // Cut in the middle, the file has lost the index at its end.
+    const QByteArray whole = TempDrives::readFile(drives.drive('C') + "/media/whole.mp4");
+    TempDrives::writeFile(drives.drive('C') + "/media/truncated.mp4", whole.left(whole.size() / 2));
+    const QString t = "07/03/2026 10:00:00";
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
+        { entry("missing.mp4", 0, 0, 1, t), entry("good1.mp4", 0, 0, 1, t), entry("empty.mp4", 0, 0, 1, t),
+            entry("truncated.mp4", 0, 0, 1, t), entry("good2.mp4", 0, 0, 1, t), entry("missing.mp4", 0, 0, 1, t) });
+
+    frmPlay* window = open();
+    ASSERT_TRUE(serveUntil([&] { return queueCount() == 0; })) << queueCount();
+    window->unloadWindow();
+
+    EXPECT_EQ(MessageSink::shown(),
+        (QStringList { "C:\\media\\missing.mp4 used in the playlist not found!",
+            "C:\\media\\empty.mp4 used in the playlist cannot be played!",
+            "C:\\media\\truncated.mp4 used in the playlist cannot be played!",
+            "C:\\media\\missing.mp4 used in the playlist not found!" }));
+    QStringList played;
+    for (const QString& line :
+        TextFile::readLines("C:\\Pellior3\\PlayLogs\\" + Vb::logDateName(QDate::currentDate()) + ".txt"))
+        if (line.startsWith("MVL - ")) played << line.section("  -  ", 1).section(" - ", 0, 0);
+    EXPECT_EQ(played, (QStringList { "good1.mp4", "good2.mp4" }));
+}
