@@ -5,8 +5,9 @@
 // runs the event-loop watchdog, whose log names the steps that held the UI thread.
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "engine/EventLoopWatchdog.h"
-#include "engine/OutputLinks.h"
+#include "engine/Links.h"
 #include "engine/OutputRegistration.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/QueueFile.h"
@@ -40,8 +41,7 @@ struct BenchData {
         qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
         QDir().mkpath(dir.path() + "/drives/C/Pellior3/PlayLogs");
         QDir().mkpath(dir.path() + "/drives/C/media");
-        App = AppGlobals {};
-        Settings = SettingsStore {};
+        StartUp::resetShared();
         Session = SessionState {};
         App.DataFolder = "C:\\Pellior3";
     }
@@ -166,8 +166,8 @@ void BM_EntryChangeGap(benchmark::State& state)
     App.VideoFrameHeight = 1080;
     App.MediaFilePattern = "*.MP4";
     for (int i = 1; i <= 10; ++i)
-        Settings.CategoryFolders[i] = "C:\\media";
-    Settings.AdFolder = "C:\\media";
+        Settings.run.CategoryFolders[i] = "C:\\media";
+    Settings.run.AdFolder = "C:\\media";
     makeClip(data.local("media/old.mp4"), "red");
     makeClip(data.local("media/new.mp4"), "blue");
     QList<PlaylistEntry> entries { entry("old.mp4") };
@@ -176,7 +176,7 @@ void BM_EntryChangeGap(benchmark::State& state)
     PlaylistFile::write(QueueFile::currentPath(), entries);
 
     // The operator window over the queue, reached by the output window as on air.
-    outputLinks() = OutputLinks {};
+    Links::resetAll();
     registerOutputWindow();
     frmMovieData& operatorWindow = frmMovieData::load();
     operatorWindow.show();
@@ -238,7 +238,7 @@ void BM_EntryChangeGap(benchmark::State& state)
     state.counters["longest_ms"] = double(worstLongest);
     window.Form_Unload();
     frmMovieData::unload();
-    outputLinks() = OutputLinks {};
+    Links::resetAll();
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_EntryChangeGap)

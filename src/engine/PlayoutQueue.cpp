@@ -1,10 +1,19 @@
 #include "PlayoutQueue.h"
 
 #include "EventLoopWatchdog.h"
+#include "FeedsLink.h"
+#include "FillersLink.h"
+#include "Links.h"
+#include "LiveLink.h"
+#include "NewsLink.h"
+#include "OperatorLink.h"
 #include "OverlayLayerTable.h"
+#include "OverlaysLink.h"
 #include "PlayLog.h"
 #include "PlayoutHost.h"
 #include "QueueFile.h"
+#include "ScheduleLink.h"
+#include "ScrollBandLink.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
@@ -98,16 +107,16 @@ QString PlayoutQueue::titleOf(const QString& fileName)
 QString PlayoutQueue::mediaPath(int category, const QString& file) const
 {
     QString folder;
-    if (category == 11) folder = Settings.AdFolder;
+    if (category == 11) folder = Settings.run.AdFolder;
     else if (category > 99) folder = ExtraFolders.value(category - 100);
-    else if (category >= 0 && category < 11) folder = Settings.CategoryFolders[category];
+    else if (category >= 0 && category < 11) folder = Settings.run.CategoryFolders[category];
     return (folder + u'\\' + file).trimmed();
 }
 
 void PlayoutQueue::startScrollBand()
 {
     SCROLLS_ALREADY_INITED = true;
-    m_host.startScrollBand();
+    Links::call(&ScrollBandLink::startScrollBand);
 }
 
 void PlayoutQueue::PlayTopVideo()
@@ -179,54 +188,54 @@ void PlayoutQueue::playFiller(const PlaylistEntry& first, int count)
     }
     const PlaylistEntry top = QueueFile::read(queue, 1);
     FillerFolderNo = top.CAT == 0 ? 10 : top.CAT;
-    m_host.SetFillerPath(top.CAT);
+    Links::call(&FillersLink::SetFillerPath, top.CAT);
     if (start >= stop.addSecs(1)) FillerStartedLate = true;
     m_host.startFillerTimer(Vb::timeText(stop.time()));
-    m_host.MakeRandomChart2011();
-    m_host.PlayFillers();
-    m_host.EnableLogos();
+    Links::call(&FillersLink::MakeRandomChart2011);
+    Links::call(&FillersLink::PlayFillers);
+    Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
 }
 
 void PlayoutQueue::playComingUp(const QString& file)
 {
     ComingUpShown = true;
-    m_host.HideInfoLinesOnly();
-    m_host.HideScrollsOnly();
-    m_host.HideCONTROLS();
+    Links::call(&NewsLink::HideInfoLinesOnly);
+    Links::call(&ScrollBandLink::HideScrollsOnly);
+    Links::call(&OverlaysLink::HideCONTROLS);
     QString list = file;
     if (list == u"COMING UP LIST") list += u' ' + now().date().toString(QStringLiteral("dd-MM-yyyy"));
-    m_host.PlayComingUp(list.right(10));
+    Links::call(&FillersLink::PlayComingUp, list.right(10));
 }
 
 void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
-    m_host.setMinutesLeft(captionNumber(top.Duration / 60.0));
-    m_host.showLiveStatus();
-    ApplyItemInstructions(dataPath(QStringLiteral("blankinstru.ini")), m_host, Instructions);
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    Links::call(&OperatorLink::showLiveStatus);
+    ApplyItemInstructions(dataPath(QStringLiteral("blankinstru.ini")), Instructions);
     const QString banner = dataPath(QStringLiteral("banner.jpg"));
     if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
     }
-    if (m_host.startMusic()) PlayMP3 = true;
+    if (Links::call(&FillersLink::startMusic)) PlayMP3 = true;
     m_host.startGapToShowControls();
     DeleteTopVideo();
     m_host.startBlankOrLiveTimer();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
 void PlayoutQueue::playLive(const PlaylistEntry& top)
 {
-    m_host.setMinutesLeft(captionNumber(top.Duration / 60.0));
-    m_host.showLiveStatus();
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
-    ApplyItemInstructions(dataPath(QStringLiteral("liveinstru.ini")), m_host, Instructions);
+    ApplyItemInstructions(dataPath(QStringLiteral("liveinstru.ini")), Instructions);
     m_player.Stop();
-    m_host.LiveStart();
+    Links::call(&LiveLink::LiveStart);
     DeleteTopVideo();
     m_host.startBlankOrLiveTimer();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
 bool PlayoutQueue::resolveMedia(const PlaylistEntry& entry, QString& path) const
@@ -249,7 +258,7 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     const int category = top.CAT;
     const int frameWidth = int(App.VideoFrameWidth);
     const int frameHeight = int(App.VideoFrameHeight);
-    const auto [start, till] = playRange(top, Settings.PlayPosition);
+    const auto [start, till] = playRange(top, Settings.run.PlayPosition);
 
     // Opened before anything else changes, so that a file that cannot be
     // played leaves the output and the play log as they were.
@@ -266,33 +275,33 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     m_reloadedWithoutAiring = false;
 
     if (category == 11) {
-        if (m_host.videoSqueezed()) {
-            m_host.undoSqueeze();
+        if ((Links::call(&ScheduleLink::VideoSqueezed) == 1)) {
+            Links::call(&ScheduleLink::undoSqueeze);
             m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         }
         PLAYINGSPOTADSCURRENTLY = true;
-        if (Settings.BackInSecsMargin > 0) {
+        if (Settings.nowNext.BackInSecsMargin > 0) {
             const qint32 breakLength = GetBalAdvTime();
-            if (breakLength > Settings.BackInSecsMargin)
-                m_host.armBackIn(breakLength - Settings.BackInSecsMargin - 3, Settings.BackInSecsMargin + 1);
+            if (breakLength > Settings.nowNext.BackInSecsMargin)
+                Links::call(&OperatorLink::armBackIn, breakLength - Settings.nowNext.BackInSecsMargin - 3, Settings.nowNext.BackInSecsMargin + 1);
         }
-        m_host.hidePictureCover();
+        Links::call(&OperatorLink::hidePictureCover);
         m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         m_host.setBannerAdsRunning(false);
     } else {
         PLAYINGSPOTADSCURRENTLY = false;
-        if (Settings.CompressInterval > 0) m_host.setBannerAdsRunning(true);
-        RestoreAfterInstructions(m_host, Instructions);
-        m_host.EnableLogos();
+        if (Settings.scroll.CompressInterval > 0) m_host.setBannerAdsRunning(true);
+        RestoreAfterInstructions(Instructions);
+        Links::call(&OverlaysLink::EnableLogos);
         NoControlsItem = NoScrollItem = category == 9;
         if (category == 9) AdvanceScrollOnStart = false;
         else if (category == 8) AdvanceScrollOnStart = true;
         if (mediaExists(path + QStringLiteral(".ini")))
-            ApplyItemInstructions(path + QStringLiteral(".ini"), m_host, Instructions);
+            ApplyItemInstructions(path + QStringLiteral(".ini"), Instructions);
     }
 
     const QString name = top.File;
-    Settings.FirstItemPlayTime = compactTime(top.Time);
+    Settings.run.FirstItemPlayTime = compactTime(top.Time);
     CurrentCategory = top.CAT;
     // The as-run line is written only for what went on air; an unwritable log never keeps it off air.
     ErrorTrap::ignore(QStringLiteral("MVL"),
@@ -303,21 +312,21 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     QString reportType = QStringLiteral("MOV");
     if (category == 11) {
         reportType = QStringLiteral("ADV");
-        if (m_host.onAirFlag() == 1) m_host.HideCONTROLS();
+        if (Links::call(&OperatorLink::OnAirFlag) == 1) Links::call(&OverlaysLink::HideCONTROLS);
         m_host.yieldToEvents();
-    } else if (Settings.ShowCrawlers == 1) {
+    } else if (Settings.scroll.ShowCrawlers == 1) {
         startScrollBand();
     }
     m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
 
-    const QString scheduled = m_host.currentScheduledList();
+    const QString scheduled = Links::call(&ScheduleLink::CurrentScheduledList);
     if (!scheduled.isEmpty()) m_host.setNowPlayingName(scheduled.toUpper());
     else if (name.size() < 9) m_host.setNowPlayingName(QStringLiteral("VIDEO TRACK"));
     else m_host.setNowPlayingName(titleOf(name).toUpper());
 
-    const bool announced = Settings.TimeBasedPlayout == 1
-        ? (Settings.ShowMovieNameCont == 1 || top.COMT == 1) && category != 11
-        : Settings.ShowMovieNameCont == 1 && top.COMT == 1 && category != 11;
+    const bool announced = Settings.playout.TimeBasedPlayout == 1
+        ? (Settings.nowNext.ShowMovieNameCont == 1 || top.COMT == 1) && category != 11
+        : Settings.nowNext.ShowMovieNameCont == 1 && top.COMT == 1 && category != 11;
     if (announced) m_host.ShowMovieNameContinuous();
     else m_host.HideMovieNameContinuous();
 
@@ -326,8 +335,8 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     if (App.EditionRadio == 1)
         m_player.SetTextLayer(overlayLayerTable().layer(OverlayLayers::AudioOnlyPlayingText),
             QStringLiteral("Playing : ") + name, 20, 400, QStringLiteral("Arial"), 30, false, false, 65280, -1, 0, 0);
-    if (Settings.DoNotLogPlintor == 0) m_host.reportAsRun(name, reportType, Vb::Str(till));
-    if (!SCROLLS_ALREADY_INITED && Settings.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
+    if (Settings.playout.DoNotLogPlintor == 0) Links::call(&FeedsLink::reportAsRun, name, reportType, Vb::Str(till));
+    if (!SCROLLS_ALREADY_INITED && Settings.scroll.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
     cueNext();
     return true;
 }
@@ -351,8 +360,8 @@ void PlayoutQueue::cueNext()
 
 bool PlayoutQueue::playEmptyQueue()
 {
-    if (Settings.TimeBasedPlayout == 1) return false;
-    if (Settings.LoopPlaylist == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) return false;
+    if (Settings.playout.LoopPlaylist == 1) {
         // A saved copy that put nothing on air (every entry missing or
         // unplayable) is not put in place again: the queue would go round without end.
         if (m_reloadedWithoutAiring) return false;
@@ -360,7 +369,7 @@ bool PlayoutQueue::playEmptyQueue()
         if (!mediaExists(saved) || QueueFile::count(saved) == 0) return false;
         PlaylistFile::copyOver(saved, QueueFile::currentPath());
         m_reloadedWithoutAiring = true;
-        m_host.SHOWPLAYLIST();
+        Links::call(&OperatorLink::SHOWPLAYLIST);
         return true;
     }
     showIdleOutput();
@@ -369,14 +378,14 @@ bool PlayoutQueue::playEmptyQueue()
 
 void PlayoutQueue::showIdleOutput()
 {
-    m_host.HideWatchingBar();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    Links::call(&OverlaysLink::HideWatchingBar);
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
     else ScrollStartDone = true;
-    m_host.EnableLogos();
+    Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
     const QString banner = dataPath(QStringLiteral("banner.jpg"));
-    if (Settings.LiveAfterPLEnds == 1) {
-        m_host.StartTV();
+    if (Settings.playout.LiveAfterPLEnds == 1) {
+        Links::call(&LiveLink::StartTV);
     } else if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
@@ -395,23 +404,23 @@ void PlayoutQueue::reportDamaged(const QString& queue)
 
 void PlayoutQueue::StartItemOnAir()
 {
-    m_host.SetAspectRatio();
-    if (Settings.ChromaOnVideo) m_host.chromaOnVideo();
-    else m_host.chromaOff();
+    Links::call(&OperatorLink::SetAspectRatio);
+    if (Settings.playout.ChromaOnVideo) Links::call(&LiveLink::chromaOnVideo);
+    else Links::call(&LiveLink::StopChroma);
     {
         const EventLoopWatchdog::Step playing("Cadmer1.Play");
         m_player.Play();
     }
-    const QString watermark = dataPath(Settings.LogoName5);
-    if (!Settings.LogoName5.isEmpty() && Settings.ShowLogo5 == 1 && mediaExists(watermark))
-        m_host.showWaterMark(watermark);
-    m_host.setOnAirFlag(1);
-    if (PLAYINGSPOTADSCURRENTLY) m_host.HideMagicBars();
-    else if (Settings.ShowMagicBars == 1 && !m_host.magicBarsShowing()) m_host.showMagicBarsNow();
-    m_host.startOnAirTimer();
+    const QString watermark = dataPath(Settings.logos.LogoName5);
+    if (!Settings.logos.LogoName5.isEmpty() && Settings.logos.ShowLogo5 == 1 && mediaExists(watermark))
+        Links::call(&OverlaysLink::ShowWaterMark, watermark);
+    Links::call(&OperatorLink::setOnAirFlag, 1);
+    if (PLAYINGSPOTADSCURRENTLY) Links::call(&OverlaysLink::HideMagicBars);
+    else if (Settings.playout.ShowMagicBars == 1 && !(Links::call(&OverlaysLink::MagicBarsAreShowing) != 0)) Links::call(&OverlaysLink::showMagicBarsNow);
+    Links::call(&OperatorLink::startOnAirTimer);
     if (PLAYINGSPOTADSCURRENTLY) return;
-    if (Settings.ShowCrawlers == 1 && m_host.textRollMark() == 0) m_host.yieldToEvents();
-    if (!m_host.controlsShowing()) m_host.startGapToShowControls();
+    if (Settings.scroll.ShowCrawlers == 1 && Links::call(&ScrollBandLink::TextRollMark) == 0) m_host.yieldToEvents();
+    if (Links::call(&OverlaysLink::ControlsShowing) == 0) m_host.startGapToShowControls();
 }
 
 void PlayoutQueue::DeleteTopVideo() { dropLeading(1); }
@@ -426,9 +435,9 @@ void PlayoutQueue::dropLeading(int records)
     }
     const int count = QueueFile::count(queue);
     if (count == 0) return;
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     const bool emptied = records >= count;
-    const bool handOver = Settings.TimeBasedPlayout == 1 && emptied;
+    const bool handOver = Settings.playout.TimeBasedPlayout == 1 && emptied;
     // The resume position goes before the entry it belongs to: whenever the
     // program is killed, the restart finds the old top entry with its
     // position or a queue without one, never the next entry with the old one.
@@ -441,36 +450,36 @@ void PlayoutQueue::dropLeading(int records)
         return;
     }
     if (handOver) {
-        m_host.ContinueWhatever();
+        Links::call(&OperatorLink::ContinueWhatever);
         HandedToSchedule = true;
         return;
     }
-    if (emptied) m_host.hidePictureShield();
+    if (emptied) Links::call(&OperatorLink::hidePictureShield);
     // The grid follows every pop while the operator window is up, also when
     // the output plays in the first display.
-    if (Settings.TimeBasedPlayout == 0 && m_host.operatorWindowLoaded() == -1) {
+    if (Settings.playout.TimeBasedPlayout == 0 && Links::call(&OperatorLink::OperatorWindowLoaded) == -1) {
         const EventLoopWatchdog::Step refresh("SHOWPLAYLIST");
-        m_host.SHOWPLAYLIST();
+        Links::call(&OperatorLink::SHOWPLAYLIST);
     }
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()
 {
     const EventLoopWatchdog::Step step("Cadmer1_MediaEnded");
-    if (Settings.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
-        m_host.markStreamLost();
+    if (Settings.live.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
+        Links::call(&LiveLink::markStreamLost);
         return;
     }
-    if (m_host.clipOverLive()) {
-        m_host.stopVideoDuringLive();
+    if ((Links::call(&OperatorLink::ClipOverLive) == 1)) {
+        Links::call(&OperatorLink::stopVideoDuringLive);
         return;
     }
     m_host.stopPlayPoints();
     m_host.yieldToEvents();
-    m_host.setMinutesLeft({});
-    Settings.PlayPosition = 0;
+    Links::call(&OperatorLink::setMinutesLeft, {});
+    Settings.run.PlayPosition = 0;
     if (PLAYINGFILLER) {
-        m_host.PlayFillers();
+        Links::call(&FillersLink::PlayFillers);
         return;
     }
     if (SkipNextPop) {

@@ -19,7 +19,7 @@ TEST_F(QueueFixture, BadEntriesAreReportedAndSkippedWithoutAnAsRunLine)
     writeQueue({ entry("gone.mpg", 2), entry("..\\..\\..\\..\\outside\\x.mov", 2), entry("sub\\x.mpg", 2),
         entry("C:\\outside\\x.mov", 2), entry("empty.mpg", 2), entry("good.mpg", 2), entry("later.mpg", 2) });
     TempDrives::writeFile(local("Pellior3/point.txt"), " 12 \r\n");
-    Settings.PlayPosition = 12;
+    Settings.run.PlayPosition = 12;
     queue.PlayTopVideo();
 
     EXPECT_EQ(MessageSink::shown(),
@@ -45,7 +45,7 @@ TEST_F(QueueFixture, AQueueOfOnlyBadEntriesEnds)
     for (int i = 0; i < 2000; ++i)
         missing << entry(QString("gone%1.mpg").arg(i), 2);
     writeQueue(missing);
-    Settings.LoopPlaylist = 1;
+    Settings.playout.LoopPlaylist = 1;
     PlaylistFile::write("C:\\Pellior3\\PlayList.bak", missing.mid(0, 3));
     player.setOpenError(Err::InvalidCall);
     queue.PlayTopVideo();

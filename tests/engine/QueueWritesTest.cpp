@@ -152,5 +152,5 @@ TEST_F(QueueFixture, AKillAtAnyMomentOfAnEntryChangeNeverStartsTheNextEntryPartW
         FileWriteQueue::drain();
     }
     // The last moment is the restart after the change: b at its own second.
-    EXPECT_EQ(Settings.PlayPosition, 1);
+    EXPECT_EQ(Settings.run.PlayPosition, 1);
 }
