@@ -43,15 +43,18 @@ void EventLoopWatchdog::beat()
     if (held > BudgetMs) {
         send(QStringLiteral("UI thread held %1 ms%2")
                  .arg(held)
-                 .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat)) : QString()));
+                 .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat))
+                                    : QString()));
     }
     stepSinceBeat = currentStep;
 }
 
 void EventLoopWatchdog::send(const QString& text)
 {
-    if (report) report(text);
-    else qCWarning(logEngine).noquote() << text;
+    if (report)
+        report(text);
+    else
+        qCWarning(logEngine).noquote() << text;
 }
 
 EventLoopWatchdog::Step::Step(const char* name)
@@ -67,5 +70,6 @@ EventLoopWatchdog::Step::~Step()
 {
     currentStep = m_outer;
     const qint64 took = m_clock.elapsed();
-    if (running && took > BudgetMs) running->send(QStringLiteral("%1 took %2 ms").arg(QLatin1String(m_name)).arg(took));
+    if (running && took > BudgetMs)
+        running->send(QStringLiteral("%1 took %2 ms").arg(QLatin1String(m_name)).arg(took));
 }

@@ -23,7 +23,8 @@ void openOnDisk(QFile& file, const QString& path)
 {
     file.setFileName(FileLocation::forWrite(path));
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
+    if (!file.open(QIODevice::ReadOnly))
+        raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
 }
 
 // `length` bytes from `offset` of the queue as it is once its pending writes are done.
@@ -74,7 +75,8 @@ int popTop(const QString& path, int records, const QString& failureMessage)
     const int n = count(path);
     if (n == 0) return 0;
     FileWriteQueue::dropLeading(path, qint64(qBound(0, records, n)) * Slot, [failureMessage](const QString&) {
-        if (!failureMessage.isEmpty()) SharedHelpers::ShowMessage(failureMessage + Vb::Str(Err::PathFileAccess));
+        if (!failureMessage.isEmpty())
+            SharedHelpers::ShowMessage(failureMessage + Vb::Str(Err::PathFileAccess));
     });
     return n;
 }

@@ -87,7 +87,8 @@ Prepared prepare(const Write& write)
     case Kind::Replace: {
         QSaveFile file(write.local);
         // commit() flushes the temporary file to disk before renaming it over the old one.
-        if (!file.open(QIODevice::WriteOnly) || file.write(write.bytes) != write.bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(write.bytes) != write.bytes.size()
+            || !file.commit())
             prepared.error = file.errorString();
         break;
     }
@@ -95,12 +96,14 @@ Prepared prepare(const Write& write)
         return prepareDrop(write);
     case Kind::Append: {
         QFile file(write.local);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(write.bytes) != write.bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
+            || file.write(write.bytes) != write.bytes.size())
             prepared.error = file.errorString();
         break;
     }
     case Kind::Remove:
-        if (QFile::exists(write.local) && !QFile::remove(write.local)) prepared.error = QStringLiteral("cannot delete");
+        if (QFile::exists(write.local) && !QFile::remove(write.local))
+            prepared.error = QStringLiteral("cannot delete");
         break;
     }
     return prepared;
@@ -132,8 +135,10 @@ public:
             if (m_line.size() > (m_busy ? 1u : 0u)) {
                 Write& last = m_line.back();
                 if (last.key == write.key && last.kind == write.kind && write.kind != Kind::Append) {
-                    if (write.kind == Kind::DropLeading) last.count += write.count;
-                    else if (write.kind == Kind::Replace) last = std::move(write);
+                    if (write.kind == Kind::DropLeading)
+                        last.count += write.count;
+                    else if (write.kind == Kind::Replace)
+                        last = std::move(write);
                     return;
                 }
             }
@@ -144,7 +149,8 @@ public:
 
     // Runs `read` on the view of the file under the lock, or answers nothing
     // once no write of the file is pending.
-    template <typename T> std::optional<T> readPending(const QString& key, const std::function<T(const View&)>& read)
+    template <typename T>
+    std::optional<T> readPending(const QString& key, const std::function<T(const View&)>& read)
     {
         std::unique_lock lock(m_mutex);
         View view = viewOf(key);
@@ -245,7 +251,8 @@ private:
         qCWarning(logPlatform).noquote() << "file write failed:" << write.local << error;
         QCoreApplication* app = QCoreApplication::instance();
         if (!write.onFailure || !app) return;
-        QMetaObject::invokeMethod(app, [onFailure = write.onFailure, error] { onFailure(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [onFailure = write.onFailure, error] { onFailure(error); }, Qt::QueuedConnection);
     }
 
     std::mutex m_mutex;

@@ -41,7 +41,9 @@ TEST(EventLoopWatchdog, ReportsWorkThatHoldsTheUiThreadBeyondTheBudget)
     // A loaded machine may hold the thread elsewhere too: only these two are sure.
     EXPECT_TRUE(reports.filter(QRegularExpression("^Cadmer1_MediaEnded took \\d+ ms$")).size() == 1)
         << reports.join("|").toStdString();
-    EXPECT_TRUE(reports.filter(QRegularExpression("^UI thread held \\d+ ms \\(in Cadmer1_MediaEnded\\)$")).size() == 1)
+    EXPECT_TRUE(
+        reports.filter(QRegularExpression("^UI thread held \\d+ ms \\(in Cadmer1_MediaEnded\\)$")).size()
+        == 1)
         << reports.join("|").toStdString();
 
     // Stopped (the session is over), it reports nothing.

@@ -29,7 +29,8 @@ TEST_F(QueueFixture, BadEntriesAreReportedAndSkippedWithoutAnAsRunLine)
             "C:\\cat2\\C:\\outside\\x.mov used in the playlist not found!",
             "C:\\cat2\\empty.mpg used in the playlist cannot be played!" }));
     // The resume position belonged to the first entry: the ones after it start from their beginning.
-    EXPECT_EQ(opens(), (QStringList { "Open(\"C:\\cat2\\empty.mpg\", 0, 0, 0)", "Open(\"C:\\cat2\\good.mpg\", 0, 0, 0)" }));
+    EXPECT_EQ(opens(),
+        (QStringList { "Open(\"C:\\cat2\\empty.mpg\", 0, 0, 0)", "Open(\"C:\\cat2\\good.mpg\", 0, 0, 0)" }));
     EXPECT_TRUE(player.main().playing);
     EXPECT_EQ(readQueue(), (QList<PlaylistEntry> { entry("good.mpg", 2), entry("later.mpg", 2) }));
     EXPECT_FALSE(exists("Pellior3/point.txt"));
@@ -85,7 +86,8 @@ TEST_F(QueueFixture, DamagedQueueFileIsReportedAndLeftAsItIs)
         EXPECT_NO_THROW(queue.PlayTopVideo());
         EXPECT_NO_THROW(queue.Cadmer1_MediaEnded());
         EXPECT_NO_THROW(queue.DeleteTopVideo());
-        EXPECT_EQ(MessageSink::shown(), QStringList { "C:\\Pellior3\\PlayList.Ref is damaged and cannot be played!" })
+        EXPECT_EQ(MessageSink::shown(),
+            QStringList { "C:\\Pellior3\\PlayList.Ref is damaged and cannot be played!" })
             << damaged.size();
         FileWriteQueue::drain();
         EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), damaged) << damaged.size();

@@ -139,14 +139,15 @@ TEST_F(QueueFixture, AKillAtAnyMomentOfAnEntryChangeNeverStartsTheNextEntryPartW
         QFile::remove(local("Pellior3/point.txt"));
         if (files.hasPoint) TempDrives::writeFile(local("Pellior3/point.txt"), files.point);
         // The restart: the resume position as the start-up reads it, then the queue.
-        StartOfRunValues::readResumePosition([](const RuntimeError&) { });
+        StartOfRunValues::readResumePosition([](const RuntimeError&) {});
         CadmerDouble restarted;
         RecordingHost around;
         PlayoutQueue again(restarted, around);
         again.PlayTopVideo();
         const QString open = restarted.calls().filter("Open(").value(0);
-        const QStringList allowed = { "Open(\"C:\\cat2\\a.mpg\", 37, 60, 0)", "Open(\"C:\\cat2\\a.mpg\", 0, 60, 0)",
-            "Open(\"C:\\cat2\\b.mpg\", 0, 60, 0)", "Open(\"C:\\cat2\\b.mpg\", 1, 60, 0)" };
+        const QStringList allowed
+            = { "Open(\"C:\\cat2\\a.mpg\", 37, 60, 0)", "Open(\"C:\\cat2\\a.mpg\", 0, 60, 0)",
+                  "Open(\"C:\\cat2\\b.mpg\", 0, 60, 0)", "Open(\"C:\\cat2\\b.mpg\", 1, 60, 0)" };
         EXPECT_TRUE(allowed.contains(open)) << open.toStdString() << " after " << files.queue.size() / 712
                                             << " entries, point " << files.point.toStdString();
         FileWriteQueue::drain();

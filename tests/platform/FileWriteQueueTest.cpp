@@ -1,13 +1,14 @@
+#include "platform/FileWriteQueue.h"
+
 #include "FileErrorExpect.h"
 #include "common/TempDrives.h"
-#include "platform/FileWriteQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <condition_variable>
-#include <mutex>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -36,7 +37,10 @@ protected:
         }
         m_opened.notify_all();
     }
-    QByteArray onDisk(const char* name) const { return TempDrives::readFile(drives.drive('C') + "/data/" + name); }
+    QByteArray onDisk(const char* name) const
+    {
+        return TempDrives::readFile(drives.drive('C') + "/data/" + name);
+    }
 
     TempDrives drives;
 
@@ -73,7 +77,8 @@ TEST_F(FileWriteQueueTest, ReadersSeeWritesThatAreStillOnTheirWay)
     FileWriteQueue::drain();
     EXPECT_EQ(onDisk("queue.ref"), "ef");
     EXPECT_FALSE(QDir(drives.drive('C') + "/data").entryList(QDir::Files).contains("point.txt"));
-    EXPECT_EQ(QDir(drives.drive('C') + "/data").entryList(QDir::Files), (QStringList { "log.txt", "queue.ref" }));
+    EXPECT_EQ(
+        QDir(drives.drive('C') + "/data").entryList(QDir::Files), (QStringList { "log.txt", "queue.ref" }));
 }
 
 TEST_F(FileWriteQueueTest, AFailedWriteIsReportedAndLeavesTheFileWhole)
