@@ -1,3 +1,4 @@
+#include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
@@ -6,6 +7,8 @@
 #include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "prefs/PrefsRegistration.h"
+#include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerScreenAtStartUp();
+    registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);
@@ -68,5 +73,8 @@ int main(int argc, char** argv)
         return 0;
     }
     menu.show();
-    return app.exec();
+    const int status = app.exec();
+    // Every window goes before the application does.
+    Forms::unloadAll();
+    return status;
 }

@@ -54,7 +54,7 @@ void SettingsLoader::Readini()
 
     CurrentIniPath = SettingsFile::editionIni();
     readRows(before, CurrentIniPath, reader, onError);
-    if (Settings.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
+    if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
     readRows(after, CurrentIniPath, reader, onError);
     StartOfRunValues::readResumePosition(onError);
 

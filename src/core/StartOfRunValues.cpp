@@ -42,7 +42,7 @@ void StartOfRunValues::readFirstPlaylistEntry(const ErrorHandler& onError)
         const FirstEntryLayout entry;
         RecordFile file(path, entry.layout.slotLength());
         if (file.count(RecordFile::Count::RoundHalfEven) > 0)
-            Settings.FirstItemPlayTime = playTimeOf(file.read(1).text(entry.Time));
+            Settings.run.FirstItemPlayTime = playTimeOf(file.read(1).text(entry.Time));
     } catch (const RuntimeError& e) {
         onError(e);
     }
@@ -50,7 +50,7 @@ void StartOfRunValues::readFirstPlaylistEntry(const ErrorHandler& onError)
 
 void StartOfRunValues::readResumePosition(const ErrorHandler& onError)
 {
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     bool exists = true; // after a failed test the file is opened all the same, under the new data folder
     try {
         exists = WinPath::fileExists(App.DataFolder + QStringLiteral("\\point.txt"));
@@ -60,7 +60,7 @@ void StartOfRunValues::readResumePosition(const ErrorHandler& onError)
     if (!exists) return;
     try {
         const QString item = TextFile::readFirstItem(App.DataFolder + QStringLiteral("\\point.txt"));
-        Settings.PlayPosition = Vb::toLong(Vb::Val(item));
+        Settings.run.PlayPosition = Vb::toLong(Vb::Val(item));
     } catch (const RuntimeError& e) {
         onError(e);
     }

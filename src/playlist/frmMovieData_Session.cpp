@@ -5,11 +5,11 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
 #include "platform/RuntimeError.h"
-#include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
@@ -45,7 +45,7 @@ void markOnAir(QTableWidget* grid, const QColor& colour, bool bold)
 void frmMovieData::fillLogoBoxes()
 {
     LogoBoxesArmed = 0;
-    const qint16 shown[4] { Settings.ShowLogo1, Settings.ShowLogo2, Settings.ShowLogo3, Settings.ShowLogo4 };
+    const qint16 shown[4] { Settings.logos.ShowLogo1, Settings.logos.ShowLogo2, Settings.logos.ShowLogo3, Settings.logos.ShowLogo4 };
     for (int i = 0; i < 4; ++i)
         chkLogo[i]->setChecked(shown[i] == 1);
     LogoBoxesArmed = -1;
@@ -62,7 +62,7 @@ void frmMovieData::cmdStartPlaylist_Click()
         EnablePlaylistOnAirButtons();
         Session.LiveSessionActive = 0;
         Session.ClipOverLive = 0;
-        if (Settings.TimeBasedPlayout == 1) {
+        if (Settings.playout.TimeBasedPlayout == 1) {
             if (!OutputWindows::TimeBasedStart()) LoadPlayAviTIMEBASED();
         } else {
             m_output->PlayTopVideo();
@@ -73,7 +73,7 @@ void frmMovieData::cmdStartPlaylist_Click()
     Session.LiveSessionRequested = 0;
     Session.OnAirFlag = 0;
     fillLogoBoxes();
-    if (Settings.TimeBasedPlayout == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) {
         if (!OutputWindows::TimeBasedStart()) {
             HideOrShowCetainButtonsForSession();
             LoadPlayAviTIMEBASED();
@@ -87,7 +87,7 @@ void frmMovieData::cmdStartPlaylist_Click()
 void frmMovieData::LoadNPlay()
 {
     lblCurrentTime->setText(TimeText::full(TimeText::now()));
-    if (Rows() >= 2 && Settings.AlwaysCalibrate == 1) {
+    if (Rows() >= 2 && Settings.playout.AlwaysCalibrate == 1) {
         try {
             SecondsToProgStart = double(
                 TimeText::parse(lblCurrentTime->text()).secsTo(TimeText::parse(lblProgFrom->text())));
@@ -122,14 +122,14 @@ void frmMovieData::SkipTimeBarred(double elapsed)
         if (elapsed > 0 && (row == 0 || Vb::Val(cell(row, Duration)) < elapsed)) {
             // Every entry has elapsed: the queue and the grid end up empty.
             PlaylistFile::dropLeading(path, Rows() - 1);
-            Settings.PlayPosition = 0;
+            Settings.run.PlayPosition = 0;
             FlexG->setRowCount(0);
         } else {
             if (row > 1) {
                 PlaylistFile::dropLeading(path, row - 1);
                 QFile::remove(WinPath::toLocal(App.DataFolder + "\\point.txt"));
             }
-            Settings.PlayPosition = qint32(elapsed);
+            Settings.run.PlayPosition = qint32(elapsed);
             SHOWPLAYLIST();
         }
     } catch (const RuntimeError&) {
@@ -164,7 +164,7 @@ void frmMovieData::chooseOutputDisplay()
     } else {
         // The output starts at the left edge of the second display.
         Session.OutputWindowActive = -1;
-        if (Settings.ShowCrawlers == 1) {
+        if (Settings.scroll.ShowCrawlers == 1) {
             PictureCover->setGeometry(0, 0, 1024, 768);
             PictureCover->show();
             PictureCover->raise();
@@ -212,11 +212,7 @@ void frmMovieData::cmdStartLive_Click()
 
 void frmMovieData::checkpoint(const QString& label)
 {
-    if (Settings.DebugVersion != 1) return;
-    try {
-        TextFile::appendLine(App.DataFolder + "\\DEBUG.txt", label);
-    } catch (const RuntimeError&) {
-    }
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, label);
 }
 
 void frmMovieData::cmdStopSession_Click()
@@ -259,7 +255,7 @@ void frmMovieData::cmdStopSession_Click()
     cmdPlayVideoDuringLive->setEnabled(false);
     cmdStopSession->setEnabled(false);
     if (App.EditionStream) cmdStream->setEnabled(false);
-    if (Settings.TimeBasedPlayout == 0) CommandLoad->setEnabled(true);
+    if (Settings.playout.TimeBasedPlayout == 0) CommandLoad->setEnabled(true);
     Command12->setEnabled(false);
     Timer1->stop();
     Session.PlaylistOnAir = 0;
@@ -292,7 +288,7 @@ void frmMovieData::ShowCertainButtonsOnStopSession()
 {
     Command29->setEnabled(true);
     if (App.EditionStream) cmdStream->setEnabled(false);
-    if (Settings.TimeBasedPlayout == 0) {
+    if (Settings.playout.TimeBasedPlayout == 0) {
         cmdClear->setEnabled(true);
         CommandLoad->setEnabled(true);
     }
@@ -320,7 +316,7 @@ void frmMovieData::Timer1_Timer()
     Session.PlaylistOnAir = 1;
     if (Check1->isChecked()) return;
     txtStartTime->setText(TimeText::compact(QTime::currentTime()));
-    const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.PlayPosition;
+    const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.run.PlayPosition;
     lblUnplayedDurn->setText(QString::number(unplayed));
     if (unplayed == 5) {
         JustSave();
@@ -339,7 +335,7 @@ void frmMovieData::PictureShield_Click()
 
 void frmMovieData::GA11()
 {
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     OutputWindows::DeletePowerOffVideos();
     try {
         SHOWPLAYLIST();
@@ -350,6 +346,6 @@ void frmMovieData::GA11()
 void frmMovieData::cmdResetTimer_Click()
 {
     QFile::remove(WinPath::toLocal(App.DataFolder + "\\point.txt"));
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     lblUnplayedDurn->setText(lblTotalDurn->text());
 }

@@ -97,9 +97,9 @@ void frmMovieData::PutGRIDHeadings()
 QString frmMovieData::folderForCategory(int cat) const
 {
     if (cat >= CategoryCode::FirstExtra) return ExtraFolderPaths.value(cat - CategoryCode::FirstExtra - 1);
-    if (cat > 10) return Settings.AdFolder;
+    if (cat > 10) return Settings.run.AdFolder;
     if (cat < 0) return {};
-    return Settings.CategoryFolders[cat];
+    return Settings.run.CategoryFolders[cat];
 }
 
 void frmMovieData::scrollGridTo(int topRow)
@@ -177,7 +177,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
             // A marker in place of a time leaves the box as it is.
             if (!isTimeMarker(first.Time) && !first.Time.isEmpty())
                 txtStartTime->setText(TimeText::compact(TimeText::parse(first.Time).time()));
-            lblProgFrom->setText(Settings.TimeBasedPlayout == 1 ? "00:00:00" : first.Time);
+            lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : first.Time);
         }
 
         QColor timeColour = DayColour;
@@ -200,7 +200,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 
             if (i == 0) {
                 lblTotalDurn->setText(QString::number(e.Duration));
-                running = e.Duration - Settings.PlayPosition;
+                running = e.Duration - Settings.run.PlayPosition;
                 lblUnplayedDurn->setText(QString::number(running));
             } else {
                 running += e.Duration;
@@ -210,7 +210,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
         const PlaylistEntry& last = entries.last();
         if (isTimeMarker(last.Time)) {
             cmdRecalculate_Click();
-        } else if (Settings.TimeBasedPlayout == 1) {
+        } else if (Settings.playout.TimeBasedPlayout == 1) {
             lblProgTo->setText(Vb::timeText(QTime(0, 0).addSecs(int(running % 86400))));
         } else {
             lblProgTo->setText(TimeText::general(TimeText::parse(last.Time).addSecs(last.Duration)));
@@ -236,12 +236,12 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 
 void frmMovieData::JustSave()
 {
-    if (Settings.TimeBasedPlayout != 1) SavePL(currentPlaylist(), 1);
+    if (Settings.playout.TimeBasedPlayout != 1) SavePL(currentPlaylist(), 1);
 }
 
 void frmMovieData::SHOWPLAYLIST()
 {
-    if (Settings.TimeBasedPlayout != 1) OpenREF(currentPlaylist(), 1);
+    if (Settings.playout.TimeBasedPlayout != 1) OpenREF(currentPlaylist(), 1);
 }
 
 void frmMovieData::cmdSave_Click()

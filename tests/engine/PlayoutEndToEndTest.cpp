@@ -1,11 +1,14 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "engine/OutputLinks.h"
+#include "core/StartUp.h"
+#include "engine/Links.h"
+#include "engine/OverlaysLink.h"
 #include "engine/QueueFile.h"
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/MpvPlayer.h"
 #include "platform/ProfileFile.h"
@@ -41,16 +44,15 @@ protected:
     {
         MpvPlayer::setGlobalOptions({ { "ao", "null" } });
         MessageSink::clear();
-        App = AppGlobals {};
-        Settings = SettingsStore {};
-        outputLinks() = OutputLinks {};
+        StartUp::resetShared();
+        Links::resetAll();
         App.DataFolder = "C:\\Pellior3";
         App.ScaleX = App.ScaleY = 0.2;
         App.VideoFrameWidth = 160;
         App.VideoFrameHeight = 120;
         App.EditionLive = 1; // no bar-skin message
         App.EditionDisplayName = "Pellior 3";
-        Settings.CategoryFolders[2] = "C:\\media";
+        Settings.run.CategoryFolders[2] = "C:\\media";
         QDir().mkpath(data("PlayLogs"));
         QDir().mkpath(drives.drive('C') + "/media");
     }
@@ -102,8 +104,13 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     makeClip("three.mp4", 1);
     QImage(160, 120, QImage::Format_RGB32).save(data("banner.jpg"), "JPG");
     ProfileFile::writeString("C:\\media\\three.mp4.ini", "General", "IC", "000000");
-    int hiddenLogos = 0;
-    outputLinks().OverlayLogo = [&](int, const QString& file, int, int, int, int) { hiddenLogos += file.isEmpty(); };
+    struct Logos : OverlaysLink {
+        int hidden = 0;
+        void OverlayLogo(int, const QString& file, int, int, int, int) override { hidden += file.isEmpty(); }
+    };
+    auto* logos = new Logos;
+    Links::install<OverlaysLink>(std::unique_ptr<OverlaysLink>(logos));
+    const int& hiddenLogos = logos->hidden;
     const QString t1 = "07/03/2026 10:00:00", t2 = "07/03/2026 10:00:01", t3 = "07/03/2026 10:00:03";
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
         { entry("one.mp4", 0, 2, 1, t1), entry("two.mp4", 1, 3, 2, t2), entry("three.mp4", 0, 2, 1, t3) });
@@ -116,6 +123,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     ASSERT_TRUE(serveUntil([&] { return queueCount() == 2; }));
     ASSERT_TRUE(serveUntil([&] { return cadmer->Position() >= 1.4; }));
     window->tmrPlayPoints_Timer();
+    FileWriteQueue::drain();
     const qint64 written = qint64(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
     EXPECT_NEAR(written, cadmer->Position(), 1);
     EXPECT_GE(written, 1); // inside the mark-in/mark-out range of 1..3 s
@@ -125,6 +133,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     EXPECT_EQ(hiddenLogos, 4);
     EXPECT_FALSE(QFile::exists(drives.drive('C') + "/media/three.mp4.ini")); // applied once
     ASSERT_TRUE(serveUntil([&] { return cadmer->MediaInfo().contains("banner.jpg"); }, 5000));
+    FileWriteQueue::drain();
     EXPECT_FALSE(QFile::exists(data("point.txt")));
 
     window->unloadWindow();
@@ -160,11 +169,41 @@ TEST_F(PlayoutEndToEnd, RestartResumesAtTheSavedSecond)
     EXPECT_EQ(queueCount(), 1);
 
     // The next start reads the resume second as the program's start does.
-    Settings.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
-    ASSERT_EQ(Settings.PlayPosition, 3);
+    Settings.run.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
+    ASSERT_EQ(Settings.run.PlayPosition, 3);
     frmPlay* again = open();
     ASSERT_TRUE(cadmer->waitForMainFrame(5000));
     EXPECT_GE(cadmer->Position(), 2.9);
     EXPECT_LT(cadmer->Position(), 4.5);
     again->unloadWindow();
+}
+
+TEST_F(PlayoutEndToEnd, BadFilesAreSkippedAndEveryGoodEntryPlaysInOrder)
+{
+    makeClip("good1.mp4", 1);
+    makeClip("good2.mp4", 1);
+    makeClip("whole.mp4", 2);
+    TempDrives::writeFile(drives.drive('C') + "/media/empty.mp4", {});
+    // Cut in the middle, the file has lost the index at its end.
+    const QByteArray whole = TempDrives::readFile(drives.drive('C') + "/media/whole.mp4");
+    TempDrives::writeFile(drives.drive('C') + "/media/truncated.mp4", whole.left(whole.size() / 2));
+    const QString t = "07/03/2026 10:00:00";
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
+        { entry("missing.mp4", 0, 0, 1, t), entry("good1.mp4", 0, 0, 1, t), entry("empty.mp4", 0, 0, 1, t),
+            entry("truncated.mp4", 0, 0, 1, t), entry("good2.mp4", 0, 0, 1, t), entry("missing.mp4", 0, 0, 1, t) });
+
+    frmPlay* window = open();
+    ASSERT_TRUE(serveUntil([&] { return queueCount() == 0; })) << queueCount();
+    window->unloadWindow();
+
+    EXPECT_EQ(MessageSink::shown(),
+        (QStringList { "C:\\media\\missing.mp4 used in the playlist not found!",
+            "C:\\media\\empty.mp4 used in the playlist cannot be played!",
+            "C:\\media\\truncated.mp4 used in the playlist cannot be played!",
+            "C:\\media\\missing.mp4 used in the playlist not found!" }));
+    QStringList played;
+    for (const QString& line :
+        TextFile::readLines("C:\\Pellior3\\PlayLogs\\" + Vb::logDateName(QDate::currentDate()) + ".txt"))
+        if (line.startsWith("MVL - ")) played << line.section("  -  ", 1).section(" - ", 0, 0);
+    EXPECT_EQ(played, (QStringList { "good1.mp4", "good2.mp4" }));
 }

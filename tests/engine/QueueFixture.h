@@ -4,13 +4,16 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "engine/PlayoutQueue.h"
 #include "platform/CadmerDouble.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "playlist/PlaylistFile.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -21,21 +24,26 @@ protected:
     QueueFixture()
         : queue(player, host)
     {
-        App = AppGlobals {};
-        Settings = SettingsStore {};
+        StartUp::resetShared();
         App.DataFolder = "C:\\Pellior3";
         App.VideoFrameWidth = 720;
         App.VideoFrameHeight = 576;
         App.EditionDisplayName = "Pellior 3";
         QDir().mkpath(local("Pellior3/PlayLogs"));
         for (int n = 1; n <= 10; ++n) {
-            Settings.CategoryFolders[n] = QString("C:\\cat%1").arg(n);
+            Settings.run.CategoryFolders[n] = QString("C:\\cat%1").arg(n);
             QDir().mkpath(local(QString("cat%1").arg(n)));
         }
-        Settings.AdFolder = "C:\\ads";
+        Settings.run.AdFolder = "C:\\ads";
         QDir().mkpath(local("ads"));
         MessageSink::clear();
         queue.now = [this] { return clock; };
+    }
+    // The writes of this test are done before its drives go.
+    ~QueueFixture() override
+    {
+        FileWriteQueue::setBeforeEachWrite({});
+        FileWriteQueue::drain();
     }
 
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
@@ -55,7 +63,16 @@ protected:
     }
     void writeQueue(const QList<PlaylistEntry>& entries) { PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", entries); }
     QList<PlaylistEntry> readQueue() { return PlaylistFile::read("C:\\Pellior3\\PlayList.Ref"); }
-    QByteArray playLog() { return TempDrives::readFile(local("Pellior3/PlayLogs/07Mar2026.txt")); }
+    QByteArray playLog()
+    {
+        FileWriteQueue::drain();
+        return TempDrives::readFile(local("Pellior3/PlayLogs/07Mar2026.txt"));
+    }
+    bool exists(const QString& relative)
+    {
+        FileWriteQueue::drain();
+        return QFile::exists(local(relative));
+    }
     QStringList opens() const { return player.calls().filter(QRegularExpression("^Open\\(")); }
 
     TempDrives drives;

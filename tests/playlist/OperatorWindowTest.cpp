@@ -1,4 +1,5 @@
 #include "OperatorWindowFixture.h"
+#include "core/Forms.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
 #include "platform/VbValue.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -34,10 +36,10 @@ TEST_F(OperatorWindowTest, LibraryListsMediaFilesAndNamesTabs)
     // folder that is missing is reported.
     EXPECT_EQ(MessageSink::shown().count("Folder Path '' not found"), 0);
     EXPECT_EQ(w.FileForTab[1]->count(), 0);
-    Settings.CategoryFolders[2] = "C:\\Nowhere";
+    Settings.run.CategoryFolders[2] = "C:\\Nowhere";
     w.LoadCategories();
     EXPECT_EQ(MessageSink::shown().count("Folder Path 'C:\\Nowhere' not found"), 1);
-    Settings.CategoryFolders[2].clear();
+    Settings.run.CategoryFolders[2].clear();
     EXPECT_TRUE(QFile::exists(local("Pellior3/extracats.ref")));
 
     pick(0, "Beta.MPG", 125.9);
@@ -192,7 +194,7 @@ TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
 
 TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdits)
 {
-    Settings.AlwaysCalibrate = 1;
+    Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
@@ -210,7 +212,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
     EXPECT_EQ(w.Rows(), 3);
     EXPECT_EQ(w.cell(1, 1), "Beta.MPG");
     EXPECT_EQ(w.cell(2, 1), "Gamma.avi");
-    EXPECT_NEAR(Settings.PlayPosition, 40, 1);
+    EXPECT_NEAR(Settings.run.PlayPosition, 40, 1);
     EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
     EXPECT_EQ(Session.OutputWindowActive, -1);
     EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
@@ -219,7 +221,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
 
 TEST_F(OperatorWindowTest, CalibratedStartStillAheadStartsNothing)
 {
-    Settings.AlwaysCalibrate = 1;
+    Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
@@ -241,7 +243,7 @@ TEST_F(OperatorWindowTest, StopMovesTheStartBackByWhatRowOnePlayed)
     w.cmdStartPlaylist->click();
     ASSERT_NE(w.outputWindow(), nullptr);
     w.Timer1_Timer();
-    Settings.PlayPosition = 30;
+    Settings.run.PlayPosition = 30;
     w.lblUnplayedDurn->setText("570");
     w.txtStartTime->setText("100000");
     w.cmdRecalculate->click();
@@ -290,13 +292,13 @@ TEST_F(OperatorWindowTest, OnAirTickFollowsTheClockAndSavesFiveSecondsBeforeTheE
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
     w.lblTotalDurn->setText("60");
-    Settings.PlayPosition = 55;
+    Settings.run.PlayPosition = 55;
     QFile::remove(local("Pellior3/PlayList.Ref"));
     w.Timer1_Timer();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "5");
     EXPECT_TRUE(QFile::exists(local("Pellior3/PlayList.Ref")));
     EXPECT_FALSE(w.PictureShield->isHidden());
-    Settings.PlayPosition = 56;
+    Settings.run.PlayPosition = 56;
     w.Timer1_Timer();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "4");
 }
@@ -313,11 +315,22 @@ TEST_F(OperatorWindowTest, OlderPlaylistFormatNamesTheDataFolder)
 
 TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
 {
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 600);
     w.cmdAdd->click();
     EXPECT_EQ(w.cell(1, 0), "00:00:00");
     EXPECT_EQ(w.lblProgTo->text(), "00:10:00");
     EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")) && QFileInfo(local("Pellior3/PlayList.Ref")).size() > 0);
+}
+
+TEST_F(OperatorWindowTest, TheWindowGoesWithEveryOtherBeforeTheApplicationEnds)
+{
+    QPointer<frmMovieData> w = &window();
+    EXPECT_EQ(frmMovieData::loaded(), w.data());
+    EXPECT_EQ(Session.OperatorWindowLoaded, -1);
+    Forms::unloadAll();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(frmMovieData::loaded(), nullptr);
+    EXPECT_EQ(Session.OperatorWindowLoaded, 0);
 }
