@@ -116,7 +116,7 @@ bool CadmerPlayer::takeCue(const QString& source, double from, double till)
     if (!m_cued || m_cued != m_previous.get() || source != m_cueSource || from != m_cueFrom
         || till != m_cueTill)
         return false;
-    m_cued = nullptr;
+    forgetCue();
     if (m_previous->loadFailed() || (!m_previous->isLoading() && !m_previous->isLoaded())) return false;
     std::swap(m_main, m_previous);
     if (m_previous) m_previous->pauseWithoutWaiting();
@@ -403,23 +403,29 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
 
 void CadmerPlayer::Cue(const QString& source, double from, double till)
 {
-    // Only the player that is not on air can take it.
-    if (source.isEmpty() || source == QLatin1String("-1") || !m_main || !m_main->isShowing()) return;
-    if (m_cued && m_cued == m_previous.get() && source == m_cueSource && from == m_cueFrom
-        && till == m_cueTill)
-        return;
+    if (source.isEmpty() || source == QLatin1String("-1") || !m_main) return;
+    if (source == m_cueSource && from == m_cueFrom && till == m_cueTill) return;
     forgetCue();
-    if (!m_previous) m_previous = createMainPlayer();
-    m_previous->setTargetSize(m_compositor->videoRect().size());
-    try {
-        m_previous->loadAhead(localPath(source), from, till);
-    } catch (const RuntimeError&) {
-        return; // a missing file is reported when it is opened
-    }
-    m_cued = m_previous.get();
     m_cueSource = source;
     m_cueFrom = from;
     m_cueTill = till;
+    // Until the source opened last shows, the player before is still on air:
+    // the cue waits for it.
+    if (m_main->isShowing()) startCue();
+}
+
+// The player that is not on air opens the cued source.
+void CadmerPlayer::startCue()
+{
+    if (!m_previous) m_previous = createMainPlayer();
+    m_previous->setTargetSize(m_compositor->videoRect().size());
+    try {
+        m_previous->loadAhead(localPath(m_cueSource), m_cueFrom, m_cueTill);
+    } catch (const RuntimeError&) {
+        forgetCue(); // a missing file is reported when it is opened
+        return;
+    }
+    m_cued = m_previous.get();
 }
 
 void CadmerPlayer::Play()
@@ -443,7 +449,9 @@ void CadmerPlayer::onMainStarted()
     // The new picture is on air: the player before goes idle for the next source.
     if (m_previous && m_previous.get() != m_cued && (m_previous->isLoaded() || m_previous->isLoading()))
         m_previous->unloadWithoutWaiting();
-    if (!m_previous) {
+    if (!m_cueSource.isEmpty() && !m_cued) {
+        startCue();
+    } else if (!m_previous) {
         QTimer::singleShot(0, this, [this] {
             if (!m_previous) m_previous = createMainPlayer();
         });

@@ -106,6 +106,7 @@ private:
     // Puts the player cued with this source (as the caller gave it) and range
     // on air; false when there is none.
     bool takeCue(const QString& source, double from, double till);
+    void startCue();
     void forgetCue();
     std::unique_ptr<MpvPlayer> createMainPlayer();
     void unloadMain();
@@ -146,7 +147,8 @@ private:
     QTimer* m_pending = nullptr; // composes a change that no frame or tick carries
     QElapsedTimer m_lastMainFrame;
     double m_mainFrameMs = 0; // the main video's frame interval as it arrives
-    // The source, range and player opened ahead by Cue.
+    // The source, range and player opened ahead by Cue (no player yet while
+    // the cue waits for the source opened last to show).
     QString m_cueSource;
     double m_cueFrom = 0;
     double m_cueTill = 0;

@@ -410,21 +410,20 @@ TEST(CadmerPlayer, CuedSourceGoesOnAirAtItsOpenWithItsFirstFrame)
     player.widget()->resize(160, 120);
     player.composeNextFrame();
     EventCounts events(player);
-    player.Open(media.picture(Qt::red), 0, 0, 0);
-    player.Play();
-    ASSERT_TRUE(player.waitForMainFrame(5000));
-    MpvPlayer* onAir = player.mainVideoPlayer();
-
     // Sources are the program's Windows paths.
     TempDrives drives;
     QDir().mkpath(drives.drive('C') + "/Media");
     ASSERT_TRUE(QFile::copy(media.clip(2), drives.drive('C') + "/Media/Next.mp4"));
     const QString clip = "C:\\Media\\next.MP4";
+    player.Open(media.picture(Qt::red), 0, 0, 0);
+    player.Play();
+    // Cued at once: it waits until the picture before is off air.
     player.Cue(clip, 1, 2);
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+    MpvPlayer* onAir = player.mainVideoPlayer();
+    ASSERT_TRUE(serveUntil([&] { return player.cuedPlayer() && player.cuedPlayer()->isShowing(); }));
     MpvPlayer* cued = player.cuedPlayer();
-    ASSERT_NE(cued, nullptr);
     EXPECT_NE(cued, onAir);
-    ASSERT_TRUE(serveUntil([&] { return cued->isShowing(); }));
     EXPECT_EQ(QColor(player.composeNextFrame().pixel(80, 60)), QColor(Qt::red)) << "the cue stays off air";
 
     // The open only takes what is ready: its first frame is on air before any event is served.
@@ -438,6 +437,8 @@ TEST(CadmerPlayer, CuedSourceGoesOnAirAtItsOpenWithItsFirstFrame)
     ASSERT_TRUE(serveUntil([&] { return events.rangeEnded > 0; }));
     EXPECT_EQ(events.mediaStarted, 2);
     EXPECT_NEAR(player.Position(), 2.0, 0.1);
+    player.Cue(clip, 1, 2); // the same entry once more is a cue of its own
+    EXPECT_NE(player.cuedPlayer(), nullptr);
 
     // A cue of another range is not taken; the open works as ever.
     player.Cue(media.picture(Qt::blue), 0, 0);
