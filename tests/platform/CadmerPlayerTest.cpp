@@ -154,11 +154,13 @@ TEST(CadmerPlayer, EveryFrameOfTheMainVideoReachesTheOutput)
     player.SetMonitorWindow(0, &monitor);
     player.Open(clip, 0, 0, 0);
     player.Play();
-    // Waits for the frames themselves: the end may be told before the last of them arrive.
-    ASSERT_TRUE(serveUntil([&] { return player.mainVideoPlayer()->frameCount() >= 50; }));
+    // Waits for the clip's 50 frames themselves (shown, or dropped by mpv): the
+    // end may be told before the last of them arrive.
+    MpvPlayer* main = player.mainVideoPlayer();
+    ASSERT_TRUE(serveUntil([&] { return main->frameCount() + quint64(main->droppedFrames()) >= 50; }));
     EXPECT_GE(player.composedFrames(), 50u); // the clip's frames, each composed without being asked
     EXPECT_EQ(player.skippedMainFrames(), 0u);
-    EXPECT_EQ(player.mainVideoPlayer()->droppedFrames(), 0);
+    EXPECT_EQ(main->droppedFrames(), 0);
     player.SetMonitorWindow(0, nullptr);
 }
 
