@@ -94,6 +94,10 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
     connect(p, &MpvPlayer::frameReady, this, [this, p] {
         if (p == shownMainPlayer()) onMainFrame();
     });
+    // A frame left for the next tick goes out now if the next frame comes first.
+    connect(p, &MpvPlayer::frameReplacing, this, [this, p] {
+        if (m_mainFrameWaits && p == shownMainPlayer()) compose(advanceDue(), false);
+    });
     return player;
 }
 
@@ -183,26 +187,31 @@ void CadmerPlayer::refreshTick()
 
 void CadmerPlayer::onMainFrame()
 {
-    noteMainFrame();
+    const qint64 gap = noteMainFrame();
     if (!outputShown()) return;
-    // Layers that move faster than the video: the next tick, due before the
-    // next frame, shows this frame with them.
-    if (m_refresh->isActive() && m_mainFrameMs > 0 && !videoPacesOutput()) {
+    // Layers that move faster than the video: the next tick shows this frame
+    // with them, when it surely comes before the next frame. Frames that come
+    // close together (after a stall) are composed at once: none is lost.
+    const bool tickFirst = m_refresh->isActive() && m_mainFrameMs > 0 && !videoPacesOutput()
+        && gap * 4 >= m_mainFrameMs * 3 && m_refresh->remainingTime() * 4 < m_mainFrameMs * 3;
+    if (tickFirst) {
+        m_mainFrameWaits = true;
         requestCompose();
         return;
     }
     compose(advanceDue(), false);
 }
 
-void CadmerPlayer::noteMainFrame()
+qint64 CadmerPlayer::noteMainFrame()
 {
     if (!m_lastMainFrame.isValid()) {
         m_lastMainFrame.start();
-        return;
+        return 0;
     }
     const qint64 gap = m_lastMainFrame.restart();
-    if (gap > 500) return; // the video was paused or stopped in between
+    if (gap > 500) return 0; // the video was paused or stopped in between
     m_mainFrameMs = m_mainFrameMs > 0 ? 0.8 * m_mainFrameMs + 0.2 * double(gap) : double(gap);
+    return gap;
 }
 
 // The main video plays and brings a frame at least every 1.25 refresh intervals.
@@ -282,6 +291,7 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     const Compositor::Events events = advance ? m_compositor->advance() : Compositor::Events();
     if (advance) m_lastAdvance.start();
     ++m_composed;
+    m_mainFrameWaits = false;
     m_pending->stop();
     updateAnimation();
     // Handlers may set layers again, so the events go out after the frame.

@@ -119,7 +119,8 @@ private:
     int composeComesWithinMs() const;
     bool videoPacesOutput() const;
     bool advanceDue() const;
-    void noteMainFrame();
+    // Notes a new frame of the main video; the time since the one before (0: none just before).
+    qint64 noteMainFrame();
     void updateAnimation();
     void placePicture(int layer, const QImage& picture, int x, int y, int alpha);
     // A layer at (x, y) in its own size, keeping its chroma key; its video keeps playing.
@@ -147,6 +148,7 @@ private:
     QTimer* m_pending = nullptr; // composes a change that no frame or tick carries
     QElapsedTimer m_lastMainFrame;
     double m_mainFrameMs = 0; // the main video's frame interval as it arrives
+    bool m_mainFrameWaits = false; // a frame of the main video waits for the next tick
     // The source, range and player opened ahead by Cue (no player yet while
     // the cue waits for the source opened last to show).
     QString m_cueSource;

@@ -425,9 +425,11 @@ void MpvPlayer::takeFrame(const QImage& image, quint64 generation)
 
 void MpvPlayer::show(const QImage& image)
 {
+    const QPointer<MpvPlayer> alive(this);
+    if (m_showing) emit frameReplacing();
+    if (!alive) return;
     m_frame = image;
     ++m_frameCount;
-    const QPointer<MpvPlayer> alive(this);
     if (!m_showing) {
         m_showing = true;
         emit started();

@@ -84,6 +84,8 @@ signals:
     void ended();
     // A new frame is on `frame()`; each frame of the media comes once, in order.
     void frameReady();
+    // The frame on `frame()` is about to give way to the next one.
+    void frameReplacing();
 
 private:
     void startLoad(const QString& source, double from, double till, bool loop, bool paused,
