@@ -12,4 +12,6 @@ public:
     virtual void StopChroma() { }
     virtual void markStreamLost() { } // and tmrCheckStreamConnection on
     virtual void chromaOnVideo() { } // ChromaOnVideoPending and SetChromaNow
+    virtual void StartPIP() { }
+    virtual void HidePIP() { }
 };

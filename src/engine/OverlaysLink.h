@@ -21,7 +21,17 @@ public:
 
     virtual void ShowCONTROLS() { }
     virtual void HideCONTROLS() { }
-    virtual int ControlsShowing() { return 0; }
+    virtual int ControlsShowing() { return 0; } // OverlaysShown
+    virtual void HideChannelLogozForAds() { }
+    virtual void ShowTimeBoxNow() { }
+    virtual int WeatherBoxVisible() { return 0; } // picWeatherBox shown
+    virtual void KeyForWeatherPressed() { } // the weather box's toggle
+
+    // The player's end events of a moving picture (LayerPassEnded and
+    // LayerScrollEnded) and of a sequence played once, for the family that
+    // owns the layer.
+    virtual void LayerPassEnded(int /*layer*/) { }
+    virtual void SequenceEnded(int /*layer*/) { }
     virtual void HideMagicBars() { }
     virtual void showMagicBarsNow() { }
     virtual int MagicBarsAreShowing() { return 0; }
