@@ -378,8 +378,8 @@ void ScrollBand::ShowScrollsOnly()
         placeSignagePlayer();
         OperatorScrollPanel::releaseCover();
     } else {
-        // A band not set up yet has nothing to play again: its first ad is on the way.
-        if (ScrollBandReady == 1) StartScrollsAfterAds();
+        // Before the band's first ad there is nothing to play again: it is on its way.
+        if (ScrollCurrentRecord >= 2) StartScrollsAfterAds();
         SupressScroll = 0;
         m_window.ScrollState = 1;
     }

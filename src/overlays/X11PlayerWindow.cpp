@@ -126,8 +126,13 @@ std::optional<int> X11PlayerWindow::left(qint64 pid) const
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, window, m_display->root, 0, 0), nullptr);
     if (!reply) return std::nullopt;
-    const int x = reply->dst_x;
+    int x = reply->dst_x;
     free(reply);
+    // The outer edge, as the window was placed: less its border.
+    if (xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)) {
+        x -= geometry->border_width;
+        free(geometry);
+    }
     return x;
 }
 
