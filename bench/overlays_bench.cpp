@@ -35,7 +35,8 @@ QString longAdRtf()
     QString words;
     while (words.size() < 2000)
         words += QStringLiteral("Fresh bread and cakes daily at the corner bakery, open till late. ");
-    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue0;}\\f0\\cf1\\fs40 ")
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl "
+                          ";\\red255\\green255\\blue0;}\\f0\\cf1\\fs40 ")
         + words.left(2000) + QStringLiteral("\\par}");
 }
 
@@ -54,7 +55,8 @@ void BM_RenderLongTextAd1080(benchmark::State& state)
     RichText::fromRtf(document, longAdRtf());
     const double endPoint = endPointOf(document);
     for (auto _ : state)
-        benchmark::DoNotOptimize(StripAdTextPicture::render(document, endPoint, 1920, 50, 1048592).constBits());
+        benchmark::DoNotOptimize(
+            StripAdTextPicture::render(document, endPoint, 1920, 50, 1048592).constBits());
     state.counters["picture_width"] = StripAdTextPicture::width(endPoint, 1920);
 }
 BENCHMARK(BM_RenderLongTextAd1080)->Unit(benchmark::kMillisecond)->Repetitions(3);
@@ -81,8 +83,10 @@ void BM_AdStart1080(benchmark::State& state)
     text.close();
     QTextDocument document;
     RichText::fromRtf(document, longAdRtf());
-    QString layout = QStringLiteral("075-0900-02-00000-01920-00100-") + QString(24, u' ') + QStringLiteral("0050000000102502500");
-    StripAdFile::write("C:\\Pellior3\\ads\\Long.ad", AdRecord { 10, layout.leftJustified(120), endPointOf(document), 0, 1048592 }, {});
+    QString layout = QStringLiteral("075-0900-02-00000-01920-00100-") + QString(24, u' ')
+        + QStringLiteral("0050000000102502500");
+    StripAdFile::write("C:\\Pellior3\\ads\\Long.ad",
+        AdRecord { 10, layout.leftJustified(120), endPointOf(document), 0, 1048592 }, {});
     AdGroupEntry entry;
     entry.AdFile = "Long.ad";
     entry.FromDate = "01-Jan-2000";
@@ -113,9 +117,9 @@ void BM_PlayWhileTheBandRolls1080p50(benchmark::State& state)
     const QString file = folder + "/clip-1080p50-20.mp4";
     if (!QFileInfo::exists(file)) {
         QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=20", "-f", "lavfi",
-                "-i", "sine=frequency=440:duration=20", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
-                "yuv420p", "-c:a", "aac", "-shortest", file + ".part.mp4" });
+            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=20", "-f",
+                "lavfi", "-i", "sine=frequency=440:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
+                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file + ".part.mp4" });
         QFile::rename(file + ".part.mp4", file);
     }
     QTextDocument document;

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 12> Months { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
-    "Nov", "Dec" };
-constexpr std::array<const char*, 12> FullMonths { "january", "february", "march", "april", "may", "june", "july",
-    "august", "september", "october", "november", "december" };
+constexpr std::array<const char*, 12> Months { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
+    "Oct", "Nov", "Dec" };
+constexpr std::array<const char*, 12> FullMonths { "january", "february", "march", "april", "may", "june",
+    "july", "august", "september", "october", "november", "december" };
 
 int monthOf(const QString& name)
 {
@@ -42,8 +42,10 @@ QString text(const QDate& date)
 
 QDate parse(const QString& text)
 {
-    static const QRegularExpression named(QStringLiteral(R"(^(\d{1,2})[-\s/]+([A-Za-z]+)[-\s/,]+(\d{2}|\d{4})$)"));
-    static const QRegularExpression dayFirst(QStringLiteral(R"(^(\d{1,2})[-/.](\d{1,2})[-/.](\d{2}|\d{4})$)"));
+    static const QRegularExpression named(
+        QStringLiteral(R"(^(\d{1,2})[-\s/]+([A-Za-z]+)[-\s/,]+(\d{2}|\d{4})$)"));
+    static const QRegularExpression dayFirst(
+        QStringLiteral(R"(^(\d{1,2})[-/.](\d{1,2})[-/.](\d{2}|\d{4})$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
     const QString t = text.trimmed();
     QRegularExpressionMatch m = named.match(t);

@@ -95,7 +95,10 @@ bool AdGroupEntry::dueOn(const QDate& day) const
 
 namespace AdGroupFile {
 
-int slotCount(qint64 fileLength) { return int(Vb::roundHalfEven(double(fileLength) / AdGroupEntry::SlotLength)); }
+int slotCount(qint64 fileLength)
+{
+    return int(Vb::roundHalfEven(double(fileLength) / AdGroupEntry::SlotLength));
+}
 
 QList<AdGroupEntry> read(const QString& path)
 {
@@ -157,8 +160,8 @@ QList<AdGroupRow> toGrid(const QList<AdGroupEntry>& entries, const QDate& today)
     for (int i = 0; i < entries.size(); ++i) {
         const AdGroupEntry& e = entries[i];
         AdGroupRow row;
-        row.cells = QStringList { QString::number(i + 1), e.AdFile, e.FromDate, e.FromTime, e.ToDate, e.PlayTime,
-            e.Advertiser, QString::number(e.Billed), QString::number(e.Received), e.Remark };
+        row.cells = QStringList { QString::number(i + 1), e.AdFile, e.FromDate, e.FromTime, e.ToDate,
+            e.PlayTime, e.Advertiser, QString::number(e.Billed), QString::number(e.Received), e.Remark };
         row.notDue = !e.dueOn(today);
         rows << row;
     }

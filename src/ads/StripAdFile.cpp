@@ -20,7 +20,8 @@ QList<AdRecord> read(const QString& path)
     if (!WinPath::fileExists(path)) return records;
     const QList<Record> stored = RecordFile::readAll(path, AdRecord::SlotLength);
     // A last slot written short still counts when it passes half a slot.
-    const int count = std::min<int>(stored.size(), recordCount(QFileInfo(FileLocation::forRead(path)).size()));
+    const int count
+        = std::min<int>(stored.size(), recordCount(QFileInfo(FileLocation::forRead(path)).size()));
     for (int i = 0; i < count; ++i)
         records << AdRecord::fromRecord(stored[i]);
     return records;

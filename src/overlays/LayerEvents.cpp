@@ -20,8 +20,10 @@ Families& sequenceFamilies()
 
 void set(Families& families, const QString& family, LayerEvents::Handler handler)
 {
-    if (handler) families.insert(family, std::move(handler));
-    else families.remove(family);
+    if (handler)
+        families.insert(family, std::move(handler));
+    else
+        families.remove(family);
 }
 
 bool dispatch(const Families& families, int layer)
@@ -39,7 +41,10 @@ bool dispatch(const Families& families, int layer)
 namespace LayerEvents {
 
 void setPassEnded(const QString& family, Handler handler) { set(passFamilies(), family, std::move(handler)); }
-void setSequenceEnded(const QString& family, Handler handler) { set(sequenceFamilies(), family, std::move(handler)); }
+void setSequenceEnded(const QString& family, Handler handler)
+{
+    set(sequenceFamilies(), family, std::move(handler));
+}
 bool passEnded(int layer) { return dispatch(passFamilies(), layer); }
 bool sequenceEnded(int layer) { return dispatch(sequenceFamilies(), layer); }
 

@@ -66,7 +66,8 @@ void OverlayFrame::HideCONTROLS()
         Links::call(&NewsLink::setBreakingNewsOnAir, 0);
     }
     if (Links::call(&OperatorLink::ShockPoll_Visible) != 0) Links::call(&OperatorLink::cmdSMSPoll_Click);
-    if (Links::call(&OperatorLink::CricketButtonPressed) != 0) Links::call(&OperatorLink::ShowHideCricketScores, 0);
+    if (Links::call(&OperatorLink::CricketButtonPressed) != 0)
+        Links::call(&OperatorLink::ShowHideCricketScores, 0);
     if (Links::call(&FeedsLink::DirectScoresOnAir) == 1) player.SetLayerAlpha(layer(t.CricketScores), 0);
     if (Links::call(&OverlaysLink::WeatherBoxVisible) != 0) {
         Links::call(&OverlaysLink::KeyForWeatherPressed);
@@ -79,13 +80,15 @@ void OverlayFrame::ShowCONTROLS()
     const OverlayLayerTable& t = overlayLayerTable();
     Cadmer& player = m_window.Cadmer1();
     if (Settings.playout.PicInPic == 1 && Session.LiveSessionRequested == 0) Links::call(&LiveLink::StartPIP);
-    if (Links::call(&NewsLink::InfoLineStarted, 1) == 1) Links::call(&OperatorLink::cmdStartStopInfoLines_Click);
+    if (Links::call(&NewsLink::InfoLineStarted, 1) == 1)
+        Links::call(&OperatorLink::cmdStartStopInfoLines_Click);
     Session.OverlaysHidden = 0;
     if (!Settings.nowNext.VANTREOID.isEmpty() && Settings.nowNext.ShowPolls == 1) {
         Links::call(&OperatorLink::setShockPoll_Visible, 0);
         Links::call(&OperatorLink::cmdSMSPoll_Click);
     }
-    if (Links::call(&OperatorLink::CricketButtonPressed) != 0) Links::call(&OperatorLink::ShowHideCricketScores, 1);
+    if (Links::call(&OperatorLink::CricketButtonPressed) != 0)
+        Links::call(&OperatorLink::ShowHideCricketScores, 1);
     if (Links::call(&FeedsLink::DirectScoresOnAir) == 1) player.SetLayerAlpha(layer(t.CricketScores), 255);
     // The toggle again: lines that ran before the break run again, lines the operator stopped stay stopped.
     Links::call(&OperatorLink::cmdStartStopInfoLines_Click);

@@ -48,7 +48,10 @@ public:
     int ScrollAdsActive() override { return band() ? band()->ScrollAdsActive : 0; }
     void EndPlayAdForm() override { call(&ScrollBand::EndPlayAdForm); }
     void StopSignagePlayer() override { call(&ScrollBand::StopSignagePlayer); }
-    QString ScrollEngineMode() override { return frmPlay::loaded() ? frmPlay::loaded()->ScrollEngineMode : QString(); }
+    QString ScrollEngineMode() override
+    {
+        return frmPlay::loaded() ? frmPlay::loaded()->ScrollEngineMode : QString();
+    }
     int ScrollState() override { return frmPlay::loaded() ? frmPlay::loaded()->ScrollState : 0; }
     void SkeySPressed() override { call(&ScrollBand::SkeySPressed); }
     void toggleSignageScrolls() override { call(&ScrollBand::toggleSignageScrolls); }

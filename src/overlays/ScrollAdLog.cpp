@@ -9,7 +9,8 @@ namespace ScrollAdLog {
 
 QString path(const QString& dataFolder, const QDateTime& at)
 {
-    return dataFolder + QStringLiteral("\\playLogs\\ScrollAds-") + Vb::logDateName(at.date()) + QStringLiteral(".txt");
+    return dataFolder + QStringLiteral("\\playLogs\\ScrollAds-") + Vb::logDateName(at.date())
+        + QStringLiteral(".txt");
 }
 
 QString line(const QDateTime& at, const QString& adFile)

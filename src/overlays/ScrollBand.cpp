@@ -52,7 +52,8 @@ ScrollBand::ScrollBand(frmPlay& window)
     const auto timer = [this](int interval, const char* routine, void (ScrollBand::*handler)()) {
         auto* t = new QTimer(this);
         t->setInterval(interval);
-        ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(routine),
+        ErrorTrap::connect(t, &QTimer::timeout, this,
+            QStringLiteral("Unknown error ") + QLatin1String(routine),
             [this, handler] { (this->*handler)(); });
         return t;
     };
@@ -69,10 +70,10 @@ ScrollBand::ScrollBand(frmPlay& window)
     tmrPlintorForScroll = timer(1000, "TPFS", &ScrollBand::tmrPlintorForScroll_Timer);
     ErrorTrap::connect(window.MasFLCPlayer1, &FlcPlayer::End, this, QStringLiteral("Unknown error FLCEND"),
         [this] { MasFLCPlayer1_End(); });
-    ErrorTrap::connect(window.MasFLCPlayer1, &FlcPlayer::SizeChanged, this, QStringLiteral("Unknown error FLCSIZE"),
-        [this] { MasFLCPlayer1_SizeChanged(); });
-    ErrorTrap::connect(window.AniGIF1[4], &AnimatedGif::FrameChanged, this, QStringLiteral("Unknown error AGIF"),
-        [this] { UpdateANIGIF(); });
+    ErrorTrap::connect(window.MasFLCPlayer1, &FlcPlayer::SizeChanged, this,
+        QStringLiteral("Unknown error FLCSIZE"), [this] { MasFLCPlayer1_SizeChanged(); });
+    ErrorTrap::connect(window.AniGIF1[4], &AnimatedGif::FrameChanged, this,
+        QStringLiteral("Unknown error AGIF"), [this] { UpdateANIGIF(); });
     // The scroll GIF's transparent pixels carry the key colour the band hands the player.
     window.AniGIF1[4]->setBackColor(0xC6C3C6);
 }
@@ -151,7 +152,8 @@ void ScrollBand::OpenScriptFile()
         GotoAdRecordInScriptFile(record);
         return;
     }
-    SharedHelpers::ShowMessage(QStringLiteral("There are No ads in the file ") + Settings.scroll.ScrollFileForSession
+    SharedHelpers::ShowMessage(QStringLiteral("There are No ads in the file ")
+        + Settings.scroll.ScrollFileForSession
         + QStringLiteral("\rPlease Stop this session and select some other file.... "));
     Settings.scroll.ShowCrawlers = 0;
 }
@@ -189,7 +191,8 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
                 playRecord(entry);
                 return;
             } catch (const RuntimeError& e) {
-                qCWarning(logOverlays) << "Scroll ad" << entry.AdFile << "could not start, error" << e.number();
+                qCWarning(logOverlays)
+                    << "Scroll ad" << entry.AdFile << "could not start, error" << e.number();
             }
         }
         ++TimeBarredSkips;
@@ -430,7 +433,8 @@ void ScrollBand::SkeySPressed()
 
 void ScrollBand::StopAllTimers()
 {
-    for (QTimer* t : { tmrCheckForTBScrolls, tmrForSWFBanners, tmrScrollGraphicswf, TmrWaitAminute, timer1playad }) {
+    for (QTimer* t :
+        { tmrCheckForTBScrolls, tmrForSWFBanners, tmrScrollGraphicswf, TmrWaitAminute, timer1playad }) {
         t->stop();
         yield();
     }

@@ -2,7 +2,6 @@
 // sequence on the scroll-graphic layer and the moment its text starts; the
 // Flash ads and the FLC ads.
 #include "ScrollBand.h"
-
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/OverlayLayerTable.h"
@@ -88,8 +87,10 @@ void ScrollBand::stopScrollGif() { m_window.AniGIF1[4]->Stop(); }
 
 void ScrollBand::textPart()
 {
-    if (JPGScrollFile.isEmpty()) RTXWait();
-    else RollJpgStrip();
+    if (JPGScrollFile.isEmpty())
+        RTXWait();
+    else
+        RollJpgStrip();
 }
 
 void ScrollBand::stillTextOnGraphic()
@@ -127,7 +128,8 @@ void ScrollBand::PrepareAdGraphics(int)
             movie->hide();
             graphicPicture = loadPicture(path);
             box->resize(graphicPicture.size());
-            player().SetPictureLayer(layer25(), graphicPicture, StripLeft, y, graphicKey(), GraphicAlpha, 0, 0);
+            player().SetPictureLayer(
+                layer25(), graphicPicture, StripLeft, y, graphicKey(), GraphicAlpha, 0, 0);
             textPart();
             stillTextOnGraphic();
         } else if (kind == u"SWF") {
@@ -184,7 +186,8 @@ void ScrollBand::PrepareAdGraphics(int)
             tmrScrollGraphicswf->stop();
             tmrForSWFBanners->stop();
             movie->hide();
-            player().SetSequenceLayer(layer25(), pattern, StripLeft, y, -1, GraphicAlpha, AdHasNoText == 1 ? 0 : 1);
+            player().SetSequenceLayer(
+                layer25(), pattern, StripLeft, y, -1, GraphicAlpha, AdHasNoText == 1 ? 0 : 1);
             RTXWait();
             // Without text the sequence plays once and its end moves the band on.
             if (AdHasNoText == 0) StartScrollnowx();
@@ -240,8 +243,10 @@ void ScrollBand::timer1playad_Timer()
 {
     timer1playad->stop();
     ScrollStopRequest = 0;
-    if (AdHasNoText == 1) PUSH2NEXTSCROLL();
-    else StartTextRoll();
+    if (AdHasNoText == 1)
+        PUSH2NEXTSCROLL();
+    else
+        StartTextRoll();
 }
 
 void ScrollBand::tmrForSWFBanners_Timer()
@@ -258,8 +263,10 @@ void ScrollBand::tmrForSWFBanners_Timer()
 void ScrollBand::StartScrollnowx()
 {
     if (Settings.scroll.RunTickerWithAnimation == 1 && AdHasNoText == 0) return;
-    if (AdHasNoText == 1) PUSH2NEXTSCROLL();
-    else StartTextRoll();
+    if (AdHasNoText == 1)
+        PUSH2NEXTSCROLL();
+    else
+        StartTextRoll();
 }
 
 void ScrollBand::UpdateANIGIF()

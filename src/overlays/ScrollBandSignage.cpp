@@ -2,9 +2,8 @@
 // session's script, its window kept over the output at the band's place
 // while the band shows, taken off the output while it is hidden (breaks,
 // the operator's Stop), and ended with the session.
-#include "ScrollBand.h"
-
 #include "OperatorScrollPanel.h"
+#include "ScrollBand.h"
 #include "SignagePlayer.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -51,7 +50,8 @@ bool ScrollBand::signageHidden() const { return m_window.ScrollState == 2 || Scr
 
 QRect ScrollBand::signageRect(int left) const
 {
-    return QRect(left, rounded(Settings.positions.SCALATOP), rounded(800 * App.ScaleX), rounded(600 * App.ScaleY));
+    return QRect(
+        left, rounded(Settings.positions.SCALATOP), rounded(800 * App.ScaleX), rounded(600 * App.ScaleY));
 }
 
 void ScrollBand::tmrRefreshScala_Timer()
@@ -65,7 +65,10 @@ void ScrollBand::tmrRefreshScala_Timer()
     m_signage->KeepPlayerInPlace(signageRect(squeezed ? 0 : rounded(Session.SignagePlayerLeft)));
 }
 
-void ScrollBand::placeSignagePlayer() { MovePlayerWindow(Session.SignagePlayerLeft * 15, Settings.positions.SCALATOP * 15); }
+void ScrollBand::placeSignagePlayer()
+{
+    MovePlayerWindow(Session.SignagePlayerLeft * 15, Settings.positions.SCALATOP * 15);
+}
 
 void ScrollBand::MovePlayerWindow(double leftTwips, double topTwips)
 {

@@ -1,8 +1,7 @@
 // The scroll band's text: a strip ad's layout values and text, the picture
 // the text rolls as, and the roll itself (or the JPG strip in its place).
-#include "ScrollBand.h"
-
 #include "OperatorScrollPanel.h"
+#include "ScrollBand.h"
 #include "StripAdTextPicture.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -115,7 +114,8 @@ void ScrollBand::loadAdText()
         format.setFontFamilies({ AdTextFontName });
         format.setFontPointSize(AdTextFontSize);
         format.setFontWeight(AdTextBold ? QFont::Bold : QFont::Normal);
-        format.setForeground(QColor(AdTextColour & 0xff, (AdTextColour >> 8) & 0xff, (AdTextColour >> 16) & 0xff));
+        format.setForeground(
+            QColor(AdTextColour & 0xff, (AdTextColour >> 8) & 0xff, (AdTextColour >> 16) & 0xff));
         QTextCursor all(&box);
         all.select(QTextCursor::Document);
         all.mergeCharFormat(format);
@@ -134,7 +134,8 @@ bool ScrollBand::graphicUsable() const
     const QString kind = name.right(3).toUpper();
     const bool banner = kind == u"PNG" || kind == u"TGA";
     if (!banner && !SafeFileName::isBare(name)) {
-        qCWarning(logOverlays) << "Scroll ad" << label3playad << "graphic left out, not a file of images:" << name;
+        qCWarning(logOverlays) << "Scroll ad" << label3playad
+                               << "graphic left out, not a file of images:" << name;
         return false;
     }
     const QString path = banner ? name : App.DataFolder + QStringLiteral("\\images\\") + name;
@@ -150,7 +151,8 @@ void ScrollBand::useJpgStrip()
     if (JPGScrollFile.isEmpty()) return;
     const QString path = adsFolder() + JPGScrollFile;
     try {
-        if (!SafeFileName::isBare(JPGScrollFile)) raiseError(Err::BadFileName, QStringLiteral("Bad file name"));
+        if (!SafeFileName::isBare(JPGScrollFile))
+            raiseError(Err::BadFileName, QStringLiteral("Bad file name"));
         if (!exists(path)) raiseError(Err::FileNotFound, QStringLiteral("File not found"));
         qint32 width = -1, height = -1;
         picJPG = modGDIPlusResize::LoadPictureResized(path, width, height, 0, false);
@@ -183,8 +185,10 @@ void ScrollBand::RTXWait()
 void ScrollBand::StartTextRoll()
 {
     TextRollMark = 0;
-    if (JPGScrollFile.isEmpty()) RTXScroll();
-    else RollJpgStrip();
+    if (JPGScrollFile.isEmpty())
+        RTXScroll();
+    else
+        RollJpgStrip();
 }
 
 // One call starts the whole pass: the player moves the picture by the

@@ -14,7 +14,10 @@ constexpr double MostPixels = 32.0 * 1024 * 1024;
 
 namespace StripAdTextPicture {
 
-int width(double endPoint, int frameWidth) { return int(std::min(std::abs(std::floor(endPoint)) + 2.0 * frameWidth, MostPixels)); }
+int width(double endPoint, int frameWidth)
+{
+    return int(std::min(std::abs(std::floor(endPoint)) + 2.0 * frameWidth, MostPixels));
+}
 
 QImage render(const QTextDocument& text, double endPoint, int frameWidth, int height, qint32 backColour)
 {

@@ -1,11 +1,10 @@
 #include "X11PlayerWindow.h"
 
 #include <QGuiApplication>
-#include <xcb/xcb.h>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
 struct X11PlayerWindow::Display {
     xcb_connection_t* connection = nullptr;
@@ -18,8 +17,8 @@ struct X11PlayerWindow::Display {
 
     xcb_atom_t atom(const char* name) const
     {
-        xcb_intern_atom_reply_t* reply
-            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return atom;
@@ -41,7 +40,8 @@ struct X11PlayerWindow::Display {
     // (a window manager puts each client inside a frame of its own).
     xcb_window_t search(xcb_window_t window, qint64 pid, xcb_atom_t pidAtom, int depth) const
     {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        xcb_query_tree_reply_t* tree
+            = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
         if (!tree) return 0;
         xcb_window_t found = 0;
         const xcb_window_t* children = xcb_query_tree_children(tree);
@@ -129,7 +129,8 @@ std::optional<int> X11PlayerWindow::left(qint64 pid) const
     int x = reply->dst_x;
     free(reply);
     // The outer edge, as the window was placed: less its border.
-    if (xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)) {
+    if (xcb_get_geometry_reply_t* geometry
+        = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)) {
         x -= geometry->border_width;
         free(geometry);
     }

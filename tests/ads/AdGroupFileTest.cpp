@@ -1,5 +1,6 @@
-#include "ads/AdDates.h"
 #include "ads/AdGroupFile.h"
+
+#include "ads/AdDates.h"
 #include "common/TempDrives.h"
 
 #include <QDir>
@@ -18,7 +19,8 @@ protected:
     TempDrives drives;
 };
 
-AdGroupEntry entry(const QString& adFile, const QString& from = "01-Jan-2021", const QString& to = "31-Dec-2024")
+AdGroupEntry entry(
+    const QString& adFile, const QString& from = "01-Jan-2021", const QString& to = "31-Dec-2024")
 {
     AdGroupEntry e;
     e.AdFile = adFile;
@@ -64,8 +66,8 @@ TEST_F(AdGroupFileTest, EntriesByLengthAndAnEmptyGroupIsAnEmptyFile)
         qint64 length;
         int count;
     };
-    for (const Case c : { Case { 0, 0 }, Case { 535, 0 }, Case { 537, 1 }, Case { 1072, 1 }, Case { 1072 + 540, 2 },
-             Case { 2 * 1072 + 536, 2 }, Case { 3 * 1072 + 536, 4 } })
+    for (const Case c : { Case { 0, 0 }, Case { 535, 0 }, Case { 537, 1 }, Case { 1072, 1 },
+             Case { 1072 + 540, 2 }, Case { 2 * 1072 + 536, 2 }, Case { 3 * 1072 + 536, 4 } })
         EXPECT_EQ(AdGroupFile::slotCount(c.length), c.count) << c.length;
 
     AdGroupFile::write(path(), {});
@@ -96,8 +98,8 @@ TEST_F(AdGroupFileTest, GridRowsToEntriesAndBack)
 
     // Long texts are cut at their widths; serials come back by position.
     QList<AdGroupEntry> entries = AdGroupFile::fromGrid({
-        { "7", QString(130, 'a') + ".ad", "01-Jan-2021", "0001", "31-Dec-2024", "10:00:00", QString(95, 'b'), "5", "3",
-            QString(125, 'r') },
+        { "7", QString(130, 'a') + ".ad", "01-Jan-2021", "0001", "31-Dec-2024", "10:00:00", QString(95, 'b'),
+            "5", "3", QString(125, 'r') },
         { "3", "Two.ad", "01-Jan-2021", "0001", "31-Dec-2000", "", "", "0", "0", "" },
     });
     EXPECT_EQ(entries[0].Sno, 7);
@@ -105,8 +107,8 @@ TEST_F(AdGroupFileTest, GridRowsToEntriesAndBack)
     const QList<AdGroupRow> rows = AdGroupFile::toGrid(AdGroupFile::read(path()), QDate(2024, 6, 1));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].cells,
-        QStringList({ "1", QString(120, 'a'), "01-Jan-2021", "0001", "31-Dec-2024", "10:00:00", QString(90, 'b'), "5",
-            "3", QString(120, 'r') }));
+        QStringList({ "1", QString(120, 'a'), "01-Jan-2021", "0001", "31-Dec-2024", "10:00:00",
+            QString(90, 'b'), "5", "3", QString(120, 'r') }));
     EXPECT_FALSE(rows[0].notDue);
     EXPECT_EQ(rows[1].cells[0], "2");
     EXPECT_TRUE(rows[1].notDue); // disabled: ends 31-Dec-2000

@@ -1,11 +1,10 @@
 // The scroll band playing ad files as the ad builder writes them, through the
 // reader the ads library installs.
-#include "overlays/BandFixture.h"
-
 #include "ads/AdGroupFile.h"
 #include "ads/AdLayoutString.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
+#include "overlays/BandFixture.h"
 
 namespace {
 

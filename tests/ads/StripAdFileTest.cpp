@@ -1,5 +1,6 @@
-#include "ads/AdLayoutString.h"
 #include "ads/StripAdFile.h"
+
+#include "ads/AdLayoutString.h"
 #include "common/TempDrives.h"
 #include "platform/RuntimeError.h"
 
@@ -39,7 +40,10 @@ double doubleAt(const QByteArray& bytes, int offset)
     return value;
 }
 
-qint16 int16At(const QByteArray& bytes, int offset) { return qFromLittleEndian<qint16>(bytes.constData() + offset); }
+qint16 int16At(const QByteArray& bytes, int offset)
+{
+    return qFromLittleEndian<qint16>(bytes.constData() + offset);
+}
 
 }
 
@@ -107,7 +111,8 @@ TEST(AdLayoutString, NoColumnOutgrowsItsWidth)
     // A strip name of exactly 24 characters fills its columns; none gives 24 blanks.
     c = sample();
     c.lblJPGSCROLL = "exactly-24-chars-strip.j";
-    EXPECT_EQ(AdLayoutString::MakeAStringOfScrollPositionVars(c, 576).mid(30, 24), "exactly-24-chars-strip.j");
+    EXPECT_EQ(
+        AdLayoutString::MakeAStringOfScrollPositionVars(c, 576).mid(30, 24), "exactly-24-chars-strip.j");
 }
 
 TEST(AdLayoutString, ReaderTakesLeadingNumbersAndTrimsTexts)
@@ -154,7 +159,8 @@ TEST(StripAdFile, RecordsByteForByteAndTheNoGraphicRecord)
     QDir().mkpath(drives.drive('C') + "/ads");
     const QString path = "C:\\ads\\Sale.ad";
     AdLayoutString::Controls c = sample();
-    const AdRecord header { 10, AdLayoutString::MakeAStringOfScrollPositionVars(c, 576), -1234.0, 0, 1048592 };
+    const AdRecord header { 10, AdLayoutString::MakeAStringOfScrollPositionVars(c, 576), -1234.0, 0,
+        1048592 };
     StripAdFile::write(path, header, {});
     const QByteArray bytes = TempDrives::readFile(drives.drive('C') + "/ads/Sale.ad");
     ASSERT_EQ(bytes.size(), 528);
@@ -202,8 +208,8 @@ TEST(StripAdFile, RecordCountRoundsHalfToEvenAndAMissingFileIsNoneAndNotMade)
         qint64 length;
         int count;
     };
-    for (const Case c : { Case { 0, 0 }, Case { 131, 0 }, Case { 133, 1 }, Case { 264 + 131, 1 }, Case { 264 + 132, 2 },
-             Case { 2 * 264 + 132, 2 }, Case { 3 * 264 + 132, 4 } })
+    for (const Case c : { Case { 0, 0 }, Case { 131, 0 }, Case { 133, 1 }, Case { 264 + 131, 1 },
+             Case { 264 + 132, 2 }, Case { 2 * 264 + 132, 2 }, Case { 3 * 264 + 132, 4 } })
         EXPECT_EQ(StripAdFile::recordCount(c.length), c.count) << c.length;
 
     TempDrives drives;

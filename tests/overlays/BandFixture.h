@@ -81,8 +81,8 @@ protected:
         Settings.scroll.SWFBANNEHEIGHT = 100;
         Settings.playout.DoNotLogPlintor = 1;
         Settings.nowNext.BarSkin = "C:\\Pellior3\\skins\\videobar\\bar.swf";
-        for (const char* folder : { "ads", "images", "scripts", "playLogs", "info1", "info2", "info3", "info4", "MP3",
-                 "logos1", "logos2", "logos3", "logos4", "skins/videobar" })
+        for (const char* folder : { "ads", "images", "scripts", "playLogs", "info1", "info2", "info3",
+                 "info4", "MP3", "logos1", "logos2", "logos3", "logos4", "skins/videobar" })
             QDir().mkpath(data(folder));
         TempDrives::writeFile(data("skins/videobar/bar.swf"), swf(390, 130, 1));
         PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
@@ -124,8 +124,8 @@ protected:
     }
 
     // A strip ad with running text (written as its .mt file) and the given graphic record.
-    StripAdFileView& addTextAd(const QString& name, const QString& text = "Buy now", const QString& graphic = "None",
-        qint16 seconds = 1)
+    StripAdFileView& addTextAd(const QString& name, const QString& text = "Buy now",
+        const QString& graphic = "None", qint16 seconds = 1)
     {
         StripAdFileView view;
         view.records = 2;
@@ -147,7 +147,8 @@ protected:
 
     void writeRtf(const QString& name, const QString& text)
     {
-        TempDrives::writeFile(data("ads/" + name), ("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs40 " + text + "\\par}").toLatin1());
+        TempDrives::writeFile(data("ads/" + name),
+            ("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs40 " + text + "\\par}").toLatin1());
     }
 
     // A picture file of `size`, by its extension's format.
@@ -181,7 +182,8 @@ protected:
         for (int v : { 0, width * 20, 0, height * 20 })
             put(quint32(v), 16);
         if (count) put(0, 8 - count);
-        QByteArray body = rect + QByteArray("\x00\x19", 2) + char(frames & 0xff) + char(frames >> 8) + QByteArray(2, '\0');
+        QByteArray body = rect + QByteArray("\x00\x19", 2) + char(frames & 0xff) + char(frames >> 8)
+            + QByteArray(2, '\0');
         QByteArray movie("FWS\x08", 4);
         const quint32 length = 8 + body.size();
         for (int i = 0; i < 4; ++i)
@@ -195,7 +197,8 @@ protected:
         QDir dir(data("playLogs"));
         const QStringList logs = dir.entryList({ "ScrollAds-*.txt" });
         if (logs.isEmpty()) return {};
-        return QString::fromLatin1(TempDrives::readFile(dir.filePath(logs.first()))).split("\r\n", Qt::SkipEmptyParts);
+        return QString::fromLatin1(TempDrives::readFile(dir.filePath(logs.first())))
+            .split("\r\n", Qt::SkipEmptyParts);
     }
     // The ad files of the log lines, in order.
     QStringList loggedAds() const

@@ -1,14 +1,14 @@
 // The frame around breaks: what HideCONTROLS and ShowCONTROLS do, in order,
 // to the families on the recording links and to the player.
-#include "BandFixture.h"
+#include "overlays/OverlayFrame.h"
 
+#include "BandFixture.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
-#include "overlays/OverlayFrame.h"
 
 namespace {
 
@@ -45,7 +45,10 @@ public:
     int ShockPoll_Visible() override { return poll; }
     void setShockPoll_Visible(int value) override { poll = value; }
     int CricketButtonPressed() override { return cricket; }
-    void ShowHideCricketScores(int show) override { journal << QString("ShowHideCricketScores %1").arg(show); }
+    void ShowHideCricketScores(int show) override
+    {
+        journal << QString("ShowHideCricketScores %1").arg(show);
+    }
     void cmdStartStopInfoLines_Click() override { journal << "cmdStartStopInfoLines_Click"; }
 };
 
@@ -116,11 +119,12 @@ TEST_F(OverlayFrameTest, HideHidesEveryFamilyOnceInItsOrder)
     families->weather = 1;
     frame->HideCONTROLS();
     EXPECT_EQ(journal,
-        QStringList({ "HidePIP", "HideWatchingBar", "HideChannelLogozForAds", "HideInfoLinesOnly", "cmdSMSPoll_Click",
-            "ShowHideCricketScores 0", "KeyForWeatherPressed" }));
+        QStringList({ "HidePIP", "HideWatchingBar", "HideChannelLogozForAds", "HideInfoLinesOnly",
+            "cmdSMSPoll_Click", "ShowHideCricketScores 0", "KeyForWeatherPressed" }));
     EXPECT_EQ(cadmer->takeCalls(),
-        QStringList({ "SetLayerAlpha(37, 0)", "SetLayerAlpha(24, 0)", "SetLayerAlpha(25, 0)", "SetLayerAlpha(27, 0)",
-            "SetTextLayer(28, \"\", 0, 0, \"\", 0, False, False, 0, 0, 0, 0)", "SetLayerAlpha(32, 0)" }));
+        QStringList(
+            { "SetLayerAlpha(37, 0)", "SetLayerAlpha(24, 0)", "SetLayerAlpha(25, 0)", "SetLayerAlpha(27, 0)",
+                "SetTextLayer(28, \"\", 0, 0, \"\", 0, False, False, 0, 0, 0, 0)", "SetLayerAlpha(32, 0)" }));
     EXPECT_EQ(news->onAir, 0);
     EXPECT_EQ(Session.OverlaysHidden, 1);
     EXPECT_EQ(frame->OverlaysShown, 0);
@@ -149,9 +153,9 @@ TEST_F(OverlayFrameTest, ShowBringsThemBackInItsOrderAndTheWeatherBoxThatWasUp)
     journal.clear();
     frame->ShowCONTROLS();
     EXPECT_EQ(journal,
-        QStringList({ "StartPIP", "cmdStartStopInfoLines_Click", "cmdSMSPoll_Click", "ShowHideCricketScores 1",
-            "cmdStartStopInfoLines_Click", "KeyForWeatherPressed", "ShowTimeBoxNow", "LoadNewsLines 0",
-            "tmrFlashNews 4", "ShowBreakingNews 1" }));
+        QStringList({ "StartPIP", "cmdStartStopInfoLines_Click", "cmdSMSPoll_Click",
+            "ShowHideCricketScores 1", "cmdStartStopInfoLines_Click", "KeyForWeatherPressed",
+            "ShowTimeBoxNow", "LoadNewsLines 0", "tmrFlashNews 4", "ShowBreakingNews 1" }));
     EXPECT_EQ(families->weather, 1);
     EXPECT_EQ(frame->WeatherWasShown, 0);
     EXPECT_EQ(operatorWindow->poll, -1);
@@ -195,7 +199,8 @@ TEST_F(OverlayFrameTest, TheScrollBandAfterTheBreakByModeFillerAndFolder)
         window->queue().PLAYINGFILLER = c.filler;
         window->queue().NoScrollItem = c.noScroll;
         frame->ShowCONTROLS();
-        EXPECT_EQ(loggedAds().size() - before, c.logged - 1) << c.mode << int(c.hideFillerScrolls) << c.filler;
+        EXPECT_EQ(loggedAds().size() - before, c.logged - 1)
+            << c.mode << int(c.hideFillerScrolls) << c.filler;
         EXPECT_EQ(band->SupressScroll, c.supress) << c.mode << int(c.hideFillerScrolls) << c.filler;
         window->ScrollEngineMode = "CORVANE";
     }

@@ -1,7 +1,6 @@
 // Each kind of ad on the recording player: its layer calls and the moment it
 // hands over to its text or to the next ad.
 #include "BandFixture.h"
-
 #include "platform/AnimatedGif.h"
 #include "platform/FlashMovie.h"
 #include "platform/FlcPlayer.h"
@@ -15,8 +14,9 @@ namespace {
 constexpr int Key = 1048592; // RGB(16, 0, 16)
 
 // One red pixel.
-const QByteArray OnePixelGif = QByteArray::fromHex(
-    "474946383961010001008000" "00ff0000000000" "2c00000000010001000002024401003b");
+const QByteArray OnePixelGif = QByteArray::fromHex("474946383961010001008000"
+                                                   "00ff0000000000"
+                                                   "2c00000000010001000002024401003b");
 
 class ScrollBandAds : public BandFixture {
 protected:
@@ -28,7 +28,9 @@ protected:
     // The text roll of an ad with the fixture's layout: 400 + 2 x 720 wide, at y 450 + 10.
     static QString textRoll(int x = 0, int step = -2)
     {
-        return QString("SetPictureLayer(24, Picture(1840x50), %1, 460, 1048592, 250, %2, 0)").arg(x).arg(step);
+        return QString("SetPictureLayer(24, Picture(1840x50), %1, 460, 1048592, 250, %2, 0)")
+            .arg(x)
+            .arg(step);
     }
     void play() { band->OpenScriptFile(); }
 };
@@ -104,7 +106,8 @@ TEST_F(ScrollBandAds, AGifGraphicSendsEachFrameWithItsOwnKey)
     EXPECT_TRUE(window->AniGIF1[4]->Playing());
     EXPECT_TRUE(layerCalls(25).contains("SetPictureLayer(25, Picture(1x1), 0, 450, 13026246, 250, 0, 0)"));
     emit window->AniGIF1[4]->FrameChanged(1);
-    EXPECT_EQ(layerCalls(25), QStringList({ "SetPictureLayer(25, Picture(1x1), 0, 450, 13026246, 250, 0, 0)" }));
+    EXPECT_EQ(
+        layerCalls(25), QStringList({ "SetPictureLayer(25, Picture(1x1), 0, 450, 13026246, 250, 0, 0)" }));
 }
 
 TEST_F(ScrollBandAds, APngBannerPlaysOnceWithoutTextAndLoopsUnderItsText)
@@ -121,7 +124,8 @@ TEST_F(ScrollBandAds, APngBannerPlaysOnceWithoutTextAndLoopsUnderItsText)
     emit cadmer->SequenceEnded(25);
     EXPECT_EQ(loggedAds(), QStringList({ "quiet.ad", "talk.ad" }));
     const QStringList calls = cadmer->takeCalls();
-    EXPECT_TRUE(calls.contains("SetSequenceLayer(25, \"C:\\Pellior3\\images\\seq\\*.PNG\", 0, 450, -1, 250, 1)"));
+    EXPECT_TRUE(
+        calls.contains("SetSequenceLayer(25, \"C:\\Pellior3\\images\\seq\\*.PNG\", 0, 450, -1, 250, 1)"));
     EXPECT_TRUE(calls.contains(textRoll()));
 }
 
@@ -132,7 +136,8 @@ TEST_F(ScrollBandAds, FlashAdsArePlacedByTheBannerSettingsAndEndTenFramesEarly)
         int x;
         QString picture;
     };
-    for (const Case& c : { Case { 0, 720, 0, "720x100" }, Case { 0, 520, 100, "520x100" }, Case { 1, 720, 40, "640x100" } }) {
+    for (const Case& c :
+        { Case { 0, 720, 0, "720x100" }, Case { 0, 520, 100, "520x100" }, Case { 1, 720, 40, "640x100" } }) {
         Settings.scroll.swf640 = c.swf640;
         Settings.scroll.SWFBANNERWIDTH = c.width;
         band->SetUpScrollBand();
@@ -144,9 +149,11 @@ TEST_F(ScrollBandAds, FlashAdsArePlacedByTheBannerSettingsAndEndTenFramesEarly)
         cadmer->takeCalls();
         play();
         const QStringList calls = cadmer->takeCalls();
-        EXPECT_TRUE(calls.contains(QString("SetPictureLayer(25, Picture(%1), %2, 450, -1, 255, 0, 0)").arg(c.picture).arg(c.x)))
+        EXPECT_TRUE(calls.contains(
+            QString("SetPictureLayer(25, Picture(%1), %2, 450, -1, 255, 0, 0)").arg(c.picture).arg(c.x)))
             << calls.join('\n').toStdString();
-        EXPECT_TRUE(calls.contains(QString("SetPictureLayer(24, Picture(%1), 0, 0, 1048592, 0, 0, 0)").arg(c.picture)));
+        EXPECT_TRUE(calls.contains(
+            QString("SetPictureLayer(24, Picture(%1), 0, 0, 1048592, 0, 0, 0)").arg(c.picture)));
         EXPECT_TRUE(band->tmrShockUCN->isActive());
         window->ShockUCN->GotoFrame(39);
         band->tmrForENDswfUCN_Timer();

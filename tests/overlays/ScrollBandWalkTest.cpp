@@ -1,6 +1,5 @@
 // The group walk: which ad plays when, the skips, the messages and the log.
 #include "BandFixture.h"
-
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 
@@ -123,7 +122,8 @@ TEST_F(ScrollBandWalk, AnEmptyGroupSwitchesTheBandOffForTheRun)
 {
     band->OpenScriptFile();
     EXPECT_EQ(MessageSink::shown(),
-        QStringList({ "There are No ads in the file Today.sc\rPlease Stop this session and select some other file.... " }));
+        QStringList({ "There are No ads in the file Today.sc\rPlease Stop this session and select some other "
+                      "file.... " }));
     EXPECT_EQ(Settings.scroll.ShowCrawlers, 0);
 }
 
@@ -157,8 +157,7 @@ TEST_F(ScrollBandWalk, ABreakReplaysTheAdItCutFromItsStart)
     passEnds();
     cadmer->takeCalls();
     band->HideScrollsOnly();
-    EXPECT_EQ(cadmer->takeCalls().mid(0, 2),
-        QStringList({ "SetLayerAlpha(24, 0)", "SetLayerAlpha(25, 0)" }));
+    EXPECT_EQ(cadmer->takeCalls().mid(0, 2), QStringList({ "SetLayerAlpha(24, 0)", "SetLayerAlpha(25, 0)" }));
     EXPECT_EQ(band->SupressScroll, 1);
     EXPECT_EQ(band->ScrollStopRequest, -1);
     EXPECT_EQ(window->ScrollState, 2);

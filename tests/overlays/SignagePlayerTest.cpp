@@ -1,9 +1,9 @@
 // The outside signage player with a stand-in program the test writes: how it
 // is started, kept and ended.
-#include "BandFixture.h"
-
-#include "engine/ScrollBandLink.h"
 #include "overlays/SignagePlayer.h"
+
+#include "BandFixture.h"
+#include "engine/ScrollBandLink.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -11,7 +11,8 @@
 
 TEST(X11PlayerWindow, FindsTheWindowByItsProcessIdAndPlacesIt)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable("xclock").isEmpty())
+    if (QGuiApplication::platformName() != QLatin1String("xcb")
+        || QStandardPaths::findExecutable("xclock").isEmpty())
         GTEST_SKIP() << "needs an X11 display (QT_QPA_PLATFORM=xcb) and xclock";
     QProcess player;
     player.start("xclock", {});
