@@ -33,6 +33,7 @@ SignagePlayer::~SignagePlayer()
 void SignagePlayer::LaunchPlayer(const QString& program, const QString& script)
 {
     if (running()) return;
+    m_placed = false;
     const QFileInfo file(program);
     if (!file.exists() || !file.isFile()) raiseError(Err::FileNotFound, QStringLiteral("File not found"));
     if (m_process) m_process->deleteLater();
@@ -48,18 +49,29 @@ bool SignagePlayer::running() const { return m_process && m_process->state() != 
 
 qint64 SignagePlayer::processId() const { return running() ? m_process->processId() : 0; }
 
-bool SignagePlayer::placeWindow(const QRect& rect) { return running() && window().place(processId(), rect); }
+bool SignagePlayer::placeWindow(const QRect& rect)
+{
+    m_placed = running() && window().place(processId(), rect);
+    return m_placed;
+}
 
 void SignagePlayer::KeepPlayerInPlace(const QRect& rect)
 {
     if (!running()) return;
+    // A window that came up after the start, or back from hiding, is stripped and shown first.
+    if (!m_placed) {
+        placeWindow(rect);
+        return;
+    }
     const std::optional<int> left = window().left(processId());
     if (left && *left != rect.x()) window().place(processId(), rect);
 }
 
 void SignagePlayer::hideWindow()
 {
-    if (running()) window().hide(processId());
+    if (!running()) return;
+    window().hide(processId());
+    m_placed = false;
 }
 
 void SignagePlayer::ClosePlayer(int graceMs)

@@ -42,4 +42,5 @@ private:
 
     QProcess* m_process = nullptr;
     std::unique_ptr<X11PlayerWindow> m_window;
+    bool m_placed = false; // the window has been found, stripped and shown
 };

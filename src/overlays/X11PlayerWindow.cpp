@@ -9,10 +9,19 @@
 struct X11PlayerWindow::Display {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
+    xcb_atom_t wmPid = 0;
 
     ~Display()
     {
         if (connection) xcb_disconnect(connection);
+    }
+
+    // Errors of requests on a window that has gone (the player ended) and
+    // events nobody asked for are dropped, so nothing piles up.
+    void drain() const
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+            free(event);
     }
 
     xcb_atom_t atom(const char* name) const
@@ -83,6 +92,7 @@ X11PlayerWindow::X11PlayerWindow()
         xcb_screen_next(&screens);
     if (!screens.rem) return;
     display->root = screens.data->root;
+    display->wmPid = display->atom("_NET_WM_PID");
     m_display = std::move(display);
 }
 
@@ -90,10 +100,15 @@ X11PlayerWindow::~X11PlayerWindow() = default;
 
 bool X11PlayerWindow::available() const { return m_display != nullptr; }
 
+// The window found last is asked first: one round trip where a search takes many.
 quint32 X11PlayerWindow::find(qint64 pid) const
 {
     if (!m_display || pid <= 0) return 0;
-    return m_display->search(m_display->root, pid, m_display->atom("_NET_WM_PID"), 3);
+    const xcb_atom_t pidAtom = m_display->wmPid;
+    if (!m_found || m_display->pidOf(m_found, pidAtom) != pid)
+        m_found = m_display->search(m_display->root, pid, pidAtom, 3);
+    m_display->drain();
+    return m_found;
 }
 
 bool X11PlayerWindow::place(qint64 pid, const QRect& rect)
@@ -115,6 +130,7 @@ bool X11PlayerWindow::place(qint64 pid, const QRect& rect)
             | XCB_CONFIG_WINDOW_STACK_MODE,
         values.data());
     xcb_flush(c);
+    m_display->drain();
     return true;
 }
 
@@ -134,6 +150,7 @@ std::optional<int> X11PlayerWindow::left(qint64 pid) const
         x -= geometry->border_width;
         free(geometry);
     }
+    m_display->drain();
     return x;
 }
 
@@ -143,4 +160,5 @@ void X11PlayerWindow::hide(qint64 pid)
     if (!window) return;
     xcb_unmap_window(m_display->connection, window);
     xcb_flush(m_display->connection);
+    m_display->drain();
 }

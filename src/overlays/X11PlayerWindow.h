@@ -31,5 +31,6 @@ public:
 private:
     struct Display;
     std::unique_ptr<Display> m_display;
+    mutable quint32 m_found = 0;
     quint32 find(qint64 pid) const;
 };
