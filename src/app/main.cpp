@@ -8,6 +8,7 @@
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     registerOutputWindow();
     registerOverlaysAtStartUp();
     registerAdsAtStartUp();
+    registerScreenAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

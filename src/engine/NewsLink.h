@@ -20,4 +20,5 @@ public:
     // Flash news lines 1 and 2 (boxes 4 and 5): the line's text, then its timer.
     virtual void LoadNewsLines(int /*line 0..1*/) { }
     virtual void startFlashNewsTimer(int /*box 4..5*/) { }
+    virtual QString BreakingNewsLine(int /*index from 0*/) { return {}; } // as loaded when it started
 };

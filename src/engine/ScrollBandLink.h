@@ -32,6 +32,6 @@ public:
     virtual void GotoAdRecordInScriptFile(int /*record*/) { }
     virtual void RTXSCROOOOLPART2() { } // Refresh: the text picture back at its start
     virtual void LoadScala() { }
-    // Left and top in twips (15 to a pixel) of the output.
+    // Places the outside signage player's window (left and top in twips); nothing when it has none.
     virtual void MovePlayerWindow(double /*left*/, double /*top*/) { }
 };

@@ -69,7 +69,7 @@ void OverlayFrame::HideCONTROLS()
     if (Links::call(&OperatorLink::CricketButtonPressed) != 0)
         Links::call(&OperatorLink::ShowHideCricketScores, 0);
     if (Links::call(&FeedsLink::DirectScoresOnAir) == 1) player.SetLayerAlpha(layer(t.CricketScores), 0);
-    if (Links::call(&OverlaysLink::WeatherBoxVisible) != 0) {
+    if (Links::call(&OverlaysLink::WeatherBoxOnAir)) {
         Links::call(&OverlaysLink::KeyForWeatherPressed);
         WeatherWasShown = 1;
     }

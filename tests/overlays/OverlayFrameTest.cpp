@@ -65,7 +65,8 @@ public:
     void HideWatchingBar() override { journal << "HideWatchingBar"; }
     void HideChannelLogozForAds() override { journal << "HideChannelLogozForAds"; }
     void ShowTimeBoxNow() override { journal << "ShowTimeBoxNow"; }
-    int WeatherBoxVisible() override { return weather; }
+    QWidget box;
+    QWidget* WeatherBoxOnAir() override { return weather ? &box : nullptr; }
     void KeyForWeatherPressed() override
     {
         weather = weather ? 0 : 1;
