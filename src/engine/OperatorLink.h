@@ -35,4 +35,5 @@ public:
     virtual int CricketButtonPressed() { return 0; } // -1 while the operator's score bar is wanted
     virtual void ShowHideCricketScores(int /*show*/) { }
     virtual void cmdStartStopInfoLines_Click() { } // the news lines' Start/Stop toggle
+    virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
 };

@@ -29,7 +29,6 @@ public:
     virtual void HideCONTROLS() { }
     virtual int ControlsShowing() { return 0; } // OverlaysShown
     virtual void HideChannelLogozForAds() { }
-    virtual void ShowTimeBoxNow() { }
     virtual void KeyForWeatherPressed() { } // the weather box's toggle
 
     // The player's end events of a moving picture (LayerPassEnded and
@@ -40,6 +39,9 @@ public:
     virtual void HideMagicBars() { }
     virtual void showMagicBarsNow() { }
     virtual int MagicBarsAreShowing() { return 0; }
+    // The clock box on its layer (only while ShowTimeBox is 1), and off again.
+    virtual void ShowTimeBoxNow() { }
+    virtual void HideTimeBoxNow() { }
     virtual void clearSessionMarks() { }
     virtual void stopOverlayTimers() { }
 
