@@ -9,7 +9,7 @@
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

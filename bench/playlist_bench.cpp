@@ -2,8 +2,8 @@
 // it shows its grid, reloading the grid, recalculating the start times (which
 // saves) and saving.
 #include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
-#include "playlist/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 

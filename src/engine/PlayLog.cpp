@@ -1,5 +1,6 @@
 #include "PlayLog.h"
 
+#include "core/DataFiles.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
@@ -12,8 +13,6 @@ namespace {
 
 const QString rule(58, u'-');
 
-QString within(const QString& dataFolder, const QString& relative) { return dataFolder + u'\\' + relative; }
-
 }
 
 namespace PlayLog {
@@ -22,7 +21,7 @@ QString stamp(const QDateTime& now) { return Vb::dateText(now.date()) + u' ' + V
 
 QString logFile(const QString& dataFolder, const QDateTime& now)
 {
-    return within(dataFolder, QStringLiteral("PlayLogs\\") + Vb::logDateName(now.date()) + QStringLiteral(".txt"));
+    return DataFiles::playLogs(dataFolder) + u'\\' + Vb::logDateName(now.date()) + QStringLiteral(".txt");
 }
 
 void appendLines(const QString& path, const QStringList& lines)
@@ -75,25 +74,25 @@ QString printedNumber(qint64 value) { return Vb::Str(static_cast<double>(value))
 qint64 writePoint(const QString& dataFolder, double positionSeconds)
 {
     const auto position = static_cast<qint64>(Vb::roundHalfEven(positionSeconds));
-    TextFile::rewrite(within(dataFolder, QStringLiteral("point.txt")), { printedNumber(position) });
+    TextFile::rewrite(DataFiles::resumePoint(dataFolder), { printedNumber(position) });
     return position;
 }
 
 void writeAudioLevel(const QString& dataFolder, int left, int right)
 {
-    TextFile::rewrite(within(dataFolder, QStringLiteral("au.txt")), { printedNumber(2LL * left + 2LL * right) });
+    TextFile::rewrite(DataFiles::audioLevel(dataFolder), { printedNumber(2LL * left + 2LL * right) });
 }
 
 void deletePoint(const QString& dataFolder)
 {
-    QFile::remove(WinPath::toLocal(within(dataFolder, QStringLiteral("point.txt"))));
+    QFile::remove(WinPath::toLocal(DataFiles::resumePoint(dataFolder)));
 }
 
 void debugCheckpoint(const QString& dataFolder, int debugVersion, const QString& marker)
 {
     if (debugVersion != 1) return;
     try {
-        TextFile::appendLine(within(dataFolder, QStringLiteral("playLogs\\DEBUG.txt")), marker);
+        TextFile::appendLine(DataFiles::debugLog(dataFolder), marker);
     } catch (const RuntimeError&) {
         // A checkpoint is a trace for the developer; the stop sequence goes on without it.
     }

@@ -5,15 +5,16 @@
 #include "PlayoutHost.h"
 #include "QueueFile.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
+#include "core/ExtraCategories.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
 #include "platform/FileLocation.h"
-#include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "playlist/PlaylistEntry.h"
+#include "core/PlaylistEntry.h"
 #include "playlist/TimeText.h"
 
 #include <QFile>
@@ -156,8 +157,8 @@ void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
     m_host.setMinutesLeft(captionNumber(top.Duration / 60.0));
     m_host.showLiveStatus();
-    ApplyItemInstructions(dataPath(QStringLiteral("blankinstru.ini")), m_host, Instructions);
-    const QString banner = dataPath(QStringLiteral("banner.jpg"));
+    ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), m_host, Instructions);
+    const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
@@ -174,7 +175,7 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     m_host.setMinutesLeft(captionNumber(top.Duration / 60.0));
     m_host.showLiveStatus();
     LiveSlotOnAir = true;
-    ApplyItemInstructions(dataPath(QStringLiteral("liveinstru.ini")), m_host, Instructions);
+    ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), m_host, Instructions);
     m_player.Stop();
     m_host.LiveStart();
     DeleteTopVideo();
@@ -286,7 +287,7 @@ void PlayoutQueue::playEmptyQueue()
 {
     if (Settings.TimeBasedPlayout == 1) return;
     if (Settings.LoopPlaylist == 1) {
-        const QString saved = dataPath(QStringLiteral("PlayList.bak"));
+        const QString saved = DataFiles::playlistBackup(App.DataFolder);
         if (mediaExists(saved) && QueueFile::count(saved) > 0) {
             copyOver(saved, QueueFile::currentPath());
             m_host.SHOWPLAYLIST();
@@ -299,7 +300,7 @@ void PlayoutQueue::playEmptyQueue()
     else ScrollStartDone = true;
     m_host.EnableLogos();
     m_host.startGapToShowControls();
-    const QString banner = dataPath(QStringLiteral("banner.jpg"));
+    const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (Settings.LiveAfterPLEnds == 1) {
         m_host.StartTV();
     } else if (mediaExists(banner)) {
@@ -392,17 +393,7 @@ qint32 PlayoutQueue::GetBalAdvTime()
 void PlayoutQueue::LoadExtraCategoryFolders()
 {
     try {
-        RecordLayout layout(1444);
-        layout.int16();
-        layout.text(180); // Title
-        const RecordField folderPath = layout.text(180);
-        const RecordFile file(dataPath(QStringLiteral("extracats.ref")), layout.slotLength());
-        ExtraCategoryCount = file.count(RecordFile::Count::RoundHalfEven);
-        if (ExtraCategoryCount > 0) {
-            ExtraFolders = QStringList(ExtraCategoryCount + 1);
-            for (int k = 1; k <= ExtraCategoryCount; ++k)
-                ExtraFolders[k] = file.read(k).text(folderPath);
-        }
+        ExtraCategories::load(App.DataFolder, ExtraFolders);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Loading More Categories LECA") + Vb::Str(e.number()));
     }

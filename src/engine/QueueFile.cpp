@@ -1,10 +1,11 @@
 #include "QueueFile.h"
 
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
 #include "platform/FileLocation.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -23,7 +24,7 @@ QByteArray readBytes(const QString& path)
 
 }
 
-QString currentPath() { return App.DataFolder + QStringLiteral("\\PlayList.Ref"); }
+QString currentPath() { return DataFiles::currentPlaylist(App.DataFolder); }
 
 int count(const QString& path)
 {
@@ -40,7 +41,7 @@ PlaylistEntry read(const QString& path, int number, QString* storedTime)
     file.seek(qint64(number - 1) * PlaylistEntry::SlotLength);
     QByteArray slot = file.read(PlaylistEntry::SlotLength);
     slot.append(PlaylistEntry::SlotLength - slot.size(), '\0');
-    if (storedTime) *storedTime = Vb::fromCp1252(slot.left(30));
+    if (storedTime) *storedTime = PlaylistEntry::storedTime(slot);
     return PlaylistEntry::decode(slot);
 }
 

@@ -1,3 +1,4 @@
+#include "core/RuntimeFolder.h"
 #include "core/SingleInstance.h"
 
 #include <QLockFile>
@@ -19,8 +20,7 @@ quint16 freePort()
 TEST(SingleInstance, LockFileFindsAnotherCopy)
 {
     QTemporaryDir runtime;
-    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    RuntimeFolder::use(runtime.path());
     {
         QLockFile other(runtime.path() + "/other.lock");
         ASSERT_TRUE(other.tryLock(0));
@@ -32,7 +32,7 @@ TEST(SingleInstance, LockFileFindsAnotherCopy)
     EXPECT_FALSE(later.tryLock(0));
     SingleInstance::release();
     EXPECT_TRUE(later.tryLock(0));
-    qputenv("XDG_RUNTIME_DIR", old);
+    RuntimeFolder::use({});
 }
 
 TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
@@ -53,6 +53,17 @@ TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
     SingleInstance::release();
     EXPECT_EQ(SingleInstance::holdPort(port), SingleInstance::Guard::Held);
     SingleInstance::release();
+}
+
+TEST(SingleInstance, AMappedGuardPortIsTheOneHeld)
+{
+    const quint16 mapped = freePort();
+    SingleInstance::setPortMap([mapped](quint16 port) { return port == 8000 ? mapped : port; });
+    ASSERT_EQ(SingleInstance::holdPort(8000), SingleInstance::Guard::Held);
+    QTcpServer server;
+    EXPECT_FALSE(server.listen(QHostAddress::LocalHost, mapped));
+    SingleInstance::release();
+    SingleInstance::setPortMap({});
 }
 
 TEST(SingleInstance, PortHeldByAnotherProgram)

@@ -7,7 +7,7 @@
 #include "engine/PlayoutQueue.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "platform/CadmerDouble.h"
 #include "platform/FlashMovie.h"
 #include "platform/MessageSink.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include "platform/VbValue.h"
 

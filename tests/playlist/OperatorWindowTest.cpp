@@ -84,7 +84,7 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
 
     // Insert a 300-second clip before the filler: the filler gives up its time.
     pick(0, "Beta.MPG", 300.4);
-    w.FlexG->setCurrentCell(1, 1);
+    w.FlexG->setCurrentIndex(rows().index(1, 1));
     w.CmdIns->click();
     ASSERT_EQ(w.Rows(), 5);
     EXPECT_EQ(w.cell(2, 1), "Beta.MPG");
@@ -110,12 +110,12 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
 
     // The day colour changes at the first row after midnight; files that are
     // not in their folder show red.
-    EXPECT_EQ(w.FlexG->item(0, 0)->background().color(), QColor(250, 230, 150));
+    EXPECT_EQ(background(0, 0), QColor(250, 230, 150));
     w.SHOWPLAYLIST();
-    EXPECT_EQ(w.FlexG->item(1, 0)->background().color(), QColor(255, 193, 251));
-    EXPECT_EQ(w.FlexG->item(2, 1)->foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(w.FlexG->item(2, 1)->background().color(), QColor(0, 0, 255));
-    EXPECT_NE(w.FlexG->item(0, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(background(1, 0), QColor(255, 193, 251));
+    EXPECT_EQ(foreground(2, 1), QColor(255, 0, 0));
+    EXPECT_EQ(background(2, 1), QColor(0, 0, 255));
+    EXPECT_NE(foreground(0, 1), QColor(255, 0, 0));
 
     QList<QStringList> grid;
     for (int r = 1; r < w.Rows(); ++r)
@@ -184,7 +184,7 @@ TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
 {
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { { "01/01/2025 10:00:00", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" } });
     frmMovieData& w = window();
-    w.FlexG->setRowCount(0);
+    rows().setRows({});
     w.JustSave();
     EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
     EXPECT_TRUE(w.FlexG->isVisible());
@@ -213,7 +213,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
     EXPECT_NEAR(Settings.PlayPosition, 40, 1);
     EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
     EXPECT_EQ(Session.OutputWindowActive, -1);
-    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
+    EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
     EXPECT_TRUE(w.cmdStopSession->isEnabled());
 }
 
@@ -252,7 +252,7 @@ TEST_F(OperatorWindowTest, StopMovesTheStartBackByWhatRowOnePlayed)
     EXPECT_EQ(w.outputWindow(), nullptr);
     EXPECT_EQ(Session.OutputWindowActive, 0);
     EXPECT_FALSE(w.cmdStopSession->isEnabled());
-    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(foreground(0, 1), QColor(Qt::black));
     EXPECT_EQ(w.FirstEntryPlayedSeconds, 0);
 }
 
@@ -268,14 +268,14 @@ TEST_F(OperatorWindowTest, EntryOnAirIsGuardedInFirstOutputSessionsToo)
     EXPECT_EQ(w.outputWindow()->widget()->x(), 0);
 
     pick(0, "Beta.MPG", 60);
-    w.FlexG->setCurrentCell(0, 1);
+    w.FlexG->setCurrentIndex(rows().index(0, 1));
     w.CmdIns->click();
     EXPECT_EQ(MessageSink::shown().last(), "cannot insert before Live Video");
     EXPECT_EQ(w.Rows(), 2);
 
     // The grid reloaded while the session runs marks the entry on air.
     w.SHOWPLAYLIST();
-    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
+    EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
 
     // Timer1 leaves the start time alone in a first-output session.
     w.txtStartTime->setText("123456");

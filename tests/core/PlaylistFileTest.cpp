@@ -1,5 +1,5 @@
 #include "common/TempDrives.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>

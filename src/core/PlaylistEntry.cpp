@@ -72,6 +72,13 @@ PlaylistEntry PlaylistEntry::decode(const QByteArray& slot)
     return fromRecord(Record::fromBytes(bytes));
 }
 
+QString PlaylistEntry::storedTime(const QByteArray& slot)
+{
+    QByteArray bytes = slot.left(FieldBytes);
+    bytes.append(FieldBytes - bytes.size(), '\0');
+    return Record::fromBytes(bytes).rawText(fields().Time);
+}
+
 namespace CategoryCode {
 bool looksBlank(const QString& file) { return file.trimmed().startsWith(u"BLAN"); }
 bool looksLive(const QString& file) { return file.trimmed().startsWith(u"LIVE"); }
