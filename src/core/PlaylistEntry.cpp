@@ -67,6 +67,7 @@ QByteArray PlaylistEntry::encode() const { return toRecord().bytes(); }
 
 PlaylistEntry PlaylistEntry::decode(const QByteArray& slot)
 {
+    if (slot.size() == SlotLength) return fromRecord(Record::fromBytes(slot));
     QByteArray bytes = slot.left(SlotLength);
     bytes.append(SlotLength - bytes.size(), '\0');
     return fromRecord(Record::fromBytes(bytes));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
@@ -74,6 +75,14 @@ int decimalPrefixLength(const QString& s, QString& normalised)
 
 double Val(const QString& text)
 {
+    // Plain whole numbers, the common case, need no general scan.
+    if (!text.isEmpty() && text.size() <= 9
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int value = 0;
+        for (QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        return value;
+    }
     const QString s = withoutBlanks(text);
     if (s.size() >= 2 && s[0] == u'&') {
         const QChar kind = s[1].toUpper();
@@ -176,12 +185,11 @@ constexpr std::array<char16_t, 32> kHigh = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 
 
 QString fromCp1252(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F) out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : b));
-        else out.append(QChar(b));
+        *to++ = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : b) : QChar(b);
     }
     return out;
 }

@@ -59,6 +59,7 @@ void PlaylistModel::setText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= size() || m_rows[row].cells[column] == text) return;
     m_rows[row].cells[column] = text;
+    forgetRecord(m_rows[row]);
     textsChanged();
     changed(row, row, column, column);
 }
@@ -70,6 +71,7 @@ void PlaylistModel::setColumn(int column, const QStringList& texts)
         QString& cell = m_rows[r].cells[column];
         if (cell == texts[r]) continue;
         cell = texts[r];
+        forgetRecord(m_rows[r]);
         if (first < 0) first = r;
         last = r;
     }
@@ -103,6 +105,26 @@ void PlaylistModel::dropFirst(int count)
     m_rows.remove(0, count);
     endRemoveRows();
     textsChanged();
+}
+
+const PlaylistEntry& PlaylistModel::entry(int row)
+{
+    Row& r = m_rows[row];
+    if (!r.entry) r.entry = entryOf(r.cells);
+    return *r.entry;
+}
+
+const QByteArray& PlaylistModel::slot(int row)
+{
+    Row& r = m_rows[row];
+    if (r.slot.isEmpty()) r.slot = entry(row).encode();
+    return r.slot;
+}
+
+void PlaylistModel::forgetRecord(Row& row)
+{
+    row.entry.reset();
+    row.slot.clear();
 }
 
 void PlaylistModel::setTimeBackground(int row, const QColor& colour)

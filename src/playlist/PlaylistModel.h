@@ -22,6 +22,10 @@ public:
         QColor fileBackground;
         QColor fileText;
         bool fileBold = false;
+        // What the cells convert to, kept from the first save that needs it
+        // until a text of the row changes.
+        std::optional<PlaylistEntry> entry;
+        QByteArray slot;
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -48,6 +52,11 @@ public:
     // Drops the first `count` rows.
     void dropFirst(int count);
 
+    // The record row `row` converts to (PlaylistGrid::entryOf), and its slot
+    // bytes; a value its field cannot hold raises error 6.
+    const PlaylistEntry& entry(int row);
+    const QByteArray& slot(int row);
+
     void setTimeBackground(int row, const QColor& colour);
     void setFileBackground(int row, const QColor& colour);
     void setFileText(int row, const QColor& colour, bool bold);
@@ -64,6 +73,7 @@ public:
 private:
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void textsChanged() { m_image.reset(); }
+    static void forgetRecord(Row& row);
 
     QList<Row> m_rows;
     QStringList m_headings;

@@ -32,7 +32,8 @@ QDateTime startOfToday(const QString& box)
 
 void frmMovieData::addRow(int beforeRow, const Cells& cells)
 {
-    PlaylistModel::Row row { cells, {}, {}, {}, false };
+    PlaylistModel::Row row;
+    row.cells = cells;
     // The new row takes the Time colour of the row above it.
     if (beforeRow > 1) row.timeBackground = FlexGModel->row(beforeRow - 2).timeBackground;
     if (SSTab1->currentIndex() == 10) row.fileBackground = AdColour;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,26 +41,31 @@ public:
     bool has(const QString& folder, const QString& file)
     {
         if (folder.isEmpty() || file.isEmpty()) return false;
-        const QString key = folder.toLower();
-        auto it = m_folders.find(key);
+        auto it = m_folders.find(folder);
         if (it == m_folders.end()) {
-            QSet<QString> names;
+            Listing names;
             try {
                 WinPath::requireDrive(folder, Err::PathNotFound);
                 const QDir dir(WinPath::toLocal(folder));
-                for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-                    names.insert(name.toLower());
+                for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+                    names.asWritten.insert(name);
+                    names.lowerCase.insert(name.toLower());
+                }
             } catch (const RuntimeError&) {
             }
-            it = m_folders.insert(key, names);
+            it = m_folders.insert(folder, names);
         }
         // A name with a sub-folder ("<subfolder>\<file>") is looked up whole.
         if (file.contains(u'\\') || file.contains(u'/')) return WinPath::fileExists(folder + "\\" + file);
-        return it->contains(file.toLower());
+        return it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
     }
 
 private:
-    QHash<QString, QSet<QString>> m_folders;
+    struct Listing {
+        QSet<QString> asWritten;
+        QSet<QString> lowerCase;
+    };
+    QHash<QString, Listing> m_folders;
 };
 
 }
@@ -112,19 +118,21 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
     }
 
     // Every row is converted before the file is touched, so a value its
-    // field cannot hold leaves the old file whole.
-    QList<PlaylistEntry> entries;
+    // field cannot hold leaves the old file whole. A row converts once until
+    // it changes.
+    QByteArray bytes;
     QList<SequenceLogs::Row> logRows;
     try {
-        entries.reserve(rows - 1);
+        bytes.reserve(qsizetype(rows - 1) * PlaylistEntry::SlotLength);
         for (int r = 0; r < rows - 1; ++r) {
-            const Cells& cells = FlexGModel->row(r).cells;
-            entries.append(entryOf(cells));
-            if (IsThisTheMainone == 1)
-                logRows.append({ cells[GBARS], cells[Time], cells[File], entries.last().COMT == 1,
-                    entries.last().CAT == CategoryCode::SpotAd });
+            bytes.append(FlexGModel->slot(r));
+            if (IsThisTheMainone == 1) {
+                const Cells& cells = FlexGModel->row(r).cells;
+                const PlaylistEntry& entry = FlexGModel->entry(r);
+                logRows.append({ cells[GBARS], cells[Time], cells[File], entry.COMT == 1,
+                    entry.CAT == CategoryCode::SpotAd });
+            }
         }
-        const QByteArray bytes = PlaylistFile::encode(entries);
         PlaylistFile::writeBytes(path, bytes);
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
@@ -150,7 +158,9 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
         rows.reserve(entries.size());
         FolderIndex files;
         for (const PlaylistEntry& e : entries) {
-            PlaylistModel::Row row { cellsOf(e), {}, fileBackground(e), {}, false };
+            PlaylistModel::Row row;
+            row.cells = cellsOf(e);
+            row.fileBackground = fileBackground(e);
             if (!files.has(folderForCategory(e.CAT), e.File)) row.fileText = MissingText;
             rows.append(std::move(row));
         }
@@ -208,9 +218,10 @@ bool frmMovieData::dropPlayedRows()
 {
     const std::optional<QByteArray> image = FlexGModel->fileImage(currentPlaylist());
     if (!image || isTimeMarker(cell(Rows() - 1, Time))) return false;
+    const QFileInfo file(WinPath::toLocal(currentPlaylist()));
+    const qsizetype dropped = image->size() - file.size();
+    if (!file.isFile() || dropped <= 0 || dropped % PlaylistEntry::SlotLength != 0) return false;
     const QByteArray bytes = PlaylistFile::readBytes(currentPlaylist());
-    const qsizetype dropped = image->size() - bytes.size();
-    if (dropped <= 0 || dropped % PlaylistEntry::SlotLength != 0) return false;
     if (QByteArrayView(*image).sliced(dropped) != QByteArrayView(bytes)) return false;
 
     FlexG->hide();

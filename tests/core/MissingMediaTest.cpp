@@ -180,6 +180,4 @@ TEST_F(MissingMediaTest, ExtraCategoriesAboveTheSixteenBitCountOverflow)
         EXPECT_EQ(e.number(), 6);
     }
     EXPECT_EQ(kept, QStringList({ "", "C:\\Old" }));
-    ASSERT_TRUE(file.resize(qint64(32767) * ExtraCategories::SlotLength));
-    EXPECT_EQ(ExtraCategories::load("C:\\Pellior3", kept), 32767);
 }

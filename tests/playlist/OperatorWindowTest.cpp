@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 
 namespace {
 QString day(int offset) { return Vb::dateText(QDate::currentDate().addDays(offset)); }
@@ -320,4 +321,107 @@ TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
     EXPECT_EQ(w.cell(1, 0), "00:00:00");
     EXPECT_EQ(w.lblProgTo->text(), "00:10:00");
     EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")) && QFileInfo(local("Pellior3/PlayList.Ref")).size() > 0);
+}
+
+TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
+{
+    // 200 s since the start: past the total (150 s), short of the total and the last entry again (240 s).
+    Settings.AlwaysCalibrate = 1;
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    pick(0, "Beta.MPG", 90);
+    w.cmdAdd->click();
+    w.txtStartTime->setText(TimeText::compact(QTime::currentTime().addSecs(-200)));
+    w.cmdRecalculate->click();
+    Settings.PlayPosition = 17;
+
+    w.cmdStartPlaylist->click();
+    EXPECT_EQ(w.Rows(), 1);
+    EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
+    EXPECT_EQ(Settings.PlayPosition, 0);
+    EXPECT_NE(w.outputWindow(), nullptr);
+}
+
+TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
+{
+    const QList<PlaylistEntry> list { { "01/01/2025 23:00:00", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" },
+        { "02/01/2025 00:30:00", "Beta.MPG", 90, 1, 0, 0, 0, 0, 91, "", "" },
+        { "02/01/2025 01:00:00", "Gamma.avi", 30, 1, 0, 0, 0, 0, 31, "", "" } };
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", list);
+    frmMovieData& w = window();
+    ASSERT_EQ(w.Rows(), 4);
+    EXPECT_EQ(background(1, 0), QColor(255, 193, 251));
+    int resets = 0, removed = 0;
+    QObject::connect(&rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&rows(), &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+
+    // On air, the queue drops its top record and asks for the grid again.
+    Session.SessionRunning = true;
+    Session.PlaylistOnAir = 1;
+    Settings.PlayPosition = 0;
+    PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 1);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(removed, 1);
+    ASSERT_EQ(w.Rows(), 3);
+    EXPECT_EQ(rowTexts(1), (QStringList { "02/01/2025 00:30:00", "Beta.MPG", "90", "1", "0", "0", "0", "00:00:00",
+                               "00:01:31", "", "" }));
+    // The new first row starts the day colours afresh, and carries the on-air mark.
+    EXPECT_EQ(background(0, 0), QColor(250, 230, 150));
+    EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
+    EXPECT_TRUE(bold(0, 1));
+    EXPECT_EQ(w.lblTotalDurn->text(), "90");
+    EXPECT_EQ(w.lblUnplayedDurn->text(), "90");
+    EXPECT_EQ(w.ListRunningSeconds, "120");
+
+    // Two pops at once (the clock alignment) go the same way.
+    PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 2);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(w.Rows(), 1);
+
+    // A file that is anything else is loaded whole, and so is one after an unsaved edit.
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", list);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 1);
+    pick(0, "Gamma.avi", 45);
+    w.cmdAdd->click();
+    PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 1);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(w.Rows(), 3);
+}
+
+TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
+{
+    QByteArray noise(5000, '\0');
+    QRandomGenerator(31).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray zeros(20 * 712 + 288, '\0');
+    for (const QByteArray& bytes : { noise, zeros, QByteArray(3 * 712, '\0') }) {
+        SCOPED_TRACE(bytes.size());
+        MessageSink::clear();
+        TempDrives::writeFile(local("Pellior3/PlayList.Ref"), bytes);
+        frmMovieData& w = window();
+        ASSERT_FALSE(MessageSink::shown().isEmpty());
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
+        EXPECT_EQ(w.Rows(), 1);
+
+        // Start Play names the fault again and starts nothing; nothing rewrites the file.
+        w.cmdStartPlaylist->click();
+        EXPECT_EQ(w.outputWindow(), nullptr);
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
+        w.JustSave();
+        frmMovieData::unload();
+        EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), bytes);
+    }
+
+    // A list the operator builds in its place is saved over it.
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    w.JustSave();
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 1);
+    w.cmdStartPlaylist->click();
+    EXPECT_NE(w.outputWindow(), nullptr);
 }
