@@ -26,7 +26,6 @@ const ExtraFolderRecord& fields()
 }
 
 qint16 lastCount = 0;
-
 }
 
 QList<Category> read(const QString& dataFolder)

@@ -12,7 +12,7 @@ constexpr int SlotLength = 1444;
 
 struct Category {
     QString title; // trimmed
-    QString path;  // trimmed
+    QString path; // trimmed
     bool operator==(const Category&) const = default;
 };
 

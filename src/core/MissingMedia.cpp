@@ -101,7 +101,8 @@ bool writeReport(const Folders& f)
         if (pseudoEntry(entry.File)) continue;
         TextFile::appendLine(report,
             printZones({ join(folderOfLine(f, entry.CAT), entry.File), numberField(entry.Duration),
-                numberField(entry.CAT), PlaylistEntry::storedTime(playlist.mid(i * PlaylistEntry::SlotLength)) }));
+                numberField(entry.CAT),
+                PlaylistEntry::storedTime(playlist.mid(i * PlaylistEntry::SlotLength)) }));
         missingFound = true;
     }
     TextFile::appendLine(report, dashes());

@@ -61,7 +61,8 @@ void write(const QString& path, const QList<PlaylistEntry>& entries) { writeByte
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) raiseError(Err::PathFileAccess);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        raiseError(Err::PathFileAccess);
 }
 
 int dropLeading(const QString& path, int count)

@@ -8,9 +8,9 @@
 namespace ElapsedEntries {
 
 struct Walk {
-    int elapsed = 0;          // entries from the top that have run to their end
-    bool allElapsed = false;  // every entry has: the queue ends empty
-    qint32 playPosition = 0;  // the second of the first kept entry to start at
+    int elapsed = 0; // entries from the top that have run to their end
+    bool allElapsed = false; // every entry has: the queue ends empty
+    qint32 playPosition = 0; // the second of the first kept entry to start at
 };
 
 // `durations` of the entries in queue order, `seconds` since the programmed

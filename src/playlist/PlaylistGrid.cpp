@@ -13,6 +13,19 @@ double secondsOf(const QString& cell)
 }
 }
 
+QString heading(int column)
+{
+    static const char* const headings[ColumnCount] { "Time", "File", "Duration", "CAT", "VDOT", "COMT",
+        "BLNK", "From", "To", "Inst", "GBARS" };
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(headings[column]) : QString();
+}
+
+int widthTwips(int column)
+{
+    static const int widths[ColumnCount] { 2000, 6090, 900, 0, 0, 0, 0, 1000, 1000, 500, 0 };
+    return column >= 0 && column < ColumnCount ? widths[column] : 0;
+}
+
 Cells cellsOf(const PlaylistEntry& e)
 {
     return { e.Time, e.File, QString::number(e.Duration), QString::number(e.CAT), QString::number(e.VDOT),

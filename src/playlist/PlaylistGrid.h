@@ -14,6 +14,10 @@ enum Column { Time, File, Duration, CAT, VDOT, COMT, BLNK, From, To, Inst, GBARS
 
 using Cells = std::array<QString, ColumnCount>;
 
+// A column's heading, and its width in twips (0: the column is hidden).
+QString heading(int column);
+int widthTwips(int column);
+
 // Record to cells: numbers as decimal text, From and To rounded to whole
 // seconds as "HH:MM:SS" (error 6 when one does not fit a 32-bit number).
 Cells cellsOf(const PlaylistEntry& entry);

@@ -18,7 +18,9 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return r.cells[column];
     case Qt::BackgroundRole: {
-        const QColor& colour = column == Time ? r.timeBackground : column == File ? r.fileBackground : QColor();
+        const QColor& colour = column == Time ? r.timeBackground
+            : column == File                  ? r.fileBackground
+                                              : QColor();
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     case Qt::ForegroundRole:
@@ -40,14 +42,8 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
 
 QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return m_headings.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return heading(section);
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-void PlaylistModel::setHeadings(const QStringList& headings)
-{
-    m_headings = headings;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
 QString PlaylistModel::text(int row, int column) const

@@ -35,9 +35,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void setHeadings(const QStringList& headings);
-    QString heading(int column) const { return m_headings.value(column); }
-
     int size() const { return int(m_rows.size()); }
     const Row& row(int row) const { return m_rows[row]; }
     QString text(int row, int column) const;
@@ -76,7 +73,6 @@ private:
     static void forgetRecord(Row& row);
 
     QList<Row> m_rows;
-    QStringList m_headings;
     QString m_imagePath;
     std::optional<QByteArray> m_image;
 };

@@ -10,12 +10,13 @@
 
 namespace SequenceLogs {
 
-void write(const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows)
+void write(
+    const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows)
 {
     const QString rule(58, u'-');
-    QStringList sequence { editionName + " DATA SAVED ON " + TimeText::general(now) + " AT "
-            + Vb::timeText(now.time()),
-        rule };
+    QStringList sequence {
+        editionName + " DATA SAVED ON " + TimeText::general(now) + " AT " + Vb::timeText(now.time()), rule
+    };
     QStringList movies { editionName + " MOVIE DATA", rule };
     QStringList ads { editionName + " AD DATA", rule };
     sequence.reserve(rows.size() + 2);

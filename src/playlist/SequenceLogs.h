@@ -15,10 +15,11 @@ struct Row {
     QString time;
     QString file;
     bool announced = false; // COMT 1: listed in MOVIES.txt
-    bool spotAd = false;    // CAT 11: listed in ADS.txt
+    bool spotAd = false; // CAT 11: listed in ADS.txt
 };
 
 // Writes the three logs of a save at `now`; file errors raise their run-time error.
-void write(const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows);
+void write(
+    const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows);
 
 }

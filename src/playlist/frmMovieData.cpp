@@ -512,8 +512,8 @@ void frmMovieData::reportLoadError(int number, const QString& text)
 
 QString frmMovieData::playlistFormatMessage() const
 {
-    return "Error when loading Playlist... \rPossible reason is that the Current Playlist is made in an older "
-           "version of "
+    return "Error when loading Playlist... \rPossible reason is that the Current Playlist is made in an "
+           "older version of "
         + App.EditionDisplayName + "....\rPlease delete the PLAYLIST .REF file from " + App.DataFolder
         + " folder and try again...";
 }

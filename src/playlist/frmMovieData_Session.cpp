@@ -122,8 +122,10 @@ void frmMovieData::SkipTimeBarred(double elapsed)
         }
         Settings.PlayPosition = walk.playPosition;
         // Every entry has elapsed: the queue and the grid end up empty.
-        if (walk.allElapsed) FlexGModel->setRows({});
-        else SHOWPLAYLIST();
+        if (walk.allElapsed)
+            FlexGModel->setRows({});
+        else
+            SHOWPLAYLIST();
     } catch (const RuntimeError&) {
         // The walk ends quietly; the session starts with the file as it is.
     }

@@ -33,7 +33,10 @@ namespace {
 QString currentPlaylist() { return DataFiles::currentPlaylist(App.DataFolder); }
 QString backupPlaylist() { return DataFiles::playlistBackup(App.DataFolder); }
 
-bool isCurrentPlaylist(const QString& path) { return path.compare(currentPlaylist(), Qt::CaseInsensitive) == 0; }
+bool isCurrentPlaylist(const QString& path)
+{
+    return path.compare(currentPlaylist(), Qt::CaseInsensitive) == 0;
+}
 
 // Which media files exist, one folder listing per folder for a whole load.
 class FolderIndex {
@@ -67,25 +70,22 @@ private:
     };
     QHash<QString, Listing> m_folders;
 };
-
 }
 
 int frmMovieData::Rows() const { return FlexGModel->size() + 1; }
 
 QString frmMovieData::cell(int row, int col) const
 {
-    return row >= 1 ? FlexGModel->text(row - 1, col) : FlexGModel->heading(col);
+    return row >= 1 ? FlexGModel->text(row - 1, col) : heading(col);
 }
 
 void frmMovieData::setCell(int row, int col, const QString& text) { FlexGModel->setText(row - 1, col, text); }
 
 void frmMovieData::PutGRIDHeadings()
 {
-    static const int widths[] = { 2000, 6090, 900, 0, 0, 0, 0, 1000, 1000, 500, 0 };
-    FlexGModel->setHeadings({ "Time", "File", "Duration", "CAT", "VDOT", "COMT", "BLNK", "From", "To", "Inst", "GBARS" });
     for (int c = 0; c < ColumnCount; ++c) {
-        FlexG->setColumnHidden(c, widths[c] == 0);
-        if (widths[c]) FlexG->setColumnWidth(c, widths[c] / 15);
+        FlexG->setColumnHidden(c, widthTwips(c) == 0);
+        if (widthTwips(c)) FlexG->setColumnWidth(c, widthTwips(c) / 15);
     }
 }
 

@@ -157,11 +157,13 @@ TEST_F(MissingMediaTest, ExtraCategoriesKeepTheirListWhenTheFileIsEmpty)
 
 TEST_F(MissingMediaTest, ExtraCategoriesReadTitlesAndPathsAndCountThem)
 {
-    const QList<ExtraCategories::Category> written { { "  Docs", "C:\\Extra\\Docs " }, { "Kids", "D:\\Kids" } };
+    const QList<ExtraCategories::Category> written { { "  Docs", "C:\\Extra\\Docs " },
+        { "Kids", "D:\\Kids" } };
     ExtraCategories::write("C:\\Pellior3", written);
     EXPECT_EQ(QFileInfo(data + "/extracats.ref").size(), 2 * 1444);
     const QList<ExtraCategories::Category> read = ExtraCategories::read("C:\\Pellior3");
-    EXPECT_EQ(read, (QList<ExtraCategories::Category> { { "Docs", "C:\\Extra\\Docs" }, { "Kids", "D:\\Kids" } }));
+    EXPECT_EQ(
+        read, (QList<ExtraCategories::Category> { { "Docs", "C:\\Extra\\Docs" }, { "Kids", "D:\\Kids" } }));
     EXPECT_EQ(ExtraCategories::count(), 2);
 }
 

@@ -1,5 +1,6 @@
-#include "core/RuntimeFolder.h"
 #include "core/SingleInstance.h"
+
+#include "core/RuntimeFolder.h"
 
 #include <QLockFile>
 #include <QTcpServer>

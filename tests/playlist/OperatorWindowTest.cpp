@@ -1,7 +1,7 @@
 #include "OperatorWindowFixture.h"
+#include "platform/VbValue.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
-#include "platform/VbValue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -365,8 +365,9 @@ TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(removed, 1);
     ASSERT_EQ(w.Rows(), 3);
-    EXPECT_EQ(rowTexts(1), (QStringList { "02/01/2025 00:30:00", "Beta.MPG", "90", "1", "0", "0", "0", "00:00:00",
-                               "00:01:31", "", "" }));
+    EXPECT_EQ(rowTexts(1),
+        (QStringList {
+            "02/01/2025 00:30:00", "Beta.MPG", "90", "1", "0", "0", "0", "00:00:00", "00:01:31", "", "" }));
     // The new first row starts the day colours afresh, and carries the on-air mark.
     EXPECT_EQ(background(0, 0), QColor(250, 230, 150));
     EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));

@@ -1,7 +1,8 @@
-#include "playlist/ElapsedEntries.h"
 #include "playlist/StartTimes.h"
-#include "playlist/TimeText.h"
+
 #include "platform/RuntimeError.h"
+#include "playlist/ElapsedEntries.h"
+#include "playlist/TimeText.h"
 
 #include <gtest/gtest.h>
 
