@@ -80,6 +80,13 @@ QString PlaylistEntry::storedTime(const QByteArray& slot)
     return Record::fromBytes(bytes).rawText(fields().Time);
 }
 
+void PlaylistEntry::setTime(QByteArray& slot, const QString& time)
+{
+    Record record = Record::fromBytes(slot);
+    record.setText(fields().Time, time);
+    slot = record.bytes();
+}
+
 namespace CategoryCode {
 bool looksBlank(const QString& file) { return file.trimmed().startsWith(u"BLAN"); }
 bool looksLive(const QString& file) { return file.trimmed().startsWith(u"LIVE"); }

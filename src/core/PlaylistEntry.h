@@ -29,6 +29,8 @@ struct PlaylistEntry {
     static PlaylistEntry decode(const QByteArray& slot);
     // The Time field of a slot as stored, padding included.
     static QString storedTime(const QByteArray& slot);
+    // Writes `time` into the Time field of an encoded slot, as encode() would.
+    static void setTime(QByteArray& slot, const QString& time);
     Record toRecord() const;
     static PlaylistEntry fromRecord(const Record& record);
 

@@ -55,7 +55,7 @@ void PlaylistModel::setText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= size() || m_rows[row].cells[column] == text) return;
     m_rows[row].cells[column] = text;
-    forgetRecord(m_rows[row]);
+    textChanged(m_rows[row], column);
     textsChanged();
     changed(row, row, column, column);
 }
@@ -67,7 +67,7 @@ void PlaylistModel::setColumn(int column, const QStringList& texts)
         QString& cell = m_rows[r].cells[column];
         if (cell == texts[r]) continue;
         cell = texts[r];
-        forgetRecord(m_rows[r]);
+        textChanged(m_rows[r], column);
         if (first < 0) first = r;
         last = r;
     }
@@ -117,8 +117,13 @@ const QByteArray& PlaylistModel::slot(int row)
     return r.slot;
 }
 
-void PlaylistModel::forgetRecord(Row& row)
+void PlaylistModel::textChanged(Row& row, int column)
 {
+    if (column == Time && row.entry) {
+        row.entry->Time = row.cells[Time];
+        if (!row.slot.isEmpty()) PlaylistEntry::setTime(row.slot, row.entry->Time);
+        return;
+    }
     row.entry.reset();
     row.slot.clear();
 }

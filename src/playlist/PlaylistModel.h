@@ -70,7 +70,9 @@ public:
 private:
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void textsChanged() { m_image.reset(); }
-    static void forgetRecord(Row& row);
+    // A row's text changed in `column`: a new start time, which goes into the
+    // record as it stands, is written into the kept record; any other change drops it.
+    static void textChanged(Row& row, int column);
 
     QList<Row> m_rows;
     QString m_imagePath;
