@@ -81,7 +81,7 @@ void BM_MediaEndedToNextFirstFrame(benchmark::State& state)
     BenchData data;
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     Settings = SettingsStore {};
-    Settings.CategoryFolders[2] = "C:\\media";
+    Settings.run.CategoryFolders[2] = "C:\\media";
     App.ScaleX = App.ScaleY = 0.2;
     App.VideoFrameWidth = 160;
     App.VideoFrameHeight = 120;

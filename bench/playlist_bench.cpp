@@ -45,8 +45,8 @@ struct PlaylistWorld {
         App.DataFolder = "C:\\Pellior3";
         App.MediaFilePattern = "*.MPG";
         for (int i = 1; i <= 10; ++i)
-            Settings.CategoryFolders[i] = "C:\\Media\\Movies";
-        Settings.AdFolder = "C:\\Media\\Movies";
+            Settings.run.CategoryFolders[i] = "C:\\Media\\Movies";
+        Settings.run.AdFolder = "C:\\Media\\Movies";
         for (int i = 0; i < Entries; ++i) {
             PlaylistEntry e;
             e.Time = "01/01/2025 10:00:00";

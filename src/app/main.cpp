@@ -1,3 +1,4 @@
+#include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
@@ -66,5 +67,8 @@ int main(int argc, char** argv)
         return 0;
     }
     menu.show();
-    return app.exec();
+    const int status = app.exec();
+    // Every window goes before the application does.
+    Forms::unloadAll();
+    return status;
 }

@@ -1,18 +1,15 @@
 #include "MenuTargets.h"
 
-#include "Placeholder.h"
+#include "Forms.h"
 
-#include <QHash>
 
 namespace MenuTargets {
 
 namespace {
 
 struct Hooks {
-    QHash<int, Opener> openers;
     Opener startPlay;
     Opener startLive;
-    std::function<void(int)> moveLeft;
 };
 
 Hooks& hooks()
@@ -43,19 +40,7 @@ QString title(Target target) { return QString::fromLatin1(windows[static_cast<in
 
 QString windowName(Target target) { return QString::fromLatin1(windows[static_cast<int>(target)].name); }
 
-void setOpener(Target target, Opener opener)
-{
-    hooks().openers.insert(static_cast<int>(target), std::move(opener));
-}
-
-void open(Target target)
-{
-    const Opener opener = hooks().openers.value(static_cast<int>(target));
-    if (opener)
-        opener();
-    else
-        Placeholder::showFor(windowName(target), title(target));
-}
+void open(Target target) { Forms::show(windowName(target), title(target)); }
 
 void setStartPlay(Opener press) { hooks().startPlay = std::move(press); }
 void setStartLive(Opener press) { hooks().startLive = std::move(press); }
@@ -77,14 +62,9 @@ void pressStartLive()
         open(Target::OperatorWindow);
 }
 
-void setOperatorWindowLeft(std::function<void(int)> move) { hooks().moveLeft = std::move(move); }
-
 void moveOperatorWindowLeft(int left)
 {
-    if (hooks().moveLeft)
-        hooks().moveLeft(left);
-    else if (Placeholder* stand = Placeholder::find(windowName(Target::OperatorWindow)))
-        stand->move(left, stand->y());
+    if (QWidget* window = Forms::find(windowName(Target::OperatorWindow))) window->move(left, window->y());
 }
 
 }

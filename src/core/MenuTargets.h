@@ -3,9 +3,8 @@
 #include <QString>
 #include <functional>
 
-// The windows of later subsystems that the main menu opens, and the operator
-// window's start buttons that the auto start presses. Each subsystem registers
-// its opener at start-up; until it does, a placeholder window stands in.
+// The windows the main menu opens (through Forms, by name), and the operator
+// window's start buttons that the auto start presses.
 namespace MenuTargets {
 
 enum class Target {
@@ -20,7 +19,6 @@ enum class Target {
 
 using Opener = std::function<void()>;
 
-void setOpener(Target target, Opener opener);
 // Opens (loading on first use) and shows the target window.
 void open(Target target);
 
@@ -34,7 +32,6 @@ void pressStartPlay();
 void pressStartLive();
 
 // The operator window's left edge; the Start action puts it at 0.
-void setOperatorWindowLeft(std::function<void(int left)> move);
 void moveOperatorWindowLeft(int left);
 
 }

@@ -1,17 +1,7 @@
 #include "Placeholder.h"
 
-#include <QHash>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-QHash<QString, QPointer<Placeholder>>& placeholders()
-{
-    static QHash<QString, QPointer<Placeholder>> all;
-    return all;
-}
-}
 
 Placeholder::Placeholder(const QString& windowName, const QString& title)
 {
@@ -24,14 +14,3 @@ Placeholder::Placeholder(const QString& windowName, const QString& title)
     layout->addWidget(label);
     resize(420, 200);
 }
-
-Placeholder* Placeholder::showFor(const QString& windowName, const QString& title)
-{
-    QPointer<Placeholder>& window = placeholders()[windowName];
-    if (!window) window = new Placeholder(windowName, title);
-    window->show();
-    window->raise();
-    return window;
-}
-
-Placeholder* Placeholder::find(const QString& windowName) { return placeholders().value(windowName); }

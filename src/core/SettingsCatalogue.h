@@ -7,6 +7,12 @@ namespace SettingsCatalogue {
 
 // The edition's settings file, positions 1-179 (134 and 135 from Poll.ini).
 std::span<const SettingRow> editionKeys();
+// Each group's share of those keys, kept beside its settings.
+std::span<const SettingRow> playoutEditionKeys();
+std::span<const SettingRow> scrollEditionKeys();
+std::span<const SettingRow> nowNextEditionKeys();
+std::span<const SettingRow> newsEditionKeys();
+std::span<const SettingRow> positionsEditionKeys();
 // The category folders and names and the spot-ad folder of the program folder's copy.
 std::span<const SettingRow> categoryKeys();
 // chlogo.ini: logos 1-4 and the watermark.

@@ -55,7 +55,7 @@ void SettingsLoader::Readini()
 
     CurrentIniPath = SettingsFile::editionIni();
     readRows(before, CurrentIniPath, reader, onError);
-    if (Settings.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
+    if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
     readRows(after, CurrentIniPath, reader, onError);
     StartOfRunValues::readResumePosition(onError);
 

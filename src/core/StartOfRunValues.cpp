@@ -31,7 +31,7 @@ void StartOfRunValues::readFirstPlaylistEntry(const ErrorHandler& onError)
     try {
         PlaylistEntry first;
         if (PlaylistFile::readFirst(DataFiles::currentPlaylist(App.DataFolder), first))
-            Settings.FirstItemPlayTime = playTimeOf(first.Time);
+            Settings.run.FirstItemPlayTime = playTimeOf(first.Time);
     } catch (const RuntimeError& e) {
         onError(e);
     }
@@ -39,7 +39,7 @@ void StartOfRunValues::readFirstPlaylistEntry(const ErrorHandler& onError)
 
 void StartOfRunValues::readResumePosition(const ErrorHandler& onError)
 {
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     bool exists = true; // after a failed test the file is opened all the same, under the new data folder
     try {
         exists = WinPath::fileExists(DataFiles::resumePoint(App.DataFolder));
@@ -49,7 +49,7 @@ void StartOfRunValues::readResumePosition(const ErrorHandler& onError)
     if (!exists) return;
     try {
         const QString item = TextFile::readFirstItem(DataFiles::resumePoint(App.DataFolder));
-        Settings.PlayPosition = Vb::toLong(Vb::Val(item));
+        Settings.run.PlayPosition = Vb::toLong(Vb::Val(item));
     } catch (const RuntimeError& e) {
         onError(e);
     }

@@ -97,8 +97,8 @@ void setDisplayName() { App.EditionDisplayName = chosen().displayName; }
 
 void defaultFillerFallback()
 {
-    if (Settings.CategoryFolders[10].trimmed().isEmpty())
-        Settings.CategoryFolders[10] = Settings.CategoryFolders[0];
+    if (Settings.run.CategoryFolders[10].trimmed().isEmpty())
+        Settings.run.CategoryFolders[10] = Settings.run.CategoryFolders[0];
 }
 
 void resetShared()

@@ -315,7 +315,7 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     StartUp::run(StartUp::uiSteps().loadFontList);
     showEditionPanel();
     // 12.
-    Settings.DisplayUnitNumber = 1;
+    Settings.playout.DisplayUnitNumber = 1;
     // 13. Process priority.
     StartUp::run(StartUp::uiSteps().raisePriority);
     // 14-16. Data drive and folder.
@@ -346,7 +346,7 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     if (App.EditionMoviePlus == 1) Picture1->setPicture(QStringLiteral("picost5plus"));
     // 26. Auto start: the 3-second count starts here.
     DirectStartDone = 0;
-    if (Settings.DIRECTSTART != 0) tmrDirectStart->start();
+    if (Settings.playout.DIRECTSTART != 0) tmrDirectStart->start();
     // 27-28.
     StartUp::run(StartUp::uiSteps().unloadSplash);
     StartUp::defaultFillerFallback();
@@ -405,7 +405,7 @@ void frmMain::Form_Activate()
     Label6->setText(supportText);
     Label6->adjustSize();
     setWindowTitle(Edition::caption(StartUp::edition(), PELLIOR_VERSION_MAJOR, PELLIOR_VERSION_MINOR,
-        PELLIOR_VERSION_REVISION, Settings.DisplayUnitNumber));
+        PELLIOR_VERSION_REVISION, Settings.playout.DisplayUnitNumber));
 }
 
 bool frmMain::event(QEvent* e)
@@ -444,16 +444,16 @@ void frmMain::tmrDirectStart_Timer()
     }
     DirectStartDone = 1;
     // "Live" (2) chosen in the settings starts live in every edition.
-    if (App.EditionLive == 1 || Settings.DIRECTSTART == 2)
+    if (App.EditionLive == 1 || Settings.playout.DIRECTSTART == 2)
         MenuTargets::pressStartLive();
-    else if (Settings.DIRECTSTART == 1)
+    else if (Settings.playout.DIRECTSTART == 1)
         MenuTargets::pressStartPlay();
 }
 
 void frmMain::Command2_Click()
 {
     LoadExtraCategories();
-    if (Settings.TimeBasedPlayout == 0) {
+    if (Settings.playout.TimeBasedPlayout == 0) {
         if (!ReportMissingVideos()) return;
     }
     tmrDirectStart->stop();
@@ -572,8 +572,8 @@ bool frmMain::ReportMissingVideos()
     MissingMedia::Folders folders;
     folders.dataFolder = App.DataFolder;
     folders.categoryFolders
-        = QStringList(std::begin(Settings.CategoryFolders), std::end(Settings.CategoryFolders));
-    folders.adFolder = Settings.AdFolder;
+        = QStringList(std::begin(Settings.run.CategoryFolders), std::end(Settings.run.CategoryFolders));
+    folders.adFolder = Settings.run.AdFolder;
     folders.extraFolders = ExtraFolders;
     bool shown = true;
     try {

@@ -36,7 +36,7 @@ void DeletePowerOffVideos(PlayoutQueue& queue, const QDateTime& now)
             if (late > 0) {
                 queue.DeleteTopVideo();
             } else {
-                Settings.PlayPosition = qint32(top.Duration + late);
+                Settings.run.PlayPosition = qint32(top.Duration + late);
                 break;
             }
         }

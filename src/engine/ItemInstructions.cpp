@@ -1,6 +1,8 @@
 #include "ItemInstructions.h"
 
-#include "PlayoutHost.h"
+#include "Links.h"
+#include "OverlaysLink.h"
+#include "ScrollBandLink.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "platform/ProfileFile.h"
@@ -28,16 +30,16 @@ struct LogoPlace {
 LogoPlace logoPlace(int logo)
 {
     switch (logo) {
-    case 1: return { Settings.LogoLeft1, Settings.LogoTop1, Settings.LogoHT1, Settings.LogoWD1 };
-    case 2: return { Settings.LogoLeft2, Settings.LogoTop2, Settings.LogoHT2, Settings.LogoWD2 };
-    case 3: return { Settings.LogoLeft3, Settings.LogoTop3, Settings.LogoHT3, Settings.LogoWD3 };
-    default: return { Settings.LogoLeft4, Settings.LogoTop4, Settings.LogoHT4, Settings.LogoWD4 };
+    case 1: return { Settings.logos.LogoLeft1, Settings.logos.LogoTop1, Settings.logos.LogoHT1, Settings.logos.LogoWD1 };
+    case 2: return { Settings.logos.LogoLeft2, Settings.logos.LogoTop2, Settings.logos.LogoHT2, Settings.logos.LogoWD2 };
+    case 3: return { Settings.logos.LogoLeft3, Settings.logos.LogoTop3, Settings.logos.LogoHT3, Settings.logos.LogoWD3 };
+    default: return { Settings.logos.LogoLeft4, Settings.logos.LogoTop4, Settings.logos.LogoHT4, Settings.logos.LogoWD4 };
     }
 }
 
 }
 
-void ApplyItemInstructions(const QString& path, PlayoutHost& host, InstructionMarks& marks)
+void ApplyItemInstructions(const QString& path, InstructionMarks& marks)
 {
     const ProfileFile file = ProfileFile::load(path);
     const QString code = readKey(file, QStringLiteral("IC"));
@@ -49,33 +51,33 @@ void ApplyItemInstructions(const QString& path, PlayoutHost& host, InstructionMa
     for (int logo = 1; logo <= 4; ++logo) {
         const QString name = readKey(file, QStringLiteral("LOGO%1").arg(logo));
         if (digit[logo - 1] != 1) {
-            host.OverlayLogo(logo - 1, {}, 0, 0, 0, 0);
+            Links::call(&OverlaysLink::OverlayLogo, logo - 1, {}, 0, 0, 0, 0);
         } else if (!name.isEmpty()) {
             const LogoPlace place = logoPlace(logo);
-            host.OverlayLogo(logo - 1, App.DataFolder + u'\\' + name, place.left, place.top, place.height, place.width);
+            Links::call(&OverlaysLink::OverlayLogo, logo - 1, App.DataFolder + u'\\' + name, place.left, place.top, place.height, place.width);
         } else {
             // "Keep blank for the default file": the logo shows as its settings have it.
-            host.reloadChannelLogo(logo);
+            Links::call(&OverlaysLink::reloadChannelLogo, logo);
         }
         marks.logoOverridden[logo - 1] = true;
     }
-    host.stopLogoRotation();
+    Links::call(&OverlaysLink::stopLogoRotation);
     if (digit[4] == 0) {
-        host.HideScrollsOnly();
+        Links::call(&ScrollBandLink::HideScrollsOnly);
         marks.scrollsHidden = true;
     }
     if (digit[5] == 0) QFile::remove(WinPath::toLocal(path));
 }
 
-void RestoreAfterInstructions(PlayoutHost& host, InstructionMarks& marks)
+void RestoreAfterInstructions(InstructionMarks& marks)
 {
     for (int logo = 1; logo <= 4; ++logo) {
         if (!marks.logoOverridden[logo - 1]) continue;
         marks.logoOverridden[logo - 1] = false;
-        host.reloadChannelLogo(logo);
+        Links::call(&OverlaysLink::reloadChannelLogo, logo);
     }
     if (marks.scrollsHidden) {
         marks.scrollsHidden = false;
-        host.ShowScrollsOnly();
+        Links::call(&ScrollBandLink::ShowScrollsOnly);
     }
 }

@@ -3,7 +3,6 @@
 #include <QString>
 #include <array>
 
-class PlayoutHost;
 
 // What the last instruction file changed, so that the next media entry puts
 // the channel logos and the scrolls back as the settings have them.
@@ -15,8 +14,8 @@ struct InstructionMarks {
 // Applies a per-entry instruction file ([General] IC, LOGO1..LOGO4): logos
 // shown or hidden, scrolls hidden, the file deleted after a one-time use.
 // A missing file, key or empty code changes nothing.
-void ApplyItemInstructions(const QString& path, PlayoutHost& host, InstructionMarks& marks);
+void ApplyItemInstructions(const QString& path, InstructionMarks& marks);
 
 // Undoes the marks before a media entry: each overridden logo is reloaded
 // from its settings, hidden scrolls are shown again.
-void RestoreAfterInstructions(PlayoutHost& host, InstructionMarks& marks);
+void RestoreAfterInstructions(InstructionMarks& marks);

@@ -1,7 +1,11 @@
 #include "OutputRegistration.h"
 
 #include "AlignToClock.h"
-#include "OutputLinks.h"
+#include "Links.h"
+#include "OperatorLink.h"
+#include "OverlaysLink.h"
+#include "LiveLink.h"
+#include "ScrollBandLink.h"
 #include "frmPlay.h"
 #include "platform/Cadmer.h"
 #include "platform/CadmerDouble.h"
@@ -9,7 +13,7 @@
 #include "playlist/SessionState.h"
 #include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
-#include "platform/RuntimeError.h"
+#include "platform/ErrorTrap.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -38,60 +42,71 @@ public:
     QWidget* widget() override { return m_window; }
     Cadmer* Cadmer1() override { return &m_window->Cadmer1(); }
     void PlayTopVideo() override { m_window->startQueue(); }
-    void LiveStart() override { m_window->LiveStart(); }
-    void StopAllTimers() override { callLink(outputLinks().stopOverlayTimers); }
+    void LiveStart() override { Links::call(&LiveLink::LiveStart); }
+    void StopAllTimers() override { Links::call(&OverlaysLink::stopOverlayTimers); }
     bool ScrollBandRunning() const override { return false; }
-    void EndPlayAdForm() override { callLink(outputLinks().requestScrollStop); }
+    void EndPlayAdForm() override { Links::call(&ScrollBandLink::requestScrollStop); }
     void StopSignageTimer() override { }
     int PIPIsRrunning() const override { return m_window->PIPIsRrunning; }
     void HidePIP() override { m_window->PIPIsRrunning = 0; }
     void SetHideLogoForThisSession(int, int) override { }
-    void EnableLogos() override { m_window->EnableLogos(); }
+    void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
 
 private:
     QPointer<frmPlay> m_window;
 };
 
-// The operator window's answers to the output window, while it is loaded.
-void linkOperatorWindow(OutputLinks& links)
-{
+// The operator window's answers to the output window: its session flags, and
+// its boxes and buttons while it is loaded.
+class OperatorSession : public OperatorLink {
+public:
+    int OnAirFlag() override { return Session.OnAirFlag; }
+    void setOnAirFlag(int value) override { Session.OnAirFlag = qint16(value); }
+    void setOutputWindowActive(int value) override { Session.OutputWindowActive = qint16(value); }
+    int OperatorWindowLoaded() override { return Session.OperatorWindowLoaded; }
+    int LiveSessionRequested() override { return Session.LiveSessionRequested; }
+    int ClipOverLive() override { return Session.ClipOverLive; }
+
     // After every pop the grid shows the queue as it now is, on whichever
     // display the output plays, so that a later save cannot bring back
     // entries that have already played.
-    links.SHOWPLAYLIST = [] {
+    void SHOWPLAYLIST() override
+    {
         frmMovieData* operatorWindow = frmMovieData::loaded();
         if (!operatorWindow) return;
-        try {
-            operatorWindow->SHOWPLAYLIST();
-        } catch (const RuntimeError&) {
-            // The grid keeps what it showed; the queue has moved on regardless.
-        }
-    };
+        // A grid that cannot be read keeps what it showed; the queue has moved on regardless.
+        ErrorTrap::ignore(QStringLiteral("SHOWPLAYLIST"), [operatorWindow] { operatorWindow->SHOWPLAYLIST(); });
+    }
     // A failed load leaves nothing on air: once the start that loads the
     // window has run to its end, Stop takes the operator window back to idle.
-    links.loadFailed = [] {
+    void loadFailed() override
+    {
         frmMovieData* operatorWindow = frmMovieData::loaded();
         if (!operatorWindow) return;
         QTimer::singleShot(0, operatorWindow, [operatorWindow] {
             if (operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
         });
-    };
-    links.startOnAirTimer = [] {
+    }
+    void startOnAirTimer() override
+    {
         frmMovieData* operatorWindow = frmMovieData::loaded();
         if (!operatorWindow) return;
         operatorWindow->Timer1->start();
         operatorWindow->PictureShield_Click();
-    };
-    links.hidePictureShield = [] {
+    }
+    void hidePictureShield() override
+    {
         if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->PictureShield_Click();
-    };
-    links.hidePictureCover = [] {
+    }
+    void hidePictureCover() override
+    {
         if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->PictureCover->hide();
-    };
-    links.showMonitorButton = [] {
+    }
+    void showMonitorButton() override
+    {
         if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->cmdMonitor->show();
-    };
-}
+    }
+};
 
 }
 
@@ -103,12 +118,5 @@ void registerOutputWindow()
         frmPlay idle(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
         DeletePowerOffVideos(idle.queue(), TimeText::now());
     });
-    OutputLinks& links = outputLinks();
-    links.OnAirFlag = [] { return int(Session.OnAirFlag); };
-    links.setOnAirFlag = [](int value) { Session.OnAirFlag = qint16(value); };
-    links.setOutputWindowActive = [](int value) { Session.OutputWindowActive = qint16(value); };
-    links.OperatorWindowLoaded = [] { return int(Session.OperatorWindowLoaded); };
-    links.LiveSessionRequested = [] { return int(Session.LiveSessionRequested); };
-    links.ClipOverLive = [] { return int(Session.ClipOverLive); };
-    linkOperatorWindow(links);
+    Links::install<OperatorLink>(std::make_unique<OperatorSession>());
 }

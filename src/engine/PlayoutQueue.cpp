@@ -3,6 +3,15 @@
 #include "OverlayLayerTable.h"
 #include "PlayLog.h"
 #include "PlayoutHost.h"
+#include "Links.h"
+#include "FeedsLink.h"
+#include "FillersLink.h"
+#include "LiveLink.h"
+#include "NewsLink.h"
+#include "OperatorLink.h"
+#include "OverlaysLink.h"
+#include "ScheduleLink.h"
+#include "ScrollBandLink.h"
 #include "QueueFile.h"
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
@@ -78,16 +87,16 @@ QString PlayoutQueue::titleOf(const QString& fileName)
 QString PlayoutQueue::mediaPath(int category, const QString& file) const
 {
     QString folder;
-    if (category == 11) folder = Settings.AdFolder;
+    if (category == 11) folder = Settings.run.AdFolder;
     else if (category > 99) folder = ExtraFolders.value(category - 100);
-    else if (category >= 0 && category < 11) folder = Settings.CategoryFolders[category];
+    else if (category >= 0 && category < 11) folder = Settings.run.CategoryFolders[category];
     return (folder + u'\\' + file).trimmed();
 }
 
 void PlayoutQueue::startScrollBand()
 {
     SCROLLS_ALREADY_INITED = true;
-    m_host.startScrollBand();
+    Links::call(&ScrollBandLink::startScrollBand);
 }
 
 void PlayoutQueue::PlayTopVideo()
@@ -133,54 +142,54 @@ void PlayoutQueue::playFiller(const PlaylistEntry& first, int count)
     }
     const PlaylistEntry top = QueueFile::read(queue, 1);
     FillerFolderNo = top.CAT == 0 ? 10 : top.CAT;
-    m_host.SetFillerPath(top.CAT);
+    Links::call(&FillersLink::SetFillerPath, top.CAT);
     if (start >= stop.addSecs(1)) FillerStartedLate = true;
     m_host.startFillerTimer(Vb::timeText(stop.time()));
-    m_host.MakeRandomChart2011();
-    m_host.PlayFillers();
-    m_host.EnableLogos();
+    Links::call(&FillersLink::MakeRandomChart2011);
+    Links::call(&FillersLink::PlayFillers);
+    Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
 }
 
 void PlayoutQueue::playComingUp(const QString& file)
 {
     ComingUpShown = true;
-    m_host.HideInfoLinesOnly();
-    m_host.HideScrollsOnly();
-    m_host.HideCONTROLS();
+    Links::call(&NewsLink::HideInfoLinesOnly);
+    Links::call(&ScrollBandLink::HideScrollsOnly);
+    Links::call(&OverlaysLink::HideCONTROLS);
     QString list = file;
     if (list == u"COMING UP LIST") list += u' ' + now().date().toString(QStringLiteral("dd-MM-yyyy"));
-    m_host.PlayComingUp(list.right(10));
+    Links::call(&FillersLink::PlayComingUp, list.right(10));
 }
 
 void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
-    m_host.setMinutesLeft(captionNumber(top.Duration / 60.0));
-    m_host.showLiveStatus();
-    ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), m_host, Instructions);
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    Links::call(&OperatorLink::showLiveStatus);
+    ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), Instructions);
     const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
     }
-    if (m_host.startMusic()) PlayMP3 = true;
+    if (Links::call(&FillersLink::startMusic)) PlayMP3 = true;
     m_host.startGapToShowControls();
     DeleteTopVideo();
     m_host.startBlankOrLiveTimer();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
 void PlayoutQueue::playLive(const PlaylistEntry& top)
 {
-    m_host.setMinutesLeft(captionNumber(top.Duration / 60.0));
-    m_host.showLiveStatus();
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
-    ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), m_host, Instructions);
+    ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), Instructions);
     m_player.Stop();
-    m_host.LiveStart();
+    Links::call(&LiveLink::LiveStart);
     DeleteTopVideo();
     m_host.startBlankOrLiveTimer();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
 bool PlayoutQueue::resolveMissing(QString& path, int category, const QString& file) const
@@ -206,51 +215,51 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
     if (!resolveMissing(path, category, entry.File)) return;
 
     if (category == 11) {
-        if (m_host.videoSqueezed()) {
-            m_host.undoSqueeze();
+        if ((Links::call(&ScheduleLink::VideoSqueezed) == 1)) {
+            Links::call(&ScheduleLink::undoSqueeze);
             m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         }
         PLAYINGSPOTADSCURRENTLY = true;
-        if (Settings.BackInSecsMargin > 0) {
+        if (Settings.nowNext.BackInSecsMargin > 0) {
             const qint32 breakLength = GetBalAdvTime();
-            if (breakLength > Settings.BackInSecsMargin)
-                m_host.armBackIn(breakLength - Settings.BackInSecsMargin - 3, Settings.BackInSecsMargin + 1);
+            if (breakLength > Settings.nowNext.BackInSecsMargin)
+                Links::call(&OperatorLink::armBackIn, breakLength - Settings.nowNext.BackInSecsMargin - 3, Settings.nowNext.BackInSecsMargin + 1);
         }
-        m_host.hidePictureCover();
+        Links::call(&OperatorLink::hidePictureCover);
         m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         m_host.setBannerAdsRunning(false);
     } else {
         PLAYINGSPOTADSCURRENTLY = false;
-        if (Settings.CompressInterval > 0) m_host.setBannerAdsRunning(true);
-        RestoreAfterInstructions(m_host, Instructions);
-        m_host.EnableLogos();
+        if (Settings.scroll.CompressInterval > 0) m_host.setBannerAdsRunning(true);
+        RestoreAfterInstructions(Instructions);
+        Links::call(&OverlaysLink::EnableLogos);
         NoControlsItem = NoScrollItem = category == 9;
         if (category == 9) AdvanceScrollOnStart = false;
         else if (category == 8) AdvanceScrollOnStart = true;
         if (mediaExists(path + QStringLiteral(".ini")))
-            ApplyItemInstructions(path + QStringLiteral(".ini"), m_host, Instructions);
+            ApplyItemInstructions(path + QStringLiteral(".ini"), Instructions);
     }
 
     QString storedTime;
     const PlaylistEntry top = QueueFile::read(QueueFile::currentPath(), 1, &storedTime);
     const QString name = top.File;
-    Settings.FirstItemPlayTime = compactTime(top.Time);
+    Settings.run.FirstItemPlayTime = compactTime(top.Time);
     CurrentCategory = top.CAT;
 
     PlayLog::appendMediaLine(App.DataFolder, now(), category == 11, name, storedTime);
     m_host.startPlayTimers();
 
     const double till = Vb::roundHalfEven(top.To);
-    double start = Vb::roundHalfEven(top.From + Settings.PlayPosition);
+    double start = Vb::roundHalfEven(top.From + Settings.run.PlayPosition);
     if (start >= till) start = Vb::roundHalfEven(top.From);
     PLAYINGFILLER = false;
 
     QString reportType = QStringLiteral("MOV");
     if (category == 11) {
         reportType = QStringLiteral("ADV");
-        if (m_host.onAirFlag() == 1) m_host.HideCONTROLS();
+        if (Links::call(&OperatorLink::OnAirFlag) == 1) Links::call(&OverlaysLink::HideCONTROLS);
         m_host.yieldToEvents();
-    } else if (Settings.ShowCrawlers == 1) {
+    } else if (Settings.scroll.ShowCrawlers == 1) {
         startScrollBand();
     }
 
@@ -263,14 +272,14 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
     }
     m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
 
-    const QString scheduled = m_host.currentScheduledList();
+    const QString scheduled = Links::call(&ScheduleLink::CurrentScheduledList);
     if (!scheduled.isEmpty()) m_host.setNowPlayingName(scheduled.toUpper());
     else if (name.size() < 9) m_host.setNowPlayingName(QStringLiteral("VIDEO TRACK"));
     else m_host.setNowPlayingName(titleOf(name).toUpper());
 
-    const bool announced = Settings.TimeBasedPlayout == 1
-        ? (Settings.ShowMovieNameCont == 1 || top.COMT == 1) && category != 11
-        : Settings.ShowMovieNameCont == 1 && top.COMT == 1 && category != 11;
+    const bool announced = Settings.playout.TimeBasedPlayout == 1
+        ? (Settings.nowNext.ShowMovieNameCont == 1 || top.COMT == 1) && category != 11
+        : Settings.nowNext.ShowMovieNameCont == 1 && top.COMT == 1 && category != 11;
     if (announced) m_host.ShowMovieNameContinuous();
     else m_host.HideMovieNameContinuous();
 
@@ -279,30 +288,30 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
     if (App.EditionRadio == 1)
         m_player.SetTextLayer(overlayLayerTable().layer(OverlayLayers::AudioOnlyPlayingText),
             QStringLiteral("Playing : ") + name, 20, 400, QStringLiteral("Arial"), 30, false, false, 65280, -1, 0, 0);
-    if (Settings.DoNotLogPlintor == 0) m_host.reportAsRun(name, reportType, Vb::Str(till));
-    if (!SCROLLS_ALREADY_INITED && Settings.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
+    if (Settings.playout.DoNotLogPlintor == 0) Links::call(&FeedsLink::reportAsRun, name, reportType, Vb::Str(till));
+    if (!SCROLLS_ALREADY_INITED && Settings.scroll.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
 }
 
 void PlayoutQueue::playEmptyQueue()
 {
-    if (Settings.TimeBasedPlayout == 1) return;
-    if (Settings.LoopPlaylist == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) return;
+    if (Settings.playout.LoopPlaylist == 1) {
         const QString saved = DataFiles::playlistBackup(App.DataFolder);
         if (mediaExists(saved) && QueueFile::count(saved) > 0) {
             copyOver(saved, QueueFile::currentPath());
-            m_host.SHOWPLAYLIST();
+            Links::call(&OperatorLink::SHOWPLAYLIST);
             PlayTopVideo();
         }
         return;
     }
-    m_host.HideWatchingBar();
-    if (Settings.ShowCrawlers == 1) startScrollBand();
+    Links::call(&OverlaysLink::HideWatchingBar);
+    if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
     else ScrollStartDone = true;
-    m_host.EnableLogos();
+    Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
     const QString banner = DataFiles::bannerPicture(App.DataFolder);
-    if (Settings.LiveAfterPLEnds == 1) {
-        m_host.StartTV();
+    if (Settings.playout.LiveAfterPLEnds == 1) {
+        Links::call(&LiveLink::StartTV);
     } else if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
@@ -311,20 +320,20 @@ void PlayoutQueue::playEmptyQueue()
 
 void PlayoutQueue::StartItemOnAir()
 {
-    m_host.SetAspectRatio();
-    if (Settings.ChromaOnVideo) m_host.chromaOnVideo();
-    else m_host.chromaOff();
+    Links::call(&OperatorLink::SetAspectRatio);
+    if (Settings.playout.ChromaOnVideo) Links::call(&LiveLink::chromaOnVideo);
+    else Links::call(&LiveLink::StopChroma);
     m_player.Play();
-    const QString watermark = dataPath(Settings.LogoName5);
-    if (!Settings.LogoName5.isEmpty() && Settings.ShowLogo5 == 1 && mediaExists(watermark))
-        m_host.showWaterMark(watermark);
-    m_host.setOnAirFlag(1);
-    if (PLAYINGSPOTADSCURRENTLY) m_host.HideMagicBars();
-    else if (Settings.ShowMagicBars == 1 && !m_host.magicBarsShowing()) m_host.showMagicBarsNow();
-    m_host.startOnAirTimer();
+    const QString watermark = dataPath(Settings.logos.LogoName5);
+    if (!Settings.logos.LogoName5.isEmpty() && Settings.logos.ShowLogo5 == 1 && mediaExists(watermark))
+        Links::call(&OverlaysLink::ShowWaterMark, watermark);
+    Links::call(&OperatorLink::setOnAirFlag, 1);
+    if (PLAYINGSPOTADSCURRENTLY) Links::call(&OverlaysLink::HideMagicBars);
+    else if (Settings.playout.ShowMagicBars == 1 && !(Links::call(&OverlaysLink::MagicBarsAreShowing) != 0)) Links::call(&OverlaysLink::showMagicBarsNow);
+    Links::call(&OperatorLink::startOnAirTimer);
     if (PLAYINGSPOTADSCURRENTLY) return;
-    if (Settings.ShowCrawlers == 1 && m_host.textRollMark() == 0) m_host.yieldToEvents();
-    if (!m_host.controlsShowing()) m_host.startGapToShowControls();
+    if (Settings.scroll.ShowCrawlers == 1 && Links::call(&ScrollBandLink::TextRollMark) == 0) m_host.yieldToEvents();
+    if (Links::call(&OverlaysLink::ControlsShowing) == 0) m_host.startGapToShowControls();
 }
 
 void PlayoutQueue::DeleteTopVideo()
@@ -332,41 +341,41 @@ void PlayoutQueue::DeleteTopVideo()
     const QString queue = QueueFile::currentPath();
     const int count = QueueFile::count(queue);
     if (count == 0) return;
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     try {
         QueueFile::popTop(queue);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Removing the Top Entry DTV") + Vb::Str(e.number()));
         return;
     }
-    if (Settings.TimeBasedPlayout == 1 && count == 1) {
-        m_host.ContinueWhatever();
+    if (Settings.playout.TimeBasedPlayout == 1 && count == 1) {
+        Links::call(&OperatorLink::ContinueWhatever);
         HandedToSchedule = true;
         return;
     }
-    if (count == 1) m_host.hidePictureShield();
+    if (count == 1) Links::call(&OperatorLink::hidePictureShield);
     StatusFiles::deletePoint(App.DataFolder);
     // The grid follows every pop while the operator window is up, also when
     // the output plays in the first display.
-    if (Settings.TimeBasedPlayout == 0 && m_host.operatorWindowLoaded() == -1) m_host.SHOWPLAYLIST();
+    if (Settings.playout.TimeBasedPlayout == 0 && Links::call(&OperatorLink::OperatorWindowLoaded) == -1) Links::call(&OperatorLink::SHOWPLAYLIST);
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()
 {
-    if (Settings.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
-        m_host.markStreamLost();
+    if (Settings.live.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
+        Links::call(&LiveLink::markStreamLost);
         return;
     }
-    if (m_host.clipOverLive()) {
-        m_host.stopVideoDuringLive();
+    if ((Links::call(&OperatorLink::ClipOverLive) == 1)) {
+        Links::call(&OperatorLink::stopVideoDuringLive);
         return;
     }
     m_host.stopPlayPoints();
     m_host.yieldToEvents();
-    m_host.setMinutesLeft({});
-    Settings.PlayPosition = 0;
+    Links::call(&OperatorLink::setMinutesLeft, {});
+    Settings.run.PlayPosition = 0;
     if (PLAYINGFILLER) {
-        m_host.PlayFillers();
+        Links::call(&FillersLink::PlayFillers);
         return;
     }
     if (SkipNextPop) {

@@ -1,6 +1,12 @@
 #include "frmPlay.h"
 
-#include "OutputLinks.h"
+#include "Links.h"
+#include "FeedsLink.h"
+#include "LiveLink.h"
+#include "NewsLink.h"
+#include "OperatorLink.h"
+#include "OverlaysLink.h"
+#include "ScrollBandLink.h"
 #include "OverlayLayerTable.h"
 #include "PlayLog.h"
 #include "PlayoutQueue.h"
@@ -10,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/SettingsLoader.h"
 #include "platform/AnimatedGif.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Cadmer.h"
 #include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
@@ -40,21 +47,14 @@ QStringList listFolder(const QString& folder, const QString& pattern)
     return dir.entryList(pattern.split(u';', Qt::SkipEmptyParts), QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-void ignoringErrors(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const RuntimeError&) {
-    }
-}
 
 // The key colour of the animated logos' frames, RGB(16, 0, 16).
 constexpr int KeyColour = 0x100010;
 
 int refHz()
 {
-    if (Settings.RefHz == 0) Settings.RefHz = 50;
-    return Settings.RefHz;
+    if (Settings.playout.RefHz == 0) Settings.playout.RefHz = 50;
+    return Settings.playout.RefHz;
 }
 
 QTimer* timer(QObject* parent, int interval, bool singleShot = false)
@@ -94,13 +94,18 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     tmrTBVertAds = timer(this, 1000);
     tmrPOLL = timer(this, 15000);
     Timer4 = timer(this, 35000);
-    connect(tmrPlayPoints, &QTimer::timeout, this, &frmPlay::tmrPlayPoints_Timer);
-    connect(tmrSeconds, &QTimer::timeout, this, &frmPlay::tmrSeconds_Timer);
-    connect(Timer1, &QTimer::timeout, this, &frmPlay::Timer1_Timer);
-    connect(tmrForExiting, &QTimer::timeout, this, &frmPlay::tmrForExiting_Timer);
-    connect(tmrGapToShowControls, &QTimer::timeout, this, &frmPlay::tmrGapToShowControls_Timer);
-    connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
-    connect(Timer4, &QTimer::timeout, this, &frmPlay::Timer4_Timer);
+    // No timer handler may raise out of the event loop while on air.
+    const auto every = [this](QTimer* t, const char* routine, void (frmPlay::*handler)()) {
+        ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(routine),
+            [this, handler] { (this->*handler)(); });
+    };
+    every(tmrPlayPoints, "TPP", &frmPlay::tmrPlayPoints_Timer);
+    every(tmrSeconds, "TSEC", &frmPlay::tmrSeconds_Timer);
+    every(Timer1, "TMR1", &frmPlay::Timer1_Timer);
+    every(tmrForExiting, "TEXIT", &frmPlay::tmrForExiting_Timer);
+    every(tmrGapToShowControls, "TGAP", &frmPlay::tmrGapToShowControls_Timer);
+    every(tmrPOLL, "TPOLL", &frmPlay::tmrPOLL_Timer);
+    every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
 
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();
@@ -156,8 +161,8 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     m_player->widget()->setObjectName(QStringLiteral("Cadmer1"));
     m_music->widget()->setParent(this);
     m_music->widget()->hide();
-    connect(m_player.get(), &Cadmer::MediaEnded, this,
-        [this] { guarded("Error when Playing the Next Entry MEND", [this] { m_queue->Cadmer1_MediaEnded(); }); });
+    ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
+        [this] { m_queue->Cadmer1_MediaEnded(); });
 }
 
 frmPlay::~frmPlay()
@@ -180,18 +185,10 @@ FlashMovie* frmPlay::flash(const char* name, QWidget* parent)
     return movie;
 }
 
-void frmPlay::guarded(const char* tag, const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const RuntimeError& e) {
-        SharedHelpers::ShowMessage(QString::fromLatin1(tag) + Vb::Str(e.number()));
-    }
-}
 
 void frmPlay::checkpoint(const char* marker)
 {
-    StatusFiles::debugCheckpoint(App.DataFolder, Settings.DebugVersion, QString::fromLatin1(marker));
+    StatusFiles::debugCheckpoint(App.DataFolder, Settings.playout.DebugVersion, QString::fromLatin1(marker));
 }
 
 // Steps 1 to 23 of the load: a missing folder behind a file list skips its
@@ -201,8 +198,8 @@ bool frmPlay::loadSetUp()
     const auto steps = std::initializer_list<std::function<void()>> {
         [] { FillOverlayLayerTable(overlayLayerTable()); },
         [this] {
-            Settings.Emline1Show = 0;
-            Settings.Emline2Show = 0;
+            Settings.news.Emline1Show = 0;
+            Settings.news.Emline2Show = 0;
             ScrollEngineMode = QStringLiteral("CORVANE");
             for (QWidget* box : picLogoswf)
                 paintBlack(box);
@@ -214,7 +211,7 @@ bool frmPlay::loadSetUp()
         [this] { filInfoRTF[2] = listFolder(App.DataFolder + QStringLiteral("\\info3"), QStringLiteral("*.*")); },
         [this] { filInfoRTF[3] = listFolder(App.DataFolder + QStringLiteral("\\info4"), QStringLiteral("*.*")); },
         [this] {
-            callLink(outputLinks().clearSessionMarks);
+            Links::call(&OverlaysLink::clearSessionMarks);
             picYoureDecklink->setGeometry(0, 0, 390, 130);
             paintBlack(picYoureDecklink);
             shockYouAreBar->setGeometry(0, 0, 390, 130);
@@ -227,7 +224,7 @@ bool frmPlay::loadSetUp()
             App.OutputWidth = Vb::toLong(App.ScaleX * 800);
             App.OutputHeight = Vb::toLong(App.ScaleY * 600);
             resize(App.OutputWidth, App.OutputHeight);
-            picFLCContainer->setGeometry(0, int(Settings.SCROLLTOP), int(App.ScaleX * 800), 250);
+            picFLCContainer->setGeometry(0, int(Settings.scroll.SCROLLTOP), int(App.ScaleX * 800), 250);
             ArrangeOverlayHolders();
             lblVideo0->clear();
             ScrollState = 0;
@@ -257,7 +254,7 @@ bool frmPlay::loadSetUp()
                 App.OutputHeight = 60;
                 m_player->setRefreshRate(refHz());
             }
-            callLink(outputLinks().showMonitorButton);
+            Links::call(&OperatorLink::showMonitorButton);
             m_player->widget()->move(0, m_player->widget()->y());
             m_queue->PLAYINGFILLER = false;
         },
@@ -265,7 +262,7 @@ bool frmPlay::loadSetUp()
         [this] {
             shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
             shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
-            callLink(outputLinks().RefreshInfoLines);
+            Links::call(&NewsLink::RefreshInfoLines);
             setWindowFlag(Qt::WindowStaysOnTopHint);
             for (size_t i = 0; i < 4; ++i)
                 AniGIF1[i]->setBackColor(KeyColour);
@@ -274,7 +271,7 @@ bool frmPlay::loadSetUp()
         [this] { FileLogo[1] = listFolder(App.DataFolder + QStringLiteral("\\logos2"), QStringLiteral("*.bmp;*.swf;*.gif")); },
         [this] { FileLogo[2] = listFolder(App.DataFolder + QStringLiteral("\\logos3"), QStringLiteral("*.bmp;*.swf;*.gif")); },
         [this] { FileLogo[3] = listFolder(App.DataFolder + QStringLiteral("\\logos4"), QStringLiteral("*.bmp;*.swf;*.gif")); },
-        [] { callLink(outputLinks().SetIniLogoNames); },
+        [] { Links::call(&OverlaysLink::SetIniLogoNames); },
     };
     for (const auto& step : steps) {
         try {
@@ -282,7 +279,7 @@ bool frmPlay::loadSetUp()
         } catch (const RuntimeError& e) {
             if (e.number() == Err::PathNotFound) continue;
             SharedHelpers::ShowMessage(QStringLiteral("Error when Loading the Output Window FLOAD") + Vb::Str(e.number()));
-            callLink(outputLinks().loadFailed);
+            Links::call(&OperatorLink::loadFailed);
             return false;
         }
     }
@@ -296,58 +293,58 @@ void frmPlay::Form_Load()
     if (!loadSetUp()) return;
     Timer1->start();
     // From here on a failing step is skipped.
-    ignoringErrors([this] { fileFillers = listFolder(Settings.CategoryFolders[10], App.MediaFilePattern); });
-    ignoringErrors([this] {
-        HideWatchingBar();
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { fileFillers = listFolder(Settings.run.CategoryFolders[10], App.MediaFilePattern); });
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
+        Links::call(&OverlaysLink::HideWatchingBar);
         F12Used = false;
         setCursor(Qt::BlankCursor);
         picbanner->setGeometry(0, 0, App.OutputWidth, App.OutputHeight);
         SetMoviePositionS();
     });
-    ignoringErrors([this] {
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         const bool quietEdition
             = App.EditionStream == 1 || App.EditionLive == 1 || App.EditionSports == 1 || App.EditionGame == 1;
-        if (WinPath::fileExists(Settings.BarSkin))
-            shockYouAreBar->setMovie(WinPath::toLocal(Settings.BarSkin));
+        if (WinPath::fileExists(Settings.nowNext.BarSkin))
+            shockYouAreBar->setMovie(WinPath::toLocal(Settings.nowNext.BarSkin));
         else if (!quietEdition)
-            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.BarSkin
+            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.nowNext.BarSkin
                 + QStringLiteral(" is missing... Please copy it to the Skins folder"));
     });
-    ignoringErrors([this] { loadClockBox(); });
-    ignoringErrors([this] {
-        FlashNewsBox[4]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP);
-        FlashNewsBox[5]->move(Settings.NEWSLINEBOXLEFT, Settings.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
-        if (Settings.TBVerticalAds == 1) tmrTBVertAds->start();
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { loadClockBox(); });
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
+        FlashNewsBox[4]->move(Settings.positions.NEWSLINEBOXLEFT, Settings.positions.NEWSLINEBOXTOP);
+        FlashNewsBox[5]->move(Settings.positions.NEWSLINEBOXLEFT, Settings.positions.NEWSLINEBOXTOP + FlashNewsBox[0]->height());
+        if (Settings.scroll.TBVerticalAds == 1) tmrTBVertAds->start();
         paintBlack(this);
     });
-    ignoringErrors([] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
-    ignoringErrors([this] {
-        setMinutesLeft({});
-        if (Settings.BnewsAutoStart == 1) {
-            callLink(outputLinks().setBreakingNewsWanted, 1);
-            callLink(outputLinks().ShowBreakingNews, 1);
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
+        Links::call(&OperatorLink::setMinutesLeft, {});
+        if (Settings.news.BnewsAutoStart == 1) {
+            Links::call(&NewsLink::setBreakingNewsWanted, 1);
+            Links::call(&NewsLink::ShowBreakingNews, 1);
         }
         if (App.EditionNews == 1 || App.EditionNewsPro == 1) m_player->setNewsOption(1);
         OutputWindowLoaded = 1;
     });
-    if (callLink(outputLinks().LiveSessionRequested)) LiveStart();
-    else if (Settings.TimeBasedPlayout == 0)
+    if (Links::call(&OperatorLink::LiveSessionRequested)) Links::call(&LiveLink::LiveStart);
+    else if (Settings.playout.TimeBasedPlayout == 0)
         startQueue();
-    callLink(outputLinks().SetUpScrollBand);
+    Links::call(&ScrollBandLink::SetUpScrollBand);
 }
 
 // The viewer poll, when the channel runs one: the movie's lines, the first
 // score request, then the operator window's poll toggle puts it on air.
 void frmPlay::startPollBox()
 {
-    if (Settings.VANTREOID.isEmpty() || Settings.ShowPolls != 1) return;
+    if (Settings.nowNext.VANTREOID.isEmpty() || Settings.nowNext.ShowPolls != 1) return;
     const QStringList lines
-        = PollLines::lines(Settings.PollQn, Settings.VANTREOID, callLink(outputLinks().PollShortCode));
+        = PollLines::lines(Settings.nowNext.PollQn, Settings.nowNext.VANTREOID, Links::call(&OverlaysLink::PollShortCode));
     for (int i = 0; i < lines.size(); ++i)
         shockPoll->SetVariable(QStringLiteral("txtLine%1").arg(i + 1), lines[i]);
     tmrPOLL_Timer();
     tmrPOLL->start();
-    callLink(outputLinks().cmdSMSPoll_Click);
+    Links::call(&OperatorLink::cmdSMSPoll_Click);
     shockPoll->GotoFrame(1);
     shockPoll->Play();
 }
@@ -366,13 +363,13 @@ void frmPlay::loadClockBox()
         yieldToEvents();
         ShockwaveTimeBox->Play();
     }
-    if (Settings.ShowTimeBox == 1) {
+    if (Settings.playout.ShowTimeBox == 1) {
         setClockTexts();
         Timer4->start();
         ShockwaveTimeBox->GotoFrame(1);
         ShockwaveTimeBox->Play();
     }
-    PicShockwaveTimeBox->move(Settings.CLOCKLEFT, Settings.CLOCKTOP);
+    PicShockwaveTimeBox->move(Settings.positions.CLOCKLEFT, Settings.positions.CLOCKTOP);
     if (App.EditionVideo == 1)
         ShockwaveTimeBox->resize(75, 240);
     else
@@ -392,7 +389,7 @@ void frmPlay::setClockTexts()
 
 void frmPlay::startQueue()
 {
-    guarded("Error when Starting the Playlist PTV", [this] { m_queue->PlayTopVideo(); });
+    ErrorTrap::show("Error when Starting the Playlist PTV", [this] { m_queue->PlayTopVideo(); });
 }
 
 void frmPlay::setPlayerMode()
@@ -401,10 +398,10 @@ void frmPlay::setPlayerMode()
     if (App.NativeResolutionMode == 1) {
         video->resize(int(App.VideoFrameWidth), int(App.VideoFrameHeight));
         m_player->setOutputMode(2);
-        m_player->setAudioRouting(Settings.RenderSoundCard != 0 ? 0 : 1);
+        m_player->setAudioRouting(Settings.playout.RenderSoundCard != 0 ? 0 : 1);
         m_player->setRefreshRate(App.EditionHD == 1 ? refHz() : 25);
         m_player->setOutputOption(App.EditionHD != 1);
-        m_player->setVolume(Settings.DecklinkVol);
+        m_player->setVolume(Settings.playout.DecklinkVol);
         ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
     } else {
         video->resize(800, 600);
@@ -457,44 +454,44 @@ void frmPlay::ParkMouseCursor()
     if (x >= 0) QCursor::setPos(x, at.y());
 }
 
-void frmPlay::Form_QueryUnload() { callLink(outputLinks().requestScrollStop); }
+void frmPlay::Form_QueryUnload() { Links::call(&ScrollBandLink::requestScrollStop); }
 
 void frmPlay::Form_Unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
-    callLink(outputLinks().clearSessionMarks);
-    ignoringErrors([] { SettingsLoader::ReadLogoINI(); });
+    Links::call(&OverlaysLink::clearSessionMarks);
+    ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
              tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4 })
         t->stop();
-    callLink(outputLinks().stopOverlayTimers);
+    Links::call(&OverlaysLink::stopOverlayTimers);
     checkpoint("CSS-10.A");
     const OverlayLayerTable& layers = overlayLayerTable();
     m_player->SetSequenceLayer(layers.layer(layers.NowNextBackground), {}, 0, 0, 0, 0, 0);
     for (auto entry : layers.InfoLineBackground)
         m_player->SetSequenceLayer(layers.layer(entry), {}, 0, 0, 0, 0, 0);
-    if (callLink(outputLinks().BreakingNewsTemplateKind) == u"PNG")
+    if (Links::call(&NewsLink::BreakingNewsTemplateKind) == u"PNG")
         m_player->SetSequenceLayer(layers.layer(layers.BreakingNewsGraphic), {}, 0, 0, 0, 0, 0);
     checkpoint("CSS-10.B");
-    callLink(outputLinks().resetInfoLinesButton);
+    Links::call(&OperatorLink::resetInfoLinesButton);
     checkpoint("CSS-10.C");
     m_player->Stop();
     checkpoint("CSS-10.D");
-    setOnAirFlag(0);
+    Links::call(&OperatorLink::setOnAirFlag, 0);
     checkpoint("CSS-10.E");
-    callLink(outputLinks().StopLive);
+    Links::call(&LiveLink::StopLive);
     checkpoint("CSS-10.F");
-    callLink(outputLinks().OffTheLine);
+    Links::call(&FeedsLink::OffTheLine);
     checkpoint("CSS-10.G");
-    callLink(outputLinks().setBreakingNewsWanted, 0);
-    ignoringErrors([] {
+    Links::call(&NewsLink::setBreakingNewsWanted, 0);
+    ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] {
         PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
     });
-    callLink(outputLinks().setOutputWindowActive, 0);
+    Links::call(&OperatorLink::setOutputWindowActive, 0);
     OutputWindowLoaded = 0;
     checkpoint("CSS-10.H");
-    callLink(outputLinks().StopScrollGraphics);
+    Links::call(&ScrollBandLink::StopScrollGraphics);
     checkpoint("CSS-10.I");
     checkpoint("CSS-10.J");
 }
@@ -510,11 +507,11 @@ void frmPlay::unloadWindow()
 void frmPlay::tmrPlayPoints_Timer()
 {
     const double position = m_player->Position();
-    ignoringErrors([position] { StatusFiles::writePoint(App.DataFolder, position); });
-    Settings.PlayPosition = qint32(Vb::roundHalfEven(position));
+    ErrorTrap::ignore(QStringLiteral("PLAYPOINTS"), [position] { StatusFiles::writePoint(App.DataFolder, position); });
+    Settings.run.PlayPosition = qint32(Vb::roundHalfEven(position));
     int left = 0, right = 0;
     m_player->GetAudioLevels(left, right);
-    ignoringErrors([left, right] { StatusFiles::writeAudioLevel(App.DataFolder, left, right); });
+    ErrorTrap::ignore(QStringLiteral("AULEVEL"), [left, right] { StatusFiles::writeAudioLevel(App.DataFolder, left, right); });
 }
 
 void frmPlay::tmrSeconds_Timer()
@@ -525,7 +522,7 @@ void frmPlay::tmrSeconds_Timer()
 
 void frmPlay::Timer1_Timer()
 {
-    checkScheduledShutdown(QTime::currentTime(), Settings.ShutPCTime, Settings.ShutSWTime, SystemPower::current());
+    checkScheduledShutdown(QTime::currentTime(), Settings.playout.ShutPCTime, Settings.playout.ShutSWTime, SystemPower::current());
 }
 
 void frmPlay::tmrForExiting_Timer()
@@ -534,13 +531,13 @@ void frmPlay::tmrForExiting_Timer()
     unloadWindow();
 }
 
-void frmPlay::tmrPOLL_Timer() { callLink(outputLinks().tmrPOLL_Timer); }
+void frmPlay::tmrPOLL_Timer() { Links::call(&OverlaysLink::tmrPOLL_Timer); }
 
 void frmPlay::Timer4_Timer() { setClockTexts(); }
 
 void frmPlay::tmrGapToShowControls_Timer()
 {
-    if (!m_queue->NoControlsItem) callLink(outputLinks().ShowCONTROLS);
+    if (!m_queue->NoControlsItem) Links::call(&OverlaysLink::ShowCONTROLS);
 }
 
 // PlayoutHost: what the output window does itself.
@@ -554,7 +551,7 @@ void frmPlay::HideMovieNameContinuous() { }
 void frmPlay::ShowMovieNameContinuous() { }
 void frmPlay::startPlayTimers()
 {
-    lblTimeCount->setText(QString::number(Settings.PlayPosition));
+    lblTimeCount->setText(QString::number(Settings.run.PlayPosition));
     tmrPlayPoints->start();
     tmrSeconds->start();
 }
@@ -572,56 +569,4 @@ void frmPlay::setBannerAdsRunning(bool running)
 {
     if (running) tmrBannerAds->start();
     else tmrBannerAds->stop();
-}
-
-// PlayoutHost: what the windows and subsystems around answer.
-void frmPlay::HideWatchingBar() { callLink(outputLinks().HideWatchingBar); }
-bool frmPlay::startMusic() { return callLink(outputLinks().startMusic); }
-void frmPlay::SetFillerPath(int category) { callLink(outputLinks().SetFillerPath, category); }
-void frmPlay::MakeRandomChart2011() { callLink(outputLinks().MakeRandomChart2011); }
-void frmPlay::PlayFillers() { callLink(outputLinks().PlayFillers); }
-void frmPlay::PlayComingUp(const QString& listDate) { callLink(outputLinks().PlayComingUp, listDate); }
-void frmPlay::EnableLogos() { callLink(outputLinks().EnableLogos); }
-bool frmPlay::controlsShowing() { return callLink(outputLinks().ControlsShowing) != 0; }
-void frmPlay::HideCONTROLS() { callLink(outputLinks().HideCONTROLS); }
-void frmPlay::HideInfoLinesOnly() { callLink(outputLinks().HideInfoLinesOnly); }
-void frmPlay::HideScrollsOnly() { callLink(outputLinks().HideScrollsOnly); }
-void frmPlay::ShowScrollsOnly() { callLink(outputLinks().ShowScrollsOnly); }
-void frmPlay::startScrollBand() { callLink(outputLinks().startScrollBand); }
-int frmPlay::textRollMark() { return callLink(outputLinks().TextRollMark); }
-void frmPlay::reloadChannelLogo(int logo) { callLink(outputLinks().reloadChannelLogo, logo); }
-void frmPlay::OverlayLogo(int slot, const QString& file, int left, int top, int height, int width)
-{
-    callLink(outputLinks().OverlayLogo, slot, file, left, top, height, width);
-}
-void frmPlay::stopLogoRotation() { callLink(outputLinks().stopLogoRotation); }
-bool frmPlay::videoSqueezed() { return callLink(outputLinks().VideoSqueezed) == 1; }
-void frmPlay::undoSqueeze() { callLink(outputLinks().undoSqueeze); }
-void frmPlay::HideMagicBars() { callLink(outputLinks().HideMagicBars); }
-void frmPlay::showMagicBarsNow() { callLink(outputLinks().showMagicBarsNow); }
-bool frmPlay::magicBarsShowing() { return callLink(outputLinks().MagicBarsAreShowing) != 0; }
-void frmPlay::showWaterMark(const QString& picture) { callLink(outputLinks().ShowWaterMark, picture); }
-void frmPlay::LiveStart() { callLink(outputLinks().LiveStart); }
-void frmPlay::StartTV() { callLink(outputLinks().StartTV); }
-bool frmPlay::clipOverLive() { return callLink(outputLinks().ClipOverLive) == 1; }
-void frmPlay::stopVideoDuringLive() { callLink(outputLinks().stopVideoDuringLive); }
-void frmPlay::markStreamLost() { callLink(outputLinks().markStreamLost); }
-void frmPlay::chromaOnVideo() { callLink(outputLinks().chromaOnVideo); }
-void frmPlay::chromaOff() { callLink(outputLinks().StopChroma); }
-void frmPlay::setMinutesLeft(const QString& text) { callLink(outputLinks().setMinutesLeft, text); }
-void frmPlay::showLiveStatus() { callLink(outputLinks().showLiveStatus); }
-void frmPlay::hidePictureCover() { callLink(outputLinks().hidePictureCover); }
-void frmPlay::hidePictureShield() { callLink(outputLinks().hidePictureShield); }
-void frmPlay::SHOWPLAYLIST() { callLink(outputLinks().SHOWPLAYLIST); }
-void frmPlay::ContinueWhatever() { callLink(outputLinks().ContinueWhatever); }
-void frmPlay::SetAspectRatio() { callLink(outputLinks().SetAspectRatio); }
-void frmPlay::startOnAirTimer() { callLink(outputLinks().startOnAirTimer); }
-void frmPlay::armBackIn(qint32 countdown, qint32 remaining) { callLink(outputLinks().armBackIn, countdown, remaining); }
-QString frmPlay::currentScheduledList() { return callLink(outputLinks().CurrentScheduledList); }
-int frmPlay::onAirFlag() { return callLink(outputLinks().OnAirFlag); }
-void frmPlay::setOnAirFlag(int value) { callLink(outputLinks().setOnAirFlag, value); }
-int frmPlay::operatorWindowLoaded() { return callLink(outputLinks().OperatorWindowLoaded); }
-void frmPlay::reportAsRun(const QString& file, const QString& type, const QString& duration)
-{
-    callLink(outputLinks().reportAsRun, file, type, duration);
 }

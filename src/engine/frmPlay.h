@@ -110,64 +110,20 @@ public:
     std::array<QStringList, 4> filInfoRTF, FileLogo;
     QString fillerStopTime;
 
-    // PlayoutHost: the queue's calls, answered here or passed on through the output links.
+    // PlayoutHost: the output window's own boxes and timers.
     void showOutputWindow() override;
     void setCurrentTitle(const QString& title) override;
     void setNowPlayingName(const QString& name) override;
     void HideMovieNameContinuous() override;
     void ShowMovieNameContinuous() override;
-    void HideWatchingBar() override;
     void startPlayTimers() override;
     void stopPlayPoints() override;
     void yieldToEvents() override;
     void stopMusic() override;
-    bool startMusic() override;
-    void SetFillerPath(int category) override;
-    void MakeRandomChart2011() override;
-    void PlayFillers() override;
     void startFillerTimer(const QString& stopTime) override;
-    void PlayComingUp(const QString& listDate) override;
     void startBlankOrLiveTimer() override;
-    void EnableLogos() override;
     void startGapToShowControls() override;
-    bool controlsShowing() override;
-    void HideCONTROLS() override;
-    void HideInfoLinesOnly() override;
-    void HideScrollsOnly() override;
-    void ShowScrollsOnly() override;
-    void startScrollBand() override;
-    int textRollMark() override;
-    void reloadChannelLogo(int logo) override;
-    void OverlayLogo(int slot, const QString& file, int left, int top, int height, int width) override;
-    void stopLogoRotation() override;
     void setBannerAdsRunning(bool running) override;
-    bool videoSqueezed() override;
-    void undoSqueeze() override;
-    void HideMagicBars() override;
-    void showMagicBarsNow() override;
-    bool magicBarsShowing() override;
-    void showWaterMark(const QString& picture) override;
-    void LiveStart() override;
-    void StartTV() override;
-    bool clipOverLive() override;
-    void stopVideoDuringLive() override;
-    void markStreamLost() override;
-    void chromaOnVideo() override;
-    void chromaOff() override;
-    void setMinutesLeft(const QString& text) override;
-    void showLiveStatus() override;
-    void hidePictureCover() override;
-    void hidePictureShield() override;
-    void SHOWPLAYLIST() override;
-    void ContinueWhatever() override;
-    void SetAspectRatio() override;
-    void startOnAirTimer() override;
-    void armBackIn(qint32 countdown, qint32 remaining) override;
-    QString currentScheduledList() override;
-    int onAirFlag() override;
-    void setOnAirFlag(int value) override;
-    int operatorWindowLoaded() override;
-    void reportAsRun(const QString& file, const QString& type, const QString& duration) override;
 
 private:
     bool loadSetUp();
@@ -178,8 +134,6 @@ private:
     FlashMovie* flash(const char* name, QWidget* parent);
     void checkpoint(const char* marker);
     QWidget* holder(const char* name, QWidget* parent = nullptr);
-    // A queue step run from a player event or timer: errors are shown, never raised.
-    void guarded(const char* tag, const std::function<void()>& step);
 
     std::unique_ptr<Cadmer> m_player;
     std::unique_ptr<Cadmer> m_music;

@@ -5,6 +5,7 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
@@ -31,11 +32,7 @@
 
 namespace {
 
-std::unique_ptr<frmMovieData>& instance()
-{
-    static std::unique_ptr<frmMovieData> window;
-    return window;
-}
+const QString WindowName = QStringLiteral("frmMovieData");
 
 const QColor WindowColour(212, 211, 206);
 
@@ -73,36 +70,30 @@ QWidget* panel(const QString& name, QWidget* parent)
 
 }
 
-frmMovieData* frmMovieData::loaded() { return instance().get(); }
+frmMovieData* frmMovieData::loaded() { return Forms::find<frmMovieData>(WindowName); }
+
+void frmMovieData::registerWindow()
+{
+    Forms::registerWindow(WindowName, [] {
+        auto* window = new frmMovieData();
+        window->Form_Load();
+        return window;
+    });
+}
 
 frmMovieData& frmMovieData::load()
 {
-    if (!instance()) {
-        instance().reset(new frmMovieData());
-        instance()->Form_Load();
-    }
-    return *instance();
+    if (!Forms::isRegistered(WindowName)) registerWindow();
+    return *Forms::load<frmMovieData>(WindowName);
 }
 
-void frmMovieData::unload()
-{
-    if (!instance()) return;
-    Session.OperatorWindowLoaded = 0;
-    instance().reset();
-}
+void frmMovieData::unload() { Forms::unload(WindowName); }
 
 void frmMovieData::registerAtStartUp()
 {
-    MenuTargets::setOpener(MenuTargets::Target::OperatorWindow, [] {
-        frmMovieData& w = load();
-        w.show();
-        w.raise();
-    });
+    registerWindow();
     MenuTargets::setStartPlay([] { load().cmdStartPlaylist_Click(); });
     MenuTargets::setStartLive([] { load().cmdStartLive_Click(); });
-    MenuTargets::setOperatorWindowLeft([](int left) {
-        if (frmMovieData* w = loaded()) w->move(left, w->y());
-    });
 }
 
 frmMovieData::frmMovieData()
@@ -114,6 +105,7 @@ frmMovieData::frmMovieData()
 
 frmMovieData::~frmMovieData()
 {
+    Session.OperatorWindowLoaded = 0;
     // The preview player owns its picture widget, which sits among ours:
     // it goes first so that the widget is not deleted twice.
     delete CadmerLoad;
@@ -317,7 +309,7 @@ void frmMovieData::buildSessionPanel()
 
 void frmMovieData::SSTab2_Click(int tab)
 {
-    Picture16->setVisible(tab == 1 && Settings.TimeBasedPlayout == 1);
+    Picture16->setVisible(tab == 1 && Settings.playout.TimeBasedPlayout == 1);
     SSTab1->setVisible((tab == 0 || tab == 1) && !(tab == 1 && Picture16->isVisible()));
     if (tab == 0 && (App.EditionNews || App.EditionNewsPro)) {
         Picture9->show();
@@ -329,7 +321,7 @@ void frmMovieData::Form_Activate()
 {
     move(0, y());
     cmdMonitor->setText("Monitor");
-    if (Settings.TimeBasedPlayout == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) {
         Picture16->hide();
         Picture16->setVisible(SSTab2->currentIndex() == 1);
     }
@@ -363,7 +355,7 @@ void frmMovieData::Form_Load()
 
     // 6. Time-based playout hides the start-time controls; otherwise the
     // offline-list button goes.
-    if (Settings.TimeBasedPlayout == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) {
         Label1->setText("Select and add the video files and save as Movie/Ad Playlist...");
         for (QWidget* w : std::initializer_list<QWidget*> { txtStartTime, cmdSetTime, cmdResetTimer, cmdRecalculate })
             w->hide();
@@ -374,8 +366,8 @@ void frmMovieData::Form_Load()
     cmdFootBall->setVisible(App.EditionSports || App.EditionMoviePlus);
 
     // 12. The live and sports editions play by the list, whatever the file says.
-    if (App.EditionLive || App.EditionSports) Settings.TimeBasedPlayout = 0;
-    if (Settings.TimeBasedPlayout == 1) {
+    if (App.EditionLive || App.EditionSports) Settings.playout.TimeBasedPlayout = 0;
+    if (Settings.playout.TimeBasedPlayout == 1) {
         lblTBTime->setText(Vb::dateText(QDate::currentDate()));
         SSTab1->hide();
         Picture16->show();
@@ -383,8 +375,8 @@ void frmMovieData::Form_Load()
         cmdSave->hide();
         Command29->hide();
     }
-    const QString names[4] { Settings.FriendlyName1, Settings.FriendlyName2, Settings.FriendlyName3,
-        Settings.FriendlyName4 };
+    const QString names[4] { Settings.live.FriendlyName1, Settings.live.FriendlyName2, Settings.live.FriendlyName3,
+        Settings.live.FriendlyName4 };
     for (int i = 0; i < 4; ++i)
         cmdInputSet[i]->setText(names[i]);
     setWindowTitle(QString("Corvane %1 VER: %2.%3.%4")
@@ -399,17 +391,17 @@ void frmMovieData::Form_Load()
     LoadExtraCategoriesIfAny();
 
     Session.OperatorWindowLoaded = -1;
-    txtStartTime->setText(Settings.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
-                                                               : Settings.FirstItemPlayTime);
-    lblProgTo->setText(Settings.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
-    m_chromaExtension = Settings.ChromaImage[0].right(3).toUpper();
+    txtStartTime->setText(Settings.run.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
+                                                               : Settings.run.FirstItemPlayTime);
+    lblProgTo->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
+    m_chromaExtension = Settings.live.ChromaImage[0].right(3).toUpper();
     PlaylistModified = 0;
     PutGRIDHeadings();
 
     try {
-        if (Settings.TimeBasedPlayout != 1) SHOWPLAYLIST();
+        if (Settings.playout.TimeBasedPlayout != 1) SHOWPLAYLIST();
         if (lblProgFrom->text().startsWith("0000"))
-            lblProgFrom->setText(Settings.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
+            lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
         if (Rows() >= 2 && Session.SessionRunning) {
             markOnAir(PlaylistGrid::OnAirText, FlexGModel->row(0).fileBold);
             FlexG->setCurrentIndex({});
@@ -450,7 +442,7 @@ void frmMovieData::applyEditionLayout()
         paintBackground(Check1, QColor(160, 50, 60));
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit })
             paintBackground(b, QColor(230, 190, 190));
-        Settings.TimeBasedPlayout = 1;
+        Settings.playout.TimeBasedPlayout = 1;
         SSTab2->setTabVisible(1, false);
         SSTab2->setTabVisible(3, false);
         cmdStartPlaylist->hide();
@@ -461,7 +453,7 @@ void frmMovieData::applyEditionLayout()
         cmdStartPlaylist->show();
     if (App.EditionGame) {
         cmdStartLive->hide();
-        Settings.TimeBasedPlayout = 1;
+        Settings.playout.TimeBasedPlayout = 1;
         cmdStartPlaylist->show();
         SSTab2->hide();
         PictureCover->resize(1024, 600);

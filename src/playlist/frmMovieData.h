@@ -21,7 +21,7 @@ class QTableView;
 class QTimer;
 
 // The operator window: the playlist grid, the media library and the session
-// buttons. One instance, reached through load() and loaded().
+// buttons. One instance, held by Forms and reached through load() and loaded().
 class frmMovieData : public QWidget {
     Q_OBJECT
 
@@ -32,8 +32,8 @@ public:
     static frmMovieData& load();
     // Unloads it.
     static void unload();
-    // Makes the main menu's Start, the auto start and the left-edge move
-    // reach this window; called once at start-up.
+    // Makes the main menu's Start and the auto start reach this window;
+    // called once at start-up.
     static void registerAtStartUp();
 
     ~frmMovieData() override;
@@ -155,6 +155,8 @@ public:
 
 private:
     frmMovieData();
+    // Tells Forms how to load this window.
+    static void registerWindow();
     void buildControls();
     void buildLibrary(QWidget* page);
     void buildSessionPanel();

@@ -1,6 +1,7 @@
 // Adding and inserting entries, and the start times of the playlist.
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
+#include "core/Forms.h"
 #include "SessionState.h"
 #include "StartTimes.h"
 #include "TimeText.h"
@@ -59,7 +60,7 @@ void frmMovieData::cmdAdd_Click()
         const double duration = Vb::Val(lblMovDurn->text());
         ListRunningSeconds = QString::number(qint64(Vb::Val(ListRunningSeconds) + duration));
         const QDateTime end = t.addSecs(qint64(Vb::roundHalfEven(duration)));
-        lblProgTo->setText(Settings.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
+        lblProgTo->setText(Settings.playout.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
         if (Rows() > 11) scrollGridTo(Rows() - 10);
         if (Rows() == 2) {
             lblUnplayedDurn->setText(lblMovDurn->text());
@@ -96,7 +97,7 @@ void frmMovieData::CmdIns_Click()
     if (row == 1) {
         lblUnplayedDurn->setText(lblMovDurn->text());
         lblTotalDurn->setText(lblMovDurn->text());
-        Settings.PlayPosition = 0;
+        Settings.run.PlayPosition = 0;
     }
     addRow(row, { TimeText::general(provisional), lblSelectedfile_Caption, lblMovDurn->text(),
                     QString::number(hotcat), "0", "0", pseudo ? "1" : "0",
@@ -137,13 +138,13 @@ void frmMovieData::cmdMIMO_Click()
 {
     CadmerLoad->setPosition(1);
     Session.MarkInSeconds = 0;
-    Placeholder::showFor("frmMark", "Video Mark-In Mark-Out");
+    Forms::show("frmMark", "Video Mark-In Mark-Out");
 }
 
 void frmMovieData::cmdMultiple_Click()
 {
     txtalbum->setText("00100204");
-    Placeholder::showFor("frmMultiFileSelector", "Multiple Video Selector");
+    Forms::show("frmMultiFileSelector", "Multiple Video Selector");
 }
 
 void frmMovieData::cmdRecalculate_Click()
@@ -204,5 +205,5 @@ void frmMovieData::mnuFixTime_Click()
     if (row < 1) return;
     if (cell(row, File).startsWith(u"FILLER")) return;
     Session.FixTimeRowTime = cell(row, Time);
-    Placeholder::showFor("frmNewPlayTime", "Play at Fixed Time");
+    Forms::show("frmNewPlayTime", "Play at Fixed Time");
 }

@@ -1,4 +1,5 @@
 // The media library: category lists, extra categories and the preview.
+#include "core/Forms.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
@@ -95,7 +96,7 @@ void frmMovieData::buildLibrary(QWidget* strip)
 void frmMovieData::LoadCategories()
 {
     for (int tab = 0; tab <= 8; ++tab) {
-        QString& name = Settings.CategoryNames[tab + 1];
+        QString& name = Settings.run.CategoryNames[tab + 1];
         if (name.isEmpty()) name = QString(10, u' ');
         SSTab1->setTabText(tab, name.size() < 10 ? name + QString(11 - name.size(), u' ') : name);
     }
@@ -122,9 +123,9 @@ void frmMovieData::LoadCategories()
     };
     try {
         for (int i = 0; i <= 9; ++i)
-            setUp(FileForTab[i], Settings.CategoryFolders[i + 1]);
-        setUp(FileForTab[10], Settings.AdFolder);
-        setUp(FileForTab[LiveClipList], Settings.AdFolder);
+            setUp(FileForTab[i], Settings.run.CategoryFolders[i + 1]);
+        setUp(FileForTab[10], Settings.run.AdFolder);
+        setUp(FileForTab[LiveClipList], Settings.run.AdFolder);
     } catch (const RuntimeError&) {
         // Any other failure leaves the remaining lists as they were.
     }
@@ -258,13 +259,13 @@ void frmMovieData::CheckClipBeforeAdd()
 void frmMovieData::cmdBlank_Click()
 {
     Session.BlankDialogMode = "BLANK";
-    Placeholder::showFor("frmBlank", "Blank");
+    Forms::show("frmBlank", "Blank");
 }
 
 void frmMovieData::cmdLive_Click()
 {
     Session.BlankDialogMode = "LIVE";
-    Placeholder::showFor("frmBlank", "Live");
+    Forms::show("frmBlank", "Live");
 }
 
 void frmMovieData::cmdViewAllFormats_Click()
@@ -280,10 +281,10 @@ void frmMovieData::cmdViewAllFormats_Click()
         }
     };
     for (int i = 0; i <= 9; ++i)
-        take(FileForTab[i], Settings.CategoryFolders[i + 1]);
-    take(FileForTab[10], Settings.AdFolder);
+        take(FileForTab[i], Settings.run.CategoryFolders[i + 1]);
+    take(FileForTab[10], Settings.run.AdFolder);
     // The filler order window shows the samples in its list List1.
-    Placeholder* window = Placeholder::showFor("frmRandomList", "All Format List");
+    QWidget* window = Forms::show("frmRandomList", "All Format List");
     auto* list = window->findChild<QListWidget*>("List1");
     if (!list) {
         list = new QListWidget(window);

@@ -39,7 +39,7 @@ constexpr double ParkedLeftTwips = -85000;
 void frmMovieData::fillLogoBoxes()
 {
     LogoBoxesArmed = 0;
-    const qint16 shown[4] { Settings.ShowLogo1, Settings.ShowLogo2, Settings.ShowLogo3, Settings.ShowLogo4 };
+    const qint16 shown[4] { Settings.logos.ShowLogo1, Settings.logos.ShowLogo2, Settings.logos.ShowLogo3, Settings.logos.ShowLogo4 };
     for (int i = 0; i < 4; ++i)
         chkLogo[i]->setChecked(shown[i] == 1);
     LogoBoxesArmed = -1;
@@ -49,7 +49,7 @@ void frmMovieData::cmdStartPlaylist_Click()
 {
     // A queue file that could not be read is not played: the operator
     // learns why, and the file stays for inspection.
-    if (m_playlistUnreadable && Settings.TimeBasedPlayout != 1) {
+    if (m_playlistUnreadable && Settings.playout.TimeBasedPlayout != 1) {
         SharedHelpers::ShowMessage(playlistFormatMessage());
         return;
     }
@@ -62,7 +62,7 @@ void frmMovieData::cmdStartPlaylist_Click()
         EnablePlaylistOnAirButtons();
         Session.LiveSessionActive = 0;
         Session.ClipOverLive = 0;
-        if (Settings.TimeBasedPlayout == 1) {
+        if (Settings.playout.TimeBasedPlayout == 1) {
             if (!OutputWindows::TimeBasedStart()) LoadPlayAviTIMEBASED();
         } else {
             m_output->PlayTopVideo();
@@ -73,7 +73,7 @@ void frmMovieData::cmdStartPlaylist_Click()
     Session.LiveSessionRequested = 0;
     Session.OnAirFlag = 0;
     fillLogoBoxes();
-    if (Settings.TimeBasedPlayout == 1) {
+    if (Settings.playout.TimeBasedPlayout == 1) {
         if (!OutputWindows::TimeBasedStart()) {
             HideOrShowCetainButtonsForSession();
             LoadPlayAviTIMEBASED();
@@ -87,7 +87,7 @@ void frmMovieData::cmdStartPlaylist_Click()
 void frmMovieData::LoadNPlay()
 {
     lblCurrentTime->setText(TimeText::full(TimeText::now()));
-    if (Rows() >= 2 && Settings.AlwaysCalibrate == 1) {
+    if (Rows() >= 2 && Settings.playout.AlwaysCalibrate == 1) {
         try {
             SecondsToProgStart = double(
                 TimeText::parse(lblCurrentTime->text()).secsTo(TimeText::parse(lblProgFrom->text())));
@@ -120,7 +120,7 @@ void frmMovieData::SkipTimeBarred(double elapsed)
             PlaylistFile::dropLeading(DataFiles::currentPlaylist(App.DataFolder), walk.elapsed);
             QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
         }
-        Settings.PlayPosition = walk.playPosition;
+        Settings.run.PlayPosition = walk.playPosition;
         // Every entry has elapsed: the queue and the grid end up empty.
         if (walk.allElapsed)
             FlexGModel->setRows({});
@@ -158,7 +158,7 @@ void frmMovieData::chooseOutputDisplay()
     } else {
         // The output starts at the left edge of the second display.
         Session.OutputWindowActive = -1;
-        if (Settings.ShowCrawlers == 1) {
+        if (Settings.scroll.ShowCrawlers == 1) {
             PictureCover->setGeometry(0, 0, 1024, 768);
             PictureCover->show();
             PictureCover->raise();
@@ -206,7 +206,7 @@ void frmMovieData::cmdStartLive_Click()
 
 void frmMovieData::checkpoint(const QString& label)
 {
-    if (Settings.DebugVersion != 1) return;
+    if (Settings.playout.DebugVersion != 1) return;
     try {
         TextFile::appendLine(DataFiles::debugLog(App.DataFolder), label);
     } catch (const RuntimeError&) {
@@ -253,7 +253,7 @@ void frmMovieData::cmdStopSession_Click()
     cmdPlayVideoDuringLive->setEnabled(false);
     cmdStopSession->setEnabled(false);
     if (App.EditionStream) cmdStream->setEnabled(false);
-    if (Settings.TimeBasedPlayout == 0) CommandLoad->setEnabled(true);
+    if (Settings.playout.TimeBasedPlayout == 0) CommandLoad->setEnabled(true);
     Command12->setEnabled(false);
     Timer1->stop();
     Session.PlaylistOnAir = 0;
@@ -286,7 +286,7 @@ void frmMovieData::ShowCertainButtonsOnStopSession()
 {
     Command29->setEnabled(true);
     if (App.EditionStream) cmdStream->setEnabled(false);
-    if (Settings.TimeBasedPlayout == 0) {
+    if (Settings.playout.TimeBasedPlayout == 0) {
         cmdClear->setEnabled(true);
         CommandLoad->setEnabled(true);
     }
@@ -314,7 +314,7 @@ void frmMovieData::Timer1_Timer()
     Session.PlaylistOnAir = 1;
     if (Check1->isChecked()) return;
     txtStartTime->setText(TimeText::compact(QTime::currentTime()));
-    const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.PlayPosition;
+    const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.run.PlayPosition;
     lblUnplayedDurn->setText(QString::number(unplayed));
     if (unplayed == 5) {
         JustSave();
@@ -333,7 +333,7 @@ void frmMovieData::PictureShield_Click()
 
 void frmMovieData::GA11()
 {
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     OutputWindows::DeletePowerOffVideos();
     try {
         SHOWPLAYLIST();
@@ -344,6 +344,6 @@ void frmMovieData::GA11()
 void frmMovieData::cmdResetTimer_Click()
 {
     QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     lblUnplayedDurn->setText(lblTotalDurn->text());
 }

@@ -92,9 +92,9 @@ void frmMovieData::PutGRIDHeadings()
 QString frmMovieData::folderForCategory(int cat) const
 {
     if (cat >= CategoryCode::FirstExtra) return ExtraFolderPaths.value(cat - CategoryCode::FirstExtra - 1);
-    if (cat > 10) return Settings.AdFolder;
+    if (cat > 10) return Settings.run.AdFolder;
     if (cat < 0) return {};
-    return Settings.CategoryFolders[cat];
+    return Settings.run.CategoryFolders[cat];
 }
 
 void frmMovieData::scrollGridTo(int topRow)
@@ -184,15 +184,15 @@ void frmMovieData::showTotals()
 {
     const qint64 first = qint64(Vb::Val(cell(1, Duration)));
     lblTotalDurn->setText(QString::number(first));
-    lblUnplayedDurn->setText(QString::number(first - Settings.PlayPosition));
-    qint64 running = first - Settings.PlayPosition;
+    lblUnplayedDurn->setText(QString::number(first - Settings.run.PlayPosition));
+    qint64 running = first - Settings.run.PlayPosition;
     for (int r = 2; r < Rows(); ++r)
         running += qint64(Vb::Val(cell(r, Duration)));
 
     const QString lastTime = cell(Rows() - 1, Time);
     if (isTimeMarker(lastTime)) {
         cmdRecalculate_Click();
-    } else if (Settings.TimeBasedPlayout == 1) {
+    } else if (Settings.playout.TimeBasedPlayout == 1) {
         lblProgTo->setText(Vb::timeText(QTime(0, 0).addSecs(int(running % 86400))));
     } else {
         const qint64 lastDuration = qint64(Vb::Val(cell(Rows() - 1, Duration)));
@@ -211,7 +211,7 @@ void frmMovieData::showFirstStart()
     // A marker in place of a time leaves the box as it is.
     if (!isTimeMarker(first) && !first.isEmpty())
         txtStartTime->setText(TimeText::compact(TimeText::parse(first).time()));
-    lblProgFrom->setText(Settings.TimeBasedPlayout == 1 ? "00:00:00" : first);
+    lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : first);
 }
 
 bool frmMovieData::dropPlayedRows()
@@ -241,12 +241,12 @@ bool frmMovieData::dropPlayedRows()
 
 void frmMovieData::JustSave()
 {
-    if (Settings.TimeBasedPlayout != 1) SavePL(currentPlaylist(), 1);
+    if (Settings.playout.TimeBasedPlayout != 1) SavePL(currentPlaylist(), 1);
 }
 
 void frmMovieData::SHOWPLAYLIST()
 {
-    if (Settings.TimeBasedPlayout == 1) return;
+    if (Settings.playout.TimeBasedPlayout == 1) return;
     // After the queue dropped its top entries the file is the grid less its
     // first rows: only those rows go.
     if (!dropPlayedRows()) OpenREF(currentPlaylist(), 1);

@@ -7,15 +7,15 @@ TEST_F(ReadLogoINI, NoFileGivesTheDefaultsAndPointsBackAtTheEditionFile)
 {
     SettingsLoader::ReadLogoINI();
     EXPECT_EQ(MessageSink::shown(), QStringList {});
-    EXPECT_EQ(Settings.WMARKTRANS, 50);
+    EXPECT_EQ(Settings.logos.WMARKTRANS, 50);
     for (quint8 trans :
-        { Settings.LogoTrans1, Settings.LogoTrans2, Settings.LogoTrans3, Settings.LogoTrans4 })
+        { Settings.logos.LogoTrans1, Settings.logos.LogoTrans2, Settings.logos.LogoTrans3, Settings.logos.LogoTrans4 })
         EXPECT_EQ(trans, 250);
-    for (qint32 size : { Settings.LogoWD1, Settings.LogoWD4, Settings.LogoHT1, Settings.LogoHT4 })
+    for (qint32 size : { Settings.logos.LogoWD1, Settings.logos.LogoWD4, Settings.logos.LogoHT1, Settings.logos.LogoHT4 })
         EXPECT_EQ(size, 2500);
-    EXPECT_EQ(Settings.ShowLogo1, 0);
-    EXPECT_EQ(Settings.LogoIsSet1, 0);
-    EXPECT_EQ(Settings.LogoName1, "");
+    EXPECT_EQ(Settings.logos.ShowLogo1, 0);
+    EXPECT_EQ(Settings.logos.LogoIsSet1, 0);
+    EXPECT_EQ(Settings.logos.LogoName1, "");
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
 }
 
@@ -27,45 +27,45 @@ TEST_F(ReadLogoINI, ReadsEveryKindAndReloadsKeepMissingKeys)
             "LogoTrans1=0", "WMARKTRANS=0", "LogoWD2=0", "LogoHT3=90", "LogoTB1=1", "SEETHRUCOLOR5=1" });
     SettingsLoader::ReadLogoINI();
     EXPECT_EQ(MessageSink::shown(), QStringList {});
-    EXPECT_EQ(Settings.ShowLogo1, 1);
-    EXPECT_EQ(Settings.LogoIsSet1, 1);
-    EXPECT_EQ(Settings.LogoIsSet3, 1);
-    EXPECT_EQ(Settings.LogoIsSet2, 0);
-    EXPECT_EQ(Settings.ShowLogo5, 1);
-    EXPECT_EQ(Settings.LogoTop1, 12);
-    EXPECT_EQ(Settings.LogoTop2, 14);
-    EXPECT_EQ(Settings.LogoLeft1, 12345);
-    EXPECT_EQ(Settings.LogoInterval1, 2.5);
-    EXPECT_EQ(Settings.LogoName1, QString(250, 'n')) << "logo paths are read whole";
-    EXPECT_EQ(Settings.LogoText2, QString(47, 't'));
-    EXPECT_EQ(Settings.LogoTrans1, 250);
-    EXPECT_EQ(Settings.WMARKTRANS, 50);
-    EXPECT_EQ(Settings.LogoWD2, 2500);
-    EXPECT_EQ(Settings.LogoHT3, 90);
-    EXPECT_EQ(Settings.LogoTB1, 1);
-    EXPECT_EQ(Settings.SEETHRUCOLOR5, 1);
+    EXPECT_EQ(Settings.logos.ShowLogo1, 1);
+    EXPECT_EQ(Settings.logos.LogoIsSet1, 1);
+    EXPECT_EQ(Settings.logos.LogoIsSet3, 1);
+    EXPECT_EQ(Settings.logos.LogoIsSet2, 0);
+    EXPECT_EQ(Settings.logos.ShowLogo5, 1);
+    EXPECT_EQ(Settings.logos.LogoTop1, 12);
+    EXPECT_EQ(Settings.logos.LogoTop2, 14);
+    EXPECT_EQ(Settings.logos.LogoLeft1, 12345);
+    EXPECT_EQ(Settings.logos.LogoInterval1, 2.5);
+    EXPECT_EQ(Settings.logos.LogoName1, QString(250, 'n')) << "logo paths are read whole";
+    EXPECT_EQ(Settings.logos.LogoText2, QString(47, 't'));
+    EXPECT_EQ(Settings.logos.LogoTrans1, 250);
+    EXPECT_EQ(Settings.logos.WMARKTRANS, 50);
+    EXPECT_EQ(Settings.logos.LogoWD2, 2500);
+    EXPECT_EQ(Settings.logos.LogoHT3, 90);
+    EXPECT_EQ(Settings.logos.LogoTB1, 1);
+    EXPECT_EQ(Settings.logos.SEETHRUCOLOR5, 1);
 
     // A rotating logo changed the name in memory; closing the output reloads it.
-    Settings.LogoName1 = "logos1\\other.png";
+    Settings.logos.LogoName1 = "logos1\\other.png";
     writeIni(data() + "/chlogo.ini", { "LogoName1=" + QString(250, 'n'), "ShowLogo3=0" });
     SettingsLoader::ReadLogoINI();
-    EXPECT_EQ(Settings.LogoName1, QString(250, 'n'));
-    EXPECT_EQ(Settings.ShowLogo1, 1) << "a key gone from the file keeps its value";
-    EXPECT_EQ(Settings.LogoIsSet1, 1);
-    EXPECT_EQ(Settings.LogoIsSet3, 0);
+    EXPECT_EQ(Settings.logos.LogoName1, QString(250, 'n'));
+    EXPECT_EQ(Settings.logos.ShowLogo1, 1) << "a key gone from the file keeps its value";
+    EXPECT_EQ(Settings.logos.LogoIsSet1, 1);
+    EXPECT_EQ(Settings.logos.LogoIsSet3, 0);
 }
 
 TEST_F(ReadLogoINI, BadValuesAreReportedAndTheRestStillLoads)
 {
-    Settings.LogoIsSet2 = 1;
+    Settings.logos.LogoIsSet2 = 1;
     writeIni(
         data() + "/chlogo.ini", { "ShowLogo2=300", "LogoTrans2=300", "LogoTrans3=120", "LogoInterval4=3" });
     SettingsLoader::ReadLogoINI();
     EXPECT_EQ(MessageSink::shown(), (QStringList { "Unknown error RLINI 6", "Unknown error RLINI 6" }));
-    EXPECT_EQ(Settings.ShowLogo2, 300);
-    EXPECT_EQ(Settings.LogoIsSet2, 1) << "the copy that does not fit keeps its value";
-    EXPECT_EQ(Settings.LogoTrans2, 250);
-    EXPECT_EQ(Settings.LogoTrans3, 120);
-    EXPECT_EQ(Settings.LogoInterval4, 3);
+    EXPECT_EQ(Settings.logos.ShowLogo2, 300);
+    EXPECT_EQ(Settings.logos.LogoIsSet2, 1) << "the copy that does not fit keeps its value";
+    EXPECT_EQ(Settings.logos.LogoTrans2, 250);
+    EXPECT_EQ(Settings.logos.LogoTrans3, 120);
+    EXPECT_EQ(Settings.logos.LogoInterval4, 3);
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
 }

@@ -27,67 +27,67 @@ TEST_F(Readini, NoSettingsFilesGiveTheDefaults)
     EXPECT_EQ(MessageSink::shown(), QStringList {});
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
 
-    EXPECT_EQ(s.SCROLLTOP, 450);
-    EXPECT_EQ(s.DefaultScrollTop, 450);
-    EXPECT_EQ(s.SWFBANNERWIDTH, 720);
-    EXPECT_EQ(s.SWFBANNEHEIGHT, 100);
-    EXPECT_EQ(s.VVWIDTH, 600);
-    EXPECT_EQ(s.VVHEIGHT, 450);
-    EXPECT_EQ(s.VAWIDTH, 200);
-    EXPECT_EQ(s.VAHEIGHT, 450);
-    EXPECT_EQ(s.CompressDuration, 5);
-    EXPECT_EQ(s.FLCBGCOLOR, "0");
-    EXPECT_EQ(s.NowTextSize, 12);
-    EXPECT_EQ(s.NowNextFont, "Arial");
-    EXPECT_EQ(s.BarSkin, "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf");
-    EXPECT_EQ(s.DisplayUnitNumber, 1);
-    EXPECT_EQ(s.RefHz, 50);
-    EXPECT_EQ(s.DecklinkVol, 100);
-    EXPECT_EQ(s.InfoLine1Trans, 255);
-    EXPECT_EQ(s.InfoLine4Trans, 255);
-    EXPECT_EQ(s.RTFNEWSCOLOR3, "0");
-    EXPECT_EQ(s.MsgbgColto2, "0");
-    EXPECT_EQ(s.BNFont, "Arial");
-    EXPECT_EQ(s.capFont, "Arial");
-    EXPECT_EQ(s.BNSize, 20);
-    EXPECT_EQ(s.BNswfHeight, 45);
-    EXPECT_EQ(s.BNswfWidth, 645);
-    EXPECT_EQ(s.BNTextMarginTop, 85);
-    EXPECT_EQ(s.BNTextMarginLeft, 50);
-    EXPECT_EQ(s.capfontSize, 15);
-    EXPECT_EQ(s.WeatherAlpha, 255);
-    EXPECT_EQ(s.BnewsSWF, "");
-    EXPECT_EQ(s.MOVIEWIDTH, 1280);
-    EXPECT_EQ(s.MOVIEHEIGHT, 720);
-    EXPECT_EQ(s.WLIVEWIDTH, 352);
-    EXPECT_EQ(s.WLIVEHEIGHT, 288);
-    EXPECT_EQ(s.NowBGLeft, 24);
-    EXPECT_EQ(s.NowBGTop, 328);
-    EXPECT_EQ(s.BackinBGLeft, 14);
-    EXPECT_EQ(s.BackinBGTop, 8);
-    EXPECT_EQ(s.PollBoxTop, 200);
-    EXPECT_EQ(s.SCALATOP, 500);
-    EXPECT_EQ(s.MsgCol1, "0");
-    EXPECT_EQ(s.Sep1, "*");
-    EXPECT_EQ(s.Sep2, "*");
-    EXPECT_EQ(s.EmSpeed2, 50);
-    EXPECT_EQ(s.CaptionScrollSpeed, 10);
-    EXPECT_EQ(s.CLOCKTOP, 0);
-    EXPECT_EQ(s.ShowCrawlers, 0);
-    EXPECT_EQ(s.PollY, 0);
-    EXPECT_EQ(s.FirstItemPlayTime, "");
-    EXPECT_EQ(s.PlayPosition, 0);
-    EXPECT_EQ(s.CategoryFolders[1], "");
-    EXPECT_EQ(s.AdFolder, "");
-    EXPECT_EQ(s.WMARKTRANS, 50) << "the logo settings are loaded last";
-    EXPECT_EQ(s.LogoTrans1, 250);
-    EXPECT_EQ(s.LogoTrans4, 250);
+    EXPECT_EQ(s.scroll.SCROLLTOP, 450);
+    EXPECT_EQ(s.scroll.DefaultScrollTop, 450);
+    EXPECT_EQ(s.scroll.SWFBANNERWIDTH, 720);
+    EXPECT_EQ(s.scroll.SWFBANNEHEIGHT, 100);
+    EXPECT_EQ(s.scroll.VVWIDTH, 600);
+    EXPECT_EQ(s.scroll.VVHEIGHT, 450);
+    EXPECT_EQ(s.scroll.VAWIDTH, 200);
+    EXPECT_EQ(s.scroll.VAHEIGHT, 450);
+    EXPECT_EQ(s.scroll.CompressDuration, 5);
+    EXPECT_EQ(s.scroll.FLCBGCOLOR, "0");
+    EXPECT_EQ(s.nowNext.NowTextSize, 12);
+    EXPECT_EQ(s.nowNext.NowNextFont, "Arial");
+    EXPECT_EQ(s.nowNext.BarSkin, "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf");
+    EXPECT_EQ(s.playout.DisplayUnitNumber, 1);
+    EXPECT_EQ(s.playout.RefHz, 50);
+    EXPECT_EQ(s.playout.DecklinkVol, 100);
+    EXPECT_EQ(s.news.InfoLine1Trans, 255);
+    EXPECT_EQ(s.news.InfoLine4Trans, 255);
+    EXPECT_EQ(s.news.RTFNEWSCOLOR3, "0");
+    EXPECT_EQ(s.news.MsgbgColto2, "0");
+    EXPECT_EQ(s.news.BNFont, "Arial");
+    EXPECT_EQ(s.news.capFont, "Arial");
+    EXPECT_EQ(s.news.BNSize, 20);
+    EXPECT_EQ(s.news.BNswfHeight, 45);
+    EXPECT_EQ(s.news.BNswfWidth, 645);
+    EXPECT_EQ(s.news.BNTextMarginTop, 85);
+    EXPECT_EQ(s.news.BNTextMarginLeft, 50);
+    EXPECT_EQ(s.news.capfontSize, 15);
+    EXPECT_EQ(s.news.WeatherAlpha, 255);
+    EXPECT_EQ(s.news.BnewsSWF, "");
+    EXPECT_EQ(s.positions.MOVIEWIDTH, 1280);
+    EXPECT_EQ(s.positions.MOVIEHEIGHT, 720);
+    EXPECT_EQ(s.positions.WLIVEWIDTH, 352);
+    EXPECT_EQ(s.positions.WLIVEHEIGHT, 288);
+    EXPECT_EQ(s.positions.NowBGLeft, 24);
+    EXPECT_EQ(s.positions.NowBGTop, 328);
+    EXPECT_EQ(s.positions.BackinBGLeft, 14);
+    EXPECT_EQ(s.positions.BackinBGTop, 8);
+    EXPECT_EQ(s.positions.PollBoxTop, 200);
+    EXPECT_EQ(s.positions.SCALATOP, 500);
+    EXPECT_EQ(s.news.MsgCol1, "0");
+    EXPECT_EQ(s.news.Sep1, "*");
+    EXPECT_EQ(s.news.Sep2, "*");
+    EXPECT_EQ(s.news.EmSpeed2, 50);
+    EXPECT_EQ(s.news.CaptionScrollSpeed, 10);
+    EXPECT_EQ(s.positions.CLOCKTOP, 0);
+    EXPECT_EQ(s.scroll.ShowCrawlers, 0);
+    EXPECT_EQ(s.nowNext.PollY, 0);
+    EXPECT_EQ(s.run.FirstItemPlayTime, "");
+    EXPECT_EQ(s.run.PlayPosition, 0);
+    EXPECT_EQ(s.run.CategoryFolders[1], "");
+    EXPECT_EQ(s.run.AdFolder, "");
+    EXPECT_EQ(s.logos.WMARKTRANS, 50) << "the logo settings are loaded last";
+    EXPECT_EQ(s.logos.LogoTrans1, 250);
+    EXPECT_EQ(s.logos.LogoTrans4, 250);
     EXPECT_TRUE(QFileInfo(data() + "/PlayList.Ref").isFile()) << "an absent playlist is created empty";
     EXPECT_EQ(QFileInfo(data() + "/PlayList.Ref").size(), 0);
 
     TempDrives::writeFile(data() + "/skins/breakingnews.swf", "FWS");
     SettingsLoader::Readini();
-    EXPECT_EQ(Settings.BnewsSWF, "C:\\Pellior3\\skins\\breakingnews.swf");
+    EXPECT_EQ(Settings.news.BnewsSWF, "C:\\Pellior3\\skins\\breakingnews.swf");
 }
 
 TEST_F(Readini, EveryKindOfRow)
@@ -108,42 +108,42 @@ TEST_F(Readini, EveryKindOfRow)
     SettingsLoader::Readini();
     const SettingsStore& s = Settings;
     EXPECT_EQ(MessageSink::shown(), QStringList {});
-    EXPECT_EQ(s.SCROLLTOP, 380.5);
-    EXPECT_EQ(s.DefaultScrollTop, 380.5);
-    EXPECT_EQ(s.NowNextFont, QString(255, 'f'));
-    EXPECT_EQ(s.ShowMagicBars, 0) << "the second bar has no top";
-    EXPECT_EQ(s.MagicBar1Top, 120);
-    EXPECT_EQ(s.InfoLine1Top, 12345);
-    EXPECT_EQ(s.NowTextSize, 4);
-    EXPECT_EQ(s.ShutPCTime, "");
-    EXPECT_EQ(s.ShutSWTime, "1430");
-    EXPECT_EQ(s.AudioUnitNo, 1);
-    EXPECT_EQ(s.ShowCrawlers, 0);
-    EXPECT_EQ(s.EmSpeed, 12);
-    EXPECT_EQ(s.CaptionScrollSpeed, 999);
-    EXPECT_EQ(s.CompressDuration, -5);
-    EXPECT_EQ(s.SWFBANNERWIDTH, 720);
-    EXPECT_EQ(s.NowBGTop, -3);
-    EXPECT_EQ(s.MOVIEWIDTH, 1280);
-    EXPECT_EQ(s.MOVIEHEIGHT, 720);
-    EXPECT_EQ(s.BNFont, "Arial");
-    EXPECT_EQ(s.capFont, "font");
-    EXPECT_EQ(s.MsgFont[1], "Verdana");
-    EXPECT_EQ(s.EmergencySize[0], 24);
-    EXPECT_EQ(s.DIRECTSTART, 2);
-    EXPECT_EQ(s.WeatherOnStartup, 1);
-    EXPECT_EQ(s.DecklinkVol, 80);
-    EXPECT_EQ(s.BnewsSWF, "D:\\news.swf");
-    EXPECT_EQ(s.BarSkin, "D:\\bar.swf");
-    EXPECT_EQ(s.SecretPhoneCode, 1234567);
-    EXPECT_EQ(s.RSSSite2, "http://feed");
-    EXPECT_EQ(s.PollQn, "Who?");
-    EXPECT_EQ(s.PollY, 7);
-    EXPECT_EQ(s.PollN, 3);
-    EXPECT_EQ(s.CategoryFolders[3], QString(60, 'v')) << "paths are read whole";
-    EXPECT_EQ(s.CategoryNames[1], QString(47, 'n'));
-    EXPECT_EQ(s.CategoryNames[9], "Late Night");
-    EXPECT_EQ(s.AdFolder, "E:\\Ads");
+    EXPECT_EQ(s.scroll.SCROLLTOP, 380.5);
+    EXPECT_EQ(s.scroll.DefaultScrollTop, 380.5);
+    EXPECT_EQ(s.nowNext.NowNextFont, QString(255, 'f'));
+    EXPECT_EQ(s.playout.ShowMagicBars, 0) << "the second bar has no top";
+    EXPECT_EQ(s.playout.MagicBar1Top, 120);
+    EXPECT_EQ(s.news.InfoLine1Top, 12345);
+    EXPECT_EQ(s.nowNext.NowTextSize, 4);
+    EXPECT_EQ(s.playout.ShutPCTime, "");
+    EXPECT_EQ(s.playout.ShutSWTime, "1430");
+    EXPECT_EQ(s.playout.AudioUnitNo, 1);
+    EXPECT_EQ(s.scroll.ShowCrawlers, 0);
+    EXPECT_EQ(s.news.EmSpeed, 12);
+    EXPECT_EQ(s.news.CaptionScrollSpeed, 999);
+    EXPECT_EQ(s.scroll.CompressDuration, -5);
+    EXPECT_EQ(s.scroll.SWFBANNERWIDTH, 720);
+    EXPECT_EQ(s.positions.NowBGTop, -3);
+    EXPECT_EQ(s.positions.MOVIEWIDTH, 1280);
+    EXPECT_EQ(s.positions.MOVIEHEIGHT, 720);
+    EXPECT_EQ(s.news.BNFont, "Arial");
+    EXPECT_EQ(s.news.capFont, "font");
+    EXPECT_EQ(s.news.MsgFont[1], "Verdana");
+    EXPECT_EQ(s.news.EmergencySize[0], 24);
+    EXPECT_EQ(s.playout.DIRECTSTART, 2);
+    EXPECT_EQ(s.news.WeatherOnStartup, 1);
+    EXPECT_EQ(s.playout.DecklinkVol, 80);
+    EXPECT_EQ(s.news.BnewsSWF, "D:\\news.swf");
+    EXPECT_EQ(s.nowNext.BarSkin, "D:\\bar.swf");
+    EXPECT_EQ(s.playout.SecretPhoneCode, 1234567);
+    EXPECT_EQ(s.news.RSSSite2, "http://feed");
+    EXPECT_EQ(s.nowNext.PollQn, "Who?");
+    EXPECT_EQ(s.nowNext.PollY, 7);
+    EXPECT_EQ(s.nowNext.PollN, 3);
+    EXPECT_EQ(s.run.CategoryFolders[3], QString(60, 'v')) << "paths are read whole";
+    EXPECT_EQ(s.run.CategoryNames[1], QString(47, 'n'));
+    EXPECT_EQ(s.run.CategoryNames[9], "Late Night");
+    EXPECT_EQ(s.run.AdFolder, "E:\\Ads");
     EXPECT_FALSE(QFileInfo::exists(data() + "/PlayList.Ref")) << "time-based playout skips the playlist";
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
 }
@@ -160,22 +160,22 @@ TEST_F(Readini, ValuesThatDoNotFitAreReportedAndTheLoadGoesOn)
     EXPECT_EQ(MessageSink::shown(),
         (QStringList { "Inifile variable error", "Inifile variable error", "Unknown error RI 13",
             "Inifile variable error", "Inifile variable error" }));
-    EXPECT_EQ(Settings.NowTextSize, 12);
-    EXPECT_EQ(Settings.InfoLine2Trans, 255);
-    EXPECT_EQ(Settings.DecklinkVol, 100) << "the bad key gets its default";
-    EXPECT_EQ(Settings.PollY, 0);
-    EXPECT_EQ(Settings.CLOCKTOP, 0);
-    EXPECT_EQ(Settings.RefHz, 60) << "keys after an unknown error are still read";
-    EXPECT_EQ(Settings.BarSkin, "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf");
-    EXPECT_EQ(Settings.CategoryFolders[1], "C:\\Films");
-    EXPECT_EQ(Settings.LogoIsSet1, 1);
+    EXPECT_EQ(Settings.nowNext.NowTextSize, 12);
+    EXPECT_EQ(Settings.news.InfoLine2Trans, 255);
+    EXPECT_EQ(Settings.playout.DecklinkVol, 100) << "the bad key gets its default";
+    EXPECT_EQ(Settings.nowNext.PollY, 0);
+    EXPECT_EQ(Settings.positions.CLOCKTOP, 0);
+    EXPECT_EQ(Settings.playout.RefHz, 60) << "keys after an unknown error are still read";
+    EXPECT_EQ(Settings.nowNext.BarSkin, "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf");
+    EXPECT_EQ(Settings.run.CategoryFolders[1], "C:\\Films");
+    EXPECT_EQ(Settings.logos.LogoIsSet1, 1);
 
     MessageSink::clear();
     QFile::remove(data() + "/Poll.ini");
     writeIni(data() + "/pelr.ini", { "DecklinkVol=300" });
     SettingsLoader::Readini();
     EXPECT_EQ(MessageSink::shown(), QStringList { "Inifile variable error" });
-    EXPECT_EQ(Settings.DecklinkVol, 100);
+    EXPECT_EQ(Settings.playout.DecklinkVol, 100);
 }
 
 TEST_F(Readini, EditionRules)
@@ -195,8 +195,8 @@ TEST_F(Readini, EditionRules)
     writeIni(data() + "/pelr.ini", { "DisplayUnitNumber=2", "TimeBasedPlayout=0" });
     QFile::remove(data() + "/PlayList.Ref");
     SettingsLoader::Readini();
-    EXPECT_EQ(Settings.DisplayUnitNumber, 4);
-    EXPECT_EQ(Settings.TimeBasedPlayout, 1);
+    EXPECT_EQ(Settings.playout.DisplayUnitNumber, 4);
+    EXPECT_EQ(Settings.playout.TimeBasedPlayout, 1);
     EXPECT_FALSE(QFileInfo::exists(data() + "/PlayList.Ref"));
 }
 
@@ -209,10 +209,10 @@ TEST_F(Readini, FirstPlaylistEntryAndResumePosition)
     for (const Case& c :
         { Case { "16/12/2026 14:30:05", "143005" }, Case { "      COPIED", "" }, Case { "MULTI", "" },
             Case { "12:00:00", "120000" }, Case { "31/02/2026 10:00:00", "" }, Case { "", "" } }) {
-        Settings.FirstItemPlayTime = "old";
+        Settings.run.FirstItemPlayTime = "old";
         writePlaylist(data() + "/PlayList.Ref", c.time);
         SettingsLoader::Readini();
-        EXPECT_EQ(Settings.FirstItemPlayTime, c.playTime) << c.time.toStdString();
+        EXPECT_EQ(Settings.run.FirstItemPlayTime, c.playTime) << c.time.toStdString();
     }
     EXPECT_EQ(MessageSink::shown(), QStringList {});
 
@@ -232,12 +232,12 @@ TEST_F(Readini, FirstPlaylistEntryAndResumePosition)
         MessageSink::clear();
         TempDrives::writeFile(data() + "/point.txt", p.text);
         SettingsLoader::Readini();
-        EXPECT_EQ(Settings.PlayPosition, p.position) << p.text.constData();
+        EXPECT_EQ(Settings.run.PlayPosition, p.position) << p.text.constData();
         EXPECT_EQ(MessageSink::shown(), p.messages) << p.text.constData();
     }
     EXPECT_FALSE(QFileInfo::exists(data() + "/point.txt")) << "an empty point.txt is deleted";
     SettingsLoader::Readini();
-    EXPECT_EQ(Settings.PlayPosition, 0);
+    EXPECT_EQ(Settings.run.PlayPosition, 0);
 }
 
 TEST_F(Readini, MissingDataDriveFallsBackToTheProgramFolder)
@@ -249,10 +249,10 @@ TEST_F(Readini, MissingDataDriveFallsBackToTheProgramFolder)
     EXPECT_EQ(MessageSink::shown(), QStringList { driveMessage });
     EXPECT_EQ(App.DataDrive, "C");
     EXPECT_EQ(App.DataFolder, drives.programDir());
-    EXPECT_EQ(Settings.BnewsSWF, drives.programDir() + "\\skins\\breakingnews.swf");
-    EXPECT_EQ(Settings.RefHz, 50) << "the load runs to its end";
-    EXPECT_EQ(Settings.AdFolder, "C:\\Ads");
-    EXPECT_EQ(Settings.WMARKTRANS, 50);
+    EXPECT_EQ(Settings.news.BnewsSWF, drives.programDir() + "\\skins\\breakingnews.swf");
+    EXPECT_EQ(Settings.playout.RefHz, 50) << "the load runs to its end";
+    EXPECT_EQ(Settings.run.AdFolder, "C:\\Ads");
+    EXPECT_EQ(Settings.logos.WMARKTRANS, 50);
     EXPECT_EQ(CurrentIniPath, drives.programDir() + "\\pelr.ini");
     EXPECT_TRUE(QFileInfo::exists(drives.programDir() + "/PlayList.Ref"))
         << "later steps use the program folder";
@@ -264,6 +264,6 @@ TEST_F(Readini, MissingDataFolderFallsBackWhenThePlaylistCannotBeOpened)
     SettingsLoader::Readini();
     EXPECT_EQ(MessageSink::shown(), QStringList { driveMessage });
     EXPECT_EQ(App.DataFolder, drives.programDir());
-    EXPECT_EQ(Settings.RefHz, 50);
+    EXPECT_EQ(Settings.playout.RefHz, 50);
     EXPECT_EQ(CurrentIniPath, drives.programDir() + "\\pelr.ini");
 }

@@ -102,15 +102,15 @@ TEST_F(SettingRowTest, WriteRuleWritesTheKeyAndSetsTheField)
 {
     CurrentIniPath = SettingsFile::editionIni();
     writeIni(data() + "/pelr.ini", { "SCROLLTOP=1", "Other=x" });
-    EXPECT_TRUE(SettingsFile::writeSetting("scrolltop", Settings.SCROLLTOP, 380.5));
-    EXPECT_TRUE(SettingsFile::writeSetting("NowTextSize", Settings.NowTextSize, qint16(-3)));
-    EXPECT_TRUE(SettingsFile::writeSetting("BNFont", Settings.BNFont, QString("Tahoma")));
-    EXPECT_EQ(Settings.SCROLLTOP, 380.5);
-    EXPECT_EQ(Settings.BNFont, "Tahoma");
+    EXPECT_TRUE(SettingsFile::writeSetting("scrolltop", Settings.scroll.SCROLLTOP, 380.5));
+    EXPECT_TRUE(SettingsFile::writeSetting("NowTextSize", Settings.nowNext.NowTextSize, qint16(-3)));
+    EXPECT_TRUE(SettingsFile::writeSetting("BNFont", Settings.news.BNFont, QString("Tahoma")));
+    EXPECT_EQ(Settings.scroll.SCROLLTOP, 380.5);
+    EXPECT_EQ(Settings.news.BNFont, "Tahoma");
     EXPECT_EQ(TempDrives::readFile(data() + "/pelr.ini"),
         "[General]\r\nSCROLLTOP=380.5\r\nOther=x\r\nNowTextSize=-3\r\nBNFont=Tahoma\r\n");
 
     CurrentIniPath = "Q:\\pelr.ini";
-    EXPECT_FALSE(SettingsFile::writeSetting("RefHz", Settings.RefHz, qint16(60)));
-    EXPECT_EQ(Settings.RefHz, 60);
+    EXPECT_FALSE(SettingsFile::writeSetting("RefHz", Settings.playout.RefHz, qint16(60)));
+    EXPECT_EQ(Settings.playout.RefHz, 60);
 }

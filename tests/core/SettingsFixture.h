@@ -28,7 +28,7 @@ protected:
         App.OutputWidth = 1280;
         App.OutputHeight = 720;
         Settings = SettingsStore {};
-        Settings.DisplayUnitNumber = 1;
+        Settings.playout.DisplayUnitNumber = 1;
         CurrentIniPath.clear();
         MessageSink::clear();
         QDir().mkpath(data());

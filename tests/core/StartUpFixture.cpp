@@ -1,5 +1,6 @@
 #include "StartUpFixture.h"
 
+#include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/ProgramEnd.h"
 #include "core/RuntimeFolder.h"
@@ -37,7 +38,10 @@ StartUpFixture::StartUpFixture()
     using MenuTargets::Target;
     for (Target t : { Target::OperatorWindow, Target::CategoryFolders, Target::AdGroups, Target::Settings,
              Target::NewsSettings, Target::ChannelLogos, Target::SupportPage })
-        MenuTargets::setOpener(t, [this, t] { opened << MenuTargets::windowName(t); });
+        Forms::registerWindow(MenuTargets::windowName(t), [this, t] {
+            opened << MenuTargets::windowName(t);
+            return new QWidget;
+        });
     MenuTargets::setStartPlay([this] { ++startPlay; });
     MenuTargets::setStartLive([this] { ++startLive; });
     ProgramEnd::setHandler([this](const QString& message) { ends << message; });
@@ -53,7 +57,8 @@ StartUpFixture::~StartUpFixture()
     using MenuTargets::Target;
     for (Target t : { Target::OperatorWindow, Target::CategoryFolders, Target::AdGroups, Target::Settings,
              Target::NewsSettings, Target::ChannelLogos, Target::SupportPage })
-        MenuTargets::setOpener(t, {});
+        Forms::registerWindow(MenuTargets::windowName(t), {});
+    Forms::unloadAll();
     ProgramEnd::setHandler({});
     frmMain::setReportViewer({});
     MenuTargets::setStartPlay({});

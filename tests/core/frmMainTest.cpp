@@ -1,3 +1,4 @@
+#include "core/Forms.h"
 #include "core/frmMain.h"
 
 #include "StartUpFixture.h"
@@ -199,6 +200,7 @@ TEST_F(frmMainTest, KeyPressAndMenuActionsCancelTheAutoStart)
         { Press { menu.StyleButton1[0], "frmMovieData" }, Press { menu.StyleButton3[0], "frmScriptsForEdit" },
             Press { menu.StyleButton4[0], "frmPref" }, Press { menu.StyleButtonOst[0], "frmCat" } }) {
         SCOPED_TRACE(p.window);
+        Forms::unloadAll(); // each press loads its window afresh
         menu.tmrDirectStart->start();
         p.button->click();
         EXPECT_FALSE(menu.tmrDirectStart->isActive());
@@ -245,7 +247,7 @@ TEST_F(frmMainTest, ExitAsksAndEndsOnlyOnYes)
 TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
 {
     ASSERT_FALSE(load().endProgram);
-    Settings.CategoryFolders[1] = "C:\\Media";
+    Settings.run.CategoryFolders[1] = "C:\\Media";
     writePlaylist("gone.mpg", 1);
     menu.Command2->click();
     ASSERT_EQ(viewed.size(), 1);
@@ -262,7 +264,8 @@ TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
 
     // Time-based playout makes no report.
     QFile::remove(dataDir() + "/Missing.txt");
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
+    Forms::unloadAll();
     menu.Command2->click();
     EXPECT_FALSE(QFileInfo::exists(dataDir() + "/Missing.txt"));
     EXPECT_EQ(opened.size(), 2);

@@ -18,7 +18,7 @@ TEST_F(QueueFixture, MediaEntryOpensItsRangeLogsAndGoesOnAir)
     PlaylistEntry e = entry("Some Long Movie 01.mpg", 2, 590, 10, 600);
     e.VDOT = 1;
     writeQueue({ e, entry("next.mpg", 2) });
-    Settings.PlayPosition = 120;
+    Settings.run.PlayPosition = 120;
     queue.PlayTopVideo();
 
     EXPECT_EQ(opens(), QStringList { "Open(\"C:\\cat2\\Some Long Movie 01.mpg\", 130, 600, 0)" });
@@ -30,7 +30,7 @@ TEST_F(QueueFixture, MediaEntryOpensItsRangeLogsAndGoesOnAir)
     EXPECT_TRUE(host.has("reportAsRun(Some Long Movie 01.mpg, MOV,  600)"));
     EXPECT_EQ(playLog(),
         "MVL - 07/03/2026 10:00:05  -  Some Long Movie 01.mpg - 07/03/2026 10:00:00           \r\n");
-    EXPECT_EQ(Settings.FirstItemPlayTime, "100000");
+    EXPECT_EQ(Settings.run.FirstItemPlayTime, "100000");
     EXPECT_EQ(queue.CurrentCategory, 2);
     EXPECT_EQ(readQueue().size(), 2); // a media entry leaves the queue when it ends
 }
@@ -47,7 +47,7 @@ TEST_F(QueueFixture, PlayRangeFollowsTheResumeRules)
         { 0, 2.5, 10.5, "2, 10" } };
     for (const Case& c : cases) {
         writeQueue({ entry("a.mpg", 2, 60, c.from, c.to) });
-        Settings.PlayPosition = c.position;
+        Settings.run.PlayPosition = c.position;
         player.takeCalls();
         queue.PlayTopVideo();
         EXPECT_EQ(opens(), QStringList { QString("Open(\"C:\\cat2\\a.mpg\", %1, 0)").arg(c.open) }) << c.position;
@@ -96,7 +96,7 @@ TEST_F(QueueFixture, SpotAdArmsBackInAndLogsAdLine)
     for (const char* ad : { "a1.mpg", "a2.mpg", "a3.mpg" })
         touch(QString("ads/") + ad);
     writeQueue({ entry("a1.mpg", 11, 30), entry("a2.mpg", 11, 30), entry("a3.mpg", 11, 30), entry("m.mpg", 2) });
-    Settings.BackInSecsMargin = 20;
+    Settings.nowNext.BackInSecsMargin = 20;
     host.squeezed = true;
     host.onAir = 1;
     const QStringList expected[] = { { "armBackIn(67, 21)" }, { "armBackIn(37, 21)" }, { "armBackIn(7, 21)" } };
@@ -161,7 +161,7 @@ TEST_F(QueueFixture, PseudoEntriesGoTheirOwnWays)
     EXPECT_EQ(readQueue().size(), 1);
 
     writeQueue({ entry("LIVE", 97, 120) });
-    Settings.ShowCrawlers = 1;
+    Settings.scroll.ShowCrawlers = 1;
     queue.PlayTopVideo();
     EXPECT_TRUE(queue.LiveSlotOnAir);
     EXPECT_TRUE(host.has("LiveStart"));
@@ -177,7 +177,7 @@ TEST_F(QueueFixture, PseudoEntriesGoTheirOwnWays)
 TEST_F(QueueFixture, EmptyQueueRules)
 {
     writeQueue({});
-    Settings.LoopPlaylist = 1;
+    Settings.playout.LoopPlaylist = 1;
     queue.PlayTopVideo();
     EXPECT_TRUE(opens().isEmpty());
     EXPECT_FALSE(host.has("SHOWPLAYLIST"));
@@ -193,7 +193,7 @@ TEST_F(QueueFixture, EmptyQueueRules)
     EXPECT_EQ(player.main().source, "C:\\cat2\\again.mpg");
     EXPECT_EQ(readQueue().size(), 1);
 
-    Settings.LoopPlaylist = 0;
+    Settings.playout.LoopPlaylist = 0;
     writeQueue({});
     touch("Pellior3/banner.jpg");
     queue.PlayTopVideo();
@@ -201,14 +201,14 @@ TEST_F(QueueFixture, EmptyQueueRules)
     EXPECT_TRUE(queue.ScrollStartDone);
     EXPECT_TRUE(host.has("HideWatchingBar"));
 
-    Settings.LiveAfterPLEnds = 1;
+    Settings.playout.LiveAfterPLEnds = 1;
     player.takeCalls();
     queue.PlayTopVideo();
     EXPECT_TRUE(host.has("StartTV"));
     EXPECT_TRUE(opens().isEmpty());
 
     host.calls.clear();
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
     queue.PlayTopVideo();
     EXPECT_FALSE(host.has("StartTV"));
 }

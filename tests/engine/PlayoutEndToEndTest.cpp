@@ -1,7 +1,9 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "engine/OutputLinks.h"
+#include "core/StartUp.h"
+#include "engine/Links.h"
+#include "engine/OverlaysLink.h"
 #include "engine/QueueFile.h"
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
@@ -41,16 +43,15 @@ protected:
     {
         MpvPlayer::setGlobalOptions({ { "ao", "null" } });
         MessageSink::clear();
-        App = AppGlobals {};
-        Settings = SettingsStore {};
-        outputLinks() = OutputLinks {};
+        StartUp::resetShared();
+        Links::resetAll();
         App.DataFolder = "C:\\Pellior3";
         App.ScaleX = App.ScaleY = 0.2;
         App.VideoFrameWidth = 160;
         App.VideoFrameHeight = 120;
         App.EditionLive = 1; // no bar-skin message
         App.EditionDisplayName = "Pellior 3";
-        Settings.CategoryFolders[2] = "C:\\media";
+        Settings.run.CategoryFolders[2] = "C:\\media";
         QDir().mkpath(data("PlayLogs"));
         QDir().mkpath(drives.drive('C') + "/media");
     }
@@ -102,8 +103,13 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     makeClip("three.mp4", 1);
     QImage(160, 120, QImage::Format_RGB32).save(data("banner.jpg"), "JPG");
     ProfileFile::writeString("C:\\media\\three.mp4.ini", "General", "IC", "000000");
-    int hiddenLogos = 0;
-    outputLinks().OverlayLogo = [&](int, const QString& file, int, int, int, int) { hiddenLogos += file.isEmpty(); };
+    struct Logos : OverlaysLink {
+        int hidden = 0;
+        void OverlayLogo(int, const QString& file, int, int, int, int) override { hidden += file.isEmpty(); }
+    };
+    auto* logos = new Logos;
+    Links::install<OverlaysLink>(std::unique_ptr<OverlaysLink>(logos));
+    const int& hiddenLogos = logos->hidden;
     const QString t1 = "07/03/2026 10:00:00", t2 = "07/03/2026 10:00:01", t3 = "07/03/2026 10:00:03";
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
         { entry("one.mp4", 0, 2, 1, t1), entry("two.mp4", 1, 3, 2, t2), entry("three.mp4", 0, 2, 1, t3) });
@@ -160,8 +166,8 @@ TEST_F(PlayoutEndToEnd, RestartResumesAtTheSavedSecond)
     EXPECT_EQ(queueCount(), 1);
 
     // The next start reads the resume second as the program's start does.
-    Settings.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
-    ASSERT_EQ(Settings.PlayPosition, 3);
+    Settings.run.PlayPosition = qint32(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
+    ASSERT_EQ(Settings.run.PlayPosition, 3);
     frmPlay* again = open();
     ASSERT_TRUE(cadmer->waitForMainFrame(5000));
     EXPECT_GE(cadmer->Position(), 2.9);

@@ -4,6 +4,7 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "engine/PlayoutQueue.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
@@ -21,18 +22,17 @@ protected:
     QueueFixture()
         : queue(player, host)
     {
-        App = AppGlobals {};
-        Settings = SettingsStore {};
+        StartUp::resetShared();
         App.DataFolder = "C:\\Pellior3";
         App.VideoFrameWidth = 720;
         App.VideoFrameHeight = 576;
         App.EditionDisplayName = "Pellior 3";
         QDir().mkpath(local("Pellior3/PlayLogs"));
         for (int n = 1; n <= 10; ++n) {
-            Settings.CategoryFolders[n] = QString("C:\\cat%1").arg(n);
+            Settings.run.CategoryFolders[n] = QString("C:\\cat%1").arg(n);
             QDir().mkpath(local(QString("cat%1").arg(n)));
         }
-        Settings.AdFolder = "C:\\ads";
+        Settings.run.AdFolder = "C:\\ads";
         QDir().mkpath(local("ads"));
         MessageSink::clear();
         queue.now = [this] { return clock; };

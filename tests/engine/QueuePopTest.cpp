@@ -14,10 +14,10 @@ TEST_F(QueueFixture, PopKeepsTheOtherRecordsByteForByte)
     second.COMT = 1;
     writeQueue({ entry("first.mpg", 2), second, entry("third.mpg", 4) });
     TempDrives::writeFile(local("Pellior3/point.txt"), " 12 \r\n");
-    Settings.PlayPosition = 12;
+    Settings.run.PlayPosition = 12;
     queue.DeleteTopVideo();
     EXPECT_EQ(readQueue(), (QList<PlaylistEntry> { second, entry("third.mpg", 4) }));
-    EXPECT_EQ(Settings.PlayPosition, 0);
+    EXPECT_EQ(Settings.run.PlayPosition, 0);
     EXPECT_FALSE(QFile::exists(local("Pellior3/point.txt")));
     EXPECT_TRUE(host.has("SHOWPLAYLIST"));
 
@@ -36,7 +36,7 @@ TEST_F(QueueFixture, PopKeepsTheOtherRecordsByteForByte)
 
 TEST_F(QueueFixture, TimeBasedLastRecordGoesToTheSchedule)
 {
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
     TempDrives::writeFile(local("Pellior3/point.txt"), " 12 \r\n");
     writeQueue({ entry("only.mpg", 2) });
     queue.Cadmer1_MediaEnded();
@@ -60,7 +60,7 @@ TEST_F(QueueFixture, MediaEndedBranches)
     queue.PLAYINGFILLER = false;
 
     queue.SkipNextPop = true;
-    Settings.PlayPosition = 50;
+    Settings.run.PlayPosition = 50;
     queue.Cadmer1_MediaEnded();
     EXPECT_FALSE(queue.SkipNextPop);
     EXPECT_EQ(readQueue().size(), 2);
@@ -78,7 +78,7 @@ TEST_F(QueueFixture, MediaEndedBranches)
     EXPECT_EQ(host.calls, QStringList { "stopVideoDuringLive" });
 
     host.calls.clear();
-    Settings.UseIPLive = 1;
+    Settings.live.UseIPLive = 1;
     App.EditionLive = 1;
     queue.Cadmer1_MediaEnded();
     EXPECT_EQ(host.calls, QStringList { "markStreamLost" });
@@ -89,10 +89,10 @@ TEST_F(QueueFixture, MediaEndedBranches)
 
 TEST_F(QueueFixture, StartItemOnAirByKind)
 {
-    Settings.ShowMagicBars = 1;
-    Settings.ShowCrawlers = 1;
-    Settings.LogoName5 = "wm.png";
-    Settings.ShowLogo5 = 1;
+    Settings.playout.ShowMagicBars = 1;
+    Settings.scroll.ShowCrawlers = 1;
+    Settings.logos.LogoName5 = "wm.png";
+    Settings.logos.ShowLogo5 = 1;
     touch("Pellior3/wm.png");
     host.textRoll = 0;
     queue.StartItemOnAir();
@@ -103,7 +103,7 @@ TEST_F(QueueFixture, StartItemOnAirByKind)
 
     host.calls.clear();
     queue.PLAYINGSPOTADSCURRENTLY = true;
-    Settings.ChromaOnVideo = 1;
+    Settings.playout.ChromaOnVideo = 1;
     queue.StartItemOnAir();
     EXPECT_EQ(host.calls,
         (QStringList { "SetAspectRatio", "chromaOnVideo", "showWaterMark(C:\\Pellior3\\wm.png)", "HideMagicBars",
@@ -121,10 +121,10 @@ void writeInstructions(const QString& path, const QString& code, const QString& 
 
 TEST_F(QueueFixture, InstructionsSetLogosAndScrolls)
 {
-    Settings.LogoLeft1 = 10;
-    Settings.LogoTop1 = 20;
-    Settings.LogoHT1 = 30;
-    Settings.LogoWD1 = 40;
+    Settings.logos.LogoLeft1 = 10;
+    Settings.logos.LogoTop1 = 20;
+    Settings.logos.LogoHT1 = 30;
+    Settings.logos.LogoWD1 = 40;
     const QString file = "C:\\Pellior3\\blankinstru.ini";
     struct Case {
         const char* code;
@@ -151,7 +151,7 @@ TEST_F(QueueFixture, InstructionsSetLogosAndScrolls)
         writeInstructions(file, c.code, "one.png");
         InstructionMarks marks;
         host.calls.clear();
-        ApplyItemInstructions(file, host, marks);
+        ApplyItemInstructions(file, marks);
         EXPECT_EQ(host.calls, c.calls) << c.code;
         EXPECT_EQ(QFile::exists(local("Pellior3/blankinstru.ini")), c.kept) << c.code;
     }
@@ -160,7 +160,7 @@ TEST_F(QueueFixture, InstructionsSetLogosAndScrolls)
     touch("cat2/m.mpg");
     writeQueue({ entry("m.mpg", 2) });
     writeInstructions(file, "000000");
-    ApplyItemInstructions(file, host, queue.Instructions);
+    ApplyItemInstructions(file, queue.Instructions);
     host.calls.clear();
     queue.PlayTopVideo();
     EXPECT_EQ(host.calls.filter(QRegularExpression("reload|ShowScrolls")),
@@ -208,10 +208,10 @@ TEST_F(QueueFixture, AlignToTheClock)
         for (int d : c.durations)
             entries << entry(QString("e%1").arg(entries.size()), 2, d, 0, 0, c.time);
         writeQueue(entries);
-        Settings.PlayPosition = -1;
+        Settings.run.PlayPosition = -1;
         DeletePowerOffVideos(queue, QDateTime(QDate(2026, 3, 7), c.clock, Qt::UTC));
         EXPECT_EQ(readQueue().size(), c.durations.size() - c.removed) << c.time;
-        EXPECT_EQ(Settings.PlayPosition, c.removed == c.durations.size() ? 0 : c.position) << c.time;
+        EXPECT_EQ(Settings.run.PlayPosition, c.removed == c.durations.size() ? 0 : c.position) << c.time;
     }
 
     writeQueue({ entry("x", 2, 60, 0, 0, "COPIED") });

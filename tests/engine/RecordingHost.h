@@ -1,10 +1,20 @@
 #pragma once
 
+#include "engine/FeedsLink.h"
+#include "engine/FillersLink.h"
+#include "engine/Links.h"
+#include "engine/LiveLink.h"
+#include "engine/NewsLink.h"
+#include "engine/OperatorLink.h"
+#include "engine/OverlaysLink.h"
 #include "engine/PlayoutHost.h"
+#include "engine/ScheduleLink.h"
+#include "engine/ScrollBandLink.h"
 
 #include <QStringList>
 
-// The queue's surroundings for tests: every call is written as one line
+// The queue's surroundings for tests: the output window itself and, while
+// the host lives, every neighbour's link. Every call is written as one line
 // (with its arguments where they matter) and the answers are plain fields.
 class RecordingHost : public PlayoutHost {
 public:
@@ -22,6 +32,9 @@ public:
     QString nowPlaying;
     QString minutesLeft;
 
+    RecordingHost();
+    ~RecordingHost() override { Links::resetAll(); }
+
     bool has(const QString& call) const { return calls.contains(call); }
 
     void showOutputWindow() override { calls << "showOutputWindow"; }
@@ -29,65 +42,130 @@ public:
     void setNowPlayingName(const QString& name) override { nowPlaying = name; }
     void HideMovieNameContinuous() override { calls << "HideMovieNameContinuous"; }
     void ShowMovieNameContinuous() override { calls << "ShowMovieNameContinuous"; }
-    void HideWatchingBar() override { calls << "HideWatchingBar"; }
     void startPlayTimers() override { calls << "startPlayTimers"; }
     void stopPlayPoints() override { calls << "stopPlayPoints"; }
     void yieldToEvents() override { calls << "yield"; }
     void stopMusic() override { calls << "stopMusic"; }
-    bool startMusic() override { calls << "startMusic"; return musicFiles; }
-    void SetFillerPath(int category) override { calls << QString("SetFillerPath(%1)").arg(category); }
-    void MakeRandomChart2011() override { calls << "MakeRandomChart2011"; }
-    void PlayFillers() override { calls << "PlayFillers"; }
     void startFillerTimer(const QString& stop) override { calls << "startFillerTimer(" + stop + ")"; }
-    void PlayComingUp(const QString& date) override { calls << "PlayComingUp(" + date + ")"; }
     void startBlankOrLiveTimer() override { calls << "startBlankOrLiveTimer"; }
-    void EnableLogos() override { calls << "EnableLogos"; }
     void startGapToShowControls() override { calls << "startGapToShowControls"; }
-    bool controlsShowing() override { return controls; }
-    void HideCONTROLS() override { calls << "HideCONTROLS"; }
-    void HideInfoLinesOnly() override { calls << "HideInfoLinesOnly"; }
-    void HideScrollsOnly() override { calls << "HideScrollsOnly"; }
-    void ShowScrollsOnly() override { calls << "ShowScrollsOnly"; }
-    void startScrollBand() override { calls << "startScrollBand"; }
-    int textRollMark() override { return textRoll; }
-    void reloadChannelLogo(int logo) override { calls << QString("reloadChannelLogo(%1)").arg(logo); }
-    void OverlayLogo(int slot, const QString& file, int left, int top, int height, int width) override
-    {
-        calls << QString("OverlayLogo(%1, %2, %3, %4, %5, %6)").arg(slot).arg(file).arg(left).arg(top).arg(height).arg(width);
-    }
-    void stopLogoRotation() override { calls << "stopLogoRotation"; }
     void setBannerAdsRunning(bool running) override { calls << QString("setBannerAdsRunning(%1)").arg(running); }
-    bool videoSqueezed() override { return squeezed; }
-    void undoSqueeze() override { calls << "undoSqueeze"; squeezed = false; }
-    void HideMagicBars() override { calls << "HideMagicBars"; }
-    void showMagicBarsNow() override { calls << "showMagicBarsNow"; }
-    bool magicBarsShowing() override { return magicBars; }
-    void showWaterMark(const QString& picture) override { calls << "showWaterMark(" + picture + ")"; }
-    void LiveStart() override { calls << "LiveStart"; }
-    void StartTV() override { calls << "StartTV"; }
-    bool clipOverLive() override { return clipLive; }
-    void stopVideoDuringLive() override { calls << "stopVideoDuringLive"; }
-    void markStreamLost() override { calls << "markStreamLost"; }
-    void chromaOnVideo() override { calls << "chromaOnVideo"; }
-    void chromaOff() override { calls << "chromaOff"; }
-    void setMinutesLeft(const QString& text) override { minutesLeft = text; }
-    void showLiveStatus() override { calls << "showLiveStatus"; }
-    void hidePictureCover() override { calls << "hidePictureCover"; }
-    void hidePictureShield() override { calls << "hidePictureShield"; }
-    void SHOWPLAYLIST() override { calls << "SHOWPLAYLIST"; }
-    void ContinueWhatever() override { calls << "ContinueWhatever"; }
-    void SetAspectRatio() override { calls << "SetAspectRatio"; }
-    void startOnAirTimer() override { calls << "startOnAirTimer"; }
+};
+
+namespace RecordingLinks {
+
+struct Operator : OperatorLink {
+    RecordingHost& h;
+    explicit Operator(RecordingHost& host) : h(host) { }
+    int OnAirFlag() override { return h.onAir; }
+    void setOnAirFlag(int value) override { h.onAir = value; }
+    int OperatorWindowLoaded() override { return h.operatorLoaded; }
+    int ClipOverLive() override { return h.clipLive ? 1 : 0; }
+    void setMinutesLeft(const QString& text) override { h.minutesLeft = text; }
+    void showLiveStatus() override { h.calls << "showLiveStatus"; }
+    void hidePictureCover() override { h.calls << "hidePictureCover"; }
+    void hidePictureShield() override { h.calls << "hidePictureShield"; }
+    void SHOWPLAYLIST() override { h.calls << "SHOWPLAYLIST"; }
+    void ContinueWhatever() override { h.calls << "ContinueWhatever"; }
+    void SetAspectRatio() override { h.calls << "SetAspectRatio"; }
+    void startOnAirTimer() override { h.calls << "startOnAirTimer"; }
+    void stopVideoDuringLive() override { h.calls << "stopVideoDuringLive"; }
     void armBackIn(qint32 countdown, qint32 remaining) override
     {
-        calls << QString("armBackIn(%1, %2)").arg(countdown).arg(remaining);
-    }
-    QString currentScheduledList() override { return scheduledList; }
-    int onAirFlag() override { return onAir; }
-    void setOnAirFlag(int value) override { onAir = value; }
-    int operatorWindowLoaded() override { return operatorLoaded; }
-    void reportAsRun(const QString& file, const QString& type, const QString& duration) override
-    {
-        calls << "reportAsRun(" + file + ", " + type + ", " + duration + ")";
+        h.calls << QString("armBackIn(%1, %2)").arg(countdown).arg(remaining);
     }
 };
+
+struct Overlays : OverlaysLink {
+    RecordingHost& h;
+    explicit Overlays(RecordingHost& host) : h(host) { }
+    void EnableLogos() override { h.calls << "EnableLogos"; }
+    void reloadChannelLogo(int logo) override { h.calls << QString("reloadChannelLogo(%1)").arg(logo); }
+    void OverlayLogo(int slot, const QString& file, int left, int top, int height, int width) override
+    {
+        h.calls << QString("OverlayLogo(%1, %2, %3, %4, %5, %6)")
+                       .arg(slot).arg(file).arg(left).arg(top).arg(height).arg(width);
+    }
+    void stopLogoRotation() override { h.calls << "stopLogoRotation"; }
+    void ShowWaterMark(const QString& picture) override { h.calls << "showWaterMark(" + picture + ")"; }
+    void HideWatchingBar() override { h.calls << "HideWatchingBar"; }
+    void HideCONTROLS() override { h.calls << "HideCONTROLS"; }
+    int ControlsShowing() override { return h.controls ? 1 : 0; }
+    void HideMagicBars() override { h.calls << "HideMagicBars"; }
+    void showMagicBarsNow() override { h.calls << "showMagicBarsNow"; }
+    int MagicBarsAreShowing() override { return h.magicBars ? 1 : 0; }
+};
+
+struct ScrollBand : ScrollBandLink {
+    RecordingHost& h;
+    explicit ScrollBand(RecordingHost& host) : h(host) { }
+    void startScrollBand() override { h.calls << "startScrollBand"; }
+    void HideScrollsOnly() override { h.calls << "HideScrollsOnly"; }
+    void ShowScrollsOnly() override { h.calls << "ShowScrollsOnly"; }
+    int TextRollMark() override { return h.textRoll; }
+};
+
+struct News : NewsLink {
+    RecordingHost& h;
+    explicit News(RecordingHost& host) : h(host) { }
+    void HideInfoLinesOnly() override { h.calls << "HideInfoLinesOnly"; }
+};
+
+struct Live : LiveLink {
+    RecordingHost& h;
+    explicit Live(RecordingHost& host) : h(host) { }
+    void LiveStart() override { h.calls << "LiveStart"; }
+    void StartTV() override { h.calls << "StartTV"; }
+    void StopChroma() override { h.calls << "chromaOff"; }
+    void markStreamLost() override { h.calls << "markStreamLost"; }
+    void chromaOnVideo() override { h.calls << "chromaOnVideo"; }
+};
+
+struct Schedule : ScheduleLink {
+    RecordingHost& h;
+    explicit Schedule(RecordingHost& host) : h(host) { }
+    QString CurrentScheduledList() override { return h.scheduledList; }
+    int VideoSqueezed() override { return h.squeezed ? 1 : 0; }
+    void undoSqueeze() override
+    {
+        h.calls << "undoSqueeze";
+        h.squeezed = false;
+    }
+};
+
+struct Feeds : FeedsLink {
+    RecordingHost& h;
+    explicit Feeds(RecordingHost& host) : h(host) { }
+    void reportAsRun(const QString& file, const QString& type, const QString& duration) override
+    {
+        h.calls << "reportAsRun(" + file + ", " + type + ", " + duration + ")";
+    }
+};
+
+struct Fillers : FillersLink {
+    RecordingHost& h;
+    explicit Fillers(RecordingHost& host) : h(host) { }
+    void SetFillerPath(int category) override { h.calls << QString("SetFillerPath(%1)").arg(category); }
+    void MakeRandomChart2011() override { h.calls << "MakeRandomChart2011"; }
+    void PlayFillers() override { h.calls << "PlayFillers"; }
+    void PlayComingUp(const QString& date) override { h.calls << "PlayComingUp(" + date + ")"; }
+    bool startMusic() override
+    {
+        h.calls << "startMusic";
+        return h.musicFiles;
+    }
+};
+
+}
+
+inline RecordingHost::RecordingHost()
+{
+    Links::install<OperatorLink>(std::make_unique<RecordingLinks::Operator>(*this));
+    Links::install<OverlaysLink>(std::make_unique<RecordingLinks::Overlays>(*this));
+    Links::install<ScrollBandLink>(std::make_unique<RecordingLinks::ScrollBand>(*this));
+    Links::install<NewsLink>(std::make_unique<RecordingLinks::News>(*this));
+    Links::install<LiveLink>(std::make_unique<RecordingLinks::Live>(*this));
+    Links::install<ScheduleLink>(std::make_unique<RecordingLinks::Schedule>(*this));
+    Links::install<FeedsLink>(std::make_unique<RecordingLinks::Feeds>(*this));
+    Links::install<FillersLink>(std::make_unique<RecordingLinks::Fillers>(*this));
+}

@@ -1,6 +1,6 @@
 // The operator window and the output window together: the grid after each
 // pop and the way back to idle when the output window cannot load.
-#include "engine/OutputLinks.h"
+#include "engine/Links.h"
 #include "engine/OutputRegistration.h"
 #include "engine/frmPlay.h"
 #include "playlist/OperatorWindowFixture.h"
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         OperatorWindowTest::SetUp();
-        outputLinks() = OutputLinks {};
+        Links::resetAll();
         App.ScaleX = App.ScaleY = 1;
         registerOutputWindow();
         PlaylistEntry alpha, beta;
@@ -36,7 +36,7 @@ protected:
     {
         OperatorWindowTest::TearDown();
         OutputWindows::setFactory({});
-        outputLinks() = OutputLinks {};
+        Links::resetAll();
     }
 
     CadmerDouble& output() { return *static_cast<CadmerDouble*>(window().outputWindow()->Cadmer1()); }

@@ -1,7 +1,12 @@
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "engine/OutputLinks.h"
+#include "core/StartUp.h"
+#include "engine/Links.h"
+#include "engine/LiveLink.h"
+#include "engine/NewsLink.h"
+#include "engine/OperatorLink.h"
+#include "engine/OverlaysLink.h"
 #include "engine/OutputRegistration.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
@@ -27,9 +32,8 @@ class OutputWindowTest : public testing::Test {
 protected:
     OutputWindowTest()
     {
-        App = AppGlobals {};
-        Settings = SettingsStore {};
-        outputLinks() = OutputLinks {};
+        StartUp::resetShared();
+        Links::resetAll();
         App.DataFolder = "C:\\Pellior3";
         App.ScaleX = 1.28;
         App.ScaleY = 1.28;
@@ -38,7 +42,7 @@ protected:
         App.VideoFrameHeight = 576;
         App.EditionNews = 1;
         App.EditionDisplayName = "Pellior 3";
-        Settings.BarSkin = "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf";
+        Settings.nowNext.BarSkin = "C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf";
         for (const char* folder : { "PlayLogs", "info1", "info2", "info4", "MP3", "logos1", "skins/videobar" })
             QDir().mkpath(data(folder));
         TempDrives::writeFile(data("skins/videobar/YouAre390-Pink.swf"), "FWS");
@@ -80,9 +84,9 @@ TEST_F(OutputWindowTest, PlayerModeTable)
     for (const Case& c : cases) {
         App.NativeResolutionMode = c.native;
         App.EditionHD = c.hd;
-        Settings.RefHz = c.refHz;
-        Settings.RenderSoundCard = c.soundCard;
-        Settings.DecklinkVol = 80;
+        Settings.playout.RefHz = c.refHz;
+        Settings.playout.RenderSoundCard = c.soundCard;
+        Settings.playout.DecklinkVol = 80;
         auto window = make();
         window->Form_Load();
         const auto& p = double1->properties();
@@ -96,7 +100,7 @@ TEST_F(OutputWindowTest, PlayerModeTable)
         EXPECT_EQ(p.newsOption, 1);
         EXPECT_EQ(window->Cadmer1().widget()->size(), c.size) << c.native << c.hd;
         if (c.refHz == 0) {
-            EXPECT_EQ(Settings.RefHz, 50);
+            EXPECT_EQ(Settings.playout.RefHz, 50);
         }
     }
 }
@@ -121,7 +125,7 @@ TEST_F(OutputWindowTest, LoadGoesPastMissingFoldersAndStartsTheSession)
 {
     QDir().mkpath(drives.drive('C') + "/cat2");
     TempDrives::writeFile(drives.drive('C') + "/cat2/m.mpg", "m");
-    Settings.CategoryFolders[2] = "C:\\cat2";
+    Settings.run.CategoryFolders[2] = "C:\\cat2";
     PlaylistEntry e;
     e.File = "m.mpg";
     e.CAT = 2;
@@ -159,15 +163,19 @@ TEST_F(OutputWindowTest, BarSkinMessageAndLoadFailure)
     make()->Form_Load();
     EXPECT_TRUE(MessageSink::shown().isEmpty());
 
-    int failed = 0;
-    outputLinks().loadFailed = [&] { ++failed; };
+    struct Operator : OperatorLink {
+        int failed = 0;
+        void loadFailed() override { ++failed; }
+    };
+    auto* operatorLink = new Operator;
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
     App.ScaleX = 1e12; // no output width can hold it
     const QString log = data("PlayLogs/" + Vb::logDateName(QDate::currentDate()) + ".txt");
     QFile::remove(log);
     auto window = make();
     window->Form_Load();
     EXPECT_EQ(MessageSink::shown(), QStringList { "Error when Loading the Output Window FLOAD 6" });
-    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(operatorLink->failed, 1);
     EXPECT_FALSE(QFile::exists(log));
 }
 
@@ -175,16 +183,27 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
 {
     QDir().mkpath(data("skins/timebox"));
     TempDrives::writeFile(data("skins/timebox/timebox.swf"), "FWS");
-    Settings.ShowTimeBox = 1;
-    Settings.CLOCKLEFT = 600;
-    Settings.CLOCKTOP = 20;
-    Settings.VANTREOID = "4411";
-    Settings.ShowPolls = 1;
-    Settings.PollQn = "Rain today?";
-    int scoreRequests = 0, pollToggles = 0;
-    outputLinks().PollShortCode = [] { return QString("56767"); };
-    outputLinks().tmrPOLL_Timer = [&] { ++scoreRequests; };
-    outputLinks().cmdSMSPoll_Click = [&] { ++pollToggles; };
+    Settings.playout.ShowTimeBox = 1;
+    Settings.positions.CLOCKLEFT = 600;
+    Settings.positions.CLOCKTOP = 20;
+    Settings.nowNext.VANTREOID = "4411";
+    Settings.nowNext.ShowPolls = 1;
+    Settings.nowNext.PollQn = "Rain today?";
+    struct Poll : OverlaysLink {
+        int scoreRequests = 0;
+        QString PollShortCode() override { return "56767"; }
+        void tmrPOLL_Timer() override { ++scoreRequests; }
+    };
+    struct Operator : OperatorLink {
+        int pollToggles = 0;
+        void cmdSMSPoll_Click() override { ++pollToggles; }
+    };
+    auto* poll = new Poll;
+    auto* operatorLink = new Operator;
+    Links::install<OverlaysLink>(std::unique_ptr<OverlaysLink>(poll));
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
+    const int& scoreRequests = poll->scoreRequests;
+    const int& pollToggles = operatorLink->pollToggles;
     auto window = make();
     window->Form_Load();
 
@@ -225,8 +244,8 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
     EXPECT_FALSE(window->Timer4->isActive());
 
     // Without the skin or the clock the box stays empty; the video edition has its own size.
-    Settings.ShowTimeBox = 0;
-    Settings.ShowPolls = 0;
+    Settings.playout.ShowTimeBox = 0;
+    Settings.nowNext.ShowPolls = 0;
     App.EditionVideo = 1;
     QFile::remove(data("skins/timebox/timebox.swf"));
     window = make();
@@ -240,11 +259,18 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
 
 TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 {
-    Settings.BnewsAutoStart = 1;
-    QList<int> wanted;
-    outputLinks().setBreakingNewsWanted = [&](int value) { wanted << value; };
+    Settings.news.BnewsAutoStart = 1;
+    struct News : NewsLink {
+        QList<int> wanted;
+        QString kind;
+        void setBreakingNewsWanted(int value) override { wanted << value; }
+        QString BreakingNewsTemplateKind() override { return kind; }
+    };
+    auto* news = new News;
+    Links::install<NewsLink>(std::unique_ptr<NewsLink>(news));
+    const QList<int>& wanted = news->wanted;
     for (const char* kind : { "SWF", "PNG" }) {
-        outputLinks().BreakingNewsTemplateKind = [kind] { return QString(kind); };
+        news->kind = kind;
         auto window = make();
         window->Form_Load();
         window->Form_Unload();
@@ -256,25 +282,39 @@ TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 
 TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
 {
-    int live = 0;
-    outputLinks().LiveStart = [&] { ++live; };
-    outputLinks().LiveSessionRequested = [] { return 1; };
-    Settings.TimeBasedPlayout = 1;
+    struct Live : LiveLink {
+        int starts = 0;
+        void LiveStart() override { ++starts; }
+    };
+    struct Operator : OperatorLink {
+        int requested = 1;
+        int LiveSessionRequested() override { return requested; }
+    };
+    auto* live = new Live;
+    auto* operatorLink = new Operator;
+    Links::install<LiveLink>(std::unique_ptr<LiveLink>(live));
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
+    Settings.playout.TimeBasedPlayout = 1;
     make()->Form_Load();
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(live->starts, 1);
 
-    outputLinks().LiveSessionRequested = {};
+    operatorLink->requested = 0;
     auto window = make();
     window->Form_Load();
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(live->starts, 1);
     EXPECT_TRUE(double1->calls().filter("Open").isEmpty());
 }
 
 TEST_F(OutputWindowTest, UnloadWritesFooterAndCheckpoints)
 {
-    Settings.DebugVersion = 1;
-    int onAir = 1;
-    outputLinks().setOnAirFlag = [&](int v) { onAir = v; };
+    Settings.playout.DebugVersion = 1;
+    struct Operator : OperatorLink {
+        int onAir = 1;
+        void setOnAirFlag(int value) override { onAir = value; }
+    };
+    auto* operatorLink = new Operator;
+    Links::install<OperatorLink>(std::unique_ptr<OperatorLink>(operatorLink));
+    const int& onAir = operatorLink->onAir;
     auto window = make();
     window->Form_Load();
     window->Form_Unload();
@@ -299,7 +339,7 @@ TEST_F(OutputWindowTest, TimersWriteStatusAndCount)
     window->tmrPlayPoints_Timer();
     EXPECT_EQ(TempDrives::readFile(data("point.txt")), " 126 \r\n");
     EXPECT_EQ(TempDrives::readFile(data("au.txt")), " 60 \r\n");
-    EXPECT_EQ(Settings.PlayPosition, 126);
+    EXPECT_EQ(Settings.run.PlayPosition, 126);
     window->lblTimeCount->setText("41");
     window->tmrSeconds_Timer();
     EXPECT_EQ(window->lblTimeCount->text(), "42");
@@ -324,5 +364,27 @@ TEST_F(OutputWindowTest, OperatorWindowLoadsAndUnloadsTheRegisteredWindow)
     EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
     EXPECT_EQ(Session.OnAirFlag, 0);
     OutputWindows::setFactory({});
-    outputLinks() = OutputLinks {};
+    Links::resetAll();
+}
+
+TEST_F(OutputWindowTest, PlaysTheQueueWithEverySubsystemAbsent)
+{
+    Links::resetAll();
+    PlaylistEntry entry;
+    entry.Time = "07/03/2026 10:00:00";
+    entry.File = "Alpha.mpg";
+    entry.Duration = 60;
+    entry.CAT = 1;
+    Settings.run.CategoryFolders[1] = "C:\\Media";
+    QDir().mkpath(drives.drive('C') + "/Media");
+    TempDrives::writeFile(drives.drive('C') + "/Media/Alpha.mpg", "x");
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry, entry });
+
+    auto window = make();
+    window->Form_Load();
+    EXPECT_EQ(double1->main().source, "C:\\Media\\Alpha.mpg");
+    emit double1->MediaEnded();
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 1);
+    window->Form_Unload();
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join("|").toStdString();
 }

@@ -4,6 +4,7 @@
 #include "core/AppGlobals.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
 #include "playlist/PlaylistModel.h"
@@ -24,18 +25,17 @@ class OperatorWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        App = AppGlobals {};
-        Settings = SettingsStore {};
+        StartUp::resetShared();
         Session = SessionState {};
         App.EditionNews = 1;
         App.EditionDisplayName = "Pellior 3";
         App.DataFolder = "C:\\Pellior3";
         App.Resolution = 800;
         App.MediaFilePattern = "*.MPG;*.AVI";
-        Settings.CategoryFolders[1] = "C:\\Media\\Movies";
-        Settings.CategoryFolders[10] = "C:\\Media\\Fillers";
-        Settings.AdFolder = "C:\\Media\\Ads";
-        Settings.CategoryNames[1] = "Movies";
+        Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
+        Settings.run.CategoryFolders[10] = "C:\\Media\\Fillers";
+        Settings.run.AdFolder = "C:\\Media\\Ads";
+        Settings.run.CategoryNames[1] = "Movies";
         QDir c(drives.drive('C'));
         for (const char* folder : { "Pellior3/playLogs", "Media/Movies", "Media/Fillers", "Media/Ads" })
             c.mkpath(folder);

@@ -1,4 +1,5 @@
 #include "OperatorWindowFixture.h"
+#include "core/Forms.h"
 #include "platform/VbValue.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 
@@ -35,10 +37,10 @@ TEST_F(OperatorWindowTest, LibraryListsMediaFilesAndNamesTabs)
     // folder that is missing is reported.
     EXPECT_EQ(MessageSink::shown().count("Folder Path '' not found"), 0);
     EXPECT_EQ(w.FileForTab[1]->count(), 0);
-    Settings.CategoryFolders[2] = "C:\\Nowhere";
+    Settings.run.CategoryFolders[2] = "C:\\Nowhere";
     w.LoadCategories();
     EXPECT_EQ(MessageSink::shown().count("Folder Path 'C:\\Nowhere' not found"), 1);
-    Settings.CategoryFolders[2].clear();
+    Settings.run.CategoryFolders[2].clear();
     EXPECT_TRUE(QFile::exists(local("Pellior3/extracats.ref")));
 
     pick(0, "Beta.MPG", 125.9);
@@ -193,7 +195,7 @@ TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
 
 TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdits)
 {
-    Settings.AlwaysCalibrate = 1;
+    Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
@@ -211,7 +213,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
     EXPECT_EQ(w.Rows(), 3);
     EXPECT_EQ(w.cell(1, 1), "Beta.MPG");
     EXPECT_EQ(w.cell(2, 1), "Gamma.avi");
-    EXPECT_NEAR(Settings.PlayPosition, 40, 1);
+    EXPECT_NEAR(Settings.run.PlayPosition, 40, 1);
     EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
     EXPECT_EQ(Session.OutputWindowActive, -1);
     EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
@@ -220,7 +222,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
 
 TEST_F(OperatorWindowTest, CalibratedStartStillAheadStartsNothing)
 {
-    Settings.AlwaysCalibrate = 1;
+    Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
@@ -242,7 +244,7 @@ TEST_F(OperatorWindowTest, StopMovesTheStartBackByWhatRowOnePlayed)
     w.cmdStartPlaylist->click();
     ASSERT_NE(w.outputWindow(), nullptr);
     w.Timer1_Timer();
-    Settings.PlayPosition = 30;
+    Settings.run.PlayPosition = 30;
     w.lblUnplayedDurn->setText("570");
     w.txtStartTime->setText("100000");
     w.cmdRecalculate->click();
@@ -291,13 +293,13 @@ TEST_F(OperatorWindowTest, OnAirTickFollowsTheClockAndSavesFiveSecondsBeforeTheE
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
     w.lblTotalDurn->setText("60");
-    Settings.PlayPosition = 55;
+    Settings.run.PlayPosition = 55;
     QFile::remove(local("Pellior3/PlayList.Ref"));
     w.Timer1_Timer();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "5");
     EXPECT_TRUE(QFile::exists(local("Pellior3/PlayList.Ref")));
     EXPECT_FALSE(w.PictureShield->isHidden());
-    Settings.PlayPosition = 56;
+    Settings.run.PlayPosition = 56;
     w.Timer1_Timer();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "4");
 }
@@ -314,7 +316,7 @@ TEST_F(OperatorWindowTest, OlderPlaylistFormatNamesTheDataFolder)
 
 TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
 {
-    Settings.TimeBasedPlayout = 1;
+    Settings.playout.TimeBasedPlayout = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 600);
     w.cmdAdd->click();
@@ -323,10 +325,21 @@ TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
     EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")) && QFileInfo(local("Pellior3/PlayList.Ref")).size() > 0);
 }
 
+TEST_F(OperatorWindowTest, TheWindowGoesWithEveryOtherBeforeTheApplicationEnds)
+{
+    QPointer<frmMovieData> w = &window();
+    EXPECT_EQ(frmMovieData::loaded(), w.data());
+    EXPECT_EQ(Session.OperatorWindowLoaded, -1);
+    Forms::unloadAll();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(frmMovieData::loaded(), nullptr);
+    EXPECT_EQ(Session.OperatorWindowLoaded, 0);
+}
+
 TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
 {
     // 200 s since the start: past the total (150 s), short of the total and the last entry again (240 s).
-    Settings.AlwaysCalibrate = 1;
+    Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
@@ -334,12 +347,12 @@ TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
     w.cmdAdd->click();
     w.txtStartTime->setText(TimeText::compact(QTime::currentTime().addSecs(-200)));
     w.cmdRecalculate->click();
-    Settings.PlayPosition = 17;
+    Settings.run.PlayPosition = 17;
 
     w.cmdStartPlaylist->click();
     EXPECT_EQ(w.Rows(), 1);
     EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
-    EXPECT_EQ(Settings.PlayPosition, 0);
+    EXPECT_EQ(Settings.run.PlayPosition, 0);
     EXPECT_NE(w.outputWindow(), nullptr);
 }
 
@@ -359,7 +372,7 @@ TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
     // On air, the queue drops its top record and asks for the grid again.
     Session.SessionRunning = true;
     Session.PlaylistOnAir = 1;
-    Settings.PlayPosition = 0;
+    Settings.run.PlayPosition = 0;
     PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 1);
     w.SHOWPLAYLIST();
     EXPECT_EQ(resets, 0);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The operator window's session, as the output window sees it: its flags and
+// the boxes and buttons it changes while on air.
+class OperatorLink {
+public:
+    static constexpr const char* Tag = "OPLINK";
+    virtual ~OperatorLink();
+
+    virtual int OnAirFlag() { return 0; }
+    virtual void setOnAirFlag(int) { }
+    virtual void setOutputWindowActive(int) { }
+    virtual int OperatorWindowLoaded() { return 0; }
+    virtual int LiveSessionRequested() { return 0; }
+    virtual int ClipOverLive() { return 0; }
+
+    virtual void setMinutesLeft(const QString&) { } // LBLTIME
+    virtual void showLiveStatus() { } // picLiveStatus
+    virtual void hidePictureCover() { }
+    virtual void hidePictureShield() { }
+    virtual void SHOWPLAYLIST() { } // the grid after a pop
+    virtual void ContinueWhatever() { }
+    virtual void SetAspectRatio() { }
+    virtual void startOnAirTimer() { } // Timer1, shield hidden
+    virtual void showMonitorButton() { }
+    virtual void resetInfoLinesButton() { }
+    virtual void stopVideoDuringLive() { } // cmdStopVideoDuringLive_Click
+    virtual void armBackIn(qint32 /*countdown*/, qint32 /*remaining*/) { }
+    virtual void loadFailed() { } // the output window could not come up: back to idle
+    virtual void cmdSMSPoll_Click() { } // the viewer-poll toggle
+};

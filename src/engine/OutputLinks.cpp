@@ -1,7 +1,0 @@
-#include "OutputLinks.h"
-
-OutputLinks& outputLinks()
-{
-    static OutputLinks links;
-    return links;
-}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The overlay families other than the scroll band and the news: channel
+// logos, watermark, magic bars, the watching bar, the overlay frame around
+// breaks, and the viewer poll.
+class OverlaysLink {
+public:
+    static constexpr const char* Tag = "OVLINK";
+    virtual ~OverlaysLink();
+
+    virtual void SetIniLogoNames() { }
+    virtual void EnableLogos() { }
+    virtual void reloadChannelLogo(int /*logo 1..4*/) { }
+    // slot 0..3; an empty file hides the logo's layer.
+    virtual void OverlayLogo(int /*slot*/, const QString& /*file*/, int, int, int, int) { }
+    virtual void stopLogoRotation() { } // tmrChannelLogo1..4
+    virtual void ShowWaterMark(const QString&) { }
+    virtual void HideWatchingBar() { }
+
+    virtual void ShowCONTROLS() { }
+    virtual void HideCONTROLS() { }
+    virtual int ControlsShowing() { return 0; }
+    virtual void HideMagicBars() { }
+    virtual void showMagicBarsNow() { }
+    virtual int MagicBarsAreShowing() { return 0; }
+    virtual void clearSessionMarks() { }
+    virtual void stopOverlayTimers() { }
+
+    // The viewer poll service: its score request and its SMS short code.
+    virtual void tmrPOLL_Timer() { }
+    virtual QString PollShortCode() { return {}; }
+};
