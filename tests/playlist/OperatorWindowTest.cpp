@@ -250,7 +250,12 @@ TEST_F(OperatorWindowTest, StopMovesTheStartBackByWhatRowOnePlayed)
     w.cmdRecalculate->click();
     EXPECT_EQ(w.FirstEntryPlayedSeconds, 30);
 
+    // Stop's checkpoints go to the one debug log of the play-log folder.
+    Settings.playout.DebugVersion = 1;
     w.cmdStopSession->click();
+    const QByteArray debug = TempDrives::readFile(local("Pellior3/playLogs/DEBUG.txt"));
+    EXPECT_TRUE(debug.startsWith("CSS-1\r\nCSS-2\r\n") && debug.endsWith("CSS-12\r\n")) << debug.toStdString();
+    EXPECT_FALSE(QFile::exists(local("Pellior3/DEBUG.txt")));
     EXPECT_EQ(w.txtStartTime->text(), "095930");
     EXPECT_EQ(w.outputWindow(), nullptr);
     EXPECT_EQ(Session.OutputWindowActive, 0);
