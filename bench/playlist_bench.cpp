@@ -132,7 +132,8 @@ BENCHMARK(BM_SaveGrid)->Unit(benchmark::kMillisecond);
 // A 1920x1080 25 fps clip plays on the real player while the operator loads
 // the window with the list, reloads it, takes a pop, recalculates and saves.
 // The figure is the longest time between two composed output frames (two
-// frame intervals are 80 ms); each step's own longest gap is a counter.
+// frame intervals are 80 ms); each step's own longest gap is a counter, and
+// so is the longest gap with nothing but playout going on.
 void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
 {
     PlaylistWorld world;
@@ -193,6 +194,14 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
                 } },
             { "gap_save_ms", [] { frmMovieData::load().JustSave(); } },
         };
+        // A first round warms what a running program has warm (the window's
+        // first showing, the allocator, the file cache); three more are measured.
+        for (const auto& [name, step] : steps) {
+            double warm = 0;
+            step();
+            serve(300, warm);
+        }
+        longest = 0;
         for (const auto& [name, step] : steps) {
             double stepLongest = 0;
             for (int repeat = 0; repeat < 3; ++repeat) {

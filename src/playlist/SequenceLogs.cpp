@@ -14,21 +14,20 @@ void write(
     const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows)
 {
     const QString rule(58, u'-');
-    QStringList sequence {
-        editionName + " DATA SAVED ON " + TimeText::general(now) + " AT " + Vb::timeText(now.time()), rule
-    };
+    QString sequence = editionName + " DATA SAVED ON " + TimeText::general(now) + " AT "
+        + Vb::timeText(now.time()) + "\r\n" + rule;
     QStringList movies { editionName + " MOVIE DATA", rule };
     QStringList ads { editionName + " AD DATA", rule };
-    sequence.reserve(rows.size() + 2);
+    sequence.reserve(sequence.size() + rows.size() * 64);
     for (const Row& r : rows) {
-        sequence << r.gbars + " - " + r.time + " - " + r.file;
+        sequence.append(u"\r\n").append(r.gbars).append(u" - ").append(r.time).append(u" - ").append(r.file);
         if (r.announced) movies << r.time + " - " + r.file;
         if (r.spotAd) ads << r.time + " - " + r.file;
     }
     const QString old = WinPath::toLocal(DataFiles::oldSequenceLog(dataFolder));
     if (QFile::exists(old)) QFile::remove(old);
     const QString stamp = Vb::logDateName(now.date()) + u'-' + now.time().toString(u"HHmm");
-    TextFile::appendLine(DataFiles::sequenceLog(dataFolder, stamp), sequence.join("\r\n"));
+    TextFile::appendLine(DataFiles::sequenceLog(dataFolder, stamp), sequence);
     TextFile::rewrite(DataFiles::movieLog(dataFolder), movies);
     TextFile::rewrite(DataFiles::adLog(dataFolder), ads);
 }

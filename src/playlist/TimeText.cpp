@@ -79,7 +79,25 @@ QString general(const QDateTime& value)
     return full(value);
 }
 
-QString full(const QDateTime& value) { return Vb::dateText(value.date()) + u' ' + Vb::timeText(value.time()); }
+QString full(const QDateTime& value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    if (d.year() < 1000 || d.year() > 9999) return Vb::dateText(d) + u' ' + Vb::timeText(t);
+    // Written digit by digit: a recalculation formats one per playlist row.
+    QString text(QStringLiteral("00/00/0000 00:00:00"));
+    auto put = [&](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = QChar(char16_t(u'0' + value % 10));
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    return text;
+}
 
 QDateTime parse(const QString& text)
 {
