@@ -1,7 +1,5 @@
 #pragma once
 
-#include "PlaylistGrid.h"
-
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -11,6 +9,7 @@ class Cadmer;
 class OutputWindow;
 class PlaylistModel;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -173,7 +172,7 @@ private:
     void showFirstStart();
     void showTotals();
     bool dropPlayedRows();
-    void addRow(int beforeRow, const PlaylistGrid::Cells& cells);
+    void addRow(int beforeRow, const QStringList& cells);
 
     // Session steps.
     void fillLogoBoxes();

@@ -31,10 +31,11 @@ QDateTime startOfToday(const QString& box)
 
 }
 
-void frmMovieData::addRow(int beforeRow, const Cells& cells)
+void frmMovieData::addRow(int beforeRow, const QStringList& cells)
 {
     PlaylistModel::Row row;
-    row.cells = cells;
+    for (int c = 0; c < ColumnCount; ++c)
+        row.cells[c] = cells.value(c);
     // The new row takes the Time colour of the row above it.
     if (beforeRow > 1) row.timeBackground = FlexGModel->row(beforeRow - 2).timeBackground;
     if (SSTab1->currentIndex() == 10) row.fileBackground = AdColour;
