@@ -6,6 +6,7 @@
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "prefs/PrefsRegistration.h"
 #include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
     registerScreenAtStartUp();
+    registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

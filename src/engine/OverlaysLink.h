@@ -31,6 +31,9 @@ public:
     virtual void HideMagicBars() { }
     virtual void showMagicBarsNow() { }
     virtual int MagicBarsAreShowing() { return 0; }
+    // The clock box on its layer (only while ShowTimeBox is 1), and off again.
+    virtual void ShowTimeBoxNow() { }
+    virtual void HideTimeBoxNow() { }
     virtual void clearSessionMarks() { }
     virtual void stopOverlayTimers() { }
 
