@@ -1,5 +1,6 @@
 #include "frmMovieData.h"
 
+#include "OperatorPanels.h"
 #include "OutputWindow.h"
 #include "SessionState.h"
 #include "TimeText.h"
@@ -387,6 +388,7 @@ void frmMovieData::Form_Load()
     applyEditionLayout();
     LoadCategories();
     LoadExtraCategoriesIfAny();
+    OperatorPanels::buildAll(*this);
 
     Session.OperatorWindowLoaded = -1;
     txtStartTime->setText(Settings.run.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())

@@ -1,0 +1,54 @@
+#include "DayFile.h"
+
+#include "platform/RecordFile.h"
+#include "platform/TextFile.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+namespace DayFile {
+
+int recordCount(qint64 fileLength)
+{
+    return int(Vb::roundHalfEven(double(fileLength) / DayScheduleSlot::SlotLength));
+}
+
+QList<DayScheduleSlot> read(const QString& path)
+{
+    QList<DayScheduleSlot> records;
+    if (!WinPath::fileExists(path)) return records;
+    RecordFile file(path, DayScheduleSlot::SlotLength);
+    const int count = std::min(file.count(RecordFile::Count::RoundHalfEven), RecordsADay);
+    records.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        records.append(DayScheduleSlot::fromRecord(file.read(n)));
+    return records;
+}
+
+void write(const QString& path, const QList<DayScheduleSlot>& records)
+{
+    QList<Record> bytes;
+    bytes.reserve(records.size());
+    for (const DayScheduleSlot& slot : records)
+        bytes.append(slot.toRecord());
+    RecordFile::rewrite(path, DayScheduleSlot::SlotLength, bytes);
+}
+
+void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)
+{
+    QStringList lines;
+    lines.reserve(records.size());
+    for (const DayScheduleSlot& slot : records) {
+        // The fields as the record holds them: cut at their widths.
+        const DayScheduleSlot stored = DayScheduleSlot::fromRecord(slot.toRecord());
+        lines << stored.SlotTime + u'\t' + stored.MovieTrack + u'\t' + stored.AdTrack;
+    }
+    TextFile::rewrite(path, lines);
+}
+
+void writeFirst(const QString& path, const DayScheduleSlot& slot)
+{
+    RecordFile file(path, DayScheduleSlot::SlotLength);
+    file.write(1, slot.toRecord());
+}
+
+}
