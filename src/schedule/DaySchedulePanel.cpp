@@ -103,7 +103,7 @@ void DaySchedulePanel::attach(frmMovieData& window)
         panel->openTlimeList();
         panel->PaintGrid();
         panel->SuperImposeAdWizardList();
-        panel->MSHFlexGrid1->show();
+        panel->Command43_Click();
         QCoreApplication::processEvents();
         panel->setTopRow(QTime::currentTime().hour() * 12 + DayGrid::FirstSlotRow);
     });

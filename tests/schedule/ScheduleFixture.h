@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "platform/MessageSink.h"
+#include "platform/RecordFileLayout.h"
 #include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/SessionState.h"
@@ -16,6 +17,10 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // A news-edition data folder at C:\Pellior3 in time-based mode, with a
 // category folder of clips, a spot-ad folder and the day schedule
@@ -71,4 +76,34 @@ protected:
 
     TempDrives drives;
     QStringList opened;
+};
+
+#include "playlist/frmMovieData.h"
+#include "schedule/DaySchedulePanel.h"
+
+#include <QTime>
+
+// The operator window loaded in time-based mode, with its day-schedule panel.
+class DayPanelTest : public ScheduleTest {
+protected:
+    frmMovieData& window() { return frmMovieData::load(); }
+    DaySchedulePanel& panel()
+    {
+        window();
+        return *DaySchedulePanel::find();
+    }
+    // Shows `date` as picking it in the month calendar does.
+    DaySchedulePanel& showDay(const QDate& date)
+    {
+        panel().MonthView1_DateClick(date);
+        return panel();
+    }
+    static int rowOf(const QString& time)
+    {
+        return QTime::fromString(time, "HH:mm").msecsSinceStartOfDay() / 300000 + 2;
+    }
+    QByteArray dayBytes(const QDate& date) const
+    {
+        return bytes("Pellior3/playlists/MV-" + SchedulePaths::dateText(date) + ".ref");
+    }
 };
