@@ -8,6 +8,7 @@
 #include "playlist/PlaylistFile.h"
 
 #include <QDir>
+#include <QFile>
 
 MediaFolders MediaFolders::fromSettings(const QStringList& extraFolders)
 {
@@ -36,33 +37,47 @@ ListChecker::ListChecker(MediaFolders folders)
 {
 }
 
+const QHash<QString, QString>& ListChecker::filesOf(const QString& folder)
+{
+    const QString key = folder.toLower();
+    auto it = m_folderFiles.find(key);
+    if (it == m_folderFiles.end()) {
+        QHash<QString, QString> files;
+        if (!folder.isEmpty()) {
+            const QDir dir(WinPath::toLocal(folder));
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                files.insert(name.toLower(), dir.filePath(name));
+        }
+        it = m_folderFiles.insert(key, files);
+    }
+    return *it;
+}
+
 bool ListChecker::mediaExists(const QString& folder, const QString& file)
 {
     // A name with a folder of its own is looked up whole.
     if (file.contains(u'\\') || file.contains(u'/')) return WinPath::fileExists(folder + u'\\' + file);
     WinPath::requireDrive(folder, Err::BadFileName);
-    const QString key = folder.toLower();
-    auto it = m_folderFiles.find(key);
-    if (it == m_folderFiles.end()) {
-        QSet<QString> names;
-        if (!folder.isEmpty()) {
-            const QStringList entries = QDir(WinPath::toLocal(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System);
-            for (const QString& name : entries)
-                names.insert(name.toLower());
-        }
-        it = m_folderFiles.insert(key, names);
-    }
-    return it->contains(file.toLower());
+    return filesOf(folder).contains(file.toLower());
 }
 
 int ListChecker::checkList(const QString& path)
 {
-    if (!WinPath::fileExists(path)) return 1;
-    const QList<PlaylistEntry> entries = PlaylistFile::read(path);
-    if (entries.isEmpty()) return 1;
+    // The list's folder is listed once a pass; the list is read in one go.
+    WinPath::requireDrive(path, Err::BadFileName);
+    const qsizetype cut = path.lastIndexOf(u'\\');
+    const QString local = filesOf(path.left(cut)).value(path.mid(cut + 1).toLower());
+    if (local.isEmpty()) return 1;
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    const QByteArray bytes = file.readAll();
+    const int count = PlaylistFile::recordCount(bytes.size());
+    if (count == 0) return 1;
     int result = 0;
-    for (const PlaylistEntry& e : entries)
+    for (int n = 0; n < count; ++n) {
+        const PlaylistEntry e = PlaylistEntry::decode(bytes.mid(qsizetype(n) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength));
         if (!mediaExists(m_folders.folderOf(e.CAT), e.File.trimmed())) result = 1;
+    }
     return result;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,10 +41,12 @@ public:
 
 private:
     int checkList(const QString& path);
+    // The files of `folder`, listed once: lower-case name -> local path.
+    const QHash<QString, QString>& filesOf(const QString& folder);
 
     MediaFolders m_folders;
     QHash<QString, int> m_lists;
-    QHash<QString, QSet<QString>> m_folderFiles;
+    QHash<QString, QHash<QString, QString>> m_folderFiles;
 };
 
 namespace ListLengths {
