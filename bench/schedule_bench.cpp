@@ -35,8 +35,8 @@ struct ScheduleWorld {
     {
         qputenv("PELLIOR_DRIVES", (root.path() + "/drives").toLocal8Bit());
         const QDir c(root.path() + "/drives/C");
-        for (const char* folder : { "Pellior3/playLogs", "Pellior3/playlists/movies", "Pellior3/playlists/ads",
-                 "Pellior3/AdRef", "Media/Movies", "Media/Ads" })
+        for (const char* folder : { "Pellior3/playLogs", "Pellior3/playlists/movies",
+                 "Pellior3/playlists/ads", "Pellior3/AdRef", "Media/Movies", "Media/Ads" })
             QDir().mkpath(c.filePath(folder));
         App = AppGlobals {};
         Settings = SettingsStore {};
@@ -71,12 +71,14 @@ struct ScheduleWorld {
         day << DayScheduleSlot {};
         DayFile::write(SchedulePaths::dayFile(Day), day);
         for (int slot = 1; slot <= 100; ++slot)
-            SlotListFile::write(SchedulePaths::wizardSlotList(
-                                    DayGrid::slotTime(slot * 2 + DayGrid::FirstSlotRow).remove(':').left(4) + "00"),
+            SlotListFile::write(
+                SchedulePaths::wizardSlotList(
+                    DayGrid::slotTime(slot * 2 + DayGrid::FirstSlotRow).remove(':').left(4) + "00"),
                 { { 1, "Soap.mpg", "", "", 30 } });
         for (int slot = 1; slot <= 40; ++slot)
-            SlotListFile::write(SchedulePaths::wizardSlotList(
-                                    DayGrid::slotTime(slot * 5 + DayGrid::FirstSlotRow).remove(':').left(4) + "04"),
+            SlotListFile::write(
+                SchedulePaths::wizardSlotList(
+                    DayGrid::slotTime(slot * 5 + DayGrid::FirstSlotRow).remove(':').left(4) + "04"),
                 { { 1, "Soap.mpg", "", "", 20 } });
     }
 };

@@ -22,9 +22,12 @@ int titleColumn(const QString& kind)
 int valueColumn(int titleColumn)
 {
     switch (titleColumn) {
-    case DayGrid::MovieColumn: return DayGrid::MovDurColumn;
-    case DayGrid::AdColumn: return DayGrid::AdDurnColumn;
-    default: return DayGrid::FillerNoColumn;
+    case DayGrid::MovieColumn:
+        return DayGrid::MovDurColumn;
+    case DayGrid::AdColumn:
+        return DayGrid::AdDurnColumn;
+    default:
+        return DayGrid::FillerNoColumn;
     }
 }
 
@@ -33,10 +36,17 @@ int valueColumn(int titleColumn)
 void copyTrack(TrackClip& clip, int column, const QList<DayScheduleSlot>& saved)
 {
     switch (column) {
-    case DayGrid::MovieColumn: clip.kind = QStringLiteral("MOV"); break;
-    case DayGrid::AdColumn: clip.kind = QStringLiteral("AD"); break;
-    case DayGrid::FillerColumn: clip.kind = QStringLiteral("FILR"); break;
-    default: return;
+    case DayGrid::MovieColumn:
+        clip.kind = QStringLiteral("MOV");
+        break;
+    case DayGrid::AdColumn:
+        clip.kind = QStringLiteral("AD");
+        break;
+    case DayGrid::FillerColumn:
+        clip.kind = QStringLiteral("FILR");
+        break;
+    default:
+        return;
     }
     for (int r = 1; r <= saved.size() && r < int(clip.titles.size()); ++r) {
         const DayScheduleSlot& s = saved[r - 1];
@@ -123,12 +133,15 @@ QString PointInList::problem(const QString& listPath) const
 {
     switch (status) {
     case Status::FileMissing:
-        return "Path Problem with the content of file " + file + "\rTheres no such file in the folder " + folder
-            + "\r\rPlease check the videos in the file " + listPath;
-    case Status::NoFolder: return "Path Problem with the content of file" + listPath;
+        return "Path Problem with the content of file " + file + "\rTheres no such file in the folder "
+            + folder + "\r\rPlease check the videos in the file " + listPath;
+    case Status::NoFolder:
+        return "Path Problem with the content of file" + listPath;
     case Status::Unreadable:
-        return "Path Problem with the content of file " + file + "\rTheres no such file in the folder " + folder;
-    default: return {};
+        return "Path Problem with the content of file " + file + "\rTheres no such file in the folder "
+            + folder;
+    default:
+        return {};
     }
 }
 
@@ -162,7 +175,8 @@ PointInList locatePoint(const QString& listPath, qint64 point, const MediaFolder
             p.status = PointInList::Status::NoFolder;
             return p;
         }
-        p.status = WinPath::fileExists(p.path()) ? PointInList::Status::Found : PointInList::Status::FileMissing;
+        p.status
+            = WinPath::fileExists(p.path()) ? PointInList::Status::Found : PointInList::Status::FileMissing;
     } catch (const RuntimeError&) {
         p.status = PointInList::Status::Unreadable;
     }
@@ -185,7 +199,8 @@ QStringList exportLines(const DayGrid& grid, const QString& shownDate)
 {
     QStringList lines { QStringLiteral("Program Date : \t") + shownDate };
     for (int row = 0; row < DayGrid::RowCount; ++row) {
-        if (grid.cell(row, DayGrid::MovieColumn).isEmpty() && grid.cell(row, DayGrid::AdColumn).isEmpty()) continue;
+        if (grid.cell(row, DayGrid::MovieColumn).isEmpty() && grid.cell(row, DayGrid::AdColumn).isEmpty())
+            continue;
         lines << grid.cell(row, DayGrid::TimeColumn) + u'\t' + grid.cell(row, DayGrid::MovieColumn) + u'\t'
                 + grid.cell(row, DayGrid::AdColumn) + QStringLiteral("\t\t\t\t\t");
     }

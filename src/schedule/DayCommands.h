@@ -17,8 +17,8 @@ namespace DayCommands {
 // pasted into another day: kind "MOV" (column 1), "AD" (2) or "FILR" (8).
 struct TrackClip {
     QString kind;
-    std::array<QString, 301> titles;  // index = record number
-    std::array<QString, 301> values;  // the record's length or filler code
+    std::array<QString, 301> titles; // index = record number
+    std::array<QString, 301> values; // the record's length or filler code
 };
 
 // Copies the track of `column` from the saved records; another column
@@ -42,7 +42,7 @@ QString removeNonStop(const QString& text);
 // Where the movie list stands when the ad break of slot row `row` begins.
 struct FineTunePoint {
     bool found = false;
-    QString title;   // the movie list above the break ("" when none)
+    QString title; // the movie list above the break ("" when none)
     qint64 point = 0; // seconds of that list played by then
 };
 FineTunePoint fineTunePoint(const DayGrid& grid, int row);

@@ -13,11 +13,17 @@ DayGrid::DayGrid()
 
 QString DayGrid::cell(int row, int column) const { return m_cells.at(row * ColumnCount + column); }
 
-void DayGrid::setCell(int row, int column, const QString& text) { m_cells[row * ColumnCount + column] = text; }
+void DayGrid::setCell(int row, int column, const QString& text)
+{
+    m_cells[row * ColumnCount + column] = text;
+}
 
 double DayGrid::number(int row, int column) const { return Vb::Val(cell(row, column)); }
 
-QString DayGrid::slotTime(int row) { return Vb::timeText(QTime(0, 0).addSecs((row - FirstSlotRow) * SlotLength)); }
+QString DayGrid::slotTime(int row)
+{
+    return Vb::timeText(QTime(0, 0).addSecs((row - FirstSlotRow) * SlotLength));
+}
 
 DayGrid::TimeStyle DayGrid::timeStyle(int row)
 {
@@ -31,8 +37,8 @@ DayGrid::TimeStyle DayGrid::timeStyle(int row)
 
 void DayGrid::setHeadings(const QString& movieHeading)
 {
-    static const char* const headings[ColumnCount]
-        = { "", "", "Ad Track", "AdDurn", "MovDur", "*Sup2Play", "*PartNO", "*MOV/AD", "Filler Track", "FILNO" };
+    static const char* const headings[ColumnCount] = { "", "", "Ad Track", "AdDurn", "MovDur", "*Sup2Play",
+        "*PartNO", "*MOV/AD", "Filler Track", "FILNO" };
     for (int c = 0; c < ColumnCount; ++c)
         setCell(0, c, QString::fromLatin1(headings[c]));
     setCell(0, MovieColumn, movieHeading);

@@ -25,7 +25,8 @@ void markRun(DayGrid& grid, int row, double count, const QString& name, const QS
 
 double runSlots(const DayGrid& grid, int row)
 {
-    return (grid.number(row, DayGrid::AdDurnColumn) + grid.number(row, DayGrid::MovDurColumn)) / DayGrid::SlotLength;
+    return (grid.number(row, DayGrid::AdDurnColumn) + grid.number(row, DayGrid::MovDurColumn))
+        / DayGrid::SlotLength;
 }
 
 }
@@ -83,7 +84,8 @@ QStringList validate(DayGrid& grid, ListChecker& lists)
         } else {
             grid.setMovieMissing(row, false);
         }
-        const double total = grid.number(row, DayGrid::AdDurnColumn) + grid.number(row, DayGrid::MovDurColumn) + carry;
+        const double total
+            = grid.number(row, DayGrid::AdDurnColumn) + grid.number(row, DayGrid::MovDurColumn) + carry;
         if (total > 0) {
             grid.setCoverage(row, flag == 1 ? DayGrid::Coverage::MissingMedia : DayGrid::Coverage::Covered);
             carry = std::max(0.0, total - DayGrid::SlotLength);

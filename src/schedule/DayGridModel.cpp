@@ -16,9 +16,15 @@ DayGridModel::DayGridModel(const DayGrid& grid, QObject* parent)
 {
 }
 
-int DayGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : DayGrid::RowCount - 1; }
+int DayGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : DayGrid::RowCount - 1;
+}
 
-int DayGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : DayGrid::ColumnCount; }
+int DayGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : DayGrid::ColumnCount;
+}
 
 QVariant DayGridModel::data(const QModelIndex& index, int role) const
 {
@@ -30,9 +36,12 @@ QVariant DayGridModel::data(const QModelIndex& index, int role) const
         return m_grid.cell(row, column);
     case Qt::FontRole: {
         QFont font;
-        if (column == DayGrid::TimeColumn) font.setBold(DayGrid::timeStyle(row) != DayGrid::TimeStyle::Plain);
-        else if (column == DayGrid::MovieColumn) font.setBold(m_grid.movieMissing(row));
-        else return {};
+        if (column == DayGrid::TimeColumn)
+            font.setBold(DayGrid::timeStyle(row) != DayGrid::TimeStyle::Plain);
+        else if (column == DayGrid::MovieColumn)
+            font.setBold(m_grid.movieMissing(row));
+        else
+            return {};
         return font;
     }
     case Qt::ForegroundRole:
@@ -45,9 +54,12 @@ QVariant DayGridModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (column != DayGrid::MovieColumn) return {};
         switch (m_grid.coverage(row)) {
-        case DayGrid::Coverage::Covered: return QBrush(CoveredColour);
-        case DayGrid::Coverage::MissingMedia: return QBrush(MissingMediaColour);
-        case DayGrid::Coverage::None: return QBrush(Qt::white);
+        case DayGrid::Coverage::Covered:
+            return QBrush(CoveredColour);
+        case DayGrid::Coverage::MissingMedia:
+            return QBrush(MissingMediaColour);
+        case DayGrid::Coverage::None:
+            return QBrush(Qt::white);
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -62,7 +74,8 @@ QVariant DayGridModel::data(const QModelIndex& index, int role) const
 
 QVariant DayGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     return m_grid.cell(0, section);
 }
 

@@ -10,11 +10,11 @@
 #include "ScheduleWindows.h"
 #include "SlotPlacement.h"
 #include "WizardSlots.h"
-#include "frmTBPLSelect.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "engine/PlayLog.h"
+#include "frmTBPLSelect.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
@@ -151,8 +151,8 @@ void DaySchedulePanel::buildControls()
     Command11 = button("Command11", "Manage Schedules", this);
     Command42 = button("Command42", "Playlist", this);
     int n = 0;
-    for (QPushButton* b : { Command41, Command45, Command46, Command18, Command47, Command49, Command50, Command31,
-             cmdExportSchedule, Command11, Command42 }) {
+    for (QPushButton* b : { Command41, Command45, Command46, Command18, Command47, Command49, Command50,
+             Command31, cmdExportSchedule, Command11, Command42 }) {
         buttons->addWidget(b, n / 4, n % 4);
         ++n;
     }
@@ -197,7 +197,9 @@ void DaySchedulePanel::applyEditionLayout()
 
 void DaySchedulePanel::connectHandlers()
 {
-    auto on = [this](QPushButton* b, const char* tag, std::function<void()> handler) { onClick(b, tag, std::move(handler)); };
+    auto on = [this](QPushButton* b, const char* tag, std::function<void()> handler) {
+        onClick(b, tag, std::move(handler));
+    };
     on(Command41, "SVTL", [this] { SaveTimeList(); });
     on(Command45, "GTOP", [this] { setTopRow(1); });
     on(Command46, "CLR", [] { SharedHelpers::ShowYesNo("Clear!", "Clear Full List?", "10"); });
@@ -211,14 +213,15 @@ void DaySchedulePanel::connectHandlers()
     on(Command42, "PLST", [this] { Command42_Click(); });
     ErrorTrap::connect(mnuPlayNS, &QAction::triggered, this, QStringLiteral("Error in Day Schedule PLNS"),
         [this](auto&&...) { mnuPlayNS_Click(); });
-    ErrorTrap::connect(mnuRemovePlayNS, &QAction::triggered, this, QStringLiteral("Error in Day Schedule RMNS"),
-        [this](auto&&...) { mnuRemovePlayNS_Click(); });
-    ErrorTrap::connect(MonthView1, &QCalendarWidget::clicked, this, QStringLiteral("Error in Day Schedule DTCH"),
+    ErrorTrap::connect(mnuRemovePlayNS, &QAction::triggered, this,
+        QStringLiteral("Error in Day Schedule RMNS"), [this](auto&&...) { mnuRemovePlayNS_Click(); });
+    ErrorTrap::connect(MonthView1, &QCalendarWidget::clicked, this,
+        QStringLiteral("Error in Day Schedule DTCH"),
         [this](const QDate& date) { MonthView1_DateClick(date); });
     ErrorTrap::connect(MSHFlexGrid1, &QTableView::clicked, this, QStringLiteral("Error in Day Schedule GRCL"),
         [this](auto&&...) { MSHFlexGrid1_Click(); });
-    ErrorTrap::connect(MSHFlexGrid1, &QTableView::doubleClicked, this, QStringLiteral("Error in Day Schedule GRDC"),
-        [this](auto&&...) { MSHFlexGrid1_DblClick(); });
+    ErrorTrap::connect(MSHFlexGrid1, &QTableView::doubleClicked, this,
+        QStringLiteral("Error in Day Schedule GRDC"), [this](auto&&...) { MSHFlexGrid1_DblClick(); });
     ErrorTrap::connect(MSHFlexGrid1, &QWidget::customContextMenuRequested, this,
         QStringLiteral("Error in Day Schedule GRMD"), [this](const QPoint& at) {
             const QModelIndex index = MSHFlexGrid1->indexAt(at);
@@ -229,7 +232,8 @@ void DaySchedulePanel::connectHandlers()
 
 void DaySchedulePanel::onClick(QPushButton* button, const char* tag, std::function<void()> handler)
 {
-    ErrorTrap::connect(button, &QPushButton::clicked, this, QStringLiteral("Error in Day Schedule ") + QLatin1String(tag),
+    ErrorTrap::connect(button, &QPushButton::clicked, this,
+        QStringLiteral("Error in Day Schedule ") + QLatin1String(tag),
         [handler = std::move(handler)](bool) { handler(); });
 }
 
@@ -266,7 +270,10 @@ void DaySchedulePanel::setTopRow(int row)
     MSHFlexGrid1->scrollTo(m_model->index(row - 1, 0), QAbstractItemView::PositionAtTop);
 }
 
-MediaFolders DaySchedulePanel::mediaFolders() const { return MediaFolders::fromSettings(m_window.ExtraFolderPaths); }
+MediaFolders DaySchedulePanel::mediaFolders() const
+{
+    return MediaFolders::fromSettings(m_window.ExtraFolderPaths);
+}
 
 void DaySchedulePanel::refresh() { m_model->refresh(); }
 
@@ -326,12 +333,13 @@ bool DaySchedulePanel::SaveTimeList()
     const DayGrid::SaveRecords save = m_grid.toRecords();
     if (save.badRow >= 0) {
         SharedHelpers::ShowMessage("Schedule for " + date + " Not Saved.... The length "
-            + m_grid.cell(save.badRow, save.badColumn) + " in the slot " + m_grid.cell(save.badRow, DayGrid::TimeColumn)
-            + " is too large\rThe saved schedule is kept");
+            + m_grid.cell(save.badRow, save.badColumn) + " in the slot "
+            + m_grid.cell(save.badRow, DayGrid::TimeColumn) + " is too large\rThe saved schedule is kept");
         return false;
     }
     for (int row : save.tooLongRows)
-        SharedHelpers::ShowMessage("Cannot add this playlist " + Vb::Trim(m_grid.cell(row, DayGrid::MovieColumn))
+        SharedHelpers::ShowMessage("Cannot add this playlist "
+            + Vb::Trim(m_grid.cell(row, DayGrid::MovieColumn))
             + " as its too Long....\rShorten the playlist to 8 Hrs and try again");
     try {
         DayFile::write(SchedulePaths::dayFile(m_shown), save.records);
@@ -412,7 +420,8 @@ void DaySchedulePanel::MSHFlexGrid1_Click()
 void DaySchedulePanel::MSHFlexGrid1_RightClick()
 {
     const int column = Col();
-    if ((column == DayGrid::MovieColumn || column == DayGrid::AdColumn) && !Vb::Trim(cell(Row(), column)).isEmpty())
+    if ((column == DayGrid::MovieColumn || column == DayGrid::AdColumn)
+        && !Vb::Trim(cell(Row(), column)).isEmpty())
         mnuTimeBased->popup(QCursor::pos());
 }
 
@@ -421,7 +430,8 @@ void DaySchedulePanel::MSHFlexGrid1_DblClick()
     const int row = Row();
     const int column = Col();
     if (row <= 1 || frmTBPLSelect::ListSelectBusy == 1) return;
-    if ((App.EditionLive || App.EditionSports) && (column == DayGrid::MovieColumn || column == DayGrid::FillerColumn))
+    if ((App.EditionLive || App.EditionSports)
+        && (column == DayGrid::MovieColumn || column == DayGrid::FillerColumn))
         return;
     if (column == DayGrid::FillerColumn) {
         ScheduleWindows::open(QStringLiteral("frmNSetFillerCat"));
@@ -429,7 +439,8 @@ void DaySchedulePanel::MSHFlexGrid1_DblClick()
     }
     if (column != DayGrid::MovieColumn && column != DayGrid::AdColumn) return;
     if (column == DayGrid::MovieColumn && m_grid.coverage(row) == DayGrid::Coverage::Covered)
-        SharedHelpers::ShowMessage(QStringLiteral("Note that this Time slot is already taken by Movie Or Ad Track...."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Note that this Time slot is already taken by Movie Or Ad Track...."));
     auto* chooser = static_cast<frmTBPLSelect*>(ScheduleWindows::open(QStringLiteral("frmTBPLSelect")));
     if (column == DayGrid::MovieColumn)
         chooser->chooseFrom(SchedulePaths::movieLists(), QStringLiteral("Movie Lists"), QStringLiteral("M"));
@@ -439,7 +450,8 @@ void DaySchedulePanel::MSHFlexGrid1_DblClick()
 
 // ---- Placing lists.
 
-void DaySchedulePanel::REFSelected(const QString& path, const QString& title, const QString& kind, qint32 seconds)
+void DaySchedulePanel::REFSelected(
+    const QString& path, const QString& title, const QString& kind, qint32 seconds)
 {
     if (QWidget* chooser = Forms::find(QStringLiteral("frmTBPLSelect"))) chooser->close();
     if (path.isEmpty()) {
@@ -467,7 +479,8 @@ void DaySchedulePanel::REFSelected(const QString& path, const QString& title, co
 void DaySchedulePanel::SpillToNextDay(int count)
 {
     ErrorTrap::show(QStringLiteral("Error when Writing Next Day Schedule STND"), [&] {
-        DayFile::writeFirst(SchedulePaths::dayFile(m_shown.addDays(1)), SlotPlacement::spillRecord(m_grid, count));
+        DayFile::writeFirst(
+            SchedulePaths::dayFile(m_shown.addDays(1)), SlotPlacement::spillRecord(m_grid, count));
     });
 }
 

@@ -101,9 +101,10 @@ public:
     QCalendarWidget* MonthView1 = nullptr;
     QTableView* MSHFlexGrid1 = nullptr;
     QLabel *varLblDate = nullptr, *lblStatus = nullptr, *Label26 = nullptr;
-    QPushButton *Command41 = nullptr, *Command45 = nullptr, *Command46 = nullptr, *cmdExportSchedule = nullptr,
-                *Command11 = nullptr, *Command31 = nullptr, *Command49 = nullptr, *Command50 = nullptr,
-                *Command47 = nullptr, *Command18 = nullptr, *Command42 = nullptr;
+    QPushButton *Command41 = nullptr, *Command45 = nullptr, *Command46 = nullptr,
+                *cmdExportSchedule = nullptr, *Command11 = nullptr, *Command31 = nullptr,
+                *Command49 = nullptr, *Command50 = nullptr, *Command47 = nullptr, *Command18 = nullptr,
+                *Command42 = nullptr;
     QMenu* mnuTimeBased = nullptr;
     QAction *mnuPlayNS = nullptr, *mnuRemovePlayNS = nullptr;
 

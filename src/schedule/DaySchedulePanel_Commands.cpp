@@ -6,9 +6,9 @@
 #include "ListChecks.h"
 #include "SchedulePaths.h"
 #include "ScheduleWindows.h"
+#include "core/AppGlobals.h"
 #include "frmTBPLSave.h"
 #include "frmVideoPoint.h"
-#include "core/AppGlobals.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SafeFileName.h"
@@ -26,8 +26,8 @@
 
 void DaySchedulePanel::cmdExportSchedule_Click()
 {
-    SharedHelpers::ShowInputBox(QStringLiteral("Export Schedule"), QStringLiteral("Enter file name"),
-        QStringLiteral("ES"));
+    SharedHelpers::ShowInputBox(
+        QStringLiteral("Export Schedule"), QStringLiteral("Enter file name"), QStringLiteral("ES"));
 }
 
 void DaySchedulePanel::GoaheadES(const QString& name)
@@ -35,8 +35,7 @@ void DaySchedulePanel::GoaheadES(const QString& name)
     // The name becomes a file of the data folder's export folder: a bare
     // name only.
     if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(
-            QStringLiteral("Enter a file name only, without a folder or a drive...."));
+        SharedHelpers::ShowMessage(QStringLiteral("Enter a file name only, without a folder or a drive...."));
         return;
     }
     ExportScheduleName = name;
@@ -49,17 +48,20 @@ void DaySchedulePanel::GA6(qint32 answer)
     if (Vb::Trim(ExportScheduleName).isEmpty()) return;
     const QString extension = answer == 6 ? QStringLiteral("xls") : QStringLiteral("txt");
     const QString path = SchedulePaths::exportFolder() + u'\\' + ExportScheduleName + u'.' + extension;
-    TextFile::appendLine(
-        path, DayCommands::exportLines(grid(), SchedulePaths::dateText(shownDate())).join(QStringLiteral("\r\n")));
+    TextFile::appendLine(path,
+        DayCommands::exportLines(grid(), SchedulePaths::dateText(shownDate())).join(QStringLiteral("\r\n")));
     FolderOpener::open(SchedulePaths::exportFolder());
 }
 
-void DaySchedulePanel::Command11_Click() { FolderOpener::open(App.DataFolder + QStringLiteral("\\PlayLists")); }
+void DaySchedulePanel::Command11_Click()
+{
+    FolderOpener::open(App.DataFolder + QStringLiteral("\\PlayLists"));
+}
 
 void DaySchedulePanel::Command31_Click()
 {
-    SharedHelpers::ShowInputBox(QStringLiteral("Copy Schedule"), QStringLiteral("Copy Day Schedule for how many days?"),
-        QStringLiteral("CD"));
+    SharedHelpers::ShowInputBox(QStringLiteral("Copy Schedule"),
+        QStringLiteral("Copy Day Schedule for how many days?"), QStringLiteral("CD"));
 }
 
 void DaySchedulePanel::GoaheadCD(const QString& text)
@@ -111,20 +113,27 @@ void DaySchedulePanel::Command50_Click()
 void DaySchedulePanel::Command47_Click()
 {
     if (DayCommands::remove(m_grid, Row(), Col()) == DayCommands::RemoveResult::WizardRefused) {
-        SharedHelpers::ShowMessage(QStringLiteral("Cannot remove this WIZ Slot...\r\nUse Ad Wizard to remove it"));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Cannot remove this WIZ Slot...\r\nUse Ad Wizard to remove it"));
         return;
     }
     PaintGrid();
 }
 
-void DaySchedulePanel::mnuPlayNS_Click() { setCell(Row(), Col(), DayCommands::markNonStop(cell(Row(), Col()))); }
+void DaySchedulePanel::mnuPlayNS_Click()
+{
+    setCell(Row(), Col(), DayCommands::markNonStop(cell(Row(), Col())));
+}
 
 void DaySchedulePanel::mnuRemovePlayNS_Click()
 {
     setCell(Row(), Col(), DayCommands::removeNonStop(cell(Row(), Col())));
 }
 
-void DaySchedulePanel::Command18_Click() { setTopRow(12 * QTime::currentTime().hour() + DayGrid::FirstSlotRow); }
+void DaySchedulePanel::Command18_Click()
+{
+    setTopRow(12 * QTime::currentTime().hour() + DayGrid::FirstSlotRow);
+}
 
 void DaySchedulePanel::cmdFineTune_Click()
 {
@@ -203,7 +212,9 @@ QPushButton* saveAsButton(frmMovieData& window)
 
 void DaySchedulePanel::connectWindowButtons()
 {
-    auto on = [this](QPushButton* b, const char* tag, std::function<void()> handler) { onClick(b, tag, std::move(handler)); };
+    auto on = [this](QPushButton* b, const char* tag, std::function<void()> handler) {
+        onClick(b, tag, std::move(handler));
+    };
     on(m_window.Command43, "TMBS", [this] { Command43_Click(); });
     on(m_window.cmdFineTune, "FNTN", [this] { cmdFineTune_Click(); });
     on(m_window.Command20, "ADWZ", [] { ScheduleWindows::open(QStringLiteral("frmAdWizard")); });

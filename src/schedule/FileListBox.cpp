@@ -25,8 +25,8 @@ void FileListBox::refresh()
     clear();
     if (m_folder.isEmpty()) return;
     const QDir dir(WinPath::toLocal(m_folder));
-    addItems(dir.entryList(m_pattern.split(u';', Qt::SkipEmptyParts), QDir::Files,
-        QDir::Name | QDir::IgnoreCase));
+    addItems(
+        dir.entryList(m_pattern.split(u';', Qt::SkipEmptyParts), QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
 QString FileListBox::fileName() const { return currentItem() ? currentItem()->text() : QString(); }

@@ -1,10 +1,10 @@
 #include "ListChecks.h"
 
+#include "WizardAdEntry.h"
 #include "core/Settings.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
-#include "WizardAdEntry.h"
 #include "playlist/PlaylistFile.h"
 
 #include <QDir>
@@ -75,7 +75,8 @@ int ListChecker::checkList(const QString& path)
     if (count == 0) return 1;
     int result = 0;
     for (int n = 0; n < count; ++n) {
-        const PlaylistEntry e = PlaylistEntry::decode(bytes.mid(qsizetype(n) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength));
+        const PlaylistEntry e = PlaylistEntry::decode(
+            bytes.mid(qsizetype(n) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength));
         if (!mediaExists(m_folders.folderOf(e.CAT), e.File.trimmed())) result = 1;
     }
     return result;

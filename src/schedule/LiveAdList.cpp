@@ -4,7 +4,6 @@
 #include "platform/RecordFile.h"
 #include "platform/WinPath.h"
 
-
 namespace {
 
 struct EntryLayout {

@@ -29,7 +29,8 @@ void LiveAdListEditor::attach(frmMovieData& window)
 {
     auto* editor = new LiveAdListEditor(window);
     if (QLayout* page = window.Picture6->layout()) page->addWidget(editor);
-    ErrorTrap::show(QStringLiteral("Error when Loading Live Ad List LLAL"), [&] { editor->LoadLiveAdList(); });
+    ErrorTrap::show(
+        QStringLiteral("Error when Loading Live Ad List LLAL"), [&] { editor->LoadLiveAdList(); });
 }
 
 LiveAdListEditor::LiveAdListEditor(frmMovieData& window)
@@ -65,13 +66,16 @@ LiveAdListEditor::LiveAdListEditor(frmMovieData& window)
     make(cmdSaveLiveAdList, "cmdSaveLiveAdList", "Save");
 
     const QString trap = QStringLiteral("Error in Live Ad List ");
-    ErrorTrap::connect(Command10, &QPushButton::clicked, this, trap + "ADD", [this](auto&&...) { Command10_Click(); });
-    ErrorTrap::connect(Command15, &QPushButton::clicked, this, trap + "REM", [this](auto&&...) { Command15_Click(); });
-    ErrorTrap::connect(UpDown2Down, &QPushButton::clicked, this, trap + "DWN", [this](auto&&...) { UpDown2_DownClick(); });
-    ErrorTrap::connect(UpDown2Up, &QPushButton::clicked, this, trap + "UP", [this](auto&&...) { UpDown2_UpClick(); });
-    ErrorTrap::connect(cmdSaveLiveAdList, &QPushButton::clicked, this, trap + "SLAL", [this](auto&&...) {
-        cmdSaveLiveAdList_Click();
-    });
+    ErrorTrap::connect(
+        Command10, &QPushButton::clicked, this, trap + "ADD", [this](auto&&...) { Command10_Click(); });
+    ErrorTrap::connect(
+        Command15, &QPushButton::clicked, this, trap + "REM", [this](auto&&...) { Command15_Click(); });
+    ErrorTrap::connect(
+        UpDown2Down, &QPushButton::clicked, this, trap + "DWN", [this](auto&&...) { UpDown2_DownClick(); });
+    ErrorTrap::connect(
+        UpDown2Up, &QPushButton::clicked, this, trap + "UP", [this](auto&&...) { UpDown2_UpClick(); });
+    ErrorTrap::connect(cmdSaveLiveAdList, &QPushButton::clicked, this, trap + "SLAL",
+        [this](auto&&...) { cmdSaveLiveAdList_Click(); });
 }
 
 void LiveAdListEditor::LoadLiveAdList()
@@ -116,7 +120,8 @@ void LiveAdListEditor::swapRows(int a, int b)
         LiveAdlistGrid->setItem(a, c, second);
         LiveAdlistGrid->setItem(b, c, first);
     }
-    LiveAdlistGrid->setCurrentCell(b, LiveAdlistGrid->currentColumn() < 0 ? 0 : LiveAdlistGrid->currentColumn());
+    LiveAdlistGrid->setCurrentCell(
+        b, LiveAdlistGrid->currentColumn() < 0 ? 0 : LiveAdlistGrid->currentColumn());
 }
 
 void LiveAdListEditor::UpDown2_DownClick()
@@ -138,7 +143,9 @@ void LiveAdListEditor::cmdSaveLiveAdList_Click()
 {
     QList<LiveAdListEntry> entries;
     for (int r = 0; r < LiveAdlistGrid->rowCount(); ++r) {
-        auto text = [&](int c) { return LiveAdlistGrid->item(r, c) ? LiveAdlistGrid->item(r, c)->text() : QString(); };
+        auto text = [&](int c) {
+            return LiveAdlistGrid->item(r, c) ? LiveAdlistGrid->item(r, c)->text() : QString();
+        };
         entries.append({ text(0), text(1) });
     }
     if (!entries.isEmpty()) LiveAdlistGrid->setCurrentCell(0, 0);

@@ -39,7 +39,6 @@ QString wizardSlotList(const QString& slotCode)
 QString liveAdList() { return App.DataFolder + QStringLiteral("\\LiveAdList.ref"); }
 QString exportFolder() { return App.DataFolder + QStringLiteral("\\data"); }
 
-
 void removeIfPresent(const QString& path)
 {
     if (WinPath::fileExists(path) && !QFile::remove(WinPath::toLocal(path))) raiseError(Err::PathFileAccess);

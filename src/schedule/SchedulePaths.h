@@ -11,8 +11,8 @@ namespace SchedulePaths {
 // "DD-MM-YYYY", the date form of the day files and of the shown date.
 QString dateText(const QDate& date);
 
-QString movieLists();   // <DataFolder>\playlists\movies
-QString adLists();      // <DataFolder>\playlists\ads
+QString movieLists(); // <DataFolder>\playlists\movies
+QString adLists(); // <DataFolder>\playlists\ads
 QString wizardFolder(); // <DataFolder>\AdRef
 // <DataFolder>\playlists\MV-<DD-MM-YYYY>.ref
 QString dayFile(const QDate& date);

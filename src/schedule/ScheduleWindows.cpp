@@ -26,7 +26,8 @@ QWidget* reopen(const QString& name)
     return Forms::show(name);
 }
 
-void dress(QWidget* window, const QString& title, int chrome, QAbstractButton* escapeButton, const QString& shotTag)
+void dress(
+    QWidget* window, const QString& title, int chrome, QAbstractButton* escapeButton, const QString& shotTag)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (chrome & CloseBox) flags |= Qt::WindowCloseButtonHint;

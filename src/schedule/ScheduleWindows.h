@@ -18,6 +18,7 @@ QWidget* reopen(const QString& name);
 enum Chrome { NoCloseBox = 0, CloseBox = 1, OnTop = 2 };
 // A modeless tool window titled `title` with the main window's icon; Esc
 // presses `escapeButton`; developer double-clicks save its picture under `shotTag`.
-void dress(QWidget* window, const QString& title, int chrome, QAbstractButton* escapeButton, const QString& shotTag);
+void dress(
+    QWidget* window, const QString& title, int chrome, QAbstractButton* escapeButton, const QString& shotTag);
 
 }

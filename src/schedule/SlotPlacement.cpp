@@ -30,7 +30,8 @@ Result place(DayGrid& grid, int row, int column, const QString& title, bool movi
         }
     }
     if (overflow > 0) {
-        grid.setCell(DayGrid::SpillRow, r.column, QStringLiteral("CONT SLOTS ") + QString::number(overflow - 1));
+        grid.setCell(
+            DayGrid::SpillRow, r.column, QStringLiteral("CONT SLOTS ") + QString::number(overflow - 1));
         r.carried = overflow - 1;
     }
     return r;
@@ -48,14 +49,12 @@ DayScheduleSlot spillRecord(const DayGrid& grid, int carried)
     return s;
 }
 
-QString GetNearestSlot(const QTime& now)
-{
-    return Vb::timeText(QTime(now.hour(), now.minute() / 5 * 5, 0));
-}
+QString GetNearestSlot(const QTime& now) { return Vb::timeText(QTime(now.hour(), now.minute() / 5 * 5, 0)); }
 
 QString getdayofweek(const QDate& date)
 {
-    static const char* const names[] = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
+    static const char* const names[]
+        = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
     return QString::fromLatin1(names[date.dayOfWeek() - 1]);
 }
 

@@ -14,9 +14,9 @@ namespace SlotPlacement {
 
 struct Result {
     bool refused = false; // longer than the longest list: nothing placed
-    int row = 0;          // where the walk ended
-    int column = 0;       // 4 (MovDur) for a movie list, 3 (AdDurn) for an ad list
-    int carried = 0;      // slots carried into the next day
+    int row = 0; // where the walk ended
+    int column = 0; // 4 (MovDur) for a movie list, 3 (AdDurn) for an ad list
+    int carried = 0; // slots carried into the next day
 };
 
 // Writes `title` and its `seconds` into the slot at `row`, `column` (1 movie,

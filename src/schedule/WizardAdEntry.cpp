@@ -5,7 +5,6 @@
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
-
 namespace {
 
 struct EntryLayout {

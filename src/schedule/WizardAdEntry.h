@@ -8,10 +8,10 @@ class Record;
 // One spot ad of a fixed-time wizard slot list: a 2364-byte slot whose first
 // 1204 bytes hold the fields below and reserved ones written as zero bytes.
 struct WizardAdEntry {
-    qint16 Sno = 0;   // place in the list, from 1
-    QString AdFile;   // 180 characters, a file of the spot-ad folder
+    qint16 Sno = 0; // place in the list, from 1
+    QString AdFile; // 180 characters, a file of the spot-ad folder
     QString FromDate; // 100 characters, "DD-MM-YYYY"
-    QString ToDate;   // 100 characters, "DD-MM-YYYY"
+    QString ToDate; // 100 characters, "DD-MM-YYYY"
     qint16 Duration = 0; // whole seconds
 
     static constexpr int SlotLength = 2364;

@@ -27,7 +27,8 @@ SlotListFolder::SlotListFolder()
         = QDir(WinPath::toLocal(SchedulePaths::wizardFolder())).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& file : files) {
         const QString name = file.fileName().toUpper();
-        if (name.startsWith(u"AD-") && name.endsWith(u".REF")) m_sizes.insert(name.mid(3, name.size() - 7), file.size());
+        if (name.startsWith(u"AD-") && name.endsWith(u".REF"))
+            m_sizes.insert(name.mid(3, name.size() - 7), file.size());
     }
 }
 
@@ -54,7 +55,8 @@ namespace {
 void writeEntry(DayGrid& grid, int row, const QString& code)
 {
     grid.setCell(row, DayGrid::AdColumn, gridEntry(code));
-    grid.setCell(row, DayGrid::AdDurnColumn, QString::number(SlotListFile::totalSeconds(SlotListFolder::path(code))));
+    grid.setCell(
+        row, DayGrid::AdDurnColumn, QString::number(SlotListFile::totalSeconds(SlotListFolder::path(code))));
     grid.setCell(row, DayGrid::PartNoColumn, QStringLiteral("1"));
     grid.setCell(row, DayGrid::MovOrAdColumn, QStringLiteral("AD"));
 }

@@ -72,7 +72,8 @@ void frmAdWizard::buildControls()
     layout->addWidget(new QLabel(QStringLiteral("Ad Slot"), this), 1, 0);
     MSHFlexGrid1 = new QTableWidget(SlotRows, 2, this);
     MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
-    MSHFlexGrid1->setToolTip(QStringLiteral("These are various slots for which you can set the Fixed Time Ads"));
+    MSHFlexGrid1->setToolTip(
+        QStringLiteral("These are various slots for which you can set the Fixed Time Ads"));
     MSHFlexGrid1->horizontalHeader()->hide();
     MSHFlexGrid1->verticalHeader()->hide();
     MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(18);
@@ -115,7 +116,8 @@ void frmAdWizard::buildControls()
     for (QPushButton* b : { cmdAdd, cmdRemove, cmdSave, Command6, cmdExit })
         layout->addWidget(b, 5, column++);
     column = 0;
-    for (QPushButton* b : { cmdNow, CommandHour[0], CommandHour[1], CommandHour[2], CommandHour[3], CommandHour[4] })
+    for (QPushButton* b :
+        { cmdNow, CommandHour[0], CommandHour[1], CommandHour[2], CommandHour[3], CommandHour[4] })
         layout->addWidget(b, 8, column++);
     for (QPushButton* b : { cmdAdd, cmdRemove, cmdSave, Command6 })
         b->setEnabled(false);
@@ -136,26 +138,37 @@ void frmAdWizard::buildControls()
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
     layout->addWidget(MonthView1, 1, 5, 4, 1);
 
-    ScheduleWindows::dress(this, QString(), ScheduleWindows::CloseBox, cmdExit, QStringLiteral("\\QD-TBAdWizard"));
+    ScheduleWindows::dress(
+        this, QString(), ScheduleWindows::CloseBox, cmdExit, QStringLiteral("\\QD-TBAdWizard"));
 }
 
 void frmAdWizard::connectHandlers()
 {
     const QString trap = QStringLiteral("Error in Ad Wizard ");
-    ErrorTrap::connect(Combo1, &QComboBox::activated, this, trap + "DAY", [this](int index) { Combo1_Click(index); });
+    ErrorTrap::connect(
+        Combo1, &QComboBox::activated, this, trap + "DAY", [this](int index) { Combo1_Click(index); });
     ErrorTrap::connect(MSHFlexGrid1, &QTableWidget::cellClicked, this, trap + "SLOT",
         [this](int row, int) { MSHFlexGrid1_Click(row); });
-    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, trap + "PRV", [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(cmdAdd, &QPushButton::clicked, this, trap + "ADD", [this](auto&&...) { cmdAdd_Click(); });
-    ErrorTrap::connect(cmdRemove, &QPushButton::clicked, this, trap + "REM", [this](auto&&...) { cmdRemove_Click(); });
-    ErrorTrap::connect(UpDown4Down, &QPushButton::clicked, this, trap + "DWN", [this](auto&&...) { UpDown4_DownClick(); });
-    ErrorTrap::connect(UpDown4Up, &QPushButton::clicked, this, trap + "UP", [this](auto&&...) { UpDown4_UpClick(); });
+    ErrorTrap::connect(
+        File1, &QListWidget::itemClicked, this, trap + "PRV", [this](auto&&...) { File1_Click(); });
+    ErrorTrap::connect(
+        cmdAdd, &QPushButton::clicked, this, trap + "ADD", [this](auto&&...) { cmdAdd_Click(); });
+    ErrorTrap::connect(
+        cmdRemove, &QPushButton::clicked, this, trap + "REM", [this](auto&&...) { cmdRemove_Click(); });
+    ErrorTrap::connect(
+        UpDown4Down, &QPushButton::clicked, this, trap + "DWN", [this](auto&&...) { UpDown4_DownClick(); });
+    ErrorTrap::connect(
+        UpDown4Up, &QPushButton::clicked, this, trap + "UP", [this](auto&&...) { UpDown4_UpClick(); });
     ErrorTrap::connect(MonthView1, &QCalendarWidget::clicked, this, trap + "DATE",
         [this](const QDate& date) { MonthView1_DateClick(date); });
-    ErrorTrap::connect(Command6, &QPushButton::clicked, this, trap + "CHK", [this](auto&&...) { Command6_Click(); });
-    ErrorTrap::connect(cmdSave, &QPushButton::clicked, this, trap + "SAVE", [this](auto&&...) { cmdSave_Click(); });
-    ErrorTrap::connect(cmdExit, &QPushButton::clicked, this, trap + "EXIT", [this](auto&&...) { cmdExit_Click(); });
-    ErrorTrap::connect(cmdNow, &QPushButton::clicked, this, trap + "NOW", [this](auto&&...) { cmdNow_Click(); });
+    ErrorTrap::connect(
+        Command6, &QPushButton::clicked, this, trap + "CHK", [this](auto&&...) { Command6_Click(); });
+    ErrorTrap::connect(
+        cmdSave, &QPushButton::clicked, this, trap + "SAVE", [this](auto&&...) { cmdSave_Click(); });
+    ErrorTrap::connect(
+        cmdExit, &QPushButton::clicked, this, trap + "EXIT", [this](auto&&...) { cmdExit_Click(); });
+    ErrorTrap::connect(
+        cmdNow, &QPushButton::clicked, this, trap + "NOW", [this](auto&&...) { cmdNow_Click(); });
     const int topRows[5] = { 107, 143, 179, 215, 251 };
     for (int i = 0; i < 5; ++i)
         ErrorTrap::connect(CommandHour[i], &QPushButton::clicked, this, trap + "HOUR",
@@ -163,10 +176,11 @@ void frmAdWizard::connectHandlers()
     ErrorTrap::connect(FlexSel, &QTableWidget::cellClicked, this, trap + "SEL",
         [this](int, int) { cmdRemove->setEnabled(true); });
     // A cell turns white again when the selection leaves it.
-    connect(FlexSel, &QTableWidget::currentCellChanged, this, [this](int, int, int previousRow, int previousColumn) {
-        if (previousRow >= 0 && previousColumn >= 0 && FlexSel->item(previousRow, previousColumn))
-            FlexSel->item(previousRow, previousColumn)->setBackground(Qt::white);
-    });
+    connect(FlexSel, &QTableWidget::currentCellChanged, this,
+        [this](int, int, int previousRow, int previousColumn) {
+            if (previousRow >= 0 && previousColumn >= 0 && FlexSel->item(previousRow, previousColumn))
+                FlexSel->item(previousRow, previousColumn)->setBackground(Qt::white);
+        });
 }
 
 void frmAdWizard::Form_Load()
@@ -225,7 +239,8 @@ void frmAdWizard::MarkPlannedSlots()
     const SlotListFolder lists;
     // Slot lists of this day code that hold no record are deleted.
     for (const QString& code : lists.codesOfDay(m_dayCode))
-        if (lists.records(code) == 0) ErrorTrap::ignore(QStringLiteral("MPS"), [&] { CheckIfWIZAdsAreThereForThisSlot(code); });
+        if (lists.records(code) == 0)
+            ErrorTrap::ignore(QStringLiteral("MPS"), [&] { CheckIfWIZAdsAreThereForThisSlot(code); });
     for (int i = 0; i < SlotRows; ++i) {
         const QString code = WizardSlots::hhmmOf(MSHFlexGrid1->item(i, 0)->text()) + m_dayCode;
         const bool planned = lists.records(code) > 0;
@@ -271,7 +286,8 @@ void frmAdWizard::OpenREF(const QString& slotCode)
         for (int c = 0; c < 5; ++c) {
             QTableWidgetItem* item = itemAt(FlexSel, i, c);
             item->setText(cells[c]);
-            item->setTextAlignment(c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
+            item->setTextAlignment(
+                c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
         }
     }
 }
@@ -309,7 +325,8 @@ void frmAdWizard::cmdAdd_Click()
     for (int c = 0; c < 5; ++c) {
         QTableWidgetItem* item = itemAt(FlexSel, row, c);
         item->setText(cells[c]);
-        item->setTextAlignment(c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
+        item->setTextAlignment(
+            c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
     }
 }
 
@@ -377,7 +394,8 @@ void frmAdWizard::Command6_Click()
 {
     for (int r = 0; r < FlexSel->rowCount(); ++r) {
         QTableWidgetItem* file = itemAt(FlexSel, r, FileColumn);
-        if (!WinPath::fileExists(Settings.run.AdFolder + u'\\' + file->text())) file->setForeground(QColor(255, 0, 0));
+        if (!WinPath::fileExists(Settings.run.AdFolder + u'\\' + file->text()))
+            file->setForeground(QColor(255, 0, 0));
     }
 }
 

@@ -34,7 +34,8 @@ frmNSetFillerCat::frmNSetFillerCat()
     layout->addWidget(Command1, 2, 0);
     layout->addWidget(Command2, 2, 1);
     ScheduleWindows::dress(this, QStringLiteral("Set Filler Category"),
-        ScheduleWindows::NoCloseBox | ScheduleWindows::OnTop, Command2, QStringLiteral("\\QD-SetFillerCategory"));
+        ScheduleWindows::NoCloseBox | ScheduleWindows::OnTop, Command2,
+        QStringLiteral("\\QD-SetFillerCategory"));
 
     Settings.run.CategoryNames[11] = QStringLiteral("ADS");
     for (int n = 1; n <= 11; ++n)
@@ -46,8 +47,10 @@ frmNSetFillerCat::frmNSetFillerCat()
     Combo1->setEditText(QStringLiteral("Select"));
 
     const QString trap = QStringLiteral("Error in Set Filler Category ");
-    ErrorTrap::connect(Combo1, &QComboBox::activated, this, trap + "CMB", [this](int index) { Combo1_Click(index); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap + "OK", [this](auto&&...) { Command1_Click(); });
+    ErrorTrap::connect(
+        Combo1, &QComboBox::activated, this, trap + "CMB", [this](int index) { Combo1_Click(index); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, trap + "OK", [this](auto&&...) { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 

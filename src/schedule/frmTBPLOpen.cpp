@@ -34,15 +34,18 @@ frmTBPLOpen::frmTBPLOpen()
     Command2->setObjectName(QStringLiteral("Command2"));
     layout->addWidget(Command1, 3, 0);
     layout->addWidget(Command2, 3, 1);
-    ScheduleWindows::dress(this, QStringLiteral("Open List"), ScheduleWindows::NoCloseBox | ScheduleWindows::OnTop,
-        Command2, QStringLiteral("\\QD-TBOpenList"));
+    ScheduleWindows::dress(this, QStringLiteral("Open List"),
+        ScheduleWindows::NoCloseBox | ScheduleWindows::OnTop, Command2, QStringLiteral("\\QD-TBOpenList"));
 
     ErrorTrap::ignore(QStringLiteral("OPLF"), [&] { File1->setFolder(SchedulePaths::movieLists()); });
     ErrorTrap::ignore(QStringLiteral("OPLF"), [&] { File2->setFolder(SchedulePaths::adLists()); });
     const QString trap = QStringLiteral("Error in Open List ");
-    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, trap + "F1C", [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(File2, &QListWidget::itemClicked, this, trap + "F2C", [this](auto&&...) { File2_Click(); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap + "OPN", [this](auto&&...) { Command1_Click(); });
+    ErrorTrap::connect(
+        File1, &QListWidget::itemClicked, this, trap + "F1C", [this](auto&&...) { File1_Click(); });
+    ErrorTrap::connect(
+        File2, &QListWidget::itemClicked, this, trap + "F2C", [this](auto&&...) { File2_Click(); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, trap + "OPN", [this](auto&&...) { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -55,15 +55,18 @@ frmTBPLSave::frmTBPLSave()
     Command2->setObjectName(QStringLiteral("Command2"));
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
-    ScheduleWindows::dress(this, QStringLiteral("Save List"), ScheduleWindows::NoCloseBox | ScheduleWindows::OnTop,
-        Command2, QStringLiteral("\\QD-TBSaveList"));
+    ScheduleWindows::dress(this, QStringLiteral("Save List"),
+        ScheduleWindows::NoCloseBox | ScheduleWindows::OnTop, Command2, QStringLiteral("\\QD-TBSaveList"));
 
     ErrorTrap::ignore(QStringLiteral("SVLF"), [&] { File1->setFolder(SchedulePaths::movieLists()); });
     ErrorTrap::ignore(QStringLiteral("SVLF"), [&] { File2->setFolder(SchedulePaths::adLists()); });
     const QString trap = QStringLiteral("Error in Save List ");
-    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, trap + "F1C", [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(File2, &QListWidget::itemClicked, this, trap + "F2C", [this](auto&&...) { File2_Click(); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap + "OK", [this](auto&&...) { Command1_Click(); });
+    ErrorTrap::connect(
+        File1, &QListWidget::itemClicked, this, trap + "F1C", [this](auto&&...) { File1_Click(); });
+    ErrorTrap::connect(
+        File2, &QListWidget::itemClicked, this, trap + "F2C", [this](auto&&...) { File2_Click(); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, trap + "OK", [this](auto&&...) { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -85,11 +88,13 @@ void frmTBPLSave::Command1_Click()
         SharedHelpers::ShowMessage(QStringLiteral("Enter a list name only, without a folder or a drive...."));
         return;
     }
-    SaveListPath = (Option1->isChecked() ? SchedulePaths::movieLists() : SchedulePaths::adLists()) + u'\\' + name;
+    SaveListPath
+        = (Option1->isChecked() ? SchedulePaths::movieLists() : SchedulePaths::adLists()) + u'\\' + name;
     if (SaveListPath.right(3).toUpper() != u"REF") SaveListPath += QStringLiteral(".REF");
     if (WinPath::fileExists(SaveListPath))
         SharedHelpers::ShowYesNo(QStringLiteral("Overwrite!"),
-            "File with the name " + name + " already exists.... Do you want to overwrite it?", QStringLiteral("18"));
+            "File with the name " + name + " already exists.... Do you want to overwrite it?",
+            QStringLiteral("18"));
     else if (frmMovieData* window = frmMovieData::loaded())
         window->SavePL(SaveListPath, 0);
     close();

@@ -67,18 +67,28 @@ frmTBPLSelect::frmTBPLSelect()
     make(Command3, "Command3", "Exit");
     Command2->setEnabled(false);
     Command4->setEnabled(false);
-    ScheduleWindows::dress(this, QStringLiteral("Select List"), ScheduleWindows::NoCloseBox, Command3, QStringLiteral("\\QD-TBSelectList"));
+    ScheduleWindows::dress(this, QStringLiteral("Select List"), ScheduleWindows::NoCloseBox, Command3,
+        QStringLiteral("\\QD-TBSelectList"));
 
     const QString trap = QStringLiteral("Error in Select List ");
-    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, trap + "F1C", [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(File1, &QListWidget::itemDoubleClicked, this, trap + "F1D", [this](auto&&...) { File1_DblClick(); });
-    ErrorTrap::connect(Check1, &QCheckBox::toggled, this, trap + "CHK", [this](auto&&...) { Check1_Click(); });
-    ErrorTrap::connect(text1, &QLineEdit::editingFinished, this, trap + "HRS", [this](auto&&...) { text1_LostFocus(); });
-    ErrorTrap::connect(Text2, &QLineEdit::editingFinished, this, trap + "MIN", [this](auto&&...) { Text2_LostFocus(); });
-    ErrorTrap::connect(Command2, &QPushButton::clicked, this, trap + "SEL", [this](auto&&...) { Command2_Click(); });
-    ErrorTrap::connect(Command4, &QPushButton::clicked, this, trap + "DEL", [this](auto&&...) { Command4_Click(); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap + "NEW", [this](auto&&...) { Command1_Click(); });
-    ErrorTrap::connect(Command5, &QPushButton::clicked, this, trap + "REF", [this](auto&&...) { Command5_Click(); });
+    ErrorTrap::connect(
+        File1, &QListWidget::itemClicked, this, trap + "F1C", [this](auto&&...) { File1_Click(); });
+    ErrorTrap::connect(
+        File1, &QListWidget::itemDoubleClicked, this, trap + "F1D", [this](auto&&...) { File1_DblClick(); });
+    ErrorTrap::connect(
+        Check1, &QCheckBox::toggled, this, trap + "CHK", [this](auto&&...) { Check1_Click(); });
+    ErrorTrap::connect(
+        text1, &QLineEdit::editingFinished, this, trap + "HRS", [this](auto&&...) { text1_LostFocus(); });
+    ErrorTrap::connect(
+        Text2, &QLineEdit::editingFinished, this, trap + "MIN", [this](auto&&...) { Text2_LostFocus(); });
+    ErrorTrap::connect(
+        Command2, &QPushButton::clicked, this, trap + "SEL", [this](auto&&...) { Command2_Click(); });
+    ErrorTrap::connect(
+        Command4, &QPushButton::clicked, this, trap + "DEL", [this](auto&&...) { Command4_Click(); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, trap + "NEW", [this](auto&&...) { Command1_Click(); });
+    ErrorTrap::connect(
+        Command5, &QPushButton::clicked, this, trap + "REF", [this](auto&&...) { Command5_Click(); });
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -131,7 +141,8 @@ void frmTBPLSelect::Command2_Click()
     if (Check1->isChecked()) {
         const double seconds = Vb::roundHalfEven(hours * 3600 + Vb::Val(Text2->text()) * 60);
         if (seconds != 0 && panel)
-            panel->REFSelected(QStringLiteral("LIVE+"), QStringLiteral("LIVE+"), QStringLiteral("M"), qint32(seconds));
+            panel->REFSelected(
+                QStringLiteral("LIVE+"), QStringLiteral("LIVE+"), QStringLiteral("M"), qint32(seconds));
         return;
     }
     const QString name = File1->fileName();
@@ -145,7 +156,8 @@ void frmTBPLSelect::Command2_Click()
 
 void frmTBPLSelect::Command4_Click()
 {
-    SharedHelpers::ShowYesNo(QStringLiteral("Clear!"), QStringLiteral("Delete this playlist?"), QStringLiteral("12"));
+    SharedHelpers::ShowYesNo(
+        QStringLiteral("Clear!"), QStringLiteral("Delete this playlist?"), QStringLiteral("12"));
 }
 
 void frmTBPLSelect::GA12()

@@ -45,7 +45,8 @@ frmVideoPoint::frmVideoPoint()
     make(Command5, "Command5", ">> 10");
     make(cmdOK, "cmdOK", "OK");
     make(cmdCancel, "cmdCancel", "Exit");
-    ScheduleWindows::dress(this, QStringLiteral("Video Point Fine Tuning"), ScheduleWindows::NoCloseBox, cmdCancel, QStringLiteral("\\QD-TBVideoPint"));
+    ScheduleWindows::dress(this, QStringLiteral("Video Point Fine Tuning"), ScheduleWindows::NoCloseBox,
+        cmdCancel, QStringLiteral("\\QD-TBVideoPint"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -91,7 +92,8 @@ void frmVideoPoint::step(int seconds)
     const qint64 point = qint64(Vb::Val(lblPoint->text())) + seconds;
     if (seconds > 0 ? Cadmer1->Duration() < double(point) : point < 0) return;
     lblPoint->setText(QString::number(point));
-    lblPlaytime->setText(Vb::timeText(QTime::fromString(lblPlaytime->text(), QStringLiteral("HH:mm:ss")).addSecs(seconds)));
+    lblPlaytime->setText(
+        Vb::timeText(QTime::fromString(lblPlaytime->text(), QStringLiteral("HH:mm:ss")).addSecs(seconds)));
     ShowPointFrame(point);
 }
 

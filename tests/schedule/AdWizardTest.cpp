@@ -108,7 +108,8 @@ TEST_F(AdWizardTest, BuildsASlotListAndTheDayShowsIt)
     DaySchedulePanel& p = panel();
     EXPECT_EQ(p.cell(rowOf("09:00"), 2), "WIZ AD 090000");
     EXPECT_EQ(p.cell(rowOf("09:00"), 3), "46");
-    EXPECT_EQ(DayFile::read(SchedulePaths::dayFile(p.shownDate()))[rowOf("09:00") - 2].AdTrack, "WIZ AD 090000");
+    EXPECT_EQ(
+        DayFile::read(SchedulePaths::dayFile(p.shownDate()))[rowOf("09:00") - 2].AdTrack, "WIZ AD 090000");
 
     // Opened again: the slot is marked, and its list comes back.
     frmAdWizard& again = openWizard();
@@ -200,7 +201,8 @@ TEST_F(AdWizardTest, MissingSpotAdFolderDisablesTheLists)
 {
     Settings.run.AdFolder = "C:\\Media\\Gone";
     frmAdWizard& w = openWizard();
-    EXPECT_EQ(MessageSink::shown().last(), "Spot Ad Path has changed...  Path : C:\\Media\\Gone as set by you is invalid");
+    EXPECT_EQ(MessageSink::shown().last(),
+        "Spot Ad Path has changed...  Path : C:\\Media\\Gone as set by you is invalid");
     EXPECT_FALSE(w.File1->isEnabled());
     EXPECT_FALSE(w.MSHFlexGrid1->isEnabled());
     EXPECT_FALSE(w.FlexSel->isEnabled());

@@ -33,7 +33,8 @@ protected:
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         QDir(drives.drive('C')).mkpath("Pellior3");
         TempDrives::writeFile(drives.programDir() + "/drive.ini", "[General]\r\nNetworkDrivename=C\r\n");
-        TempDrives::writeFile(drives.drive('C') + "/Pellior3/pelr.ini", "[General]\r\nTimeBasedPlayout=1\r\n");
+        TempDrives::writeFile(
+            drives.drive('C') + "/Pellior3/pelr.ini", "[General]\r\nTimeBasedPlayout=1\r\n");
         ProgramEnd::setHandler([](const QString&) {});
     }
     ~TimeBasedProgram() override

@@ -35,7 +35,8 @@ TEST_F(DayPanelTest, ExportAppendsTheDayAsTabbedText)
     EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\data\\week23.txt"), once);
     EXPECT_EQ(opened.last(), local("Pellior3/data"));
     ReplyRoutes::runYesNo("6", no);
-    EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\data\\week23.txt"), once + once) << "a second export is appended";
+    EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\data\\week23.txt"), once + once)
+        << "a second export is appended";
     qint32 yes = 6;
     ReplyRoutes::runYesNo("6", yes);
     EXPECT_TRUE(QFile::exists(local("Pellior3/data/week23.xls")));
@@ -60,7 +61,8 @@ TEST_F(DayPanelTest, CopyDayCopiesTheSavedFileAcrossMonthAndYearEnds)
 
     p.Command31->click();
     EXPECT_EQ(DialogHost::lastInput().code, "CD");
-    for (QString refused : { QString("0"), QString("101"), QString("-2"), QString("lots"), QString("1e300") }) {
+    for (QString refused :
+        { QString("0"), QString("101"), QString("-2"), QString("lots"), QString("1e300") }) {
         const QString before = DialogHost::lastYesNo().code;
         ReplyRoutes::runInput("CD", refused);
         EXPECT_EQ(DialogHost::lastYesNo().code, before) << refused.toStdString();
@@ -68,8 +70,9 @@ TEST_F(DayPanelTest, CopyDayCopiesTheSavedFileAcrossMonthAndYearEnds)
     QString count = "2.5"; // rounds to 2
     ReplyRoutes::runInput("CD", count);
     EXPECT_EQ(DialogHost::lastYesNo().code, "7");
-    EXPECT_EQ(DialogHost::lastYesNo().text, "Are you sure to copy schedule\r\n for next 2 days?\r\nThis will overwrite any "
-                                            "programming made earlier for these days");
+    EXPECT_EQ(DialogHost::lastYesNo().text,
+        "Are you sure to copy schedule\r\n for next 2 days?\r\nThis will overwrite any "
+        "programming made earlier for these days");
     qint32 yes = 6;
     ReplyRoutes::runYesNo("7", yes);
     EXPECT_EQ(dayBytes(QDate(2024, 12, 31)), saved);
@@ -214,7 +217,8 @@ TEST_F(DayPanelTest, FineTuneShowsTheFrameWhereTheBreakBegins)
     p.setCurrentCell(rowOf("10:10"), 2);
     window().cmdFineTune->click();
     EXPECT_EQ(MessageSink::shown().last(),
-        "Path Problem with the content of file Gone.mpg\rTheres no such file in the folder C:\\Media\\Movies\r\rPlease "
+        "Path Problem with the content of file Gone.mpg\rTheres no such file in the folder "
+        "C:\\Media\\Movies\r\rPlease "
         "check the videos in the file C:\\Pellior3\\playlists\\movies\\NEWS.REF");
     first.CAT = 97;
     PlaylistFile::write("C:\\Pellior3\\playlists\\movies\\NEWS.REF", { first });
@@ -255,4 +259,19 @@ TEST_F(DayPanelTest, ClearAndGoToButtons)
     const int hourRow = 12 * QTime::currentTime().hour() + 2;
     // Near the day's end the last rows fill the view instead.
     EXPECT_TRUE(p.TopRow() == hourRow || (hourRow > 250 && p.TopRow() < hourRow)) << p.TopRow();
+}
+
+TEST_F(DayPanelTest, DateChangeLeavesCheckpointsWhileDebugging)
+{
+    DaySchedulePanel& p = panel();
+    Settings.playout.DebugVersion = 1;
+    p.MonthView1_DateClick(Wednesday);
+    EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\playLogs\\DEBUG.txt"),
+        QStringList({ "CALCLK-11.C", "CALCLK-11.D", "CALCLK-10", "CALCLK-10.1", "CALCLK-11.0", "CALCLK-11.5",
+            "CALCLK-11.A", "CALCLK-11.B", "CALCLK-11.C", "CALCLK-11.D", "CALCLK-PG.1", "CALCLK-PG.2", "CALCLK-12",
+            "CALCLK-13", "CALCLK-14", "CALCLK-15" }));
+    Settings.playout.DebugVersion = 0;
+    QFile::remove(local("Pellior3/playLogs/DEBUG.txt"));
+    p.MonthView1_DateClick(Wednesday.addDays(1));
+    EXPECT_FALSE(QFile::exists(local("Pellior3/playLogs/DEBUG.txt")));
 }

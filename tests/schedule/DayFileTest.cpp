@@ -20,8 +20,8 @@ using DayFileTest = ScheduleTest;
 
 TEST_F(DayFileTest, SlotFieldsSitAtTheirOffsetsAndTheRestIsZero)
 {
-    DayScheduleSlot s { "10:05:00", "NS:NEWS.REF", "WIZ AD 100500", 600, -3, "NEWS.REF", 2, "MOV", "Category 1 - Movies",
-        7 };
+    DayScheduleSlot s { "10:05:00", "NS:NEWS.REF", "WIZ AD 100500", 600, -3, "NEWS.REF", 2, "MOV",
+        "Category 1 - Movies", 7 };
     const QByteArray b = s.toRecord().bytes();
     ASSERT_EQ(b.size(), 2384);
     EXPECT_EQ(b.mid(0, 30), padded("10:05:00", 30));
@@ -71,7 +71,8 @@ TEST_F(DayFileTest, SpillWritesRecordOneAloneWithOrWithoutAFile)
     grid.setCell(289, DayGrid::AdDurnColumn, "45");
     grid.setCell(289, DayGrid::FillerColumn, "Category 9 - Fill");
     const DayScheduleSlot spill = SlotPlacement::spillRecord(grid, 2);
-    EXPECT_EQ(spill, (DayScheduleSlot { "00:00:00", "CONT:LATE.REF", "BREAK.REF", 595, 45, "", 0, "", "", 0 }));
+    EXPECT_EQ(
+        spill, (DayScheduleSlot { "00:00:00", "CONT:LATE.REF", "BREAK.REF", 595, 45, "", 0, "", "", 0 }));
 
     const QString fresh = SchedulePaths::dayFile(QDate(2025, 1, 1));
     DayFile::writeFirst(fresh, spill);

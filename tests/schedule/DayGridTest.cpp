@@ -1,6 +1,7 @@
+#include "schedule/DayGrid.h"
+
 #include "ScheduleFixture.h"
 #include "schedule/DayCommands.h"
-#include "schedule/DayGrid.h"
 #include "schedule/DayGridMarks.h"
 #include "schedule/ListChecks.h"
 #include "schedule/SlotPlacement.h"
@@ -10,7 +11,10 @@
 
 namespace {
 
-int rowOf(const QString& time) { return QTime::fromString(time, "HH:mm").msecsSinceStartOfDay() / 300000 + 2; }
+int rowOf(const QString& time)
+{
+    return QTime::fromString(time, "HH:mm").msecsSinceStartOfDay() / 300000 + 2;
+}
 
 DayGrid dayWithTimes()
 {
@@ -49,7 +53,7 @@ TEST_F(DayGridTest, RunsCountAdAndMovieSecondsRoundedHalfToEven)
         QStringList expected; // rows 10:00 .. 10:20
     } cases[] = {
         { 600, 0, { "M:1:MOV", "M:2:MOV", "M:3:MOV", "::", "::" } },
-        { 450, 0, { "M:1:MOV", "M:2:MOV", "::", "::", "::" } },      // 2.5 rounds to 2
+        { 450, 0, { "M:1:MOV", "M:2:MOV", "::", "::", "::" } }, // 2.5 rounds to 2
         { 750, 0, { "M:1:MOV", "M:2:MOV", "M:3:MOV", "M:4:MOV", "::" } }, // 3.5 rounds to 4
         { 100, 0, { "M:1:MOV", "::", "::", "::", "::" } },
         { 0, 0, { "::", "::", "::", "::", "::" } },
@@ -89,8 +93,8 @@ TEST_F(DayGridTest, CheckColoursSlotsByTheCarryAndNamesBadListsOnce)
     DayGrid grid = dayWithTimes();
     put(grid, "01:00", DayGrid::MovieColumn, "GOOD.REF", 300); // one slot
     put(grid, "02:00", DayGrid::MovieColumn, "good.ref", 301); // two slots, any case
-    put(grid, "03:00", DayGrid::MovieColumn, "BAD.REF", 600);  // pink, and its carry too
-    put(grid, "04:00", DayGrid::AdColumn, "EMPTY.REF", 30);    // an empty list is bad ...
+    put(grid, "03:00", DayGrid::MovieColumn, "BAD.REF", 600); // pink, and its carry too
+    put(grid, "04:00", DayGrid::AdColumn, "EMPTY.REF", 30); // an empty list is bad ...
     put(grid, "04:00", DayGrid::MovieColumn, "NS:GOOD.REF", 30); // ... but the movie check comes last
     put(grid, "05:00", DayGrid::MovieColumn, "ABSENT.REF", 10);
     put(grid, "12:00", DayGrid::AdColumn, "WIZ AD 120000", 30);
@@ -109,15 +113,16 @@ TEST_F(DayGridTest, CheckColoursSlotsByTheCarryAndNamesBadListsOnce)
     } rows[] = { { "00:55", C::None, false }, { "01:00", C::Covered, false }, { "01:05", C::None, false },
         { "02:00", C::Covered, false }, { "02:05", C::Covered, false }, { "02:10", C::None, false },
         { "03:00", C::MissingMedia, true }, { "03:05", C::MissingMedia, false }, { "03:10", C::None, false },
-        { "04:00", C::Covered, false }, { "05:00", C::MissingMedia, true }, { "12:00", C::MissingMedia, false },
-        { "13:00", C::Covered, false }, { "14:00", C::Covered, false } };
+        { "04:00", C::Covered, false }, { "05:00", C::MissingMedia, true },
+        { "12:00", C::MissingMedia, false }, { "13:00", C::Covered, false }, { "14:00", C::Covered, false } };
     for (const auto& r : rows) {
         EXPECT_EQ(grid.coverage(rowOf(r.time)), r.coverage) << r.time;
         EXPECT_EQ(grid.movieMissing(rowOf(r.time)), r.missing) << r.time;
     }
     EXPECT_FALSE(QFile::exists(local("Pellior3/playlists/movies/ABSENT.REF"))) << "checking creates nothing";
     EXPECT_EQ(DayGridMarks::warningText({ "A.REF", "120000" }),
-        "Warning! At least One Playlist has Invalid Videos...\r\nCheck the Pink colored entires and correct them "
+        "Warning! At least One Playlist has Invalid Videos...\r\nCheck the Pink colored entires and correct "
+        "them "
         "first...\r\n\r\nA.REF\r\n120000");
 
     // Once the list is repaired the next check finds nothing.
@@ -139,7 +144,9 @@ TEST_F(DayGridTest, ListCheckFailureCountsTheListCompleteAndSaysGaoref)
     EXPECT_EQ(MessageSink::shown().last(), "Subscript out of range GAOREF");
     ListChecker withExtra(MediaFolders::fromSettings({ "", "", "", "", "C:\\Media\\Movies" }));
     EXPECT_EQ(withExtra.getAvailabilityOfREF("C:\\Pellior3\\playlists\\movies\\EXTRA.REF"), 0);
-    EXPECT_EQ(ListLengths::getDurationOfREF("C:\\Pellior3\\playlists\\movies\\EXTRA.REF", MediaFolders::fromSettings({})), 0);
+    EXPECT_EQ(ListLengths::getDurationOfREF(
+                  "C:\\Pellior3\\playlists\\movies\\EXTRA.REF", MediaFolders::fromSettings({})),
+        0);
     EXPECT_EQ(MessageSink::shown().last(), "Invalid Video Alpha.mpg In Category 105");
 }
 
@@ -197,11 +204,13 @@ TEST_F(DayGridTest, PlacingWalksTheRunAndCountsWhatSpillsPastMidnight)
     // Longer than 30,000 seconds: refused, the cell keeps the entry it had.
     DayGrid grid = dayWithTimes();
     put(grid, "10:00", DayGrid::AdColumn, "OLD.REF", 60);
-    const SlotPlacement::Result r = SlotPlacement::place(grid, rowOf("10:00"), DayGrid::AdColumn, "NEW.REF", false, 30001);
+    const SlotPlacement::Result r
+        = SlotPlacement::place(grid, rowOf("10:00"), DayGrid::AdColumn, "NEW.REF", false, 30001);
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(grid.cell(rowOf("10:00"), DayGrid::AdColumn), "OLD.REF");
     EXPECT_EQ(grid.cell(rowOf("10:00"), DayGrid::AdDurnColumn), "60");
-    EXPECT_FALSE(SlotPlacement::place(grid, rowOf("10:00"), DayGrid::AdColumn, "OK.REF", false, 30000).refused);
+    EXPECT_FALSE(
+        SlotPlacement::place(grid, rowOf("10:00"), DayGrid::AdColumn, "OK.REF", false, 30000).refused);
 
     for (const auto& [time, slot] : { std::pair { "14:37:50", "14:35:00" }, { "09:04:59", "09:00:00" },
              { "23:59:59", "23:55:00" }, { "00:00:00", "00:00:00" } })
@@ -222,12 +231,14 @@ TEST_F(DayGridTest, TrackCommandsWorkByKind)
     DayCommands::fillFiller(grid, rowOf("23:00"), 2, "Category 9 - Fill", 9);
     EXPECT_EQ(grid.cell(rowOf("23:55"), DayGrid::FillerColumn), "Category 9 - Fill");
     EXPECT_EQ(grid.cell(DayGrid::SpillRow, DayGrid::FillerColumn), "") << "the fill stops after 23:55";
-    EXPECT_EQ(DayCommands::remove(grid, rowOf("23:30"), DayGrid::FillerColumn), DayCommands::RemoveResult::Done);
+    EXPECT_EQ(
+        DayCommands::remove(grid, rowOf("23:30"), DayGrid::FillerColumn), DayCommands::RemoveResult::Done);
     EXPECT_EQ(grid.cell(rowOf("23:25"), DayGrid::FillerColumn), "Category 9 - Fill");
     EXPECT_EQ(grid.cell(rowOf("23:30"), DayGrid::FillerColumn), "");
     EXPECT_EQ(grid.cell(rowOf("23:55"), DayGrid::FillerNoColumn), "0");
     put(grid, "09:00", DayGrid::AdColumn, "WIZ AD 090000", 30);
-    EXPECT_EQ(DayCommands::remove(grid, rowOf("09:00"), DayGrid::AdColumn), DayCommands::RemoveResult::WizardRefused);
+    EXPECT_EQ(DayCommands::remove(grid, rowOf("09:00"), DayGrid::AdColumn),
+        DayCommands::RemoveResult::WizardRefused);
     EXPECT_EQ(grid.cell(rowOf("09:00"), DayGrid::AdColumn), "WIZ AD 090000");
 
     // Filler codes: categories 1..10, then the spot-ad folder 100 and extra categories 101...

@@ -64,7 +64,8 @@ TEST_F(DayPanelTest, OpensOnTodayAndSavesTheDayRecordForRecord)
     for (const auto& [time, column, text] : { std::tuple { "10:00", 1, "NEWS.REF" }, { "10:00", 4, "600" },
              { "10:05", 2, "ADS.REF" }, { "10:05", 3, "45" }, { "10:10", 6, "3" }, { "11:00", 9, "1" } })
         EXPECT_EQ(p.cell(rowOf(time), column), text) << time << " " << column;
-    EXPECT_EQ(p.grid().coverage(rowOf("10:05")), DayGrid::Coverage::MissingMedia) << "NEWS.REF does not exist";
+    EXPECT_EQ(p.grid().coverage(rowOf("10:05")), DayGrid::Coverage::MissingMedia)
+        << "NEWS.REF does not exist";
 }
 
 TEST_F(DayPanelTest, ADayHoldingOnlyItsSpillLoadsItAndSavesAllRecords)
@@ -107,13 +108,15 @@ TEST_F(DayPanelTest, ASaveThatCannotCompleteKeepsTheSavedDay)
     p.setCell(rowOf("10:00"), 4, "30001");
     EXPECT_TRUE(p.SaveTimeList());
     EXPECT_EQ(MessageSink::shown().last(),
-        "Cannot add this playlist OTHER.REF as its too Long....\rShorten the playlist to 8 Hrs and try again");
+        "Cannot add this playlist OTHER.REF as its too Long....\rShorten the playlist to 8 Hrs and try "
+        "again");
     EXPECT_EQ(DayFile::read(SchedulePaths::dayFile(Wednesday))[rowOf("10:00") - 2].MovDur, 30000);
 
     // A file that cannot be written is reported as not saved.
     QDir(local("Pellior3/playlists")).removeRecursively();
     EXPECT_FALSE(p.SaveTimeList());
-    EXPECT_EQ(MessageSink::shown().last(), "Error when Saving Schedule for 05-06-2024 STL 76\rThe saved schedule is kept");
+    EXPECT_EQ(MessageSink::shown().last(),
+        "Error when Saving Schedule for 05-06-2024 STL 76\rThe saved schedule is kept");
 }
 
 TEST_F(DayPanelTest, ChooserPlacesListsAndSpillsIntoTheNextDay)
@@ -176,8 +179,9 @@ TEST_F(DayPanelTest, TooLongAListIsRefusedAndTheSlotKeepsItsEntry)
     p.setCell(rowOf("10:00"), 3, "60");
     p.setCurrentCell(rowOf("10:00"), 2);
     p.REFSelected("C:\\Pellior3\\playlists\\ads\\LONG.REF", "LONG.REF", "A", 0);
-    EXPECT_EQ(MessageSink::shown().last(), "Cannot add this playlist C:\\Pellior3\\playlists\\ads\\LONG.REF as its "
-                                           "too Long....\rShorten the playlist to 8 Hrs and try again");
+    EXPECT_EQ(MessageSink::shown().last(),
+        "Cannot add this playlist C:\\Pellior3\\playlists\\ads\\LONG.REF as its "
+        "too Long....\rShorten the playlist to 8 Hrs and try again");
     EXPECT_EQ(p.cell(rowOf("10:00"), 2), "OLD.REF");
     EXPECT_EQ(p.cell(rowOf("10:00"), 3), "60");
 

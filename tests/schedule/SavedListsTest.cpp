@@ -51,7 +51,8 @@ TEST_F(DayPanelTest, SaveAsWritesNamedListsIntoTheChosenFolder)
         bool ads;
         const char* file;
     } cases[] = { { "News", true, "Pellior3/playlists/ads/News.REF" },
-        { "Late.ref", false, "Pellior3/playlists/movies/Late.ref" }, { "Xref", false, "Pellior3/playlists/movies/Xref" } };
+        { "Late.ref", false, "Pellior3/playlists/movies/Late.ref" },
+        { "Xref", false, "Pellior3/playlists/movies/Xref" } };
     for (const auto& c : cases) {
         panel().Command37_Click();
         save = Forms::find<frmTBPLSave>("frmTBPLSave");
@@ -71,7 +72,8 @@ TEST_F(DayPanelTest, SaveAsWritesNamedListsIntoTheChosenFolder)
     TempDrives::writeFile(local("Pellior3/playlists/ads/News.REF"), "old");
     save->Command1->click();
     EXPECT_EQ(DialogHost::lastYesNo().code, "18");
-    EXPECT_EQ(DialogHost::lastYesNo().text, "File with the name News already exists.... Do you want to overwrite it?");
+    EXPECT_EQ(DialogHost::lastYesNo().text,
+        "File with the name News already exists.... Do you want to overwrite it?");
     EXPECT_EQ(bytes("Pellior3/playlists/ads/News.REF"), "old");
     qint32 yes = 6;
     ReplyRoutes::runYesNo("18", yes);
@@ -144,7 +146,8 @@ TEST_F(DayPanelTest, LiveAdListIsEditedAndSavedInRowOrder)
     EXPECT_EQ(editor->LiveAdlistGrid->rowCount(), 0);
 
     w.SSTab1->setCurrentIndex(10);
-    for (const auto& [time, file] : { std::pair { "0900", "Soap.mpg" }, { "1230", "Tea.mpg" }, { "18:45", "Soap.mpg" } }) {
+    for (const auto& [time, file] :
+        { std::pair { "0900", "Soap.mpg" }, { "1230", "Tea.mpg" }, { "18:45", "Soap.mpg" } }) {
         editor->txtLiveAdlistTime->setText(time);
         w.Label31->setText(file);
         editor->Command10->click();
@@ -162,7 +165,8 @@ TEST_F(DayPanelTest, LiveAdListIsEditedAndSavedInRowOrder)
 
     editor->cmdSaveLiveAdList->click();
     QByteArray expected;
-    for (const auto& [time, file] : { std::pair { "0900", "Soap.mpg" }, { "18:45", "Soap.mpg" }, { "1230", "Tea.mpg" } })
+    for (const auto& [time, file] :
+        { std::pair { "0900", "Soap.mpg" }, { "18:45", "Soap.mpg" }, { "1230", "Tea.mpg" } })
         expected += LiveAdListEntry { time, file }.toRecord().bytes();
     EXPECT_EQ(bytes("Pellior3/LiveAdList.ref"), expected);
 

@@ -41,11 +41,12 @@ protected:
         Settings.run.AdFolder = "C:\\Media\\Ads";
         Settings.run.CategoryNames[1] = "Movies";
         QDir c(drives.drive('C'));
-        for (const char* folder : { "Pellior3/playLogs", "Pellior3/playlists/movies", "Pellior3/playlists/ads",
-                 "Pellior3/AdRef", "Pellior3/temp", "Pellior3/data", "Media/Movies", "Media/Ads" })
+        for (const char* folder :
+            { "Pellior3/playLogs", "Pellior3/playlists/movies", "Pellior3/playlists/ads", "Pellior3/AdRef",
+                "Pellior3/temp", "Pellior3/data", "Media/Movies", "Media/Ads" })
             c.mkpath(folder);
-        for (const char* clip : { "Media/Movies/Alpha.mpg", "Media/Movies/Beta.mpg", "Media/Ads/Soap.mpg",
-                 "Media/Ads/Tea.mpg" })
+        for (const char* clip :
+            { "Media/Movies/Alpha.mpg", "Media/Movies/Beta.mpg", "Media/Ads/Soap.mpg", "Media/Ads/Tea.mpg" })
             TempDrives::writeFile(c.filePath(clip), "x");
         MessageSink::clear();
         OperatorPanels::clear();
@@ -71,7 +72,8 @@ protected:
         e.File = ads ? "Soap.mpg" : media;
         e.Duration = qint16(seconds);
         e.CAT = ads ? 11 : 1;
-        PlaylistFile::write(QString("C:\\Pellior3\\playlists\\%1\\%2").arg(ads ? "ads" : "movies", name), { e });
+        PlaylistFile::write(
+            QString("C:\\Pellior3\\playlists\\%1\\%2").arg(ads ? "ads" : "movies", name), { e });
     }
 
     TempDrives drives;
