@@ -2,9 +2,11 @@
 #include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/ProgramEnd.h"
-#include "core/SingleInstance.h"
+#include "core/AppGlobals.h"
+#include "core/Edition.h"
+#include "core/SettingsLoader.h"
 #include "core/StartUp.h"
-#include "core/frmMain.h"
+#include "core/SubFolders.h"
 #include "platform/MessageSink.h"
 #include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistFile.h"
@@ -18,19 +20,18 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The program as it starts from its menu on a data folder in time-based
-// mode; a restart unloads every window and loads the settings again.
+// The program as its menu starts it on a data folder in time-based mode: the
+// start-up sequence without its single-instance guards (their fixed port is
+// shared by every copy on the machine), then the menu's Start. A restart
+// unloads every window and loads the settings again.
 class TimeBasedProgram : public testing::Test {
 protected:
     TimeBasedProgram()
-        : oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
     {
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         QDir(drives.drive('C')).mkpath("Pellior3");
         TempDrives::writeFile(drives.programDir() + "/drive.ini", "[General]\r\nNetworkDrivename=C\r\n");
         TempDrives::writeFile(
@@ -41,41 +42,34 @@ protected:
     {
         Forms::unloadAll();
         OperatorPanels::clear();
-        SingleInstance::release();
         ProgramEnd::setHandler({});
         MenuTargets::setStartPlay({});
         MenuTargets::setStartLive({});
-        if (oldRuntime.isNull())
-            qunsetenv("XDG_RUNTIME_DIR");
-        else
-            qputenv("XDG_RUNTIME_DIR", oldRuntime);
     }
 
     // Starts the program and presses Start on its menu.
     DaySchedulePanel* start()
     {
         StartUp::resetShared();
-        SingleInstance::release();
         MessageSink::clear();
         OperatorPanels::clear();
         frmMovieData::registerAtStartUp();
         registerScheduleAtStartUp();
-        menu = std::make_unique<frmMain>();
-        if (menu->Form_Load().endProgram) return nullptr;
-        menu->StyleButton1[0]->click();
+        StartUp::chooseEdition(Edition::productName());
+        StartUp::readOutputGeometry();
+        StartUp::setDataFolder(StartUp::readDataDrive());
+        Startup.BuildYear = QStringLiteral("2024");
+        StartUp::setDisplayName();
+        SettingsLoader::Readini();
+        SubFolders::makeSubFolders(App.DataFolder, App.EditionRadio == 1);
+        SettingsLoader::ReadLiveInputSettings();
+        MenuTargets::open(MenuTargets::Target::OperatorWindow);
         return DaySchedulePanel::find();
     }
 
-    void stop()
-    {
-        Forms::unloadAll();
-        menu.reset();
-    }
+    void stop() { Forms::unloadAll(); }
 
     TempDrives drives;
-    QTemporaryDir runtime;
-    QByteArray oldRuntime;
-    std::unique_ptr<frmMain> menu;
 };
 
 }
