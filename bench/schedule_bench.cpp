@@ -86,10 +86,13 @@ struct ScheduleWorld {
 void BM_LoadAndSaveDayFile(benchmark::State& state)
 {
     ScheduleWorld world;
+    bool odd = false;
     for (auto _ : state) {
         DayGrid grid;
         grid.fillSlotTimes();
         grid.load(DayFile::read(SchedulePaths::dayFile(Day)));
+        // One slot changes each time, so the save always writes.
+        grid.setCell(DayGrid::FirstSlotRow, DayGrid::MovieColumn, (odd = !odd) ? "ODD.REF" : "EVEN.REF");
         const DayGrid::SaveRecords save = grid.toRecords();
         DayFile::write(SchedulePaths::dayFile(Day), save.records);
         DayFile::writeTextCopy(SchedulePaths::dayTextCopy(Day), save.records);

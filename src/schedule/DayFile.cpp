@@ -5,6 +5,20 @@
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
+#include <QFile>
+
+namespace {
+
+// Whether the file at `path` holds exactly `bytes`: a day shown again
+// unchanged is not written (and flushed to disk) again.
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    QFile file(WinPath::toLocal(path));
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+}
+
 namespace DayFile {
 
 int recordCount(qint64 fileLength)
@@ -26,11 +40,14 @@ QList<DayScheduleSlot> read(const QString& path)
 
 void write(const QString& path, const QList<DayScheduleSlot>& records)
 {
-    QList<Record> bytes;
-    bytes.reserve(records.size());
-    for (const DayScheduleSlot& slot : records)
-        bytes.append(slot.toRecord());
-    RecordFile::rewrite(path, DayScheduleSlot::SlotLength, bytes);
+    QList<Record> encoded;
+    QByteArray bytes;
+    encoded.reserve(records.size());
+    for (const DayScheduleSlot& slot : records) {
+        encoded.append(slot.toRecord());
+        bytes += encoded.last().bytes();
+    }
+    if (!holds(path, bytes)) RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
 }
 
 void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)
@@ -42,7 +59,8 @@ void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)
         const DayScheduleSlot stored = DayScheduleSlot::fromRecord(slot.toRecord());
         lines << stored.SlotTime + u'\t' + stored.MovieTrack + u'\t' + stored.AdTrack;
     }
-    TextFile::rewrite(path, lines);
+    if (!holds(path, Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))))
+        TextFile::rewrite(path, lines);
 }
 
 void writeFirst(const QString& path, const DayScheduleSlot& slot)

@@ -20,11 +20,12 @@ int recordCount(qint64 fileLength);
 QList<DayScheduleSlot> read(const QString& path);
 
 // Replaces the file with `records`, through a temporary file beside it, so a
-// write that fails leaves the old file whole.
+// write that fails leaves the old file whole. A file that already holds them
+// is left as it is.
 void write(const QString& path, const QList<DayScheduleSlot>& records);
 
 // The text copy beside a save: one line per record, the trimmed slot time,
-// movie track and ad track separated by TABs.
+// movie track and ad track separated by TABs (left as it is when unchanged).
 void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records);
 
 // Writes record 1 alone (the spill of the day before), creating the file

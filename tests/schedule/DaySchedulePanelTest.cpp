@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <sys/stat.h>
 
 namespace {
 const QDate Wednesday(2024, 6, 5);
@@ -52,6 +53,15 @@ TEST_F(DayPanelTest, OpensOnTodayAndSavesTheDayRecordForRecord)
         lines << s.SlotTime + "\t" + s.MovieTrack + "\t" + s.AdTrack;
     }
     EXPECT_EQ(dayBytes(Wednesday), expected);
+    // Saved again unchanged, the file is left as it is.
+    const auto inode = [this](const char* file) {
+        struct stat s { };
+        ::stat(QFile::encodeName(local(file)).constData(), &s);
+        return s.st_ino;
+    };
+    const auto before = inode("Pellior3/playlists/MV-05-06-2024.ref");
+    p.Command41->click();
+    EXPECT_EQ(inode("Pellior3/playlists/MV-05-06-2024.ref"), before);
     EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\PlayLogs\\TimeList-05-06-2024.txt"), lines);
     EXPECT_EQ(lines.last(), "\t\t");
 
