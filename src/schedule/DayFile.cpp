@@ -6,6 +6,7 @@
 #include "platform/WinPath.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -30,11 +31,13 @@ QList<DayScheduleSlot> read(const QString& path)
 {
     QList<DayScheduleSlot> records;
     if (!WinPath::fileExists(path)) return records;
-    RecordFile file(path, DayScheduleSlot::SlotLength);
-    const int count = std::min(file.count(RecordFile::Count::RoundHalfEven), RecordsADay);
+    // The whole file in one read; a last slot shorter than half a slot is no record.
+    const QList<Record> all = RecordFile::readAll(path, DayScheduleSlot::SlotLength);
+    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
+    const int count = std::min({ recordCount(length), RecordsADay, int(all.size()) });
     records.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        records.append(DayScheduleSlot::fromRecord(file.read(n)));
+    for (int n = 0; n < count; ++n)
+        records.append(DayScheduleSlot::fromRecord(all[n]));
     return records;
 }
 
@@ -43,6 +46,7 @@ void write(const QString& path, const QList<DayScheduleSlot>& records)
     QList<Record> encoded;
     QByteArray bytes;
     encoded.reserve(records.size());
+    bytes.reserve(records.size() * DayScheduleSlot::SlotLength);
     for (const DayScheduleSlot& slot : records) {
         encoded.append(slot.toRecord());
         bytes += encoded.last().bytes();
