@@ -454,7 +454,8 @@ void DaySchedulePanel::REFSelected(
     const QString& path, const QString& title, const QString& kind, qint32 seconds)
 {
     if (QWidget* chooser = Forms::find(QStringLiteral("frmTBPLSelect"))) chooser->close();
-    if (path.isEmpty()) {
+    // Nothing is placed outside the slot rows (the headings, row 1).
+    if (path.isEmpty() || Row() < DayGrid::FirstSlotRow) {
         PaintGrid();
         return;
     }
