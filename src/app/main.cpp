@@ -6,7 +6,9 @@
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
+#include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
     registerScheduleAtStartUp();
+    registerScreenAtStartUp();
+    registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);
