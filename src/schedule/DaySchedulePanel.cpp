@@ -11,9 +11,9 @@
 #include "SlotPlacement.h"
 #include "WizardSlots.h"
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
-#include "engine/PlayLog.h"
 #include "frmTBPLSelect.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
@@ -279,7 +279,7 @@ void DaySchedulePanel::refresh() { m_model->refresh(); }
 
 void DaySchedulePanel::checkpoint(const QString& marker) const
 {
-    StatusFiles::debugCheckpoint(App.DataFolder, Settings.playout.DebugVersion, marker);
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, marker);
 }
 
 // ---- The day and its file.
