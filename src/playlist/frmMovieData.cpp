@@ -1,5 +1,6 @@
 #include "frmMovieData.h"
 
+#include "OperatorPanels.h"
 #include "OutputWindow.h"
 #include "PlaylistModel.h"
 #include "SessionState.h"
@@ -389,6 +390,7 @@ void frmMovieData::Form_Load()
     applyEditionLayout();
     LoadCategories();
     LoadExtraCategoriesIfAny();
+    OperatorPanels::buildAll(*this);
 
     Session.OperatorWindowLoaded = -1;
     txtStartTime->setText(Settings.run.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
