@@ -9,6 +9,7 @@
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
+#include "schedule/ScheduleRegistration.h"
 #include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
     registerOverlaysAtStartUp();
+    registerScheduleAtStartUp();
     registerAdsAtStartUp();
     registerScreenAtStartUp();
     registerPrefsAtStartUp();

@@ -7,14 +7,16 @@
 
 class Cadmer;
 class OutputWindow;
+class PlaylistModel;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QTimer;
 
 // The operator window: the playlist grid, the media library and the session
@@ -40,6 +42,8 @@ public:
     void SavePL(const QString& path, qint16 IsThisTheMainone);
     void OpenREF(const QString& path, qint16 IsThisTheMainFile);
     void JustSave();
+    // Reloads the grid from the current playlist; when the file is the grid
+    // less its first rows (the queue dropped what it played), only those rows go.
     void SHOWPLAYLIST();
     void cmdSave_Click();
     void cmdRestore_Click();
@@ -107,7 +111,8 @@ public:
     QTabWidget* SSTab2 = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QWidget *Picture6 = nullptr, *Picture7 = nullptr, *picOnlineChanges = nullptr, *Picture19 = nullptr;
-    QTableWidget* FlexG = nullptr;
+    QTableView* FlexG = nullptr;
+    PlaylistModel* FlexGModel = nullptr; // the rows FlexG shows
     std::array<QListWidget*, 13> FileForTab {};
     QComboBox* Combo1 = nullptr;
     QLabel* LabelMessage = nullptr;
@@ -158,14 +163,16 @@ private:
     void Form_Load();
     void applyEditionLayout();
     void reportLoadError(int number, const QString& text);
+    QString playlistFormatMessage() const;
 
     // Grid helpers.
     QString folderForCategory(int cat) const;
-    void paintFileCell(int row);
     void scrollGridTo(int topRow);
+    void markOnAir(const QColor& colour, bool bold);
+    void showFirstStart();
+    void showTotals();
+    bool dropPlayedRows();
     void addRow(int beforeRow, const QStringList& cells);
-    void colourNewRow(int row);
-    QString itemRowBlnkForAdd() const;
 
     // Session steps.
     void fillLogoBoxes();
@@ -181,4 +188,7 @@ private:
 
     std::unique_ptr<OutputWindow> m_output;
     QString m_chromaExtension;
+    // The current playlist failed to load: it is left as it is, and no
+    // playlist session starts from it.
+    bool m_playlistUnreadable = false;
 };
