@@ -5,7 +5,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "playlist/OperatorPanels.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/DayFile.h"

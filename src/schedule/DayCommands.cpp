@@ -5,7 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 namespace DayCommands {
 

@@ -15,7 +15,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "playlist/frmMovieData.h"
 
 #include <QBoxLayout>

@@ -9,7 +9,7 @@
 #include "core/SubFolders.h"
 #include "platform/MessageSink.h"
 #include "playlist/OperatorPanels.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/DaySchedulePanel.h"
 #include "schedule/FileListBox.h"

@@ -8,7 +8,7 @@
 #include "platform/MessageSink.h"
 #include "platform/RecordFileLayout.h"
 #include "playlist/OperatorPanels.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "schedule/DayFile.h"
 #include "schedule/FolderOpener.h"
