@@ -2,6 +2,7 @@
 
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "engine/FeedsLink.h"
@@ -14,7 +15,6 @@
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
-#include "playlist/PlaylistFile.h"
 #include "playlist/SessionState.h"
 
 #include <QDir>
