@@ -3,6 +3,7 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "live/LiveRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerLiveAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);
