@@ -114,11 +114,13 @@ public:
     // The live panel's LBLTIME and picLiveStatus, and its Stop at the end of a clip over live.
     void setMinutesLeft(const QString& minutes) override
     {
-        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->livePanels().setMinutesLeft(minutes);
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setMinutesLeft(minutes);
     }
     void showLiveStatus() override
     {
-        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->livePanels().setLiveStatusVisible(true);
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setLiveStatusVisible(true);
     }
     void stopVideoDuringLive() override
     {
