@@ -15,6 +15,7 @@
 #include "live/LiveState.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
+#include "playlist/OutputWindow.h"
 #include "playlist/PlaylistEntry.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/SessionState.h"
@@ -78,6 +79,13 @@ protected:
             QDir().mkpath(drives.drive('C') + "/" + folder);
         PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
         MessageSink::clear();
+        // Every player the windows make reports the devices the test sets.
+        Players::setFactory([this](QObject* parent) -> Cadmer* {
+            auto* player = new CadmerDouble(parent);
+            player->setDeviceList(0, videoDevices);
+            player->setDeviceList(1, audioDevices);
+            return player;
+        });
         registerOutputWindow();
         registerLiveAtStartUp();
         Links::install<OverlaysLink>(std::make_unique<RecordingOverlays>(overlayCalls));
@@ -88,6 +96,7 @@ protected:
         Forms::unloadAll();
         m_window.reset();
         Links::resetAll();
+        Players::setFactory({});
     }
 
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
@@ -132,7 +141,7 @@ protected:
 
     frmMovieData& operatorWindow() { return frmMovieData::load(); }
 
-    // The settings file's lines from the first one holding `from` on.
+    // The lines of the edition's settings file.
     QStringList iniLines()
     {
         const QString text = QString::fromLatin1(TempDrives::readFile(local("Pellior3/pelr.ini")));
@@ -141,6 +150,8 @@ protected:
 
     TempDrives drives;
     QStringList overlayCalls;
+    QString videoDevices = "Card A;Card B;Card C;";
+    QString audioDevices = "Mic;Line In;";
 
 private:
     std::unique_ptr<frmPlay> m_window;
