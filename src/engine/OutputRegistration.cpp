@@ -122,10 +122,16 @@ public:
         if (frmMovieData* operatorWindow = frmMovieData::loaded())
             operatorWindow->livePanels().setLiveStatusVisible(true);
     }
+    // The end of a clip over live arrives inside the player's event for that
+    // clip; Stop, which empties the clip's layer, runs right after the event.
     void stopVideoDuringLive() override
     {
-        if (frmMovieData* operatorWindow = frmMovieData::loaded())
-            operatorWindow->livePanels().cmdStopVideoDuringLive_Click();
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (!operatorWindow) return;
+        QTimer::singleShot(0, operatorWindow, [operatorWindow] {
+            ErrorTrap::show(QStringLiteral("Error when Stopping the Clip over Live SVDL"),
+                [operatorWindow] { operatorWindow->livePanels().cmdStopVideoDuringLive_Click(); });
+        });
     }
 };
 

@@ -114,6 +114,7 @@ TEST_F(LivePanelTest, ClipOverLiveFullFrameAndItsStop)
 
     // The end of the clip on the output runs the same Stop.
     emit player().MediaEnded();
+    QCoreApplication::processEvents();
     EXPECT_EQ(takeCalls(),
         QStringList({ "SetMediaLayer(11, \"\", 0, 0, 0, 0, 0)", "SetMediaLayer(11, \"\", 0, 0, 0, 0, 0)",
             "Volume = 100", "SetMediaLayer(11, \"\", 0, 0, 0, 0, 0)",

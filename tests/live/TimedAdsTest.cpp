@@ -6,6 +6,7 @@
 #include "live/LivePanel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -58,7 +59,11 @@ protected:
         live().tmrAds4Live_Timer();
     }
     // The player reports the end of the media on air.
-    void mediaEnds() { emit player().MediaEnded(); }
+    void mediaEnds()
+    {
+        emit player().MediaEnded();
+        QCoreApplication::processEvents();
+    }
 
     QDateTime clock;
 };
