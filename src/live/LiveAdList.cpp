@@ -2,14 +2,29 @@
 
 #include "core/AppGlobals.h"
 #include "platform/RecordFile.h"
+#include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "playlist/PlaylistEntry.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
 constexpr int SecondsADay = 24 * 60 * 60;
+
+// The two leading fields of a live ad list entry; the list is read once a
+// second, so nothing else of its slots is decoded.
+struct EntryFields {
+    RecordLayout layout { 712 };
+    RecordField Time = layout.text(30);
+    RecordField File = layout.text(180);
+};
+
+const EntryFields& fields()
+{
+    static const EntryFields f;
+    return f;
+}
 
 // The second of the day at which a Time text is due, or -1 when never.
 int dueSecond(const QString& time)
@@ -24,17 +39,24 @@ int dueSecond(const QString& time)
     return hours * 3600 + minutes * 60;
 }
 
-// Whether the second of the day `second` falls in the whole seconds after
-// `after` up to and including the one of `upTo`.
-bool inWindow(int second, const QDateTime& after, const QDateTime& upTo)
-{
-    const qint64 span = upTo.toSecsSinceEpoch() - after.toSecsSinceEpoch();
-    if (span <= 0) return false;
-    if (span >= SecondsADay) return true;
-    const int from = after.time().msecsSinceStartOfDay() / 1000;
-    const int to = upTo.time().msecsSinceStartOfDay() / 1000;
-    return from < to ? second > from && second <= to : second > from || second <= to;
-}
+// The whole seconds after `after` up to and including the one of `upTo`, as
+// seconds of the day (worked out once: local time conversions are slow).
+struct Window {
+    Window(const QDateTime& after, const QDateTime& upTo)
+        : span(upTo.toSecsSinceEpoch() - after.toSecsSinceEpoch())
+        , from(after.time().msecsSinceStartOfDay() / 1000)
+        , to(upTo.time().msecsSinceStartOfDay() / 1000)
+    {
+    }
+    bool holds(int second) const
+    {
+        if (span <= 0) return false;
+        if (span >= SecondsADay) return true;
+        return from < to ? second > from && second <= to : second > from || second <= to;
+    }
+    qint64 span;
+    int from, to;
+};
 
 }
 
@@ -43,13 +65,16 @@ QString LiveAdList::path() { return App.DataFolder + QStringLiteral("\\LiveAdLis
 QStringList LiveAdList::dueFiles(const QString& path, const QDateTime& after, const QDateTime& upTo)
 {
     if (!WinPath::fileExists(path)) return {};
-    const RecordFile file(path, PlaylistEntry::SlotLength);
-    const int count = file.count(RecordFile::Count::RoundHalfEven);
+    const EntryFields& f = fields();
+    const QList<Record> records = RecordFile::readAll(path, f.layout.slotLength());
+    // The last record counts when at least half of its slot is stored.
+    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
+    const int count = int(Vb::roundHalfEven(double(length) / f.layout.slotLength()));
+    const Window window(after, upTo);
     QStringList due;
-    for (int number = 1; number <= count; ++number) {
-        const PlaylistEntry entry = PlaylistEntry::fromRecord(file.read(number));
-        const int second = dueSecond(entry.Time);
-        if (second >= 0 && inWindow(second, after, upTo)) due << entry.File.trimmed();
+    for (int i = 0; i < count && i < records.size(); ++i) {
+        const int second = dueSecond(records[i].text(f.Time));
+        if (second >= 0 && window.holds(second)) due << records[i].text(f.File);
     }
     return due;
 }
