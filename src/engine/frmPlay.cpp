@@ -94,13 +94,18 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     tmrTBVertAds = timer(this, 1000);
     tmrPOLL = timer(this, 15000);
     Timer4 = timer(this, 35000);
-    connect(tmrPlayPoints, &QTimer::timeout, this, &frmPlay::tmrPlayPoints_Timer);
-    connect(tmrSeconds, &QTimer::timeout, this, &frmPlay::tmrSeconds_Timer);
-    connect(Timer1, &QTimer::timeout, this, &frmPlay::Timer1_Timer);
-    connect(tmrForExiting, &QTimer::timeout, this, &frmPlay::tmrForExiting_Timer);
-    connect(tmrGapToShowControls, &QTimer::timeout, this, &frmPlay::tmrGapToShowControls_Timer);
-    connect(tmrPOLL, &QTimer::timeout, this, &frmPlay::tmrPOLL_Timer);
-    connect(Timer4, &QTimer::timeout, this, &frmPlay::Timer4_Timer);
+    // No timer handler may raise out of the event loop while on air.
+    const auto every = [this](QTimer* t, const char* routine, void (frmPlay::*handler)()) {
+        ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(routine),
+            [this, handler] { (this->*handler)(); });
+    };
+    every(tmrPlayPoints, "TPP", &frmPlay::tmrPlayPoints_Timer);
+    every(tmrSeconds, "TSEC", &frmPlay::tmrSeconds_Timer);
+    every(Timer1, "TMR1", &frmPlay::Timer1_Timer);
+    every(tmrForExiting, "TEXIT", &frmPlay::tmrForExiting_Timer);
+    every(tmrGapToShowControls, "TGAP", &frmPlay::tmrGapToShowControls_Timer);
+    every(tmrPOLL, "TPOLL", &frmPlay::tmrPOLL_Timer);
+    every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
 
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();
@@ -156,8 +161,8 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     m_player->widget()->setObjectName(QStringLiteral("Cadmer1"));
     m_music->widget()->setParent(this);
     m_music->widget()->hide();
-    connect(m_player.get(), &Cadmer::MediaEnded, this,
-        [this] { ErrorTrap::show("Error when Playing the Next Entry MEND", [this] { m_queue->Cadmer1_MediaEnded(); }); });
+    ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
+        [this] { m_queue->Cadmer1_MediaEnded(); });
 }
 
 frmPlay::~frmPlay()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 // The one way a handler deals with run-time errors. No error leaves a Qt slot,
@@ -23,6 +25,26 @@ void ignore(const QString& tag, const std::function<void()>& work);
 // The number an error outside the program's own (a failed allocation) is shown with.
 constexpr int InternalError = 51;
 
+namespace detail {
+// Calls `handler` with as many of the signal's leading arguments as it takes
+// (a slot may take fewer; Qt's private-signal tag comes last and is never wanted).
+template <std::size_t N, typename Handler, typename Tuple> void callLeading(Handler& handler, Tuple& args)
+{
+    if constexpr (N == 0) {
+        handler();
+    } else {
+        constexpr bool fits = []<std::size_t... I>(std::index_sequence<I...>) {
+            return std::is_invocable_v<Handler&, std::tuple_element_t<I, Tuple>...>;
+        }(std::make_index_sequence<N> {});
+        if constexpr (fits)
+            [&]<std::size_t... I>(std::index_sequence<I...>) { handler(std::get<I>(args)...); }(
+                std::make_index_sequence<N> {});
+        else
+            callLeading<N - 1>(handler, args);
+    }
+}
+}
+
 // connect() for timers and signals whose handler must never raise: every
 // call runs inside show() with `message`.
 template <typename Sender, typename Signal, typename Handler>
@@ -30,8 +52,9 @@ QMetaObject::Connection connect(
     const Sender* sender, Signal signal, const QObject* context, QString message, Handler handler)
 {
     return QObject::connect(sender, signal, context,
-        [message = std::move(message), handler = std::move(handler)](auto&&... args) {
-            show(message, [&] { handler(std::forward<decltype(args)>(args)...); });
+        [message = std::move(message), handler = std::move(handler)](auto&&... args) mutable {
+            auto arguments = std::forward_as_tuple(args...);
+            show(message, [&] { detail::callLeading<sizeof...(args)>(handler, arguments); });
         });
 }
 

@@ -4,6 +4,7 @@
 #include "ColorViews.h"
 #include "ControlColor.h"
 #include "RtfHighlight.h"
+#include "platform/ErrorTrap.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
 #include "platform/RuntimeError.h"
@@ -91,14 +92,6 @@ QCursor pickCursor()
     painter.drawLine(2, 16, 30, 16);
     painter.end();
     return QCursor(pixmap, 16, 16);
-}
-
-template <typename Step> void skippingErrors(Step step)
-{
-    try {
-        step();
-    } catch (const RuntimeError&) {
-    }
 }
 
 qint32 screenColor(QPoint global)
@@ -330,7 +323,7 @@ void frmColorPicker::ShowColors(qint32 color)
     txCol[1]->setText(QString::asprintf("#%02X%02X%02X", red, green, blue));
     txCol[2]->setText(QString("%1,%2,%3").arg(red).arg(green).arg(blue));
     pcSmall[0]->setBackColor(CurrentColor);
-    skippingErrors([&] { pcSmall[1]->setBackColor(InvertColor(CurrentColor)); });
+    ErrorTrap::ignore(QStringLiteral("CPICK"), [&] { pcSmall[1]->setBackColor(InvertColor(CurrentColor)); });
 
     for (int i = 1; i < cbWeb->count(); ++i) {
         if (cbWeb->itemData(i).toInt() == CurrentColor) {
@@ -360,7 +353,7 @@ void frmColorPicker::SetColors(int index)
 {
     QString text = Condense(txCol[index]->text());
     CurrentColor = 0;
-    skippingErrors([&] {
+    ErrorTrap::ignore(QStringLiteral("CPICK"), [&] {
         if (index == 0) {
             const double value = text.isEmpty() ? 0 : text.toDouble();
             if (!std::isfinite(value) || value > 2147483647.0 || value < -2147483648.0)
