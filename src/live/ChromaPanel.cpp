@@ -128,27 +128,27 @@ void ChromaPanel::buildControls(QWidget* page)
 void ChromaPanel::connectHandlers()
 {
     ErrorTrap::connect(fileBG, &QListWidget::itemClicked, this,
-        QStringLiteral("Error when Choosing the Background FBG"), [this](auto&&...) { fileBG_Click(); });
+        QStringLiteral("Error when Choosing the Background FBG"), [this] { fileBG_Click(); });
     for (int i = 0; i < 4; ++i)
         ErrorTrap::connect(Option1[size_t(i)], &QRadioButton::toggled, this,
             QStringLiteral("Error when Choosing the Input OPT"), [this, i](bool on) {
                 if (on) Option1_Click(i);
             });
-    onClick(Picture23, QStringLiteral("Error when Picking the Colour PCK"),
+    ClickWatch::onClick(Picture23, QStringLiteral("Error when Picking the Colour PCK"),
         [this](QPoint) { Picture23_Click(); });
     ErrorTrap::connect(HScroll1, &QScrollBar::valueChanged, this,
-        QStringLiteral("Error when Setting the Tolerance TOL"), [this](auto&&...) { HScroll1_Change(); });
+        QStringLiteral("Error when Setting the Tolerance TOL"), [this] { HScroll1_Change(); });
     ErrorTrap::connect(Command56, &QPushButton::clicked, this,
-        QStringLiteral("Error when Applying the Chroma APC"), [this](auto&&...) { Command56_Click(); });
+        QStringLiteral("Error when Applying the Chroma APC"), [this] { Command56_Click(); });
     ErrorTrap::connect(Command57, &QPushButton::clicked, this,
-        QStringLiteral("Error when Clearing the Chroma CLC"), [this](auto&&...) { Command57_Click(); });
+        QStringLiteral("Error when Clearing the Chroma CLC"), [this] { Command57_Click(); });
     ErrorTrap::connect(cmdSaveChromaSettings, &QPushButton::clicked, this,
         QStringLiteral("Error when Saving the Chroma Settings SCS"),
-        [this](auto&&...) { cmdSaveChromaSettings_Click(); });
+        [this] { cmdSaveChromaSettings_Click(); });
     ErrorTrap::connect(cmdOpenChromaBG, &QPushButton::clicked, this,
-        QStringLiteral("Error when Opening the Folder OCB"), [this](auto&&...) { cmdOpenChromaBG_Click(); });
+        QStringLiteral("Error when Opening the Folder OCB"), [this] { cmdOpenChromaBG_Click(); });
     ErrorTrap::connect(Command13, &QPushButton::clicked, this,
-        QStringLiteral("Error when Reading the Folder C13"), [this](auto&&...) { Command13_Click(); });
+        QStringLiteral("Error when Reading the Folder C13"), [this] { Command13_Click(); });
 }
 
 void ChromaPanel::load()

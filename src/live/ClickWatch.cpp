@@ -6,9 +6,9 @@
 #include <QWidget>
 
 namespace {
-class ClickWatch : public QObject {
+class ReleaseFilter : public QObject {
 public:
-    ClickWatch(QWidget* widget, QString message, std::function<void(QPoint)> handler)
+    ReleaseFilter(QWidget* widget, QString message, std::function<void(QPoint)> handler)
         : QObject(widget)
         , m_message(std::move(message))
         , m_handler(std::move(handler))
@@ -32,7 +32,7 @@ private:
 };
 }
 
-void onClick(QWidget* widget, const QString& message, std::function<void(QPoint)> handler)
+void ClickWatch::onClick(QWidget* widget, const QString& message, std::function<void(QPoint)> handler)
 {
-    new ClickWatch(widget, message, std::move(handler));
+    new ReleaseFilter(widget, message, std::move(handler));
 }

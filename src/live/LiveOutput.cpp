@@ -95,18 +95,17 @@ LiveOutput::LiveOutput(frmPlay& window)
 {
     setObjectName(QStringLiteral("LiveOutput"));
     ErrorTrap::connect(tmrAds4Live, &QTimer::timeout, this,
-        QStringLiteral("Error when Reading the Live Ad List LADS"),
-        [this](auto&&...) { tmrAds4Live_Timer(); });
+        QStringLiteral("Error when Reading the Live Ad List LADS"), [this] { tmrAds4Live_Timer(); });
     ErrorTrap::connect(tmrJustAsecBeforeIstartAds, &QTimer::timeout, this,
         QStringLiteral("Error when Playing Top Ad in Live PTAL"),
-        [this](auto&&...) { tmrJustAsecBeforeIstartAds_Timer(); });
+        [this] { tmrJustAsecBeforeIstartAds_Timer(); });
     ErrorTrap::connect(tmrReadIPStream, &QTimer::timeout, this,
-        QStringLiteral("Error when Playing the Stream RIPS"), [this](auto&&...) { tmrReadIPStream_Timer(); });
+        QStringLiteral("Error when Playing the Stream RIPS"), [this] { tmrReadIPStream_Timer(); });
     ErrorTrap::connect(tmrCheckStreamConnection, &QTimer::timeout, this,
         QStringLiteral("Error when Opening the Stream Again CSC"),
-        [this](auto&&...) { tmrCheckStreamConnection_Timer(); });
+        [this] { tmrCheckStreamConnection_Timer(); });
     ErrorTrap::connect(&player(), &Cadmer::MediaStarted, this, QStringLiteral("Error when Media Started CMS"),
-        [this](auto&&...) { Cadmer1_MediaStarted(); });
+        [this] { Cadmer1_MediaStarted(); });
 }
 
 LiveOutput& LiveOutput::attach(frmPlay& window)

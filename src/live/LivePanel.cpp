@@ -174,43 +174,42 @@ void LivePanel::connectHandlers()
 {
     // cmdStart1 also runs the window's Start Live, connected before this.
     ErrorTrap::connect(m_window.cmdStart[0], &QPushButton::clicked, this,
-        QStringLiteral("Error when Starting Live Input 1 SLI"), [this](auto&&...) { cmdStart1_Click(); });
+        QStringLiteral("Error when Starting Live Input 1 SLI"), [this] { cmdStart1_Click(); });
     ErrorTrap::connect(m_window.cmdStart[1], &QPushButton::clicked, this,
-        QStringLiteral("Error when Starting Live Input 2 SLI"), [this](auto&&...) { cmdStart2_Click(); });
+        QStringLiteral("Error when Starting Live Input 2 SLI"), [this] { cmdStart2_Click(); });
     ErrorTrap::connect(m_window.cmdStart[2], &QPushButton::clicked, this,
-        QStringLiteral("Error when Starting Live Input 3 SLI"), [this](auto&&...) { cmdStart3_Click(); });
+        QStringLiteral("Error when Starting Live Input 3 SLI"), [this] { cmdStart3_Click(); });
     ErrorTrap::connect(m_window.cmdStart[3], &QPushButton::clicked, this,
-        QStringLiteral("Error when Starting Live Input 4 SLI"), [this](auto&&...) { cmdStart4_Click(); });
+        QStringLiteral("Error when Starting Live Input 4 SLI"), [this] { cmdStart4_Click(); });
     for (int i = 0; i < 4; ++i)
         ErrorTrap::connect(m_window.cmdInputSet[size_t(i)], &QPushButton::clicked, this,
             QStringLiteral("Error when Opening the Live Settings LSET"),
-            [this, i](auto&&...) { cmdInputSet_Click(i + 1); });
+            [this, i] { cmdInputSet_Click(i + 1); });
     ErrorTrap::connect(cmdLiveSettings, &QPushButton::clicked, this,
-        QStringLiteral("Error when Opening the Live Settings LSET"),
-        [this](auto&&...) { cmdLiveSettings_Click(); });
+        QStringLiteral("Error when Opening the Live Settings LSET"), [this] { cmdLiveSettings_Click(); });
     ErrorTrap::connect(Drive1, &QComboBox::activated, this,
-        QStringLiteral("Error when Reading the Drive DRV"), [this](auto&&...) { Drive1_Change(); });
+        QStringLiteral("Error when Reading the Drive DRV"), [this] { Drive1_Change(); });
     ErrorTrap::connect(Dir1, &FolderList::pathChanged, this,
-        QStringLiteral("Error when Reading the Folder DIR"), [this](auto&&...) { Dir1_Change(); });
+        QStringLiteral("Error when Reading the Folder DIR"), [this] { Dir1_Change(); });
     ErrorTrap::connect(FileVideo, &QListWidget::itemDoubleClicked, this,
-        QStringLiteral("Error when Choosing the Clip FV"), [this](auto&&...) { FileVideo_DblClick(); });
-    onClick(picPlayStop, QStringLiteral("Error when Playing the Preview PPS"),
+        QStringLiteral("Error when Choosing the Clip FV"), [this] { FileVideo_DblClick(); });
+    ClickWatch::onClick(picPlayStop, QStringLiteral("Error when Playing the Preview PPS"),
         [this](QPoint at) { picPlayStop_MouseUp(at.x()); });
     ErrorTrap::connect(m_preview, &Cadmer::MediaEnded, this,
-        QStringLiteral("Error when Ending the Preview PME"), [this](auto&&...) { Cadmer1Live_MediaEnded(); });
+        QStringLiteral("Error when Ending the Preview PME"), [this] { Cadmer1Live_MediaEnded(); });
     ErrorTrap::connect(m_preview, &Cadmer::RangeEnded, this,
-        QStringLiteral("Error when Ending the Preview PME"), [this](auto&&...) { Cadmer1Live_MediaEnded(); });
+        QStringLiteral("Error when Ending the Preview PME"), [this] { Cadmer1Live_MediaEnded(); });
     connect(cmdLoadVideoDuringLive, &QPushButton::clicked, this, &LivePanel::cmdLoadVideoDuringLive_Click);
     ErrorTrap::connect(m_window.cmdPlayVideoDuringLive, &QPushButton::clicked, this,
         QStringLiteral("Error when Playing the Clip over Live PVDL"),
-        [this](auto&&...) { cmdPlayVideoDuringLive_Click(); });
+        [this] { cmdPlayVideoDuringLive_Click(); });
     ErrorTrap::connect(cmdStopVideoDuringLive, &QPushButton::clicked, this,
         QStringLiteral("Error when Stopping the Clip over Live SVDL"),
-        [this](auto&&...) { cmdStopVideoDuringLive_Click(); });
+        [this] { cmdStopVideoDuringLive_Click(); });
     ErrorTrap::connect(Timer3Ad, &QTimer::timeout, this,
-        QStringLiteral("Error when Showing the Progress T3A"), [this](auto&&...) { Timer3Ad_Timer(); });
+        QStringLiteral("Error when Showing the Progress T3A"), [this] { Timer3Ad_Timer(); });
     ErrorTrap::connect(Command38, &QPushButton::clicked, this, QStringLiteral("Error when Extending EX"),
-        [this](auto&&...) { Command38_Click(); });
+        [this] { Command38_Click(); });
 }
 
 void LivePanel::cmdStart1_Click() { m_window.Line[0]->show(); }

@@ -236,33 +236,28 @@ void frmMontages::connectHandlers()
 {
     const QString trap = QStringLiteral("Error in Live Views LV");
     for (QCheckBox* box : chkShowInput)
-        ErrorTrap::connect(box, &QCheckBox::toggled, this, trap, [this](auto&&...) { chkShowInput_Click(); });
+        ErrorTrap::connect(box, &QCheckBox::toggled, this, trap, [this] { chkShowInput_Click(); });
+    ErrorTrap::connect(cmdSetChroma, &QPushButton::clicked, this, trap, [this] { cmdSetChroma_Click(); });
+    ErrorTrap::connect(cmdClearChroma, &QPushButton::clicked, this, trap, [this] { cmdClearChroma_Click(); });
     ErrorTrap::connect(
-        cmdSetChroma, &QPushButton::clicked, this, trap, [this](auto&&...) { cmdSetChroma_Click(); });
+        cmdSaveChromaSettings, &QPushButton::clicked, this, trap, [this] { cmdSaveChromaSettings_Click(); });
+    ErrorTrap::connect(File1, &QListWidget::currentRowChanged, this, trap, [this] { File1_Click(); });
+    ErrorTrap::connect(File3, &QListWidget::itemClicked, this, trap, [this] { File3_Click(); });
     ErrorTrap::connect(
-        cmdClearChroma, &QPushButton::clicked, this, trap, [this](auto&&...) { cmdClearChroma_Click(); });
-    ErrorTrap::connect(cmdSaveChromaSettings, &QPushButton::clicked, this, trap,
-        [this](auto&&...) { cmdSaveChromaSettings_Click(); });
-    ErrorTrap::connect(
-        File1, &QListWidget::currentRowChanged, this, trap, [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(File3, &QListWidget::itemClicked, this, trap, [this](auto&&...) { File3_Click(); });
-    ErrorTrap::connect(
-        fileNewsClips, &QListWidget::itemClicked, this, trap, [this](auto&&...) { fileNewsClips_Click(); });
-    ErrorTrap::connect(Command8, &QPushButton::clicked, this, trap, [this](auto&&...) { Command8_Click(); });
-    ErrorTrap::connect(
-        HScroll1, &QScrollBar::valueChanged, this, trap, [this](auto&&...) { HScroll1_Change(); });
-    onClick(Picture23, trap, [this](QPoint) { Picture23_Click(); });
-    ErrorTrap::connect(Command3, &QPushButton::clicked, this, trap, [this](auto&&...) { Command3_Click(); });
-    ErrorTrap::connect(Command4, &QPushButton::clicked, this, trap, [this](auto&&...) { Command4_Click(); });
-    ErrorTrap::connect(Command5, &QPushButton::clicked, this, trap, [this](auto&&...) { Command5_Click(); });
-    ErrorTrap::connect(Command6, &QPushButton::clicked, this, trap, [this](auto&&...) { Command6_Click(); });
-    ErrorTrap::connect(Command7, &QPushButton::clicked, this, trap, [this](auto&&...) { Command7_Click(); });
-    ErrorTrap::connect(Command9, &QPushButton::clicked, this, trap, [this](auto&&...) { Command9_Click(); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap, [this](auto&&...) { Command1_Click(); });
+        fileNewsClips, &QListWidget::itemClicked, this, trap, [this] { fileNewsClips_Click(); });
+    ErrorTrap::connect(Command8, &QPushButton::clicked, this, trap, [this] { Command8_Click(); });
+    ErrorTrap::connect(HScroll1, &QScrollBar::valueChanged, this, trap, [this] { HScroll1_Change(); });
+    ClickWatch::onClick(Picture23, trap, [this](QPoint) { Picture23_Click(); });
+    ErrorTrap::connect(Command3, &QPushButton::clicked, this, trap, [this] { Command3_Click(); });
+    ErrorTrap::connect(Command4, &QPushButton::clicked, this, trap, [this] { Command4_Click(); });
+    ErrorTrap::connect(Command5, &QPushButton::clicked, this, trap, [this] { Command5_Click(); });
+    ErrorTrap::connect(Command6, &QPushButton::clicked, this, trap, [this] { Command6_Click(); });
+    ErrorTrap::connect(Command7, &QPushButton::clicked, this, trap, [this] { Command7_Click(); });
+    ErrorTrap::connect(Command9, &QPushButton::clicked, this, trap, [this] { Command9_Click(); });
+    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap, [this] { Command1_Click(); });
     for (int i = 0; i < LayoutButtons; ++i)
         ErrorTrap::connect(StyleButton1[size_t(i)], &QPushButton::clicked, this,
-            QStringLiteral("Error in Live Views Layout LVL"),
-            [this, i](auto&&...) { StyleButton1_Press(i); });
+            QStringLiteral("Error in Live Views Layout LVL"), [this, i] { StyleButton1_Press(i); });
 }
 
 void frmMontages::Form_Load()

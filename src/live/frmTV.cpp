@@ -171,21 +171,20 @@ void frmTV::buildControls()
 void frmTV::connectHandlers()
 {
     ErrorTrap::connect(cboCard, &QComboBox::currentIndexChanged, this,
-        QStringLiteral("Error when Choosing the Card C"), [this](auto&&...) { cboCard_Click(); });
+        QStringLiteral("Error when Choosing the Card C"), [this] { cboCard_Click(); });
     ErrorTrap::connect(cmdStart, &QPushButton::clicked, this,
-        QStringLiteral("Error when Starting the Preview TVS"), [this](auto&&...) { cmdStart_Click(); });
+        QStringLiteral("Error when Starting the Preview TVS"), [this] { cmdStart_Click(); });
     for (int i = 0; i < 2; ++i)
         ErrorTrap::connect(OptionLinkType[size_t(i)], &QRadioButton::toggled, this,
             QStringLiteral("Error when Choosing the Link Type LT"), [this, i](bool on) {
                 if (on) OptionLinkType_Click(i);
             });
     ErrorTrap::connect(cmdGetYTLink, &QPushButton::clicked, this,
-        QStringLiteral("Error when Resolving the Link YTL"), [this](auto&&...) { cmdGetYTLink_Click(); });
+        QStringLiteral("Error when Resolving the Link YTL"), [this] { cmdGetYTLink_Click(); });
     ErrorTrap::connect(Command23, &QPushButton::clicked, this,
-        QStringLiteral("Error when Saving the Live Input Settings TVOK"),
-        [this](auto&&...) { Command23_Click(); });
+        QStringLiteral("Error when Saving the Live Input Settings TVOK"), [this] { Command23_Click(); });
     ErrorTrap::connect(Command22, &QPushButton::clicked, this, QStringLiteral("Error when Closing TVX"),
-        [this](auto&&...) { Command22_Click(); });
+        [this] { Command22_Click(); });
 }
 
 void frmTV::Form_Load()

@@ -128,8 +128,8 @@ TEST_F(LiveOnTheRealPlayer, CaptureInputOneFromAStandInDeviceAndATimedAdOverIt)
     live.tmrAds4Live_Timer();
     ASSERT_EQ(live.LiveAdBreakActive(), 1);
     live.tmrJustAsecBeforeIstartAds_Timer();
-    EXPECT_TRUE(serveUntil([this] { return ended > 0; }, 15000));
-    EXPECT_EQ(live.LiveAdBreakActive(), 0);
+    EXPECT_TRUE(serveUntil([&live] { return live.LiveAdBreakActive() == 0; }, 15000));
+    EXPECT_GT(ended, 0);
     EXPECT_EQ(Session.ClipOverLive, 0);
     EXPECT_TRUE(live.tmrAds4Live->isActive());
     EXPECT_TRUE(patternOnAir());
