@@ -7,6 +7,8 @@
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "prefs/PrefsRegistration.h"
+#include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -56,7 +58,9 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerScreenAtStartUp();
     registerLiveAtStartUp();
+    registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

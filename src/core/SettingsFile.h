@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The settings file the next settings read or write goes to. Between
 // operations it names the edition's settings file; an editor that writes
@@ -23,5 +24,30 @@ bool writeSetting(const QString& key, quint8& field, quint8 value);
 bool writeSetting(const QString& key, qint16& field, qint16 value);
 bool writeSetting(const QString& key, qint32& field, qint32 value);
 bool writeSetting(const QString& key, double& field, double value);
+
+struct BatchWrites;
+
+// Gathers the writeSetting calls made while it lives into one rewrite per
+// file (keys in the order written), for an editor that saves many keys at
+// once. The fields take their values at each call as always; the files are
+// written by commit(), or when the batch ends.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Writes every file gathered so far; false when one could not be written.
+    bool commit();
+    // The files commit() could not write.
+    QStringList failedFiles() const { return m_failed; }
+
+private:
+    friend struct BatchWrites;
+    struct Pending;
+    Pending* m_pending;
+    Batch* m_outer;
+    QStringList m_failed;
+};
 
 }

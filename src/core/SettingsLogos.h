@@ -19,5 +19,7 @@ struct LogoSettings {
     quint8 SEETHRUCOLOR5 = 0;
     qint32 LogoWD1 = 0, LogoWD2 = 0, LogoWD3 = 0, LogoWD4 = 0;
     qint32 LogoHT1 = 0, LogoHT2 = 0, LogoHT3 = 0, LogoHT4 = 0;
+    // The watermark picture's size: saved with the other logo keys, never loaded.
+    qint32 LogoWD5 = 0, LogoHT5 = 0;
     double LogoInterval1 = 0, LogoInterval2 = 0, LogoInterval3 = 0, LogoInterval4 = 0;
 };

@@ -3,6 +3,9 @@
 #include "AppGlobals.h"
 #include "Settings.h"
 #include "SettingsCatalogue.h"
+#include "SettingsFile.h"
+#include "platform/SecretCode.h"
+#include "platform/VbValue.h"
 
 using namespace Rules;
 
@@ -34,6 +37,19 @@ void shutTime(RuleContext& c)
     if (time->size() != 4) time->clear();
 }
 
+// A code an older version stored in the clear (a number, at most nine
+// characters) is kept as its hash from now on, in the file too.
+void secretPhoneCode(RuleContext&)
+{
+    QString& code = S.SecretPhoneCode;
+    if (code.isEmpty() || SecretCode::isHash(code)) return;
+    const qint32 value = Vb::toLong(Vb::Val(code.left(9)));
+    if (value == 0)
+        code = QStringLiteral("0");
+    else
+        SettingsFile::writeSetting(QStringLiteral("SecretPhoneCode"), code, SecretCode::hash(value));
+}
+
 const ReadKind Text = Read::Text;
 const ReadKind Number = Read::Number;
 const ReadKind First1 = Read::first(1);
@@ -51,7 +67,7 @@ const SettingRow rows[] = {
     { 126, "AudioUnitNo", 8, First1, &S.AudioUnitNo },
     { 127, "DisplayUnitNumber", 8, First1, &S.DisplayUnitNumber, custom(displayUnitNumber) },
     { 129, "DecklinkVol", 8, Read::Whole, &S.DecklinkVol, zeroTo(100) },
-    { 139, "SecretPhoneCode", 10, Number, &S.SecretPhoneCode },
+    { 139, "SecretPhoneCode", 200, Text, &S.SecretPhoneCode, custom(secretPhoneCode) },
     { 140, "ShutPCTime", 5, Text, &S.ShutPCTime, custom(shutTime) },
     { 141, "ShutSWTime", 5, Text, &S.ShutSWTime, custom(shutTime) },
     { 142, "RefHz", 4, Number, &S.RefHz, zeroTo(50) },

@@ -14,7 +14,8 @@ struct PlayoutSettings {
     qint16 AudioUnitNo = 0;
     qint16 DisplayUnitNumber = 0;
     quint8 DecklinkVol = 0;
-    qint32 SecretPhoneCode = 0;
+    // The telephone access code as a SecretCode hash; empty or "0" when none is set.
+    QString SecretPhoneCode;
     QString ShutPCTime;
     QString ShutSWTime;
     qint16 RefHz = 0;

@@ -13,4 +13,6 @@ public:
     virtual void ShowBreakingNews(int) { }
     virtual void setBreakingNewsWanted(int) { }
     virtual QString BreakingNewsTemplateKind() { return {}; } // "PNG" for a picture-sequence template
+    virtual int BreakingNewsOnAir() { return 0; }
+    virtual QString BreakingNewsLine(int /*index from 0*/) { return {}; } // as loaded when it started
 };

@@ -30,4 +30,5 @@ public:
     virtual void armBackIn(qint32 /*countdown*/, qint32 /*remaining*/) { }
     virtual void loadFailed() { } // the output window could not come up: back to idle
     virtual void cmdSMSPoll_Click() { } // the viewer-poll toggle
+    virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+
+class QWidget;
 
 // The overlay families other than the scroll band and the news: channel
 // logos, watermark, magic bars, the watching bar, the overlay frame around
@@ -17,6 +20,9 @@ public:
     virtual void OverlayLogo(int /*slot*/, const QString& /*file*/, int, int, int, int) { }
     virtual void stopLogoRotation() { } // tmrChannelLogo1..4
     virtual void ShowWaterMark(const QString&) { }
+    virtual void HideWaterMark() { } // fades the watermark out
+    virtual QImage WaterMarkPicture() { return {}; } // what picWaterMark holds
+    virtual QWidget* WeatherBoxOnAir() { return nullptr; } // picWeatherBox while it is shown
     virtual void HideWatchingBar() { }
 
     // The operator window's logo refresh (cmdRefreshLogos_Click): logos 1-4
@@ -30,6 +36,9 @@ public:
     virtual void HideMagicBars() { }
     virtual void showMagicBarsNow() { }
     virtual int MagicBarsAreShowing() { return 0; }
+    // The clock box on its layer (only while ShowTimeBox is 1), and off again.
+    virtual void ShowTimeBoxNow() { }
+    virtual void HideTimeBoxNow() { }
     virtual void clearSessionMarks() { }
     virtual void stopOverlayTimers() { }
 

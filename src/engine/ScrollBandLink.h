@@ -13,4 +13,6 @@ public:
     virtual void StopScrollGraphics() { }
     virtual void requestScrollStop() { } // ScrollStopRequest and the text-roll stop mark to -1
     virtual int TextRollMark() { return 0; }
+    // Places the outside signage player's window (left and top in twips); nothing when it has none.
+    virtual void MovePlayerWindow(double /*left*/, double /*top*/) { }
 };

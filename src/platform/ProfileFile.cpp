@@ -36,6 +36,31 @@ QStringList readLines(const QString& local)
     return TextFile::splitLines(Vb::fromCp1252(file.readAll()));
 }
 
+// Sets `key` of `section` in the file's lines as one private-profile write does.
+void setKey(QStringList& lines, const QString& section, const QString& key, const QString& value)
+{
+    qsizetype sectionLine = -1;
+    for (qsizetype i = 0; i < lines.size() && sectionLine < 0; ++i) {
+        const QString name = sectionOf(lines[i]);
+        if (!name.isNull() && nameKey(name) == nameKey(section)) sectionLine = i;
+    }
+
+    if (sectionLine < 0) {
+        lines << u'[' + section + u']' << key + u'=' + value;
+        return;
+    }
+    qsizetype insertAt = sectionLine + 1;
+    for (qsizetype i = sectionLine + 1; i < lines.size() && sectionOf(lines[i]).isNull(); ++i) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq >= 0 && nameKey(lines[i].left(eq)) == nameKey(key)) {
+            lines[i] = lines[i].left(eq).trimmed() + u'=' + value;
+            return;
+        }
+        if (!lines[i].trimmed().isEmpty()) insertAt = i + 1;
+    }
+    lines.insert(insertAt, key + u'=' + value);
+}
+
 }
 
 ProfileFile ProfileFile::load(const QString& path)
@@ -77,32 +102,17 @@ int ProfileFile::getString(
 bool ProfileFile::writeString(
     const QString& path, const QString& section, const QString& key, const QString& value)
 {
+    return writeStrings(path, section, { { key, value } });
+}
+
+bool ProfileFile::writeStrings(
+    const QString& path, const QString& section, const QList<std::pair<QString, QString>>& keyValues)
+{
     const QString local = localPath(path);
     if (local.isEmpty()) return false;
     QStringList lines = readLines(local);
-
-    qsizetype sectionLine = -1;
-    for (qsizetype i = 0; i < lines.size() && sectionLine < 0; ++i) {
-        const QString name = sectionOf(lines[i]);
-        if (!name.isNull() && nameKey(name) == nameKey(section)) sectionLine = i;
-    }
-
-    if (sectionLine < 0) {
-        lines << u'[' + section + u']' << key + u'=' + value;
-    } else {
-        qsizetype insertAt = sectionLine + 1;
-        bool replaced = false;
-        for (qsizetype i = sectionLine + 1; i < lines.size() && sectionOf(lines[i]).isNull(); ++i) {
-            const qsizetype eq = lines[i].indexOf(u'=');
-            if (eq >= 0 && nameKey(lines[i].left(eq)) == nameKey(key)) {
-                lines[i] = lines[i].left(eq).trimmed() + u'=' + value;
-                replaced = true;
-                break;
-            }
-            if (!lines[i].trimmed().isEmpty()) insertAt = i + 1;
-        }
-        if (!replaced) lines.insert(insertAt, key + u'=' + value);
-    }
+    for (const auto& [key, value] : keyValues)
+        setKey(lines, section, key, value);
 
     QSaveFile file(local);
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // A private-profile settings file (".ini") read and written with the Windows
@@ -26,6 +27,12 @@ public:
     // through a temporary file in its folder. False when it cannot be written.
     static bool writeString(
         const QString& path, const QString& section, const QString& key, const QString& value);
+
+    // Sets each key of `section` in turn, exactly as one writeString call per
+    // key would, with a single rewrite of the file: a save of many keys costs
+    // one flush to disk instead of one per key.
+    static bool writeStrings(
+        const QString& path, const QString& section, const QList<std::pair<QString, QString>>& keyValues);
 
 private:
     QHash<QString, QHash<QString, QString>> m_sections;

@@ -1,6 +1,7 @@
 #include "PlaylistFile.h"
 
 #include "platform/FileLocation.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
@@ -10,6 +11,14 @@
 
 namespace {
 constexpr int Slot = PlaylistEntry::SlotLength;
+
+// Entry `number` (from 1) of a file's bytes; the part of a slot past the end reads as zero bytes.
+PlaylistEntry entryIn(const QByteArray& bytes, int number)
+{
+    QByteArray slot = bytes.mid(qsizetype(number - 1) * Slot, Slot);
+    slot.append(Slot - slot.size(), '\0');
+    return PlaylistEntry::decode(slot);
+}
 }
 
 namespace PlaylistFile {
@@ -19,6 +28,14 @@ int recordCount(qint64 fileLength) { return Vb::toInteger(Vb::roundHalfEven(doub
 QList<PlaylistEntry> read(const QString& path)
 {
     QList<PlaylistEntry> entries;
+    // The queue's pop is still on its way to the disk: read what it will leave.
+    if (const auto pending = FileWriteQueue::pendingContent(path)) {
+        const int count = recordCount(pending->size());
+        entries.reserve(count);
+        for (int i = 1; i <= count; ++i)
+            entries.append(entryIn(*pending, i));
+        return entries;
+    }
     RecordFile file(path, Slot);
     const int count = Vb::toInteger(file.count(RecordFile::Count::RoundHalfEven));
     entries.reserve(count);
@@ -29,6 +46,11 @@ QList<PlaylistEntry> read(const QString& path)
 
 bool readFirst(const QString& path, PlaylistEntry& first)
 {
+    if (const auto pending = FileWriteQueue::pendingContent(path)) {
+        if (recordCount(pending->size()) == 0) return false;
+        first = entryIn(*pending, 1);
+        return true;
+    }
     RecordFile file(path, Slot);
     if (file.count(RecordFile::Count::RoundHalfEven) == 0) return false;
     first = PlaylistEntry::fromRecord(file.read(1));
@@ -41,6 +63,7 @@ void write(const QString& path, const QList<PlaylistEntry>& entries)
     records.reserve(entries.size());
     for (const PlaylistEntry& e : entries)
         records.append(e.toRecord());
+    FileWriteQueue::waitFor(path);
     RecordFile::rewrite(path, Slot, records);
 }
 
@@ -59,6 +82,8 @@ int dropLeading(const QString& path, int count)
 
 void PlaylistFile::copyOver(const QString& from, const QString& to)
 {
+    FileWriteQueue::waitFor(from);
+    FileWriteQueue::waitFor(to);
     QFile source(FileLocation::forRead(from));
     if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     const QByteArray bytes = source.readAll();

@@ -5,11 +5,11 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
 #include "platform/RuntimeError.h"
-#include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
@@ -212,11 +212,7 @@ void frmMovieData::cmdStartLive_Click()
 
 void frmMovieData::checkpoint(const QString& label)
 {
-    if (Settings.playout.DebugVersion != 1) return;
-    try {
-        TextFile::appendLine(App.DataFolder + "\\DEBUG.txt", label);
-    } catch (const RuntimeError&) {
-    }
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, label);
 }
 
 void frmMovieData::cmdStopSession_Click()

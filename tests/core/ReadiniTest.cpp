@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
 #include "platform/RecordFile.h"
+#include "platform/SecretCode.h"
 
 #include <QFileInfo>
 
@@ -135,7 +136,7 @@ TEST_F(Readini, EveryKindOfRow)
     EXPECT_EQ(s.playout.DecklinkVol, 80);
     EXPECT_EQ(s.news.BnewsSWF, "D:\\news.swf");
     EXPECT_EQ(s.nowNext.BarSkin, "D:\\bar.swf");
-    EXPECT_EQ(s.playout.SecretPhoneCode, 1234567);
+    EXPECT_TRUE(SecretCode::matches(s.playout.SecretPhoneCode, 1234567)) << "kept as its hash";
     EXPECT_EQ(s.news.RSSSite2, "http://feed");
     EXPECT_EQ(s.nowNext.PollQn, "Who?");
     EXPECT_EQ(s.nowNext.PollY, 7);

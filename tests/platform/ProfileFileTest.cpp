@@ -65,3 +65,23 @@ TEST(ProfileFile, WriteCreatesReplacesAndKeepsEveryOtherLine)
     EXPECT_FALSE(ProfileFile::writeString("C:\\Missing\\pelr.ini", "General", "A", "1"));
     EXPECT_FALSE(ProfileFile::writeString("Q:\\pelr.ini", "General", "A", "1"));
 }
+
+TEST(ProfileFile, ManyKeysInOneRewriteGiveTheBytesOfOneWriteEach)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Data");
+    const QByteArray start = "; kept\r\n[General]\r\nclocktop=1\r\n\r\n[Other]\r\nA=1\r\n";
+    const QList<std::pair<QString, QString>> keys
+        = { { "CLOCKTOP", "120" }, { "New1", "x" }, { "new1", "y" }, { "New2", "" } };
+    for (const QString& section : { QString("General"), QString("Absent") }) {
+        TempDrives::writeFile(drives.drive('C') + "/Data/one.ini", start);
+        TempDrives::writeFile(drives.drive('C') + "/Data/many.ini", start);
+        for (const auto& [key, value] : keys)
+            ASSERT_TRUE(ProfileFile::writeString("C:\\Data\\one.ini", section, key, value));
+        ASSERT_TRUE(ProfileFile::writeStrings("C:\\Data\\many.ini", section, keys));
+        EXPECT_EQ(TempDrives::readFile(drives.drive('C') + "/Data/many.ini"),
+            TempDrives::readFile(drives.drive('C') + "/Data/one.ini"))
+            << section.toStdString();
+    }
+    EXPECT_FALSE(ProfileFile::writeStrings("C:\\Missing\\pelr.ini", "General", keys));
+}

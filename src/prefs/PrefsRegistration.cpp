@@ -1,0 +1,60 @@
+#include "PrefsRegistration.h"
+
+#include "core/Forms.h"
+#include "frmPref.h"
+#include "frmShowPNG.h"
+#include "frmShowSWF.h"
+#include "frmViewFLC.h"
+#include "platform/SharedHelpers.h"
+#include "ui/frmBrowse.h"
+
+#include <QLabel>
+
+namespace {
+
+template <class Window> void registerWindow(const char* name)
+{
+    Forms::registerWindow(QString::fromLatin1(name), [] {
+        auto* window = new Window;
+        window->Form_Load();
+        return window;
+    });
+}
+
+frmPref* settingsDialog() { return Forms::find<frmPref>(QStringLiteral("frmPref")); }
+
+}
+
+void registerPrefsAtStartUp()
+{
+    registerWindow<frmPref>("frmPref");
+    registerWindow<frmShowSWF>("frmShowSWF");
+    registerWindow<frmViewFLC>("frmViewFLC");
+    Forms::registerWindow(QStringLiteral("frmShowPNG"), [] { return new frmShowPNG; });
+
+    ReplyRoutes::setBrowse(QStringLiteral("5"), [](QString& path) {
+        if (frmPref* settings = settingsDialog()) settings->CD5(path);
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("9"), [](QString& path) {
+        if (frmPref* settings = settingsDialog()) settings->CD9(path);
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("10"), [](QString& path) {
+        if (frmPref* settings = settingsDialog()) settings->CD11(path);
+    });
+    // After a reply the browser opens the preview on the chosen file: with the
+    // dialog's margins and timing when the dialog is open.
+    frmBrowse::setBarPreviewOpener([](const QString& mode, const QString& path) {
+        frmPref* settings = settingsDialog();
+        if (settings && mode != u"BREAKING") {
+            settings->ShowBarPreview(mode);
+            return;
+        }
+        auto* preview = Forms::load<frmShowPNG>(QStringLiteral("frmShowPNG"));
+        if (!preview) return;
+        preview->lblMode->setText(mode);
+        preview->lblPNGFile->setText(path);
+        preview->showTimingFor(mode);
+        preview->show();
+        preview->raise();
+    });
+}

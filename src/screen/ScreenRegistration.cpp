@@ -1,0 +1,10 @@
+#include "ScreenRegistration.h"
+
+#include "frmChannelLogos.h"
+#include "frmPositioning2007.h"
+
+void registerScreenAtStartUp()
+{
+    frmChannelLogos::registerAtStartUp();
+    frmPositioning2007::registerAtStartUp();
+}
