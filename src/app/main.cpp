@@ -3,6 +3,7 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "live/LiveRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     registerOutputWindow();
     registerScheduleAtStartUp();
     registerScreenAtStartUp();
+    registerLiveAtStartUp();
     registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
