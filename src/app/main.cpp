@@ -4,6 +4,7 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "live/LiveRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     registerScheduleAtStartUp();
     registerAdsAtStartUp();
     registerScreenAtStartUp();
+    registerLiveAtStartUp();
     registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);

@@ -315,6 +315,7 @@ void frmPlay::Form_Load()
     m_loaded = true;
     m_unloaded = false;
     m_watchdog->start();
+    Links::call(&LiveLink::attachOutputWindow, *this);
     if (!loadSetUp()) return;
     Timer1->start();
     // From here on a failing step is skipped.
