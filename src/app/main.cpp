@@ -5,6 +5,7 @@
 #include "engine/OutputRegistration.h"
 #include "live/LiveRegistration.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
@@ -51,6 +52,7 @@ void installStartUpSteps()
 
 int main(int argc, char** argv)
 {
+    DiagnosticLog::install();
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
