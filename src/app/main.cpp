@@ -7,6 +7,7 @@
 #include "live/LiveRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
@@ -53,6 +54,7 @@ void installStartUpSteps()
 
 int main(int argc, char** argv)
 {
+    DiagnosticLog::install();
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
