@@ -16,7 +16,7 @@
 #include "platform/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MpvPlayer.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 

@@ -1,13 +1,17 @@
+#include "ads/AdsRegistration.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "live/LiveRegistration.h"
+#include "overlays/OverlaysRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
+#include "schedule/ScheduleRegistration.h"
 #include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
@@ -59,7 +63,11 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerOverlaysAtStartUp();
+    registerScheduleAtStartUp();
+    registerAdsAtStartUp();
     registerScreenAtStartUp();
+    registerLiveAtStartUp();
     registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);

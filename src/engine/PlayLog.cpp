@@ -1,5 +1,6 @@
 #include "PlayLog.h"
 
+#include "core/DataFiles.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/VbValue.h"
 
@@ -8,8 +9,6 @@
 namespace {
 
 const QString rule(58, u'-');
-
-QString within(const QString& dataFolder, const QString& relative) { return dataFolder + u'\\' + relative; }
 
 // Lines as the text files hold them: Windows-1252, each ended by CR LF.
 QByteArray textOf(const QStringList& lines)
@@ -28,7 +27,7 @@ QString stamp(const QDateTime& now) { return Vb::dateText(now.date()) + u' ' + V
 
 QString logFile(const QString& dataFolder, const QDateTime& now)
 {
-    return within(dataFolder, QStringLiteral("PlayLogs\\") + Vb::logDateName(now.date()) + QStringLiteral(".txt"));
+    return DataFiles::playLogs(dataFolder) + u'\\' + Vb::logDateName(now.date()) + QStringLiteral(".txt");
 }
 
 void appendLines(const QString& path, const QStringList& lines) { FileWriteQueue::append(path, textOf(lines)); }
@@ -77,16 +76,15 @@ QString printedNumber(qint64 value) { return Vb::Str(static_cast<double>(value))
 qint64 writePoint(const QString& dataFolder, double positionSeconds)
 {
     const auto position = static_cast<qint64>(Vb::roundHalfEven(positionSeconds));
-    FileWriteQueue::replace(within(dataFolder, QStringLiteral("point.txt")), textOf({ printedNumber(position) }));
+    FileWriteQueue::replace(DataFiles::resumePoint(dataFolder), textOf({ printedNumber(position) }));
     return position;
 }
 
 void writeAudioLevel(const QString& dataFolder, int left, int right)
 {
-    FileWriteQueue::replace(
-        within(dataFolder, QStringLiteral("au.txt")), textOf({ printedNumber(2LL * left + 2LL * right) }));
+    FileWriteQueue::replace(DataFiles::audioLevel(dataFolder), textOf({ printedNumber(2LL * left + 2LL * right) }));
 }
 
-void deletePoint(const QString& dataFolder) { FileWriteQueue::remove(within(dataFolder, QStringLiteral("point.txt"))); }
+void deletePoint(const QString& dataFolder) { FileWriteQueue::remove(DataFiles::resumePoint(dataFolder)); }
 
 }

@@ -15,6 +15,8 @@
 #include "ScheduleLink.h"
 #include "ScrollBandLink.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
+#include "core/ExtraCategories.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
@@ -26,8 +28,8 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "playlist/PlaylistEntry.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
 #include "playlist/TimeText.h"
 
 #include <QDateTime>
@@ -212,8 +214,8 @@ void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
     Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
     Links::call(&OperatorLink::showLiveStatus);
-    ApplyItemInstructions(dataPath(QStringLiteral("blankinstru.ini")), Instructions);
-    const QString banner = dataPath(QStringLiteral("banner.jpg"));
+    ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), Instructions);
+    const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
@@ -230,7 +232,7 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
     Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
-    ApplyItemInstructions(dataPath(QStringLiteral("liveinstru.ini")), Instructions);
+    ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), Instructions);
     m_player.Stop();
     Links::call(&LiveLink::LiveStart);
     DeleteTopVideo();
@@ -365,7 +367,7 @@ bool PlayoutQueue::playEmptyQueue()
         // A saved copy that put nothing on air (every entry missing or
         // unplayable) is not put in place again: the queue would go round without end.
         if (m_reloadedWithoutAiring) return false;
-        const QString saved = dataPath(QStringLiteral("PlayList.bak"));
+        const QString saved = DataFiles::playlistBackup(App.DataFolder);
         if (!mediaExists(saved) || QueueFile::count(saved) == 0) return false;
         PlaylistFile::copyOver(saved, QueueFile::currentPath());
         m_reloadedWithoutAiring = true;
@@ -383,7 +385,7 @@ void PlayoutQueue::showIdleOutput()
     else ScrollStartDone = true;
     Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
-    const QString banner = dataPath(QStringLiteral("banner.jpg"));
+    const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (Settings.playout.LiveAfterPLEnds == 1) {
         Links::call(&LiveLink::StartTV);
     } else if (mediaExists(banner)) {
@@ -510,17 +512,7 @@ qint32 PlayoutQueue::GetBalAdvTime()
 void PlayoutQueue::LoadExtraCategoryFolders()
 {
     try {
-        RecordLayout layout(1444);
-        layout.int16();
-        layout.text(180); // Title
-        const RecordField folderPath = layout.text(180);
-        const RecordFile file(dataPath(QStringLiteral("extracats.ref")), layout.slotLength());
-        ExtraCategoryCount = file.count(RecordFile::Count::RoundHalfEven);
-        if (ExtraCategoryCount > 0) {
-            ExtraFolders = QStringList(ExtraCategoryCount + 1);
-            for (int k = 1; k <= ExtraCategoryCount; ++k)
-                ExtraFolders[k] = file.read(k).text(folderPath);
-        }
+        ExtraCategories::load(App.DataFolder, ExtraFolders);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Loading More Categories LECA") + Vb::Str(e.number()));
     }

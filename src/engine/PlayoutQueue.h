@@ -57,7 +57,6 @@ public:
     qint16 FillerFolderNo = 0;
     InstructionMarks Instructions;
     QStringList ExtraFolders; // element k = extra category k; element 0 empty
-    int ExtraCategoryCount = 0;
 
 private:
     struct Cued {

@@ -1,12 +1,13 @@
 #include "QueueFile.h"
 
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QFile>
 
@@ -47,7 +48,7 @@ qint64 sizeOf(const QString& path)
 
 }
 
-QString currentPath() { return App.DataFolder + QStringLiteral("\\PlayList.Ref"); }
+QString currentPath() { return DataFiles::currentPlaylist(App.DataFolder); }
 
 int count(const QString& path) { return PlaylistFile::recordCount(sizeOf(path)); }
 
@@ -55,7 +56,7 @@ PlaylistEntry read(const QString& path, int number, QString* storedTime)
 {
     QByteArray slot = bytesAt(path, qint64(number - 1) * Slot, Slot);
     slot.append(Slot - slot.size(), '\0');
-    if (storedTime) *storedTime = Vb::fromCp1252(slot.left(30));
+    if (storedTime) *storedTime = PlaylistEntry::storedTime(slot);
     return PlaylistEntry::decode(slot);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlist/PlaylistEntry.h"
+#include "core/PlaylistEntry.h"
 
 // The playout queue: the current playlist file read record by record, and
 // the pop of its top records. Paths are Windows paths; an absent file is

@@ -111,7 +111,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 QString DiagnosticLog::folder()
 {
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification wants an absolute path; anything else is ignored.
+    // XDG_STATE_HOME counts only as an absolute path; anything else is ignored.
     const QString base
         = !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + "/.local/state";
     return base + "/pellior";

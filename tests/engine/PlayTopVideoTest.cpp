@@ -1,4 +1,5 @@
 #include "QueueFixture.h"
+#include "core/ExtraCategories.h"
 
 #include <QFile>
 
@@ -214,7 +215,7 @@ TEST_F(QueueFixture, ExtraCategoryFoldersComeFromTheirRecordFile)
     slot.replace(182, 11, "C:\\extraone");
     TempDrives::writeFile(local("Pellior3/extracats.ref"), slot + slot.left(800));
     queue.LoadExtraCategoryFolders();
-    EXPECT_EQ(queue.ExtraCategoryCount, 2);
+    EXPECT_EQ(ExtraCategories::count(), 2);
     EXPECT_EQ(queue.mediaPath(101, "x.mpg"), "C:\\extraone\\x.mpg");
 
     App.DataFolder = "Q:\\nowhere";

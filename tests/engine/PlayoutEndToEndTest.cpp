@@ -14,7 +14,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -9,7 +9,7 @@
 #include "platform/CadmerDouble.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -17,7 +17,7 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/FlashMovie.h"
 #include "platform/MessageSink.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include "platform/VbValue.h"
 
