@@ -5,6 +5,7 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "live/LiveRegistration.h"
+#include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/DiagnosticLog.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     registerOverlaysAtStartUp();
     registerScheduleAtStartUp();
     registerAdsAtStartUp();
+    registerNewsAtStartUp();
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();
