@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QLabel>
 
 namespace {
@@ -67,6 +68,9 @@ void FlashNewsLines::LoadNewsLines(int which)
 
 void FlashNewsLines::pushToLayer(size_t i)
 {
+    // Grabbing the box delivers its pending move and resize, which would push it again.
+    if (m_pushing) return;
+    const QScopedValueRollback<bool> pushing(m_pushing, true);
     QWidget* box = m_window.FlashNewsBox[4 + i];
     Cadmer& player = m_window.Cadmer1();
     if (box->isHidden()) player.SetLayerAlpha(layerOf(i), 0);

@@ -35,4 +35,5 @@ private:
     void pushToLayer(size_t i);
 
     frmPlay& m_window;
+    bool m_pushing = false;
 };

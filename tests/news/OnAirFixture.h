@@ -10,6 +10,7 @@
 #include "platform/CadmerDouble.h"
 #include "playlist/SessionState.h"
 
+#include <QFile>
 #include <QTimer>
 
 // An output window on the recording player with the overlays and the news
