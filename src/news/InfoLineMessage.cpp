@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <limits>
 
 namespace InfoLineMessage {
@@ -22,6 +23,13 @@ QString key(const QString& path, const char* name, int buffer)
     QString value;
     if (ProfileFile::getString(path, General, QLatin1String(name), buffer, &value) == 0) return {};
     return value.replace(QChar(0), u' ').trimmed();
+}
+
+// Messages longer than 32,767 pixels keep their length; a damaged file cannot overflow.
+qint32 endPointOf(const QString& line)
+{
+    const double value = Vb::roundHalfEven(Vb::Val(line));
+    return qint32(qBound(double(std::numeric_limits<qint32>::min()), value, 0.0));
 }
 
 void removeIfPresent(const QString& path)
@@ -54,11 +62,26 @@ qint32 readEndPoint(const QString& messagePath)
 {
     const QString path = endPointPath(messagePath);
     if (!WinPath::fileExists(path)) return 0;
-    const QStringList lines = TextFile::readLines(path);
-    if (lines.isEmpty()) return 0;
-    const double value = Vb::roundHalfEven(Vb::Val(lines.first()));
-    // Messages longer than 32,767 pixels keep their length; a damaged file cannot overflow.
-    return qint32(qBound(double(std::numeric_limits<qint32>::min()), value, 0.0));
+    return endPointOf(TextFile::readLines(path).value(0));
+}
+
+QList<qint32> readEndPoints(const QString& folder, const QStringList& names)
+{
+    const QString local = WinPath::toLocal(folder);
+    QHash<QString, QString> present; // by lower-case name, as the file system spells it
+    for (const QString& name : QDir(local).entryList({ QStringLiteral("*.txt") }, QDir::Files))
+        present.insert(name.toLower(), name);
+    QList<qint32> ends;
+    for (const QString& name : names) {
+        const QString file = present.value(endPointPath(name).toLower());
+        QFile text(local + u'/' + file);
+        if (file.isEmpty() || !text.open(QIODevice::ReadOnly)) {
+            ends << 0;
+            continue;
+        }
+        ends << endPointOf(Vb::fromCp1252(text.readLine(4096)));
+    }
+    return ends;
 }
 
 QString readEndPointText(const QString& messagePath)

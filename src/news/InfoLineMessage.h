@@ -31,6 +31,9 @@ QStringList namesIn(const QString& folder, const QString& pattern);
 QString endPointPath(const QString& messagePath);
 // The number the end-point file holds; 0 when it is missing or holds none.
 qint32 readEndPoint(const QString& messagePath);
+// The end points of the messages `names` of `folder`, in their order, the
+// folder read once (a line's refresh).
+QList<qint32> readEndPoints(const QString& folder, const QStringList& names);
 // The file's first value as text, "0" when the file is missing (the editor's reading).
 QString readEndPointText(const QString& messagePath);
 void writeEndPoint(const QString& messagePath, const QString& endPoint);

@@ -69,11 +69,10 @@ void NewsLines::RefreshInfoLines()
                 picInfoLine[i] = QImage();
                 continue;
             }
-            const QString folder = InfoLineMessage::folderOf(n) + u'\\';
-            for (const QString& name : lists[i]) {
-                InfoLineFiles[i] << folder + name;
-                InfoLineEndPoints[i] << InfoLineMessage::readEndPoint(folder + name);
-            }
+            const QString folder = InfoLineMessage::folderOf(n);
+            for (const QString& name : lists[i])
+                InfoLineFiles[i] << folder + u'\\' + name;
+            InfoLineEndPoints[i] = InfoLineMessage::readEndPoints(folder, lists[i]);
             m_pictureHeight[i] = f.Height;
             RenderInfoLineFile(n, 0);
         }

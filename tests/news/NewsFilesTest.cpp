@@ -36,10 +36,14 @@ TEST_F(NewsFilesTest, EndPointsPresentMissingAndLong)
     EXPECT_EQ(readEndPoint(win("Info1/B.rss")), -40000); // beyond 16 bits, kept
     EXPECT_EQ(readEndPoint(win("Info1/C.UTF")), 0);
     EXPECT_EQ(readEndPoint(win("Info1/D.RTF")), 0);
+    write("Info1/E.TXT", "-70\r\n");
+    // A line's refresh reads its folder's end points at once, names matched without regard to case.
+    EXPECT_EQ(readEndPoints(folderOf(1), { "A.RTF", "B.rss", "C.UTF", "D.RTF", "e.utf" }),
+        QList<qint32>({ -1230, -40000, 0, 0, -70 }));
     EXPECT_EQ(readEndPointText(win("Info1/A.RTF")), "-1230");
     EXPECT_EQ(readEndPointText(win("Info1/D.RTF")), "0");
-    writeEndPoint(win("Info1/E.RTF"), "-560");
-    EXPECT_EQ(read("Info1/E.txt"), "-560\r\n");
+    writeEndPoint(win("Info1/F.RTF"), "-560");
+    EXPECT_EQ(read("Info1/F.txt"), "-560\r\n");
 }
 
 TEST_F(NewsFilesTest, FontKeysPresentAndMissing)
