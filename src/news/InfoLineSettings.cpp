@@ -11,19 +11,18 @@ namespace {
 
 QString key(const char* name, int line) { return QLatin1String(name) + QString::number(line); }
 
-// A number typed into a box, as a field of `Min`..`Max` takes it.
+// A number typed into a box, kept to the range of its field.
 template <typename Field> Field typedNumber(const QString& text)
 {
     return Field(qBound(double(std::numeric_limits<Field>::min()), Vb::roundHalfEven(Vb::Val(text)),
         double(std::numeric_limits<Field>::max())));
 }
 
-// The key gets the text as typed, the field its number.
-template <typename Field> void writeTyped(const QString& key, Field& field, const QString& typed)
+// The key gets the text as typed, the field its number once the key is written.
+template <typename Field>
+void writeTyped(SettingsFile::Batch& batch, const QString& key, Field& field, const QString& typed)
 {
-    QString text;
-    SettingsFile::writeSetting(key, text, typed);
-    field = typedNumber<Field>(typed);
+    batch.writeThenSet(key, typed, [&field, value = typedNumber<Field>(typed)] { field = value; });
 }
 
 }
@@ -55,12 +54,12 @@ void writeInfoLineSettings(int line, InfoLineEdit& edit)
     SettingsFile::Batch batch;
     SettingsFile::writeSetting(key("RTFNEWSCOLOR", line), f.RTFNEWSCOLOR, edit.backColour);
     SettingsFile::writeSetting(key("ENDPOINTRTF", line), f.ENDPOINTRTF, edit.endPoint);
-    writeTyped(QStringLiteral("InfoLine%1Top").arg(line), f.Top, edit.top);
-    writeTyped(QStringLiteral("InfoLine%1Height").arg(line), f.Height, edit.height);
-    writeTyped(QStringLiteral("InfoLine%1Speed").arg(line), f.Speed, edit.speed);
+    writeTyped(batch, QStringLiteral("InfoLine%1Top").arg(line), f.Top, edit.top);
+    writeTyped(batch, QStringLiteral("InfoLine%1Height").arg(line), f.Height, edit.height);
+    writeTyped(batch, QStringLiteral("InfoLine%1Speed").arg(line), f.Speed, edit.speed);
     const double trans = Vb::Val(edit.trans);
     if (trans == 0 || trans > 255) edit.trans = QStringLiteral("255");
-    writeTyped(QStringLiteral("InfoLine%1Trans").arg(line), f.Trans, edit.trans);
+    writeTyped(batch, QStringLiteral("InfoLine%1Trans").arg(line), f.Trans, edit.trans);
     SettingsFile::writeSetting(key("ShowNewsbar", line), f.ShowNewsbar, qint16(edit.bandKind));
     SettingsFile::writeSetting(key("MsgBGCol", line), f.MsgBGCol, edit.gradientFrom);
     SettingsFile::writeSetting(key("MsgBGColto", line), f.MsgBGColto, edit.gradientTo);
