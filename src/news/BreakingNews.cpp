@@ -203,7 +203,15 @@ bool BreakingNews::sequenceEnded(int layer)
     return true;
 }
 
-void BreakingNews::tmrBNswf_Timer() { m_window.Cadmer1().SetWindowLayer(graphicLayer(), m_window.picBN); }
+void BreakingNews::tmrBNswf_Timer()
+{
+    // The window's unload ends the pushes.
+    if (frmPlay::loaded() != &m_window) {
+        tmrBNswf->stop();
+        return;
+    }
+    m_window.Cadmer1().SetWindowLayer(graphicLayer(), m_window.picBN);
+}
 
 void BreakingNews::tmrBNTextInOut_Timer()
 {

@@ -92,7 +92,15 @@ void Captions::tmrCaptionOnAir_Timer()
     tmrCaptionswf->start();
 }
 
-void Captions::tmrCaptionswf_Timer() { m_window.Cadmer1().SetWindowLayer(captionLayer(), m_window.picCaptionswf); }
+void Captions::tmrCaptionswf_Timer()
+{
+    // The window's unload ends the pushes.
+    if (frmPlay::loaded() != &m_window) {
+        tmrCaptionswf->stop();
+        return;
+    }
+    m_window.Cadmer1().SetWindowLayer(captionLayer(), m_window.picCaptionswf);
+}
 
 void Captions::shCaptions_Event11(const QString& command)
 {

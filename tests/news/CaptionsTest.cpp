@@ -59,6 +59,15 @@ TEST_F(CaptionsTest, ShowsOnItsLayerAndFadesOnEnd)
     EXPECT_FALSE(movie->Playing());
     EXPECT_EQ(movie->GetVariable("txtname"), "");
     EXPECT_EQ(movie->GetVariable("txtheading"), "");
+
+    // The window's unload ends the pushes of a caption still on.
+    c.ShowCaption("Bob", "Host");
+    c.tmrCaptionOnAir_Timer();
+    window->Form_Unload();
+    cadmer->takeCalls();
+    c.tmrCaptionswf_Timer();
+    EXPECT_FALSE(c.tmrCaptionswf->isActive());
+    EXPECT_TRUE(cadmer->takeCalls().isEmpty());
 }
 
 TEST_F(CaptionsTest, ReadCaptionsFillsTheTables)
