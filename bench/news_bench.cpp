@@ -30,9 +30,11 @@ QString messageRtf(int characters, int seed)
 {
     QString words;
     while (words.size() < characters)
-        words += QStringLiteral("Story %1: council approves the new bridge as rain is expected tonight. ").arg(seed);
-    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}"
-                          "\\f0\\cf1\\fs48 ")
+        words += QStringLiteral("Story %1: council approves the new bridge as rain is expected tonight. ")
+                     .arg(seed);
+    return QStringLiteral(
+               "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}"
+               "\\f0\\cf1\\fs48 ")
         + words.left(characters) + QStringLiteral("\\par}");
 }
 

@@ -51,7 +51,8 @@ BreakingNews::BreakingNews(frmPlay& window)
     tmrBNswf->setInterval(100);
     tmrBNTextInOut = new QTimer(this);
     tmrBNTextInOut->setInterval(1000);
-    ErrorTrap::connect(tmrBNswf, &QTimer::timeout, this, QStringLiteral("Unknown error TBNS"), [this] { tmrBNswf_Timer(); });
+    ErrorTrap::connect(
+        tmrBNswf, &QTimer::timeout, this, QStringLiteral("Unknown error TBNS"), [this] { tmrBNswf_Timer(); });
     ErrorTrap::connect(tmrBNTextInOut, &QTimer::timeout, this, QStringLiteral("Unknown error TBNT"),
         [this] { tmrBNTextInOut_Timer(); });
 }
@@ -79,7 +80,8 @@ void BreakingNews::ShowBreakingNews(int show)
         chooseMovie();
         if (BreakingNewsTemplateKind == u"PNG" || BreakingNewsTemplateKind == u"TGA") {
             const QString& swf = Settings.news.BnewsSWF;
-            BreakingNewsSequencePattern = swf.left(swf.lastIndexOf(u'\\') + 1) + QStringLiteral("*.") + swf.right(3);
+            BreakingNewsSequencePattern
+                = swf.left(swf.lastIndexOf(u'\\') + 1) + QStringLiteral("*.") + swf.right(3);
             startSequence();
             BreakingNewsLineIndex = 0;
             showLineText();
@@ -125,7 +127,8 @@ void BreakingNews::chooseMovie()
 void BreakingNews::startSequence()
 {
     const PositionSettings& p = Settings.positions;
-    m_window.Cadmer1().SetSequenceLayer(graphicLayer(), BreakingNewsSequencePattern, p.BNEWSLEFT, p.BNEWSTOP, -1, 255, 0);
+    m_window.Cadmer1().SetSequenceLayer(
+        graphicLayer(), BreakingNewsSequencePattern, p.BNEWSLEFT, p.BNEWSTOP, -1, 255, 0);
 }
 
 // The current line on the text layer now, or by the text timer when the text has in and out times.
@@ -145,8 +148,8 @@ void BreakingNews::putLineText()
     const NewsSettings& s = Settings.news;
     const PositionSettings& p = Settings.positions;
     m_window.Cadmer1().SetTextLayer(textLayer(), BreakingNewsLines[size_t(BreakingNewsLineIndex)],
-        p.BNEWSLEFT + s.BNTextMarginLeft, p.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, true, true, White,
-        -1, 0, 0);
+        p.BNEWSLEFT + s.BNTextMarginLeft, p.BNEWSTOP + s.BNTextMarginTop, s.BNFont, s.BNSize, true, true,
+        White, -1, 0, 0);
 }
 
 void BreakingNews::startMovie()
@@ -172,7 +175,8 @@ void BreakingNews::startMovie()
     ShockBreakingNews->GotoFrame(1);
     ShockBreakingNews->Play();
     const PositionSettings& p = Settings.positions;
-    m_window.Cadmer1().SetPictureLayer(graphicLayer(), box->grab().toImage(), p.BNEWSLEFT, p.BNEWSTOP, -1, 255, 0, 0);
+    m_window.Cadmer1().SetPictureLayer(
+        graphicLayer(), box->grab().toImage(), p.BNEWSLEFT, p.BNEWSTOP, -1, 255, 0, 0);
     BreakingNewsOnAir = 1;
     tmrBNswf->start();
 }
@@ -191,7 +195,8 @@ void BreakingNews::NextBreakingNewsLine(const QString& command)
     nextIndex();
     lblBreakingNews->setText(BreakingNewsLines[size_t(BreakingNewsLineIndex)]);
     if (ShockBreakingNews)
-        ShockBreakingNews->SetVariable(QStringLiteral("text1"), BreakingNewsLines[size_t(BreakingNewsLineIndex)]);
+        ShockBreakingNews->SetVariable(
+            QStringLiteral("text1"), BreakingNewsLines[size_t(BreakingNewsLineIndex)]);
 }
 
 bool BreakingNews::sequenceEnded(int layer)

@@ -46,9 +46,10 @@ Captions::Captions(frmPlay& window)
     tmrCaptionOnAir->setSingleShot(true);
     ErrorTrap::connect(tmrCaptionswf, &QTimer::timeout, this, QStringLiteral("Unknown error TCAP"),
         [this] { tmrCaptionswf_Timer(); });
-    ErrorTrap::connect(tmrCaptionOnAir, &QTimer::timeout, this, QStringLiteral("Error when Showing Caption SCP"),
-        [this] { tmrCaptionOnAir_Timer(); });
-    ErrorTrap::connect(m_window.shCaptions, &FlashMovie::FSCommand, this, QStringLiteral("Unknown error CAPEND"),
+    ErrorTrap::connect(tmrCaptionOnAir, &QTimer::timeout, this,
+        QStringLiteral("Error when Showing Caption SCP"), [this] { tmrCaptionOnAir_Timer(); });
+    ErrorTrap::connect(m_window.shCaptions, &FlashMovie::FSCommand, this,
+        QStringLiteral("Unknown error CAPEND"),
         [this](const QString& command) { shCaptions_Event11(command); });
 }
 
@@ -87,8 +88,8 @@ void Captions::tmrCaptionOnAir_Timer()
     tmrCaptionOnAir->stop();
     movie().show();
     const PositionSettings& p = Settings.positions;
-    m_window.Cadmer1().SetPictureLayer(captionLayer(), m_window.picCaptionswf->grab().toImage(), p.CAPTIONLEFT,
-        p.CAPTIONTOP, -1, ShownAlpha, 0, 0);
+    m_window.Cadmer1().SetPictureLayer(captionLayer(), m_window.picCaptionswf->grab().toImage(),
+        p.CAPTIONLEFT, p.CAPTIONTOP, -1, ShownAlpha, 0, 0);
     tmrCaptionswf->start();
 }
 
@@ -123,7 +124,8 @@ void Captions::shCaptions_Event11(const QString& command)
 void Captions::ReadCaptions()
 {
     ErrorTrap::show(QStringLiteral("Error when reading Captions RCP"), [] {
-        const QStringList fields = NewsTextFiles::sequentialFields(TextFile::readLines(NewsTextFiles::captionsPath()));
+        const QStringList fields
+            = NewsTextFiles::sequentialFields(TextFile::readLines(NewsTextFiles::captionsPath()));
         CaptionTables& t = captionTables();
         for (qsizetype at = 0, i = 0; at < fields.size(); ++i, at += 3) {
             if (i >= CaptionTables::Entries) raiseError(Err::SubscriptOutOfRange);

@@ -10,8 +10,8 @@
 #include "platform/TextFile.h"
 
 #include <QEvent>
-#include <QScopedValueRollback>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace {
 int layerOf(size_t i)
@@ -73,14 +73,17 @@ void FlashNewsLines::pushToLayer(size_t i)
     const QScopedValueRollback<bool> pushing(m_pushing, true);
     QWidget* box = m_window.FlashNewsBox[4 + i];
     Cadmer& player = m_window.Cadmer1();
-    if (box->isHidden()) player.SetLayerAlpha(layerOf(i), 0);
-    else player.SetPictureLayer(layerOf(i), box->grab().toImage(), box->x(), box->y(), -1, 255, 0, 0);
+    if (box->isHidden())
+        player.SetLayerAlpha(layerOf(i), 0);
+    else
+        player.SetPictureLayer(layerOf(i), box->grab().toImage(), box->x(), box->y(), -1, 255, 0, 0);
 }
 
 bool FlashNewsLines::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::Move || type == QEvent::Resize) {
+    if (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::Move
+        || type == QEvent::Resize) {
         for (size_t i = 0; i < 2; ++i)
             if (watched == m_window.FlashNewsBox[4 + i])
                 ErrorTrap::ignore(QStringLiteral("FNL"), [this, i] { pushToLayer(i); });

@@ -56,7 +56,10 @@ QStringList namesIn(const QString& folder, const QString& pattern)
     return dir.entryList(pattern.split(u';', Qt::SkipEmptyParts), QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-QString endPointPath(const QString& messagePath) { return messagePath.chopped(qMin(4, int(messagePath.size()))) + QStringLiteral(".txt"); }
+QString endPointPath(const QString& messagePath)
+{
+    return messagePath.chopped(qMin(4, int(messagePath.size()))) + QStringLiteral(".txt");
+}
 
 qint32 readEndPoint(const QString& messagePath)
 {
@@ -114,7 +117,8 @@ void readFont(const QString& messagePath, SingleLineFont& font)
         font.colour = qint32(qBound(-2147483648.0, Vb::roundHalfEven(Vb::Val(colour)), 2147483647.0));
     if (const QString size = key(path, "UTFFontSize", 8); !size.isEmpty())
         font.size = int(Vb::roundHalfEven(Vb::Val(size.left(2))));
-    if (const QString bold = key(path, "UTFFontBold", 8); !bold.isEmpty()) font.bold = Vb::Val(bold.left(1)) != 0;
+    if (const QString bold = key(path, "UTFFontBold", 8); !bold.isEmpty())
+        font.bold = Vb::Val(bold.left(1)) != 0;
 }
 
 bool readSingleLine(const QString& messagePath, QString& text)

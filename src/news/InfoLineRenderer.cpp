@@ -73,5 +73,6 @@ void InfoLineRenderer::draw(QImage& picture, int left) const
 {
     if (picture.isNull() || left >= picture.width()) return;
     QPainter painter(&picture);
-    RichText::render(m_box, painter, QRect(left * 15, 0, (picture.width() - left) * 15, picture.height() * 15));
+    RichText::render(
+        m_box, painter, QRect(left * 15, 0, (picture.width() - left) * 15, picture.height() * 15));
 }

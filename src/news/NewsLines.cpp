@@ -55,7 +55,8 @@ void NewsLines::RefreshInfoLines()
     ErrorTrap::show(QStringLiteral("Error when Reading Info Lines RIL "), [this] {
         std::array<QStringList, 4> lists;
         for (int n = 1; n <= 4; ++n)
-            lists[size_t(n - 1)] = InfoLineMessage::namesIn(InfoLineMessage::folderOf(n), InfoLineMessage::OutputPattern);
+            lists[size_t(n - 1)]
+                = InfoLineMessage::namesIn(InfoLineMessage::folderOf(n), InfoLineMessage::OutputPattern);
         for (int n = 1; n <= 4; ++n) {
             const InfoLineFields f = infoLineFields(n);
             if (f.show != 1) continue;
@@ -84,8 +85,10 @@ void NewsLines::RenderInfoLineFile(int n, int i)
     try {
         renderPair(n, i);
     } catch (const RuntimeError& e) {
-        if (e.number() == Err::SubscriptOutOfRange) showFormatMessage();
-        else qCInfo(logNews) << "news line" << n << "message" << i << "not drawn: error" << e.number();
+        if (e.number() == Err::SubscriptOutOfRange)
+            showFormatMessage();
+        else
+            qCInfo(logNews) << "news line" << n << "message" << i << "not drawn: error" << e.number();
     }
 }
 
@@ -114,7 +117,8 @@ void NewsLines::renderPair(int n, int i)
 void NewsLines::showFormatMessage()
 {
     SharedHelpers::ShowMessage(QStringLiteral("Info Line Format has changed... \r\n")
-        + QStringLiteral("Make Infolines as per new format in News Based Items and Enjoy unlimited News Lines!"));
+        + QStringLiteral(
+            "Make Infolines as per new format in News Based Items and Enjoy unlimited News Lines!"));
     SupressInofLines = 1;
 }
 
@@ -128,7 +132,8 @@ void NewsLines::tmrFlashNews_START(int i)
     const int x0 = f.Speed < 0 ? int(Vb::toLong(Vb::Val(f.ENDPOINTRTF))) : 0;
     // A line without messages shows its band alone.
     if (!InfoLineFiles[size_t(i)].isEmpty())
-        m_window.Cadmer1().SetPictureLayer(messageLayer(n), picInfoLine[size_t(i)], x0, f.Top, 0, 255, -f.Speed, 0);
+        m_window.Cadmer1().SetPictureLayer(
+            messageLayer(n), picInfoLine[size_t(i)], x0, f.Top, 0, 255, -f.Speed, 0);
     SupressInofLines = 0;
     InfoLineStarted[size_t(i)] = 1;
 }
@@ -137,7 +142,8 @@ void NewsLines::startBand(int n)
 {
     const size_t i = size_t(n - 1);
     const InfoLineFields f = infoLineFields(n);
-    const QString band = skin((f.ShowNewsbar == 1 ? QStringLiteral("newsbar%1.bmp") : QStringLiteral("Gradient%1.bmp")).arg(n));
+    const QString band = skin(
+        (f.ShowNewsbar == 1 ? QStringLiteral("newsbar%1.bmp") : QStringLiteral("Gradient%1.bmp")).arg(n));
     if (WinPath::fileExists(band)) {
         QImage picture(WinPath::toLocal(band));
         if (!picture.isNull()) bandPicture[i] = picture;
@@ -150,8 +156,8 @@ void NewsLines::startBand(int n)
             player.SetLayerRect(b, 0, f.Top, int(App.VideoFrameWidth), f.Height, 1, 1);
         } else {
             player.SetSequenceLayer(b, {}, 0, 0, 0, 0, 0);
-            player.SetSequenceLayer(
-                b, App.DataFolder + QStringLiteral("\\Skins\\InfoBarPNG%1\\*.png").arg(n), 0, f.Top, 0, 255, 1);
+            player.SetSequenceLayer(b, App.DataFolder + QStringLiteral("\\Skins\\InfoBarPNG%1\\*.png").arg(n),
+                0, f.Top, 0, 255, 1);
         }
         player.SetLayerAlpha(b, 255);
     } else if (InfoLineStarted[i] == 1) {

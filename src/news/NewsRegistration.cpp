@@ -47,11 +47,15 @@ public:
         if (BreakingNews* b = breaking()) b->BreakingNewsOnAir = quint8(onAir);
     }
     int BreakingNewsOnAir() override { return breaking() ? breaking()->BreakingNewsOnAir : 0; }
-    QString BreakingNewsTemplateKind() override { return breaking() ? breaking()->BreakingNewsTemplateKind : QString(); }
+    QString BreakingNewsTemplateKind() override
+    {
+        return breaking() ? breaking()->BreakingNewsTemplateKind : QString();
+    }
     QString BreakingNewsLine(int index) override
     {
         const BreakingNews* b = breaking();
-        return b && index >= 0 && index < BreakingNews::Slots ? b->BreakingNewsLines[size_t(index)] : QString();
+        return b && index >= 0 && index < BreakingNews::Slots ? b->BreakingNewsLines[size_t(index)]
+                                                              : QString();
     }
     void LoadNewsLines(int which) override
     {

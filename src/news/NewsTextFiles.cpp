@@ -61,7 +61,8 @@ QString defaultBreakingNewsLine() { return QStringLiteral("Get the best from Cor
 
 void createBreakingNewsIfMissing()
 {
-    if (!WinPath::fileExists(breakingNewsPath())) TextFile::appendLine(breakingNewsPath(), defaultBreakingNewsLine());
+    if (!WinPath::fileExists(breakingNewsPath()))
+        TextFile::appendLine(breakingNewsPath(), defaultBreakingNewsLine());
 }
 
 QStringList shownBreakingNewsLines(const QStringList& fileLines)
@@ -93,7 +94,9 @@ QString captionLine(const Caption& caption)
 {
     QStringList fields;
     for (const QString& field : { caption.label, caption.name, caption.designation })
-        fields << (needsQuotes(field) ? u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"' : field);
+        fields << (needsQuotes(field)
+                ? u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"'
+                : field);
     return fields.join(u',');
 }
 
@@ -102,7 +105,8 @@ void saveCaptions(const QList<Caption>& captions)
     QStringList lines;
     for (const Caption& caption : captions)
         lines << captionLine(caption);
-    if (WinPath::fileExists(captionsPath())) lines << TextFile::readLines(captionsPath()).mid(captions.size());
+    if (WinPath::fileExists(captionsPath()))
+        lines << TextFile::readLines(captionsPath()).mid(captions.size());
     TextFile::rewrite(captionsPath(), lines);
 }
 

@@ -1,6 +1,7 @@
+#include "news/BreakingNews.h"
+
 #include "OnAirFixture.h"
 #include "engine/NewsLink.h"
-#include "news/BreakingNews.h"
 #include "news/NewsTextFiles.h"
 #include "platform/FlashMovie.h"
 
@@ -16,10 +17,16 @@ protected:
         Settings.positions.BNEWSTOP = 500;
     }
     BreakingNews& news() { return *BreakingNews::of(window.get()); }
-    void lines(const QStringList& l) { NewsTextFiles::writeWhole(NewsTextFiles::breakingNewsPath(), l.join("\r\n")); }
+    void lines(const QStringList& l)
+    {
+        NewsTextFiles::writeWhole(NewsTextFiles::breakingNewsPath(), l.join("\r\n"));
+    }
     static QString text(const QString& line, int x = 80, int y = 585)
     {
-        return QString("SetTextLayer(28, \"%1\", %2, %3, \"Arial\", 20, True, True, 16777215, -1, 0, 0)").arg(line).arg(x).arg(y);
+        return QString("SetTextLayer(28, \"%1\", %2, %3, \"Arial\", 20, True, True, 16777215, -1, 0, 0)")
+            .arg(line)
+            .arg(x)
+            .arg(y);
     }
 };
 
@@ -41,8 +48,9 @@ TEST_F(BreakingNewsTest, SequenceKindCyclesItsShownLines)
     EXPECT_EQ(cadmer->takeCalls(), QStringList({ sequence, text("First") }));
 
     Links::call(&NewsLink::ShowBreakingNews, 0);
-    EXPECT_EQ(cadmer->takeCalls(), QStringList({ "SetSequenceLayer(27, \"\", 0, 0, 0, 0, 0)",
-                                       "SetTextLayer(28, \"\", 0, 0, \"\", 0, False, False, 0, 0, 0, 0)" }));
+    EXPECT_EQ(cadmer->takeCalls(),
+        QStringList({ "SetSequenceLayer(27, \"\", 0, 0, 0, 0, 0)",
+            "SetTextLayer(28, \"\", 0, 0, \"\", 0, False, False, 0, 0, 0, 0)" }));
     emit cadmer->SequenceEnded(27); // off air: nothing follows
     EXPECT_TRUE(cadmer->takeCalls().isEmpty());
 }
@@ -63,7 +71,9 @@ TEST_F(BreakingNewsTest, TextInAndOutTimes)
         news().tmrBNTextInOut_Timer();
         ticks << cadmer->takeCalls().join(";");
     }
-    EXPECT_EQ(ticks, QStringList({ "", text("Only"), "", "SetTextLayer(28, \"\", 0, 0, \"\", 0, False, False, 0, 0, 0, 0)" }));
+    EXPECT_EQ(ticks,
+        QStringList(
+            { "", text("Only"), "", "SetTextLayer(28, \"\", 0, 0, \"\", 0, False, False, 0, 0, 0, 0)" }));
     EXPECT_FALSE(news().tmrBNTextInOut->isActive());
 }
 
@@ -77,9 +87,11 @@ TEST_F(BreakingNewsTest, BuiltInTemplateTakesEachLineOnItsEnd)
     ASSERT_EQ(b.ShockBreakingNews, b.shockSample02);
     EXPECT_EQ(b.shockSample02->GetVariable("text1"), "One");
     EXPECT_TRUE(b.shockSample02->Playing());
-    EXPECT_EQ(window->picBN->height(), int(b.lblBreakingNews->height() * 1.25 + 45)); // the label shows under the movie
+    EXPECT_EQ(window->picBN->height(),
+        int(b.lblBreakingNews->height() * 1.25 + 45)); // the label shows under the movie
     EXPECT_EQ(cadmer->takeCalls(),
-        QStringList({ QString("SetPictureLayer(27, Picture(645x%1), 30, 500, -1, 255, 0, 0)").arg(window->picBN->height()) }));
+        QStringList({ QString("SetPictureLayer(27, Picture(645x%1), 30, 500, -1, 255, 0, 0)")
+                          .arg(window->picBN->height()) }));
     EXPECT_TRUE(b.tmrBNswf->isActive());
     b.tmrBNswf_Timer();
     EXPECT_EQ(cadmer->takeCalls(), QStringList({ "SetWindowLayer(27, picBN)" }));

@@ -1,5 +1,6 @@
-#include "OnAirFixture.h"
 #include "news/Captions.h"
+
+#include "OnAirFixture.h"
 #include "news/NewsTextFiles.h"
 #include "platform/FlashMovie.h"
 
@@ -28,7 +29,8 @@ TEST_F(CaptionsTest, TextsToTheCharacter)
     EXPECT_EQ(Captions::nameText("Tom & <Jerry>"),
         "<HTML><p align='center'><FONT FACE='Arial' SIZE='45'>Tom &amp; &lt;Jerry&gt;<\\FONT><\\HTML>");
     Settings.news.capfontSize = 16;
-    EXPECT_EQ(Captions::headingText("x"), "<HTML><p align='center'><FONT FACE='Arial' SIZE='40'>x<\\FONT><\\HTML>");
+    EXPECT_EQ(
+        Captions::headingText("x"), "<HTML><p align='center'><FONT FACE='Arial' SIZE='40'>x<\\FONT><\\HTML>");
 }
 
 TEST_F(CaptionsTest, ShowsOnItsLayerAndFadesOnEnd)
@@ -43,7 +45,8 @@ TEST_F(CaptionsTest, ShowsOnItsLayerAndFadesOnEnd)
     EXPECT_TRUE(c.tmrCaptionOnAir->isActive());
     EXPECT_TRUE(cadmer->takeCalls().isEmpty());
     c.tmrCaptionOnAir_Timer();
-    EXPECT_EQ(cadmer->takeCalls(), QStringList({ "SetPictureLayer(26, Picture(265x66), 60, 420, -1, 200, 0, 0)" }));
+    EXPECT_EQ(
+        cadmer->takeCalls(), QStringList({ "SetPictureLayer(26, Picture(265x66), 60, 420, -1, 200, 0, 0)" }));
     EXPECT_TRUE(c.tmrCaptionswf->isActive());
     c.tmrCaptionswf_Timer();
     EXPECT_EQ(cadmer->takeCalls(), QStringList({ "SetWindowLayer(26, picCaptionswf)" }));

@@ -1,7 +1,8 @@
+#include "news/FlashNewsLines.h"
+
 #include "OnAirFixture.h"
 #include "engine/NewsLink.h"
 #include "engine/OverlaysLink.h"
-#include "news/FlashNewsLines.h"
 
 #include <QLabel>
 

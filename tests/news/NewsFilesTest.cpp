@@ -49,7 +49,8 @@ TEST_F(NewsFilesTest, EndPointsPresentMissingAndLong)
 TEST_F(NewsFilesTest, FontKeysPresentAndMissing)
 {
     SingleLineFont font { "Verdana", 255, 30, true };
-    write("Info2/NOON.INI", "[General]\r\nUTFFontName=Tahoma\r\nUTFFontSize=8.25\r\nUTFFontBold=0\r\nUTFFontColor=\r\n");
+    write("Info2/NOON.INI",
+        "[General]\r\nUTFFontName=Tahoma\r\nUTFFontSize=8.25\r\nUTFFontBold=0\r\nUTFFontColor=\r\n");
     readFont(win("Info2/NOON.UTF"), font);
     EXPECT_EQ(font.name, "Tahoma");
     EXPECT_EQ(font.size, 8);
@@ -70,7 +71,8 @@ TEST_F(NewsFilesTest, SingleLineWrittenAndReadBack)
     writeSingleLine(win("Info1/MORNING.UTF"), "Caf\u00e9 opens", { "Arial", 16711680, 20, true });
     EXPECT_EQ(read("Info1/MORNING.UTF"), "Caf\xe9 opens\r\n");
     EXPECT_EQ(read("Info1/MORNING.INI"),
-        "[General]\r\nIsUTF=1\r\nUTFFontName=Arial\r\nUTFFontColor=16711680\r\nUTFFontSize=20\r\nUTFFontBold=1\r\n");
+        "[General]\r\nIsUTF=1\r\nUTFFontName=Arial\r\nUTFFontColor=16711680\r\nUTFFontSize=20\r\nUTFFontBold="
+        "1\r\n");
     QString text = "before";
     SingleLineFont font;
     ASSERT_TRUE(readSingleLine(win("Info1/MORNING.UTF"), text));
@@ -85,7 +87,10 @@ TEST_F(NewsFilesTest, SingleLineWrittenAndReadBack)
 TEST_F(NewsFilesTest, HeadlineSkipsItsMarkAndTakesTheLastLine)
 {
     write("Info3/NEWS0003.rss", "\xEF\xBB\xBFRain expected\n");
-    write("Info3/NEWS0004.rss", "\xEF\xBB\xBF" "First\nS\xC3\xA9" "cond\n");
+    write("Info3/NEWS0004.rss",
+        "\xEF\xBB\xBF"
+        "First\nS\xC3\xA9"
+        "cond\n");
     write("Info3/NEWS0005.rss", "");
     QString text = "old";
     ASSERT_TRUE(readHeadline(win("Info3/NEWS0003.rss"), text));
@@ -100,8 +105,10 @@ TEST_F(NewsFilesTest, PlayOrderIgnoresCaseAndPattern)
 {
     for (const char* name : { "b.rtf", "A.RTF", "NEWS0000.rss", "c.UTF", "A.txt", "pic.bmp", "page.html" })
         write(QString("Info4/") + name, "x");
-    EXPECT_EQ(namesIn(folderOf(4), OutputPattern), QStringList({ "A.RTF", "b.rtf", "c.UTF", "NEWS0000.rss", "pic.bmp" }));
-    EXPECT_EQ(namesIn(folderOf(4), EditorPattern), QStringList({ "A.RTF", "b.rtf", "c.UTF", "NEWS0000.rss", "page.html" }));
+    EXPECT_EQ(namesIn(folderOf(4), OutputPattern),
+        QStringList({ "A.RTF", "b.rtf", "c.UTF", "NEWS0000.rss", "pic.bmp" }));
+    EXPECT_EQ(namesIn(folderOf(4), EditorPattern),
+        QStringList({ "A.RTF", "b.rtf", "c.UTF", "NEWS0000.rss", "page.html" }));
     EXPECT_TRUE(namesIn("C:\\Pellior3\\Nowhere", OutputPattern).isEmpty());
 }
 
@@ -124,14 +131,16 @@ TEST_F(NewsFilesTest, LineSettingsInOrderWithTheClamp)
         const char* saved;
         quint8 field;
     };
-    for (const Case& c : { Case { "", "255", 255 }, Case { "300", "255", 255 }, Case { "128", "128", 128 } }) {
+    for (const Case& c :
+        { Case { "", "255", 255 }, Case { "300", "255", 255 }, Case { "128", "128", 128 } }) {
         InfoLineEdit edit { "1048592", "-1200", "400", "40", "-3", c.typed, 1, "255", "0", "http://feed" };
         writeInfoLineSettings(2, edit);
         EXPECT_EQ(edit.trans, c.saved);
         EXPECT_EQ(Settings.news.InfoLine2Trans, c.field);
     }
     EXPECT_EQ(read("pelr.ini"),
-        "[General]\r\nRTFNEWSCOLOR2=1048592\r\nENDPOINTRTF2=-1200\r\nInfoLine2Top=400\r\nInfoLine2Height=40\r\n"
+        "[General]\r\nRTFNEWSCOLOR2=1048592\r\nENDPOINTRTF2=-1200\r\nInfoLine2Top=400\r\nInfoLine2Height="
+        "40\r\n"
         "InfoLine2Speed=-3\r\nInfoLine2Trans=128\r\nShowNewsbar2=1\r\nMsgBGCol2=255\r\nMsgBGColto2=0\r\n"
         "RSSsite2=http://feed\r\n");
     EXPECT_EQ(Settings.news.InfoLine2Speed, -3);
@@ -150,10 +159,12 @@ TEST_F(NewsFilesTest, BreakingNewsShownLinesAndDefault)
 
 TEST_F(NewsFilesTest, CaptionFieldsAsSequentialInput)
 {
-    EXPECT_EQ(NewsTextFiles::sequentialFields({ "1, Ann Lee ,Mayor", "2,\"Smith, John\",\"Chief \"\"Ops\"\"\"", "", "" }),
+    EXPECT_EQ(NewsTextFiles::sequentialFields(
+                  { "1, Ann Lee ,Mayor", "2,\"Smith, John\",\"Chief \"\"Ops\"\"\"", "", "" }),
         QStringList({ "1", "Ann Lee", "Mayor", "2", "Smith, John", "Chief \"Ops\"" }));
     // A short row runs on into the next line's fields.
-    EXPECT_EQ(NewsTextFiles::sequentialFields({ "1,Ann", "2,Bob,Host" }), QStringList({ "1", "Ann", "2", "Bob", "Host" }));
+    EXPECT_EQ(NewsTextFiles::sequentialFields({ "1,Ann", "2,Bob,Host" }),
+        QStringList({ "1", "Ann", "2", "Bob", "Host" }));
     const NewsTextFiles::Caption row = NewsTextFiles::parseCaptionLine("7,\"Doe, Jane\"");
     EXPECT_EQ(row.name, "Doe, Jane");
     EXPECT_EQ(row.designation, "");
@@ -173,7 +184,8 @@ TEST_F(NewsFilesTest, CaptionsSaveQuotesAndKeepsLaterRows)
     EXPECT_EQ(saved[1], ",,\r");
     EXPECT_EQ(saved[10], "10,Name10,Role10\r");
     EXPECT_EQ(saved[11], "11,Name11,Role11\r");
-    EXPECT_EQ(NewsTextFiles::parseCaptionLine(QString::fromLatin1(saved[0].chopped(1))).designation, "He said \"hi\"");
+    EXPECT_EQ(NewsTextFiles::parseCaptionLine(QString::fromLatin1(saved[0].chopped(1))).designation,
+        "He said \"hi\"");
 }
 
 TEST_F(NewsFilesTest, WholeTextEndsWithALineEnd)

@@ -31,8 +31,14 @@ protected:
     }
 
     QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
-    static QString win(const QString& relative) { return "C:\\Pellior3\\" + QString(relative).replace('/', '\\'); }
-    void write(const QString& relative, const QByteArray& bytes) const { TempDrives::writeFile(data(relative), bytes); }
+    static QString win(const QString& relative)
+    {
+        return "C:\\Pellior3\\" + QString(relative).replace('/', '\\');
+    }
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        TempDrives::writeFile(data(relative), bytes);
+    }
     QByteArray read(const QString& relative) const { return TempDrives::readFile(data(relative)); }
     bool exists(const QString& relative) const { return QFileInfo::exists(data(relative)); }
 

@@ -1,7 +1,7 @@
-#include "OnAirFixture.h"
-#include "engine/NewsLink.h"
 #include "news/NewsLines.h"
 
+#include "OnAirFixture.h"
+#include "engine/NewsLink.h"
 #include "news/InfoLineMessage.h"
 
 #include <QTextCursor>
@@ -43,8 +43,9 @@ TEST_F(NewsLinesTest, RefreshRendersEachLinesFirstPair)
     EXPECT_EQ(lines().picInfoLine[0].size(), QSize(1300, 40));
     EXPECT_EQ(lines().picInfoLine[2].size(), QSize(2400, 30)); // one message drawn twice
     Links::call(&NewsLink::RefreshInfoLines);
-    EXPECT_EQ(cadmer->takeCalls(), QStringList({ "LayerCommand(19, \"L1\", 802, 0, 0, 0, 0, 0, 0, 0, 0)",
-                                       "LayerCommand(21, \"L3\", 1202, 0, 0, 0, 0, 0, 0, 0, 0)" }));
+    EXPECT_EQ(cadmer->takeCalls(),
+        QStringList({ "LayerCommand(19, \"L1\", 802, 0, 0, 0, 0, 0, 0, 0, 0)",
+            "LayerCommand(21, \"L3\", 1202, 0, 0, 0, 0, 0, 0, 0, 0)" }));
     EXPECT_EQ(lines().InfoLineEndPoints[0], QList<qint32>({ -800, -500, -300 }));
 }
 
@@ -62,8 +63,9 @@ TEST_F(NewsLinesTest, StartSendsBandAndMessageForEachKindAndSpeedSign)
     EXPECT_EQ(calls.last(), "SetPictureLayer(15, Picture(720x40), 0, 400, 1048592, 250, 0, 0)");
     Settings.news.InfoLine1Speed = -3;
     Links::call(&NewsLink::tmrFlashNews_START, 0);
-    EXPECT_EQ(cadmer->takeCalls(), QStringList({ "SetPictureLayer(15, Picture(720x40), 0, 400, 1048592, 255, 0, 0)",
-                                       "SetPictureLayer(19, Picture(1300x40), -1200, 400, 0, 255, 3, 0)" }));
+    EXPECT_EQ(cadmer->takeCalls(),
+        QStringList({ "SetPictureLayer(15, Picture(720x40), 0, 400, 1048592, 255, 0, 0)",
+            "SetPictureLayer(19, Picture(1300x40), -1200, 400, 0, 255, 3, 0)" }));
 
     // The PNG band: cleared and started looping at the first start, placed again afterwards.
     Settings.news.InfoLine1Speed = 3;
@@ -93,15 +95,17 @@ TEST_F(NewsLinesTest, PassEndsAdvanceAndWrap)
     for (const QSize& size : pairs) {
         emit cadmer->LayerPassEnded(19);
         EXPECT_EQ(lines().picInfoLine[0].size(), size);
-        EXPECT_EQ(callsOn(19).last(), QString("SetPictureLayer(19, Picture(%1x40), 0, 400, 0, 255, -3, 0)").arg(size.width()));
+        EXPECT_EQ(callsOn(19).last(),
+            QString("SetPictureLayer(19, Picture(%1x40), 0, 400, 0, 255, -3, 0)").arg(size.width()));
     }
     EXPECT_EQ(lines().InfoLineIndex[0], 0);
 
     // Hidden: bands, then messages, and pass ends change nothing.
     Links::call(&NewsLink::HideInfoLinesOnly);
     EXPECT_EQ(cadmer->takeCalls(),
-        QStringList({ "SetLayerAlpha(15, 0)", "SetLayerAlpha(16, 0)", "SetLayerAlpha(17, 0)", "SetLayerAlpha(18, 0)",
-            "SetLayerAlpha(19, 0)", "SetLayerAlpha(20, 0)", "SetLayerAlpha(21, 0)", "SetLayerAlpha(22, 0)" }));
+        QStringList({ "SetLayerAlpha(15, 0)", "SetLayerAlpha(16, 0)", "SetLayerAlpha(17, 0)",
+            "SetLayerAlpha(18, 0)", "SetLayerAlpha(19, 0)", "SetLayerAlpha(20, 0)", "SetLayerAlpha(21, 0)",
+            "SetLayerAlpha(22, 0)" }));
     emit cadmer->LayerPassEnded(19);
     EXPECT_EQ(lines().InfoLineIndex[0], 0);
     EXPECT_TRUE(cadmer->takeCalls().isEmpty());
@@ -147,8 +151,9 @@ TEST_F(NewsLinesTest, AnIndexOutsideTheListsShowsTheFormatMessage)
     load();
     lines().RenderInfoLineFile(1, 5);
     EXPECT_EQ(MessageSink::shown(),
-        QStringList({ "Info Line Format has changed... \r\nMake Infolines as per new format in News Based Items and "
-                      "Enjoy unlimited News Lines!" }));
+        QStringList(
+            { "Info Line Format has changed... \r\nMake Infolines as per new format in News Based Items and "
+              "Enjoy unlimited News Lines!" }));
     EXPECT_EQ(lines().SupressInofLines, 1);
 }
 
@@ -187,7 +192,8 @@ TEST_F(NewsLinesTest, TheNextMessageFollowsDirectly)
 
 TEST_F(NewsLinesTest, MessagesLoadByKindKeepingWhatTheyDoNotSet)
 {
-    InfoLineMessage::writeSingleLine(win("Info1/NOON.UTF"), "Noon news", { "DejaVu Sans", 0x0000FF, 24, true });
+    InfoLineMessage::writeSingleLine(
+        win("Info1/NOON.UTF"), "Noon news", { "DejaVu Sans", 0x0000FF, 24, true });
     write("Info1/late.utf", "Late news\r\n");
     write("Info1/NEWS0001.rss", "\xEF\xBB\xBFRain expected\n");
     write("Info1/PIC.bmp", "BM");

@@ -65,7 +65,8 @@ TEST_F(NewsFixture, NewsOnTheComposedFrame)
     bar.save(data("skins/bn/bar0002.png"));
     for (const char* line : { "Info1/A", "Info2/B" }) {
         write(QString(line) + ".RTF",
-            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}\\cf1\\f0\\fs40 "
+            "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl "
+            ";\\red255\\green255\\blue255;}\\cf1\\f0\\fs40 "
             "Council approves the bridge\\par}");
         write(QString(line) + ".txt", "-700\r\n");
     }
@@ -76,7 +77,8 @@ TEST_F(NewsFixture, NewsOnTheComposedFrame)
     registerNewsAtStartUp();
 
     auto* player = new CadmerPlayer;
-    auto window = std::make_unique<frmPlay>(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
+    auto window
+        = std::make_unique<frmPlay>(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
     window->Form_Load();
     window->show();
     Links::call(&NewsLink::tmrFlashNews_START, 0);

@@ -66,9 +66,11 @@ protected:
     // A rich-text message of `text` in Arial at `points`.
     void writeRtf(const QString& relative, const QString& text, int points = 20)
     {
-        write(relative, ("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}\\cf1\\f0\\fs"
-                            + QString::number(points * 2) + " " + text + "\\par}")
-                            .toLatin1());
+        write(relative,
+            ("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl "
+             ";\\red255\\green255\\blue255;}\\cf1\\f0\\fs"
+                + QString::number(points * 2) + " " + text + "\\par}")
+                .toLatin1());
     }
 
     // The recorded player calls on `layer`, taken from the record with the others.
