@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -20,11 +21,7 @@ protected:
     NewsFixture()
     {
         StartUp::resetShared();
-        App.DataDrive = "C";
-        App.DataFolder = "C:\\Pellior3";
-        App.EditionIniName = "pelr.ini";
-        App.ProgramFolder = drives.programDir();
-        CurrentIniPath = SettingsFile::editionIni();
+        useNewsEdition(drives.programDir());
         for (const char* folder : { "Info1", "Info2", "Info3", "Info4", "skins", "playLogs" })
             QDir().mkpath(data(folder));
         MessageSink::clear();
