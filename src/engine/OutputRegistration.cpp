@@ -57,7 +57,10 @@ public:
         Links::call(&LiveLink::HidePIP);
         if (m_window) m_window->PIPIsRrunning = 0;
     }
-    void SetHideLogoForThisSession(int, int) override { }
+    void SetHideLogoForThisSession(int logo, int value) override
+    {
+        Links::call(&OverlaysLink::SetHideLogoForThisSession, logo, value);
+    }
     void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
 
 private:

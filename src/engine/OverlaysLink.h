@@ -19,6 +19,8 @@ public:
     // slot 0..3; an empty file hides the logo's layer.
     virtual void OverlayLogo(int /*slot*/, const QString& /*file*/, int, int, int, int) { }
     virtual void stopLogoRotation() { } // tmrChannelLogo1..4
+    // HideLogo<n>ForThisSession, logo 1..4 and 5 the watermark.
+    virtual void SetHideLogoForThisSession(int /*logo*/, int /*value*/) { }
     virtual void ShowWaterMark(const QString&) { }
     virtual void HideWaterMark() { } // fades the watermark out
     virtual QImage WaterMarkPicture() { return {}; } // what picWaterMark holds

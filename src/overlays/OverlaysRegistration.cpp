@@ -1,5 +1,6 @@
 #include "OverlaysRegistration.h"
 
+#include "ChannelLogos.h"
 #include "LayerEvents.h"
 #include "OverlayFrame.h"
 #include "ScrollBand.h"
@@ -12,6 +13,7 @@ namespace {
 
 ScrollBand* band() { return ScrollBand::of(frmPlay::loaded()); }
 OverlayFrame* frame() { return OverlayFrame::of(frmPlay::loaded()); }
+ChannelLogos* logos() { return ChannelLogos::of(frmPlay::loaded()); }
 
 // The overlay families of the output window. Families whose issues are not
 // built yet keep their link's null bodies.
@@ -30,8 +32,59 @@ public:
         const OverlayFrame* f = frame();
         return f ? f->OverlaysShown : 0;
     }
+    void SetIniLogoNames() override { onLogos(&ChannelLogos::SetIniLogoNames); }
+    void EnableLogos() override { onLogos(&ChannelLogos::EnableLogos); }
+    void reloadChannelLogo(int logo) override
+    {
+        if (ChannelLogos* l = logos()) l->LoadNShowChannelLogoz(logo);
+    }
+    void OverlayLogo(int slot, const QString& file, int left, int top, int, int) override
+    {
+        ChannelLogos* l = logos();
+        if (!l) return;
+        if (file.isEmpty())
+            l->OverlayLogo(slot, file, left, top, false, 255);
+        else
+            l->overlayEntryLogo(slot, file, left, top);
+    }
+    void stopLogoRotation() override { onLogos(&ChannelLogos::stopLogoRotation); }
+    void SetHideLogoForThisSession(int logo, int value) override
+    {
+        if (ChannelLogos* l = logos(); l && logo >= 1 && logo <= 5)
+            l->HideLogoForThisSession[size_t(logo - 1)] = qint16(value);
+    }
+    void ShowWaterMark(const QString& file) override
+    {
+        if (ChannelLogos* l = logos()) l->ShowWaterMark(file);
+    }
+    void HideWaterMark() override { onLogos(&ChannelLogos::HideWaterMark); }
+    QImage WaterMarkPicture() override { return logos() ? logos()->picWaterMark : QImage(); }
+    void refreshLogos() override
+    {
+        ChannelLogos* l = logos();
+        if (!l) return;
+        l->SetIniLogoNames();
+        for (int logo = 1; logo <= 4; ++logo)
+            if (l->HideLogoForThisSession[size_t(logo - 1)] != 1) l->LoadNShowChannelLogoz(logo);
+        if (l->HideLogoForThisSession[4] != 1) l->ShowWaterMark();
+    }
+    void HideChannelLogozForAds() override { onLogos(&ChannelLogos::HideChannelLogozForAds); }
+    void clearSessionMarks() override
+    {
+        if (ChannelLogos* l = logos()) l->clearSessionMarks();
+    }
+    void stopOverlayTimers() override
+    {
+        if (ChannelLogos* l = logos()) l->stopTimers();
+    }
     void LayerPassEnded(int layer) override { LayerEvents::passEnded(layer); }
     void SequenceEnded(int layer) override { LayerEvents::sequenceEnded(layer); }
+
+private:
+    static void onLogos(void (ChannelLogos::*member)())
+    {
+        if (ChannelLogos* l = logos()) (l->*member)();
+    }
 };
 
 // The scroll band of the loaded output window; without one, nothing.
