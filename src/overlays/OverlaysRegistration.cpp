@@ -2,18 +2,24 @@
 
 #include "ChannelLogos.h"
 #include "LayerEvents.h"
+#include "MagicBars.h"
 #include "OverlayFrame.h"
 #include "ScrollBand.h"
+#include "TimeBox.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
+
+#include <QTimer>
 
 namespace {
 
 ScrollBand* band() { return ScrollBand::of(frmPlay::loaded()); }
 OverlayFrame* frame() { return OverlayFrame::of(frmPlay::loaded()); }
 ChannelLogos* logos() { return ChannelLogos::of(frmPlay::loaded()); }
+MagicBars* bars() { return MagicBars::of(frmPlay::loaded()); }
+TimeBox* timeBox() { return TimeBox::of(frmPlay::loaded()); }
 
 // The overlay families of the output window. Families whose issues are not
 // built yet keep their link's null bodies.
@@ -76,6 +82,25 @@ public:
     void stopOverlayTimers() override
     {
         if (ChannelLogos* l = logos()) l->stopTimers();
+        if (MagicBars* b = bars()) b->tmrMagicBarSWF->stop();
+        if (TimeBox* t = timeBox()) t->tmrDeckLinkShockTime->stop();
+    }
+    void showMagicBarsNow() override
+    {
+        if (MagicBars* b = bars()) b->showMagicBarsNow();
+    }
+    void HideMagicBars() override
+    {
+        if (MagicBars* b = bars()) b->HideMagicBars();
+    }
+    int MagicBarsAreShowing() override { return bars() ? bars()->MagicBarsAreShowing : 0; }
+    void ShowTimeBoxNow() override
+    {
+        if (TimeBox* t = timeBox()) t->ShowTimeBoxNow();
+    }
+    void HideTimeBoxNow() override
+    {
+        if (TimeBox* t = timeBox()) t->HideTimeBoxNow();
     }
     void LayerPassEnded(int layer) override { LayerEvents::passEnded(layer); }
     void SequenceEnded(int layer) override { LayerEvents::sequenceEnded(layer); }
