@@ -37,6 +37,11 @@ public:
     virtual void HideCONTROLS() { }
     virtual int ControlsShowing() { return 0; } // OverlaysShown
     virtual void KeyForWeatherPressed() { } // the weather box's toggle
+    virtual void ShowWeatherData() { } // the weather editor's Refresh while on air
+    // The score bars on their layer: the operator's cricket bar (up or down)
+    // and the typed score panel's bar.
+    virtual void ShowCricketScoreBar(int /*show*/) { }
+    virtual void ShowTypedScoreBar() { }
 
     // The player's end events of a moving picture (LayerPassEnded and
     // LayerScrollEnded) and of a sequence played once, for the family that

@@ -4,8 +4,10 @@
 #include "LayerEvents.h"
 #include "MagicBars.h"
 #include "OverlayFrame.h"
+#include "ScoreBars.h"
 #include "ScrollBand.h"
 #include "TimeBox.h"
+#include "WeatherBox.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
@@ -20,6 +22,8 @@ OverlayFrame* frame() { return OverlayFrame::of(frmPlay::loaded()); }
 ChannelLogos* logos() { return ChannelLogos::of(frmPlay::loaded()); }
 MagicBars* bars() { return MagicBars::of(frmPlay::loaded()); }
 TimeBox* timeBox() { return TimeBox::of(frmPlay::loaded()); }
+WeatherBox* weather() { return WeatherBox::of(frmPlay::loaded()); }
+ScoreBars* scores() { return ScoreBars::of(frmPlay::loaded()); }
 
 // The overlay families of the output window. Families whose issues are not
 // built yet keep their link's null bodies.
@@ -84,6 +88,37 @@ public:
         if (ChannelLogos* l = logos()) l->stopTimers();
         if (MagicBars* b = bars()) b->tmrMagicBarSWF->stop();
         if (TimeBox* t = timeBox()) t->tmrDeckLinkShockTime->stop();
+        if (WeatherBox* w = weather()) w->tmrWeather->stop();
+        if (ScoreBars* s = scores()) {
+            s->tmrCricketScoreswf->stop();
+            s->tmrDCricket->stop();
+        }
+    }
+    QWidget* WeatherBoxOnAir() override
+    {
+        WeatherBox* w = weather();
+        return w && w->onAir() ? w->picWeatherBox : nullptr;
+    }
+    void KeyForWeatherPressed() override
+    {
+        if (WeatherBox* w = weather()) w->KeyForWeatherPressed();
+    }
+    void ShowWeatherData() override
+    {
+        if (WeatherBox* w = weather()) w->ShowWeatherData();
+    }
+    void ShowCricketScoreBar(int show) override
+    {
+        ScoreBars* s = scores();
+        if (!s) return;
+        if (show)
+            s->showCricketScoreBar();
+        else
+            s->hideCricketScoreBar();
+    }
+    void ShowTypedScoreBar() override
+    {
+        if (ScoreBars* s = scores()) s->showTypedScoreBar();
     }
     void showMagicBarsNow() override
     {
