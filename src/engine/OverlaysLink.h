@@ -60,4 +60,12 @@ public:
     // The viewer poll service: its score request and its SMS short code.
     virtual void tmrPOLL_Timer() { }
     virtual QString PollShortCode() { return {}; }
+
+    // The operator window's on-air overlay panel: its poll and live-score
+    // toggles and the choices they keep across breaks.
+    virtual void cmdSMSPoll_Click() { }
+    virtual int ShockPoll_Visible() { return 0; } // -1 while the poll box is on
+    virtual void setShockPoll_Visible(int) { }
+    virtual int CricketButtonPressed() { return 0; } // -1 while the live score is wanted
+    virtual void ShowHideCricketScores(int /*show*/) { }
 };

@@ -3,11 +3,14 @@
 #include "ChannelLogos.h"
 #include "LayerEvents.h"
 #include "MagicBars.h"
+#include "OperatorOverlayPanel.h"
 #include "OverlayFrame.h"
+#include "PollBox.h"
 #include "ScoreBars.h"
 #include "ScrollBand.h"
 #include "TimeBox.h"
 #include "WeatherBox.h"
+#include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
@@ -89,6 +92,7 @@ public:
         if (MagicBars* b = bars()) b->tmrMagicBarSWF->stop();
         if (TimeBox* t = timeBox()) t->tmrDeckLinkShockTime->stop();
         if (WeatherBox* w = weather()) w->tmrWeather->stop();
+        if (PollBox* p = PollBox::of(frmPlay::loaded())) p->tmrPollswf->stop();
         if (ScoreBars* s = scores()) {
             s->tmrCricketScoreswf->stop();
             s->tmrDCricket->stop();
@@ -116,6 +120,19 @@ public:
         else
             s->hideCricketScoreBar();
     }
+    void tmrPOLL_Timer() override
+    {
+        if (PollBox* p = PollBox::of(frmPlay::loaded())) p->tmrPOLL_Timer();
+    }
+    QString PollShortCode() override { return Settings.nowNext.PollShortCode; }
+    void cmdSMSPoll_Click() override { OperatorOverlayPanel::cmdSMSPoll_Click(); }
+    int ShockPoll_Visible() override { return OperatorOverlayPanel::choices().ShockPoll_Visible; }
+    void setShockPoll_Visible(int value) override
+    {
+        OperatorOverlayPanel::choices().ShockPoll_Visible = qint16(value);
+    }
+    int CricketButtonPressed() override { return OperatorOverlayPanel::choices().CricketButtonPressed; }
+    void ShowHideCricketScores(int show) override { OperatorOverlayPanel::ShowHideCricketScores(show); }
     void ShowTypedScoreBar() override
     {
         if (ScoreBars* s = scores()) s->showTypedScoreBar();
@@ -191,6 +208,7 @@ private:
 
 void registerOverlaysAtStartUp()
 {
+    OperatorOverlayPanel::registerWithOperatorWindow();
     Links::install<OverlaysLink>(std::make_unique<OverlaysOnAir>());
     Links::install<ScrollBandLink>(std::make_unique<ScrollBandOnAir>());
     LayerEvents::setPassEnded(QStringLiteral("scroll band"), [](int layer) {
