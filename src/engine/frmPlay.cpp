@@ -2,6 +2,7 @@
 
 #include "EventLoopWatchdog.h"
 #include "Links.h"
+#include "ScheduleLink.h"
 #include "FeedsLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
@@ -235,6 +236,7 @@ bool frmPlay::loadSetUp()
         [this] { filInfoRTF[3] = listFolder(App.DataFolder + QStringLiteral("\\info4"), QStringLiteral("*.*")); },
         [this] {
             Links::call(&OverlaysLink::clearSessionMarks);
+    Links::call(&ScheduleLink::sessionStopped);
             picYoureDecklink->setGeometry(0, 0, 390, 130);
             paintBlack(picYoureDecklink);
             shockYouAreBar->setGeometry(0, 0, 390, 130);

@@ -8,8 +8,12 @@ public:
 
     // Shows the output window and plays record 1 of the current playlist.
     virtual void playCurrentList() = 0;
-    // Switches the output to live input.
+    // Switches the output to live input (a live slot, or live back after ads).
     virtual void startLive() = 0;
+    // A live slot began: its minutes are counted from now.
+    virtual void liveMinutesStarted() = 0;
+    // The session itself goes live (a live slot running at the session start).
+    virtual void sessionGoesLive() = 0;
     // Plays fillers from folder `folderNo` (fillers follow an ended list).
     virtual void playFillers(int folderNo) = 0;
     // A slot changed the filler folder; fillers on air restart from it.

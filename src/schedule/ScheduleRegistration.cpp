@@ -2,7 +2,9 @@
 
 #include "DaySchedulePanel.h"
 #include "LiveAdListEditor.h"
+#include "ScheduleOnAir.h"
 #include "core/Forms.h"
+#include "engine/Links.h"
 #include "frmAdWizard.h"
 #include "frmNSetFillerCat.h"
 #include "frmTBPLOpen.h"
@@ -11,6 +13,7 @@
 #include "frmVideoPoint.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/OperatorPanels.h"
+#include "playlist/OutputWindow.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ void registerScheduleAtStartUp()
     registerWindow<frmVideoPoint>("frmVideoPoint");
     registerWindow<frmNSetFillerCat>("frmNSetFillerCat");
     registerWindow<frmAdWizard>("frmAdWizard");
+
+    Links::install<ScheduleLink>(std::make_unique<ScheduleOnAir>());
+    OutputWindows::setTimeBasedStart([] { Links::call(&ScheduleLink::TBPLout); });
 
     OperatorPanels::add([](frmMovieData& window) {
         DaySchedulePanel::attach(window);

@@ -2,6 +2,7 @@
 
 #include "DayFile.h"
 #include "SchedulePaths.h"
+#include "SlotPlacement.h"
 #include "ScheduleOutput.h"
 #include "WizardAdEntry.h"
 #include "core/AppGlobals.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -88,34 +90,142 @@ void TimeBasedSchedule::start(const QString& clockText)
 {
     // The start's own second has not begun as far as the start is concerned,
     // so the first tick fires it.
-    const QTime t = QTime::fromString(clockText, QStringLiteral("HH:mm:ss"));
-    m_lastClock = t.isValid() ? t.addSecs(-1).toString(QStringLiteral("HH:mm:ss")) : QString();
+    m_lastClock = clockText;
+    m_startIncluded = true;
     m_fired.clear();
     m_firedDay = {};
+}
+
+void TimeBasedSchedule::TBFindWhattoStartWith(const QDateTime& now)
+{
+    SchedulePaths::removeIfPresent(TimeBasedFiles::parkedList());
+    ParkedPlayPosition = 0;
+    SecsIntoMovieSlot = 0;
+    AdSecsSinceMovieSlot = 0;
+    lastMFile.clear();
+    lastMDur = 0;
+    ResumeAfterAds = Fillers;
+    MovieTrackActive = false;
+    AdTrackActive = false;
+    LiveCounting = false;
+    CurrentScheduledList.clear();
+
+    // Seconds of movie and ads since the movie slot; the latest passed ad entry.
+    double total = 0;
+    QString ad;
+    double adLength = 0, adElapsed = 0;
+    const QList<DayScheduleSlot> day = todaysSlots(now.date());
+    const QString nearest = SlotPlacement::GetNearestSlot(now.time());
+    const QTime present(now.time().hour(), now.time().minute(), now.time().second());
+    // The last record is the spill note, not a slot.
+    for (int i = 0; i + 1 < day.size(); ++i) {
+        const DayScheduleSlot& slot = day[i];
+        const QString time = slot.SlotTime.trimmed();
+        if (time == nearest)
+            FillerFolderNo = fillerCode(slot.FillerNo);
+        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        const int elapsed = at.isValid() ? at.secsTo(present) : 0;
+        if (elapsed <= 0)
+            continue; // not begun: a slot at the present second fires on the first tick
+        if (!slot.MovieTrack.trimmed().isEmpty()) {
+            lastMFile = slot.MovieTrack.trimmed();
+            lastMDur = slot.MovDur;
+            SecsIntoMovieSlot = elapsed;
+            AdSecsSinceMovieSlot = 0;
+            total = lastMDur;
+        }
+        if (!slot.AdTrack.trimmed().isEmpty()) {
+            ad = slot.AdTrack.trimmed();
+            adLength = slot.AdDurn;
+            adElapsed = elapsed;
+            total += slot.AdDurn;
+            AdSecsSinceMovieSlot += slot.AdDurn;
+        }
+    }
+    const long long movieLeft = std::llround(total - SecsIntoMovieSlot);
+    const long long adsLeft = std::llround(adLength - adElapsed);
+
+    if (adsLeft > 0) {
+        lastMFile = TimeBasedFiles::bareEntry(lastMFile);
+        ResumeAfterAds = movieLeft <= 0 || lastMFile.isEmpty() ? Fillers : lastMFile;
+        // The movie list comes back where it stood when this break began,
+        // not where it would stand had it run through the break.
+        SecsIntoMovieSlot -= adElapsed;
+        AdSecsSinceMovieSlot -= std::llround(adLength);
+        RestartMovieAfterAds = true;
+        startAdsPartWay(ad, adElapsed, now);
+        return;
+    }
+    if (!lastMFile.isEmpty() && movieLeft > 0) {
+        ResumeAfterAds = Fillers;
+        AdTrackActive = false;
+        MovieTrackActive = true;
+        lastMFile = withoutMarks(lastMFile, false);
+        MovieNonStop = lastMFile.startsWith(QStringLiteral("NS:"));
+        lastMFile = TimeBasedFiles::bareEntry(lastMFile);
+        CurrentMovieTrack = lastMFile;
+        if (lastMFile.startsWith(Live)) {
+            CurrentMovieTrack = lastMFile = Live;
+            m_output.sessionGoesLive();
+            return;
+        }
+        if (!copyListOver(SchedulePaths::movieLists(), lastMFile)) {
+            PlaylistFile::write(currentPlaylist(), {});
+        } else {
+            CurrentScheduledList = TimeBasedFiles::displayName(lastMFile);
+            double secs = SecsIntoMovieSlot - AdSecsSinceMovieSlot;
+            DeletePoweroffVideos2007Ost4(secs);
+        }
+        m_output.playCurrentList();
+        return;
+    }
+    Settings.run.PlayPosition = 0;
+    m_output.playFillers(FillerFolderNo);
+}
+
+void TimeBasedSchedule::startAdsPartWay(const QString& entry, double elapsed, const QDateTime& now)
+{
+    AdTrackActive = true;
+    MovieTrackActive = false;
+    AdNonStop = entry.startsWith(QStringLiteral("NS:"));
+    const QString name = withoutMarks(entry, true);
+    if (name.startsWith(QStringLiteral("WIZ"))) {
+        MakeWIZADFILE(name.right(6), now);
+        PlaylistFile::copyOver(TimeBasedFiles::wizardPlaylist(), currentPlaylist());
+    } else if (!copyListOver(SchedulePaths::adLists(), name)) {
+        PlaylistFile::write(currentPlaylist(), {});
+    }
+    DeletePoweroffVideos2007Ost4(elapsed);
+    m_output.playCurrentList();
 }
 
 void TimeBasedSchedule::tick(const QString& clockText, const QDateTime& now)
 {
     const QDate today = now.date();
+    // Slots due: after `from` (from itself too when `fromIncluded`) up to the clock.
     QString from = m_lastClock;
+    bool fromIncluded = std::exchange(m_startIncluded, false);
     if (today != m_firedDay) {
-        if (m_firedDay.isValid())
-            from.clear(); // a new day: its day from midnight on
+        if (m_firedDay.isValid()) {
+            from = QStringLiteral("00:00:00"); // a new day: its slots from midnight on
+            fromIncluded = true;
+        }
         m_firedDay = today;
         m_fired.clear();
     }
-    if (!from.isEmpty() && clockText < from)
-        from = clockText; // the clock was set back: only its own second
+    if (from.isEmpty() || clockText < from) {
+        from = clockText; // no earlier tick, or the clock was set back: its own second only
+        fromIncluded = true;
+    }
     m_lastClock = clockText;
 
     const QList<DayScheduleSlot> day = todaysSlots(today);
     noteNextSlot(day, now);
     for (const DayScheduleSlot& slot : day) {
         const QString time = slot.SlotTime.trimmed();
-        if (time.isEmpty() || m_fired.contains(time))
+        if (time.isEmpty() || m_fired.contains(time) || time > clockText)
             continue;
-        const bool due = from.isEmpty() || from == clockText ? time == clockText : (time > from && time <= clockText);
-        if (!due)
+        if (time < from || (time == from && !fromIncluded))
             continue;
         m_fired.insert(time);
         ErrorTrap::ignore(QStringLiteral("TBPlayoutTick"), [&] { fireSlot(slot, now); });
@@ -199,6 +309,7 @@ void TimeBasedSchedule::movieSlot(const DayScheduleSlot& slot)
     const QString entry = slot.MovieTrack.trimmed();
     if (entry.startsWith(QStringLiteral("CONT:")))
         return;
+    LiveCounting = false; // a new movie slot ends a live slot's count
     MovieNonStop = entry.startsWith(QStringLiteral("NS:"));
     ResumeAfterAds = Fillers;
     CurrentMovieTrack = lastMFile = withoutMarks(entry, true);
@@ -212,6 +323,7 @@ void TimeBasedSchedule::movieSlot(const DayScheduleSlot& slot)
         LiveCounting = true;
         CurrentScheduledList.clear();
         m_output.startLive();
+        m_output.liveMinutesStarted();
         return;
     }
     if (!copyListOver(SchedulePaths::movieLists(), CurrentMovieTrack))
@@ -262,13 +374,14 @@ void TimeBasedSchedule::liveMinuteTick()
     if (LiveMinutesElapsed < LiveMinutes)
         return;
     LiveCounting = false;
-    // The live slot is over: it must not start live again, fillers follow
-    // (unless an ad break now running brings something else back).
+    // The live slot is over: it must not start live again. Live on air
+    // gives way to fillers; an ad break running now brings fillers back
+    // instead of live.
     if (lastMFile == Live)
         lastMFile.clear();
     if (ResumeAfterAds == Live)
         ResumeAfterAds = Fillers;
-    if (!AdTrackActive)
+    if (MovieTrackActive && CurrentMovieTrack == Live)
         ContinueWhatever();
 }
 

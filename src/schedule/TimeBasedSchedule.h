@@ -32,11 +32,15 @@ public:
 
     // Starts the clock's slot coverage at `clockText` (its own second included).
     void start(const QString& clockText);
+    // What should be on air at `now`: the latest passed movie entry and the
+    // ad entries after it, started part-way.
+    void TBFindWhattoStartWith(const QDateTime& now);
 
     bool MovieTrackActive = false;
     bool AdTrackActive = false;
     QString CurrentMovieTrack;
     QString lastMFile;
+    long long lastMDur = 0;
     QString ResumeAfterAds = QStringLiteral("FILLERS");
     bool RestartMovieAfterAds = false;
     long long ParkedPlayPosition = 0;
@@ -56,10 +60,12 @@ private:
     void fireSlot(const DayScheduleSlot& slot, const QDateTime& now);
     void adSlot(const DayScheduleSlot& slot, const QDateTime& now);
     void movieSlot(const DayScheduleSlot& slot);
+    void startAdsPartWay(const QString& entry, double elapsed, const QDateTime& now);
     void noteNextSlot(const QList<DayScheduleSlot>& day, const QDateTime& now);
 
     ScheduleOutput& m_output;
     QString m_lastClock; // clock text of the previous tick
+    bool m_startIncluded = false; // the first tick also covers m_lastClock itself
     QDate m_firedDay;
     QSet<QString> m_fired; // slot times fired on m_firedDay
 };

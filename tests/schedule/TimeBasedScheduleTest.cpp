@@ -13,18 +13,29 @@ struct RecordingOutput : ScheduleOutput {
     QStringList calls;
     void playCurrentList() override { calls << "play"; }
     void startLive() override { calls << "live"; }
+    void liveMinutesStarted() override { calls << "count"; }
+    void sessionGoesLive() override { calls << "session live"; }
     void playFillers(int folderNo) override { calls << QString("fillers %1").arg(folderNo); }
     void fillerFolderChanged(int folderNo) override { calls << QString("folder %1").arg(folderNo); }
     void adBreakStarted(long long seconds) override { calls << QString("ads %1").arg(seconds); }
 };
 
 const QDate Today(2026, 12, 17);
+
+// A slot of the day file: its time, tracks and their seconds.
+struct Row {
+    const char* time;
+    const char* movie;
+    const char* ad;
+    int movieSeconds = 0;
+    int adSeconds = 0;
+};
 QDateTime at(const char* time) { return QDateTime(Today, QTime::fromString(time, "HH:mm:ss")); }
 
 class TimeBasedScheduleTest : public ScheduleTest {
 protected:
-    // Today's day file with `rows` of (slot time, movie track, ad track).
-    void writeDay(const QList<std::array<const char*, 3>>& rows)
+    // Today's day file with `rows`.
+    void writeDay(const QList<Row>& rows)
     {
         QList<DayScheduleSlot> slotsOfDay;
         for (int n = 0; n < DayFile::SlotsADay; ++n) {
@@ -32,9 +43,11 @@ protected:
             slot.SlotTime = QTime(0, 0).addSecs(n * 300).toString("HH:mm:ss");
             slot.FillerNo = 10;
             for (const auto& row : rows)
-                if (slot.SlotTime == row[0]) {
-                    slot.MovieTrack = row[1];
-                    slot.AdTrack = row[2];
+                if (slot.SlotTime == row.time) {
+                    slot.MovieTrack = row.movie;
+                    slot.AdTrack = row.ad;
+                    slot.MovDur = qint16(row.movieSeconds);
+                    slot.AdDurn = qint16(row.adSeconds);
                 }
             slotsOfDay << slot;
         }
@@ -249,10 +262,111 @@ TEST_F(TimeBasedScheduleTest, LiveSlotLastsItsMinutesRoundedUpThenFillers)
     writeDay({ { "18:00:00", "LIVE+", "" } });
     schedule.start("18:00:00");
     schedule.tick("18:00:00", at("18:00:00"));
-    EXPECT_EQ(output.calls, QStringList({ "live" }));
+    EXPECT_EQ(output.calls, QStringList({ "live", "count" }));
     // 0 seconds: ends at the first minute.
     schedule.liveMinuteTick();
     EXPECT_EQ(output.calls.last(), "fillers 10");
     schedule.ContinueWhatever();
     EXPECT_EQ(output.calls.last(), "fillers 10");
+}
+
+TEST_F(TimeBasedScheduleTest, SessionStartsPartWayIntoWhateverShouldBeOnAir)
+{
+    writeMovieList("Evening.ref", { 1000, 2600 });
+    writeList("Break.ref", 600, true);
+    writeDay({ { "18:00:00", "LIVE+", "", 1800 }, { "20:00:00", "Evening.ref", "", 3600 },
+        { "20:30:00", "", "Break.ref", 0, 600 } });
+    struct Case {
+        const char* now;
+        const char* call;
+        QStringList onAir;
+        int position;
+        const char* scheduled;
+    } cases[] = {
+        { "17:00:00", "fillers 10", {}, 0, "" }, // nothing has begun yet
+        { "18:10:00", "session live", {}, 0, "" },
+        { "20:00:00", "fillers 10", {}, 0, "" }, // live is over; 20:00 has not begun at its own second
+        { "20:10:00", "play", { "M1.mpg", "M2.mpg" }, 600, "Evening" },
+        { "20:35:00", "play", { "Soap.mpg" }, 300, "" }, // the ad list, 300 s in
+        { "20:45:00", "play", { "M2.mpg" }, 1100, "Evening" }, // 2700 s since the slot less 600 s of ads
+        { "21:20:00", "fillers 10", {}, 0, "" }, // the movie list has run out
+    };
+    for (const Case& c : cases) {
+        output.calls.clear();
+        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
+        schedule.TBFindWhattoStartWith(at(c.now));
+        EXPECT_EQ(output.calls, QStringList({ c.call })) << c.now;
+        if (!c.onAir.isEmpty())
+            EXPECT_EQ(onAir(), c.onAir) << c.now;
+        EXPECT_EQ(Settings.run.PlayPosition, c.position) << c.now;
+        EXPECT_EQ(schedule.CurrentScheduledList, c.scheduled) << c.now;
+    }
+}
+
+TEST_F(TimeBasedScheduleTest, AdBreakRunningAtTheStartBringsTheMovieBackWhereTheBreakBegan)
+{
+    writeMovieList("Evening.ref", { 1000, 2600 });
+    writeList("Break.ref", 600, true);
+    writeDay({ { "20:00:00", "Evening.ref", "", 3600 }, { "20:30:00", "", "Break.ref", 0, 600 } });
+    TempDrives::writeFile(local("Pellior3/temp/tempplaylist.ref"), "old");
+    schedule.TBFindWhattoStartWith(at("20:35:00"));
+    EXPECT_FALSE(QFile::exists(local("Pellior3/temp/tempplaylist.ref")));
+    EXPECT_TRUE(schedule.AdTrackActive);
+    EXPECT_EQ(schedule.ResumeAfterAds, "Evening.ref");
+    schedule.ContinueWhatever();
+    // The list had played 1800 s when the break began at 20:30.
+    EXPECT_EQ(onAir(), QStringList({ "M2.mpg" }));
+    EXPECT_EQ(Settings.run.PlayPosition, 800);
+    EXPECT_EQ(schedule.CurrentScheduledList, "Evening");
+}
+
+TEST_F(TimeBasedScheduleTest, MidnightReadsTheNewDaysFileAndAContinuedListIsNotRestarted)
+{
+    writeMovieList("Late.ref", { 600 });
+    writeDay({ { "23:55:00", "Late.ref", "" } });
+    QList<DayScheduleSlot> tomorrow = DayFile::read(SchedulePaths::dayFile(Today));
+    tomorrow[0].MovieTrack = "CONT:Late.ref";
+    tomorrow[0].AdTrack.clear();
+    tomorrow[287].MovieTrack.clear();
+    tomorrow[1].MovieTrack = "Late.ref";
+    DayFile::write(SchedulePaths::dayFile(Today.addDays(1)), tomorrow);
+
+    schedule.start("23:55:00");
+    schedule.tick("23:55:00", at("23:55:00"));
+    schedule.tick("23:59:59", at("23:59:59"));
+    EXPECT_EQ(output.calls, QStringList({ "play" }));
+    const QDate next = Today.addDays(1);
+    schedule.tick("00:00:00", QDateTime(next, QTime(0, 0)));
+    EXPECT_EQ(output.calls, QStringList({ "play" }));
+    schedule.tick("00:05:00", QDateTime(next, QTime(0, 5)));
+    EXPECT_EQ(output.calls, QStringList({ "play", "play" }));
+    EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\PlayLogs\\18Dec2026.tyl").size(), 2);
+}
+
+TEST_F(TimeBasedScheduleTest, LiveMinutesEndOnlyTheLiveSlotTheyCount)
+{
+    writeMovieList("News.ref", { 600 });
+    writeList("Break.ref", 60, true);
+    writeDay({ { "18:00:00", "LIVE+", "", 330 }, { "18:05:00", "", "Break.ref", 0, 60 },
+        { "19:00:00", "LIVE+", "", 60 }, { "19:05:00", "News.ref", "" } });
+    schedule.start("18:00:00");
+    schedule.tick("18:00:00", at("18:00:00"));
+    EXPECT_EQ(schedule.LiveMinutes, 5.5);
+    for (int minute = 0; minute < 5; ++minute)
+        schedule.liveMinuteTick();
+    schedule.tick("18:05:00", at("18:05:00")); // ads during live
+    EXPECT_EQ(schedule.ResumeAfterAds, "LIVE+");
+    output.calls.clear();
+    schedule.liveMinuteTick(); // the sixth minute ends live while the ads run
+    EXPECT_TRUE(output.calls.isEmpty());
+    schedule.ContinueWhatever();
+    EXPECT_EQ(output.calls, QStringList({ "fillers 10" }));
+
+    // A movie slot replaces a live slot: the live count no longer ends anything.
+    schedule.tick("19:00:00", at("19:00:00"));
+    schedule.tick("19:05:00", at("19:05:00"));
+    output.calls.clear();
+    schedule.liveMinuteTick();
+    EXPECT_TRUE(output.calls.isEmpty());
+    EXPECT_TRUE(schedule.MovieTrackActive);
 }
