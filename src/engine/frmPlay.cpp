@@ -236,7 +236,6 @@ bool frmPlay::loadSetUp()
         [this] { filInfoRTF[3] = listFolder(App.DataFolder + QStringLiteral("\\info4"), QStringLiteral("*.*")); },
         [this] {
             Links::call(&OverlaysLink::clearSessionMarks);
-    Links::call(&ScheduleLink::sessionStopped);
             picYoureDecklink->setGeometry(0, 0, 390, 130);
             paintBlack(picYoureDecklink);
             shockYouAreBar->setGeometry(0, 0, 390, 130);
@@ -489,6 +488,7 @@ void frmPlay::Form_Unload()
     if (m_unloaded) return;
     m_unloaded = true;
     Links::call(&OverlaysLink::clearSessionMarks);
+    Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
              tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4 })
