@@ -20,4 +20,9 @@ public:
     virtual void sessionStopped() { }
     // 1 while the back-in counter shows on the now/next layers.
     virtual int BackInShowing() { return 0; }
+
+    // The output window's timers of the squeeze: the interval cycle and the
+    // vertical ad schedule.
+    virtual void tmrBannerAds_Timer() { }
+    virtual void tmrTBVertAds_Timer() { }
 };

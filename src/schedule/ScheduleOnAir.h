@@ -5,8 +5,10 @@
 #include <memory>
 
 class TimeBasedSession;
+class VideoSqueeze;
 
-// The schedule as the output window sees it: the time-based session.
+// The schedule as the output window sees it: the time-based session and
+// the squeeze-back of the video.
 class ScheduleOnAir : public ScheduleLink {
 public:
     ScheduleOnAir();
@@ -18,9 +20,16 @@ public:
     void armBackIn(qint32 countdown, qint32 remaining) override;
     void sessionStopped() override;
     int BackInShowing() override;
+    int VideoSqueezed() override;
+    void undoSqueeze() override;
+    void tmrBannerAds_Timer() override;
 
     TimeBasedSession& session() { return *m_session; }
+    VideoSqueeze& squeeze() { return *m_squeeze; }
+    // The schedule link installed, or nullptr.
+    static ScheduleOnAir* installed();
 
 private:
     std::unique_ptr<TimeBasedSession> m_session;
+    std::unique_ptr<VideoSqueeze> m_squeeze;
 };

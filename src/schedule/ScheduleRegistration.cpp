@@ -1,5 +1,6 @@
 #include "ScheduleRegistration.h"
 
+#include "CompressButton.h"
 #include "DaySchedulePanel.h"
 #include "LiveAdListEditor.h"
 #include "ScheduleOnAir.h"
@@ -47,6 +48,7 @@ void registerScheduleAtStartUp()
     OperatorPanels::add([](frmMovieData& window) {
         DaySchedulePanel::attach(window);
         LiveAdListEditor::attach(window);
+        CompressButton::attach(window);
     });
 
     ReplyRoutes::setYesNo("6", onPanel([](DaySchedulePanel& p, qint32& answer) { p.GA6(answer); }));
