@@ -6,6 +6,7 @@
 
 class TimeBasedSession;
 class VideoSqueeze;
+class VerticalScheduleCheck;
 
 // The schedule as the output window sees it: the time-based session and
 // the squeeze-back of the video.
@@ -23,6 +24,7 @@ public:
     int VideoSqueezed() override;
     void undoSqueeze() override;
     void tmrBannerAds_Timer() override;
+    void tmrTBVertAds_Timer() override;
 
     TimeBasedSession& session() { return *m_session; }
     VideoSqueeze& squeeze() { return *m_squeeze; }
@@ -32,4 +34,5 @@ public:
 private:
     std::unique_ptr<TimeBasedSession> m_session;
     std::unique_ptr<VideoSqueeze> m_squeeze;
+    std::unique_ptr<VerticalScheduleCheck> m_vertical; // of the output window on air
 };

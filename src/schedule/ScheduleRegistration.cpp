@@ -11,6 +11,7 @@
 #include "frmTBPLOpen.h"
 #include "frmTBPLSave.h"
 #include "frmTBPLSelect.h"
+#include "frmVerticalAdSch.h"
 #include "frmVideoPoint.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/OperatorPanels.h"
@@ -41,6 +42,7 @@ void registerScheduleAtStartUp()
     registerWindow<frmVideoPoint>("frmVideoPoint");
     registerWindow<frmNSetFillerCat>("frmNSetFillerCat");
     registerWindow<frmAdWizard>("frmAdWizard");
+    registerWindow<frmVerticalAdSch>("frmVerticalAdSch");
 
     Links::install<ScheduleLink>(std::make_unique<ScheduleOnAir>());
     OutputWindows::setTimeBasedStart([] { Links::call(&ScheduleLink::TBPLout); });

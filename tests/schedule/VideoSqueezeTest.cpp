@@ -10,6 +10,7 @@
 #include "schedule/ScheduleOnAir.h"
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/SqueezeSequence.h"
+#include "schedule/VerticalSchedule.h"
 #include "schedule/VideoSqueeze.h"
 
 #include <QImage>
@@ -253,4 +254,29 @@ TEST_F(VideoSqueezeTest, ScheduledSqueezeEndsAfterItsSecondsAndRefusesStrayNames
     squeeze().tmrTBVertAdsDur_Timer();
     EXPECT_EQ(squeeze().VideoSqueezed, 0);
     EXPECT_FALSE(squeeze().tmrTBVertAdsDur->isActive());
+}
+
+TEST_F(VideoSqueezeTest, MinuteCheckStartsTheFirstDueEntryAndCatchesUpAMissedMinute)
+{
+    VerticalScheduleFile::write(
+        { { "09:05", "b.bmp", 30, "" }, { "09:05", "c.jpg", 30, "" }, { "09:07", "c.jpg", 30, "" } });
+    VerticalScheduleCheck check;
+    const QDate day(2026, 12, 17);
+    const auto at = [&](int h, int m, int s) { return QDateTime(day, QTime(h, m, s)); };
+    EXPECT_TRUE(check.tick(at(9, 4, 59), squeeze()));
+    EXPECT_EQ(squeeze().VideoSqueezed, 0);
+    EXPECT_TRUE(check.tick(at(9, 5, 0), squeeze()));
+    EXPECT_EQ(squeeze().CurrentBanner, "b.bmp");
+    squeeze().ExpandVideo();
+    runAnimation();
+    check.tick(at(9, 5, 1), squeeze());
+    EXPECT_EQ(squeeze().VideoSqueezed, 0); // once only
+    check.tick(at(9, 6, 59), squeeze());
+    check.tick(at(9, 7, 2), squeeze()); // 09:07:00 was never seen
+    EXPECT_EQ(squeeze().VideoSqueezed, 1);
+    EXPECT_EQ(squeeze().CurrentBanner, "c.jpg");
+
+    VerticalScheduleFile::write({});
+    EXPECT_TRUE(check.tick(at(9, 7, 30), squeeze())); // no minute begins: nothing read
+    EXPECT_FALSE(check.tick(at(9, 8, 0), squeeze()));
 }
