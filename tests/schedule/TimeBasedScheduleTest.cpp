@@ -370,3 +370,32 @@ TEST_F(TimeBasedScheduleTest, LiveMinutesEndOnlyTheLiveSlotTheyCount)
     EXPECT_TRUE(output.calls.isEmpty());
     EXPECT_TRUE(schedule.MovieTrackActive);
 }
+
+TEST_F(TimeBasedScheduleTest, NonStopAdListSkipsWizardSlotsUntilAPlainAdSlot)
+{
+    writeMovieList("Evening.ref", { 3600 });
+    writeList("Break.ref", 60, true);
+    writeList("Spot.ref", 30, true);
+    writeDay({ { "20:00:00", "Evening.ref", "" }, { "20:10:00", "", "NS:Break.ref" },
+        { "20:20:00", "", "WIZ AD 202017" }, { "20:30:00", "", "Spot.ref" }, { "20:35:00", "", "Break.ref" },
+        { "21:00:00", "LIVE+", "" } });
+    schedule.start("20:00:00");
+    schedule.tick("20:00:00", at("20:00:00"));
+    EXPECT_EQ(schedule.NextScheduledList, "LIVE"); // a coming live slot
+    EXPECT_EQ(schedule.NextScheduledTime, "21:00:00");
+    schedule.tick("20:10:00", at("20:10:00"));
+    EXPECT_TRUE(schedule.AdNonStop);
+    EXPECT_EQ(onAir(), QStringList({ "Soap.mpg" }));
+    output.calls.clear();
+    schedule.tick("20:20:00", at("20:20:00"));
+    EXPECT_TRUE(output.calls.isEmpty()); // the wizard slot is skipped
+    schedule.tick("20:30:00", at("20:30:00"));
+    EXPECT_FALSE(schedule.AdNonStop);
+    EXPECT_EQ(output.calls, QStringList({ "ads 30", "play" }));
+    // Two ad slots in a row: the list parked by the first comes back after the second.
+    schedule.tick("20:35:00", at("20:35:00"));
+    EXPECT_EQ(schedule.ResumeAfterAds, "Evening.ref");
+    schedule.ContinueWhatever();
+    EXPECT_EQ(onAir(), QStringList({ "M1.mpg" }));
+    EXPECT_TRUE(schedule.MovieTrackActive);
+}
