@@ -6,13 +6,19 @@
 #include "engine/OutputRegistration.h"
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
+#include "platform/CadmerPlayer.h"
+#include "platform/MpvPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/ScheduleOnAir.h"
 #include "schedule/TimeBasedSession.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -33,6 +39,8 @@ protected:
     {
         frmMovieData::unload();
         OutputWindows::setFactory({});
+        Players::setFactory({});
+        MpvPlayer::setGlobalOptions({});
         ScheduleTest::TearDown();
         Links::resetAll();
     }
@@ -129,4 +137,36 @@ TEST_F(TimeBasedSessionTest, StopEndsEveryTimerAndNothingActsWithoutTheOutput)
     session().tmrBackIn_Timer();
     session().tmrLiveinTB_Timer();
     EXPECT_EQ(window().outputWindow(), nullptr);
+}
+
+TEST_F(TimeBasedSessionTest, RealPlayerStartsTheRightEntryFromTheRightSecond)
+{
+    for (auto [name, seconds] : { std::pair { "Alpha.mp4", 3 }, std::pair { "Beta.mp4", 8 } })
+        QProcess::execute("ffmpeg",
+            { "-v", "error", "-y", "-f", "lavfi", "-i", QString("testsrc=size=160x120:rate=25:duration=%1").arg(seconds),
+                "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                local(QString("Media/Movies/") + name) });
+    PlaylistEntry alpha, beta;
+    alpha.Time = beta.Time = "12:00:00";
+    alpha.File = "Alpha.mp4";
+    beta.File = "Beta.mp4";
+    alpha.Duration = alpha.To = 3;
+    beta.Duration = beta.To = 8;
+    alpha.CAT = beta.CAT = 1;
+    PlaylistFile::write("C:\\Pellior3\\playlists\\movies\\Evening.ref", { alpha, beta });
+    writeDay("Evening.ref", "");
+    App.VideoFrameWidth = 160;
+    App.VideoFrameHeight = 120;
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    now = QDateTime(Today, QTime(20, 0, 5)); // five seconds into the slot: two into Beta
+
+    window().cmdStartPlaylist_Click();
+    auto* player = dynamic_cast<CadmerPlayer*>(window().outputWindow()->Cadmer1());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->waitForMainFrame(5000));
+    EXPECT_TRUE(player->MediaInfo().contains("Beta.mp4")) << player->MediaInfo().toStdString();
+    EXPECT_GE(player->Position(), 1.9);
+    EXPECT_LT(player->Position(), 4);
+    window().cmdStopSession_Click();
 }
