@@ -120,59 +120,27 @@ void BM_SessionStart(benchmark::State& state)
 }
 BENCHMARK(BM_SessionStart)->Unit(benchmark::kMillisecond);
 
-size_t signature(const QImage& frame)
-{
-    size_t hash = 0;
-    if (frame.isNull()) return hash;
-    for (int y : { frame.height() / 4, frame.height() / 2, 3 * frame.height() / 4 })
-        hash = qHashBits(frame.constScanLine(y), frame.bytesPerLine(), hash);
-    return hash;
-}
-
-// New frames the output shows, with when each was first painted.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(CadmerPlayer& player)
-        : m_player(player)
-    {
-        clock.start();
-    }
-    QList<qint64> shown;
-    QElapsedTimer clock;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint) return false;
-        const size_t now = signature(m_player.frame());
-        if (now != m_last) shown.append(clock.elapsed());
-        m_last = now;
-        return false;
-    }
-
-private:
-    CadmerPlayer& m_player;
-    size_t m_last = 0;
-};
-
 // The squeeze of a 1080p50 clip on the real player, walked over output
-// frames: frames shown during the walk against the clip's 50 a second, the
-// longest gap between two new frames, and the longest gap of a 10 ms timer.
+// frames in real time: video frames dropped by the player and skipped by the
+// compositor meanwhile, frames painted against the video's, and the longest
+// gap of a 10 ms timer on the UI thread.
 void BM_SqueezeAt1080p50(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString clip = dir.path() + "/clip.mp4";
-    QProcess::execute("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=30",
+    QProcess::execute("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=40",
                                     "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip });
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
-    auto* player = new CadmerPlayer;
-    std::unique_ptr<Cadmer> owner(player);
-    player->widget()->resize(1920, 1080);
-    player->widget()->show();
-    PaintLog log(*player);
-    player->widget()->installEventFilter(&log);
-    player->Open(clip, 0, 0, 0);
-    player->Play();
+    CadmerPlayer player;
+    player.widget()->resize(1920, 1080);
+    player.widget()->show();
+    player.Open(clip, 0, 0, 0);
+    player.Play();
+    if (!player.waitForMainFrame(10000)) {
+        state.SkipWithError("the clip did not play");
+        return;
+    }
+    MpvPlayer* main = player.mainVideoPlayer();
 
     QElapsedTimer ticks;
     qint64 lastTick = -1, longestTick = 0;
@@ -183,51 +151,56 @@ void BM_SqueezeAt1080p50(benchmark::State& state)
         if (lastTick >= 0) longestTick = std::max(longestTick, now - lastTick);
         lastTick = now;
     });
-    const auto serveFor = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            QThread::usleep(200);
-        }
+    const auto serve = [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QThread::usleep(200);
     };
-    serveFor(1000);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        serve();
 
-    double shownRatio = 1, worstFrameGap = 0, worstTick = 0;
+    double dropped = 0, skipped = 0, video = 0, painted = 0, worstTick = 0;
     for (auto _ : state) {
         SqueezeAnimation animation;
         const SqueezeSequence sequence = SqueezeSequence::squeeze(1920, 1080, QRect(480, 0, 1440, 810), 0.5);
-        log.shown.clear();
+        const quint64 frames0 = main->frameCount(), dropped0 = main->droppedFrames();
+        const quint64 skipped0 = player.skippedMainFrames(), painted0 = player.paintedFrames();
         lastTick = -1;
         longestTick = 0;
         ticks.start();
         tenMs.start(10);
-        const qint64 from = log.clock.elapsed();
-        animation.start(*player, sequence);
-        while (animation.running()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            QThread::usleep(200);
+        QElapsedTimer took;
+        took.start();
+        // Range 0: the same two seconds without a squeeze, for comparison.
+        if (state.range(0) == 1) {
+            animation.start(player, sequence);
+            while (animation.running())
+                serve();
+        } else {
+            while (took.elapsed() < SqueezeAnimation::Frames * SqueezeAnimation::FrameMilliseconds)
+                serve();
         }
-        const qint64 took = log.clock.elapsed() - from;
+        state.SetIterationTime(took.nsecsElapsed() / 1e9);
         tenMs.stop();
-        state.SetIterationTime(took / 1e3);
-        qint64 previous = from, gap = 0;
-        for (qint64 at : log.shown) {
-            gap = std::max(gap, at - previous);
-            previous = at;
-        }
-        shownRatio = std::min(shownRatio, log.shown.size() / (took * 50.0 / 1000));
-        worstFrameGap = std::max(worstFrameGap, double(gap));
+        video += double(main->frameCount() - frames0);
+        dropped += double(main->droppedFrames() - dropped0);
+        skipped += double(player.skippedMainFrames() - skipped0);
+        painted += double(player.paintedFrames() - painted0);
         worstTick = std::max(worstTick, double(longestTick));
-        player->SetVideoRect(0, 0, 1920, 1080);
-        serveFor(200);
+        player.SetVideoRect(0, 0, 1920, 1080);
+        settle.restart();
+        while (settle.elapsed() < 300)
+            serve();
     }
-    state.counters["shown_of_50fps"] = shownRatio;
-    state.counters["longest_frame_gap_ms"] = worstFrameGap;
+    state.counters["video_frames"] = video;
+    state.counters["frames_painted"] = painted;
+    state.counters["frames_dropped"] = dropped;
+    state.counters["frames_skipped"] = skipped;
     state.counters["longest_10ms_tick_gap_ms"] = worstTick;
-    player->Stop();
+    player.Stop();
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_SqueezeAt1080p50)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqueezeAt1080p50)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }
