@@ -9,8 +9,8 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/MpvPlayer.h"
 #include "schedule/DayFile.h"
-#include "schedule/SchedulePaths.h"
 #include "schedule/ScheduleOutput.h"
+#include "schedule/SchedulePaths.h"
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/TimeBasedSchedule.h"
 
@@ -128,8 +128,9 @@ void BM_SqueezeAt1080p50(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString clip = dir.path() + "/clip.mp4";
-    QProcess::execute("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=40",
-                                    "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip });
+    QProcess::execute("ffmpeg",
+        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=40", "-c:v",
+            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip });
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     CadmerPlayer player;
     player.widget()->resize(1920, 1080);

@@ -19,8 +19,8 @@ void takeOff(Cadmer& player)
 {
     const NowNextSettings& n = Settings.nowNext;
     player.SetTextLayer(textLayer(), {}, n.NowNextMarginLeft + Settings.positions.NowBGLeft,
-        n.NowNextMarginTop + Settings.positions.NowBGTop, n.NowNextFont, n.NowTextSize, true, n.NowTextItalics != 0,
-        White, -1, 0, 0);
+        n.NowNextMarginTop + Settings.positions.NowBGTop, n.NowNextFont, n.NowTextSize, true,
+        n.NowTextItalics != 0, White, -1, 0, 0);
     player.SetSequenceLayer(backgroundLayer(), {}, 0, 0, 0, 0, 0);
 }
 
@@ -29,8 +29,7 @@ void takeOff(Cadmer& player)
 bool BackInCounter::armForBreak(long long seconds)
 {
     const qint32 margin = Settings.nowNext.BackInSecsMargin;
-    if (margin <= 0 || seconds <= margin)
-        return false;
+    if (margin <= 0 || seconds <= margin) return false;
     arm(qint32(seconds - margin - 3), margin + 1);
     return true;
 }
@@ -43,8 +42,7 @@ void BackInCounter::arm(qint32 countdown, qint32 remaining)
 
 bool BackInCounter::tick(Cadmer& player)
 {
-    if (--BackInCountdown > 0)
-        return true;
+    if (--BackInCountdown > 0) return true;
     BackInShowing = true;
     const NowNextSettings& n = Settings.nowNext;
     const PositionSettings& p = Settings.positions;
@@ -60,16 +58,16 @@ bool BackInCounter::tick(Cadmer& player)
         takeOff(player);
         return false;
     }
-    player.SetTextLayer(textLayer(), TimeText::SecondsToHMS(BackInRemaining).right(5), n.BackinMarginLeft + p.BackinBGLeft,
-        n.BackinMarginTop + p.BackinBGTop, n.NowNextFont, n.NowTextSize, true, n.NowTextItalics != 0, White, -1, 0, 0);
+    player.SetTextLayer(textLayer(), TimeText::SecondsToHMS(BackInRemaining).right(5),
+        n.BackinMarginLeft + p.BackinBGLeft, n.BackinMarginTop + p.BackinBGTop, n.NowNextFont, n.NowTextSize,
+        true, n.NowTextItalics != 0, White, -1, 0, 0);
     player.SetLayerAlpha(backgroundLayer(), 255);
     return true;
 }
 
 void BackInCounter::clear(Cadmer* player)
 {
-    if (BackInShowing && player)
-        takeOff(*player);
+    if (BackInShowing && player) takeOff(*player);
     BackInShowing = false;
     BackInCountdown = 0;
     BackInRemaining = 0;

@@ -19,8 +19,7 @@ void attach(frmMovieData& window)
     QObject::connect(button, &QPushButton::clicked, button, [button] {
         ErrorTrap::show(QStringLiteral("Error when Compressing the Video"), [button] {
             ScheduleOnAir* schedule = ScheduleOnAir::installed();
-            if (!schedule)
-                return;
+            if (!schedule) return;
             schedule->squeeze().cmdCompressVideo_Click();
             button->setText(schedule->squeeze().CompressCaption);
         });

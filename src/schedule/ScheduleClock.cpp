@@ -12,14 +12,12 @@ void ScheduleClock::setFrom(const QTime& system)
 QString ScheduleClock::tick(const QTime& system)
 {
     ++seconds;
-    if (system.second() == 28)
-        seconds = 28;
+    if (system.second() == 28) seconds = 28;
     if (seconds >= 60) {
         seconds = 0;
         if (++minutes >= 60) {
             minutes = 0;
-            if (++hours >= 24)
-                hours = 0;
+            if (++hours >= 24) hours = 0;
         }
     }
     return text();

@@ -3,8 +3,8 @@
 #include "TimeBasedSession.h"
 #include "VerticalSchedule.h"
 #include "VideoSqueeze.h"
-#include "engine/frmPlay.h"
 #include "engine/Links.h"
+#include "engine/frmPlay.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -21,7 +21,10 @@ ScheduleOnAir::~ScheduleOnAir() = default;
 QString ScheduleOnAir::CurrentScheduledList() { return m_session->schedule.CurrentScheduledList; }
 void ScheduleOnAir::TBPLout() { m_session->TBPLout(); }
 void ScheduleOnAir::ContinueWhatever() { m_session->schedule.ContinueWhatever(); }
-void ScheduleOnAir::armBackIn(qint32 countdown, qint32 remaining) { m_session->armBackIn(countdown, remaining); }
+void ScheduleOnAir::armBackIn(qint32 countdown, qint32 remaining)
+{
+    m_session->armBackIn(countdown, remaining);
+}
 void ScheduleOnAir::sessionStopped()
 {
     m_session->sessionStopped();
@@ -40,4 +43,7 @@ void ScheduleOnAir::tmrTBVertAds_Timer()
         window->tmrTBVertAds->stop(); // an empty schedule: off until the next session
 }
 
-ScheduleOnAir* ScheduleOnAir::installed() { return dynamic_cast<ScheduleOnAir*>(&Links::get<ScheduleLink>()); }
+ScheduleOnAir* ScheduleOnAir::installed()
+{
+    return dynamic_cast<ScheduleOnAir*>(&Links::get<ScheduleLink>());
+}

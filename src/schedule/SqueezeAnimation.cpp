@@ -11,7 +11,8 @@ SqueezeAnimation::SqueezeAnimation()
 {
     tmrFrame->setTimerType(Qt::PreciseTimer);
     tmrFrame->setInterval(FrameMilliseconds);
-    connect(tmrFrame, &QTimer::timeout, this, [this] { ErrorTrap::ignore(QStringLiteral("SQZ"), [this] { frame(); }); });
+    connect(tmrFrame, &QTimer::timeout, this,
+        [this] { ErrorTrap::ignore(QStringLiteral("SQZ"), [this] { frame(); }); });
 }
 
 void SqueezeAnimation::start(Cadmer& player, const SqueezeSequence& sequence, std::function<void()> done)
@@ -28,8 +29,7 @@ bool SqueezeAnimation::running() const { return m_player != nullptr; }
 
 void SqueezeAnimation::frame()
 {
-    if (!m_player)
-        return;
+    if (!m_player) return;
     ++m_frame;
     if (m_frame >= Frames) {
         finish();
@@ -42,13 +42,11 @@ void SqueezeAnimation::frame()
 void SqueezeAnimation::finish(bool runDone)
 {
     tmrFrame->stop();
-    if (!m_player)
-        return;
+    if (!m_player) return;
     send(m_sequence.passes() - 1);
     m_player = nullptr;
     auto done = std::exchange(m_done, {});
-    if (done && runDone)
-        done();
+    if (done && runDone) done();
 }
 
 void SqueezeAnimation::send(int pass)

@@ -13,12 +13,13 @@ int rounded(double value) { return int(Vb::roundHalfEven(value)); }
 
 }
 
-SqueezeSequence SqueezeSequence::squeeze(double frameWidth, double frameHeight, const QRect& target, double step)
+SqueezeSequence SqueezeSequence::squeeze(
+    double frameWidth, double frameHeight, const QRect& target, double step)
 {
     SqueezeSequence s;
     s.m_origin = QRect(0, 0, rounded(frameWidth), rounded(frameHeight));
-    s.m_sizes = { target.x() / double(Steps), target.y() / double(Steps), (frameWidth - target.width()) / Steps,
-        (frameHeight - target.height()) / Steps };
+    s.m_sizes = { target.x() / double(Steps), target.y() / double(Steps),
+        (frameWidth - target.width()) / Steps, (frameHeight - target.height()) / Steps };
     s.m_step = step;
     s.m_passes = passesOf(step);
     return s;

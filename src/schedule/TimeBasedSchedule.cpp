@@ -1,9 +1,9 @@
 #include "TimeBasedSchedule.h"
 
 #include "DayFile.h"
+#include "ScheduleOutput.h"
 #include "SchedulePaths.h"
 #include "SlotPlacement.h"
-#include "ScheduleOutput.h"
 #include "WizardAdEntry.h"
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
@@ -29,8 +29,7 @@ QString currentPlaylist() { return DataFiles::currentPlaylist(App.DataFolder); }
 QString withoutMarks(QString entry, bool removeNonStop)
 {
     entry.remove(QStringLiteral("CONT:"));
-    if (removeNonStop)
-        entry.remove(QStringLiteral("NS:"));
+    if (removeNonStop) entry.remove(QStringLiteral("NS:"));
     return entry.trimmed();
 }
 
@@ -51,8 +50,7 @@ QList<DayScheduleSlot> todaysSlots(const QDate& today)
 {
     const QString path = SchedulePaths::dayFile(today);
     QList<DayScheduleSlot> day = DayFile::read(path);
-    if (!day.isEmpty())
-        return day;
+    if (!day.isEmpty()) return day;
     for (int n = 0; n < DayFile::SlotsADay; ++n) {
         DayScheduleSlot slot;
         slot.SlotTime = QTime(0, 0).addSecs(n * 300).toString(QStringLiteral("HH:mm:ss"));
@@ -73,11 +71,14 @@ QString parkedList() { return App.DataFolder + QStringLiteral("\\temp\\tempplayl
 QString wizardPlaylist() { return SchedulePaths::adLists() + QStringLiteral("\\WIZADFILE.TMP"); }
 QString slotLog(const QDate& date)
 {
-    return DataFiles::playLogs(App.DataFolder) + '\\' + QLocale::c().toString(date, QStringLiteral("ddMMMyyyy"))
-        + QStringLiteral(".tyl");
+    return DataFiles::playLogs(App.DataFolder) + '\\'
+        + QLocale::c().toString(date, QStringLiteral("ddMMMyyyy")) + QStringLiteral(".tyl");
 }
 QString bareEntry(const QString& entry) { return withoutMarks(entry, true); }
-QString displayName(const QString& entry) { return bareEntry(entry).chopped(qMin(4, int(bareEntry(entry).size()))); }
+QString displayName(const QString& entry)
+{
+    return bareEntry(entry).chopped(qMin(4, int(bareEntry(entry).size())));
+}
 
 }
 
@@ -121,12 +122,10 @@ void TimeBasedSchedule::TBFindWhattoStartWith(const QDateTime& now)
     for (int i = 0; i + 1 < day.size(); ++i) {
         const DayScheduleSlot& slot = day[i];
         const QString time = slot.SlotTime.trimmed();
-        if (time == nearest)
-            FillerFolderNo = fillerCode(slot.FillerNo);
+        if (time == nearest) FillerFolderNo = fillerCode(slot.FillerNo);
         const QTime at = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
         const int elapsed = at.isValid() ? at.secsTo(present) : 0;
-        if (elapsed <= 0)
-            continue; // not begun: a slot at the present second fires on the first tick
+        if (elapsed <= 0) continue; // not begun: a slot at the present second fires on the first tick
         if (!slot.MovieTrack.trimmed().isEmpty()) {
             lastMFile = slot.MovieTrack.trimmed();
             lastMDur = slot.MovDur;
@@ -223,10 +222,8 @@ void TimeBasedSchedule::tick(const QString& clockText, const QDateTime& now)
     noteNextSlot(day, now);
     for (const DayScheduleSlot& slot : day) {
         const QString time = slot.SlotTime.trimmed();
-        if (time.isEmpty() || m_fired.contains(time) || time > clockText)
-            continue;
-        if (time < from || (time == from && !fromIncluded))
-            continue;
+        if (time.isEmpty() || m_fired.contains(time) || time > clockText) continue;
+        if (time < from || (time == from && !fromIncluded)) continue;
         m_fired.insert(time);
         ErrorTrap::ignore(QStringLiteral("TBPlayoutTick"), [&] { fireSlot(slot, now); });
     }
@@ -239,7 +236,8 @@ void TimeBasedSchedule::noteNextSlot(const QList<DayScheduleSlot>& day, const QD
     for (const DayScheduleSlot& slot : day) {
         const QString movie = slot.MovieTrack.trimmed();
         if (slot.SlotTime.trimmed() > present && !movie.isEmpty()) {
-            NextScheduledList = movie.startsWith(Live) ? QStringLiteral("LIVE") : TimeBasedFiles::displayName(movie);
+            NextScheduledList
+                = movie.startsWith(Live) ? QStringLiteral("LIVE") : TimeBasedFiles::displayName(movie);
             NextScheduledTime = slot.SlotTime.trimmed();
             return;
         }
@@ -265,15 +263,12 @@ void TimeBasedSchedule::adSlot(const DayScheduleSlot& slot, const QDateTime& now
 {
     const QString entry = slot.AdTrack.trimmed();
     const bool wizard = entry.startsWith(QStringLiteral("WIZ"));
-    if (!wizard)
-        AdNonStop = entry.startsWith(QStringLiteral("NS:"));
-    if (MovieNonStop || (wizard && AdNonStop))
-        return;
+    if (!wizard) AdNonStop = entry.startsWith(QStringLiteral("NS:"));
+    if (MovieNonStop || (wizard && AdNonStop)) return;
 
     RestartMovieAfterAds = false;
     AdSecsSinceMovieSlot = 0;
-    if (!AdTrackActive && !MovieTrackActive)
-        ResumeAfterAds = Fillers;
+    if (!AdTrackActive && !MovieTrackActive) ResumeAfterAds = Fillers;
     if (MovieTrackActive) {
         ResumeAfterAds = CurrentMovieTrack;
         if (CurrentMovieTrack != Live)
@@ -307,8 +302,7 @@ void TimeBasedSchedule::adSlot(const DayScheduleSlot& slot, const QDateTime& now
 void TimeBasedSchedule::movieSlot(const DayScheduleSlot& slot)
 {
     const QString entry = slot.MovieTrack.trimmed();
-    if (entry.startsWith(QStringLiteral("CONT:")))
-        return;
+    if (entry.startsWith(QStringLiteral("CONT:"))) return;
     LiveCounting = false; // a new movie slot ends a live slot's count
     MovieNonStop = entry.startsWith(QStringLiteral("NS:"));
     ResumeAfterAds = Fillers;
@@ -326,8 +320,7 @@ void TimeBasedSchedule::movieSlot(const DayScheduleSlot& slot)
         m_output.liveMinutesStarted();
         return;
     }
-    if (!copyListOver(SchedulePaths::movieLists(), CurrentMovieTrack))
-        return;
+    if (!copyListOver(SchedulePaths::movieLists(), CurrentMovieTrack)) return;
     CurrentScheduledList = TimeBasedFiles::displayName(CurrentMovieTrack);
     m_output.playCurrentList();
 }
@@ -368,21 +361,16 @@ void TimeBasedSchedule::ContinueWhatever()
 
 void TimeBasedSchedule::liveMinuteTick()
 {
-    if (!LiveCounting)
-        return;
+    if (!LiveCounting) return;
     LiveMinutesElapsed += 1;
-    if (LiveMinutesElapsed < LiveMinutes)
-        return;
+    if (LiveMinutesElapsed < LiveMinutes) return;
     LiveCounting = false;
     // The live slot is over: it must not start live again. Live on air
     // gives way to fillers; an ad break running now brings fillers back
     // instead of live.
-    if (lastMFile == Live)
-        lastMFile.clear();
-    if (ResumeAfterAds == Live)
-        ResumeAfterAds = Fillers;
-    if (MovieTrackActive && CurrentMovieTrack == Live)
-        ContinueWhatever();
+    if (lastMFile == Live) lastMFile.clear();
+    if (ResumeAfterAds == Live) ResumeAfterAds = Fillers;
+    if (MovieTrackActive && CurrentMovieTrack == Live) ContinueWhatever();
 }
 
 void TimeBasedSchedule::DeletePoweroffVideos2007Ost4(double& secs)
@@ -390,10 +378,8 @@ void TimeBasedSchedule::DeletePoweroffVideos2007Ost4(double& secs)
     const QString path = currentPlaylist();
     const QByteArray bytes = PlaylistFile::readBytes(path);
     const QList<PlaylistEntry> entries = PlaylistFile::decode(bytes);
-    if (entries.isEmpty())
-        return;
-    if (Settings.playout.TimeBasedPlayout == 0)
-        secs = secs >= 10 ? secs - 5 : 0;
+    if (entries.isEmpty()) return;
+    if (Settings.playout.TimeBasedPlayout == 0) secs = secs >= 10 ? secs - 5 : 0;
     double passed = 0;
     for (int i = 0; i < entries.size(); ++i) {
         if (entries[i].Duration >= secs - passed) {
@@ -413,8 +399,7 @@ void TimeBasedSchedule::MakeWIZADFILE(const QString& slotCode, const QDateTime& 
     for (const WizardAdEntry& ad : SlotListFile::read(SchedulePaths::wizardSlotList(slotCode))) {
         const QDate from = QDate::fromString(ad.FromDate.trimmed(), format);
         const QDate to = QDate::fromString(ad.ToDate.trimmed(), format);
-        if (!from.isValid() || !to.isValid() || now.date() < from || now.date() > to)
-            continue;
+        if (!from.isValid() || !to.isValid() || now.date() < from || now.date() > to) continue;
         PlaylistEntry e;
         e.Time = QStringLiteral("12:00:00");
         e.File = ad.AdFile.trimmed();

@@ -39,8 +39,9 @@ TimeBasedSession::TimeBasedSession()
 {
     // A failing second is logged and skipped: a dialog a second would bury the operator window.
     const auto every = [this](QTimer* t, const char* tag, void (TimeBasedSession::*handler)()) {
-        connect(t, &QTimer::timeout, this,
-            [this, tag, handler] { ErrorTrap::ignore(QLatin1String(tag), [this, handler] { (this->*handler)(); }); });
+        connect(t, &QTimer::timeout, this, [this, tag, handler] {
+            ErrorTrap::ignore(QLatin1String(tag), [this, handler] { (this->*handler)(); });
+        });
     };
     every(tmrTimebasedPlayout, "TBPlayout", &TimeBasedSession::tmrTimebasedPlayout_Timer);
     every(tmrLiveinTB, "LiveinTB", &TimeBasedSession::tmrLiveinTB_Timer);
@@ -97,8 +98,7 @@ void TimeBasedSession::tmrTimebasedPlayout_Timer()
 void TimeBasedSession::tmrLiveinTB_Timer()
 {
     schedule.liveMinuteTick();
-    if (!schedule.LiveCounting)
-        tmrLiveinTB->stop();
+    if (!schedule.LiveCounting) tmrLiveinTB->stop();
 }
 
 void TimeBasedSession::tmrBackIn_Timer()
@@ -106,8 +106,7 @@ void TimeBasedSession::tmrBackIn_Timer()
     frmPlay* window = frmPlay::loaded();
     if (!window || !backIn.tick(window->Cadmer1())) {
         tmrBackIn->stop();
-        if (!window)
-            backIn.clear(nullptr);
+        if (!window) backIn.clear(nullptr);
     }
 }
 
@@ -127,45 +126,36 @@ bool TimeBasedSession::eventFilter(QObject* watched, QEvent* event)
 void TimeBasedSession::playCurrentList()
 {
     frmMovieData* operatorWindow = frmMovieData::loaded();
-    if (!operatorWindow)
-        return;
+    if (!operatorWindow) return;
     operatorWindow->LoadPlayAviTIMEBASED();
     operatorWindow->PictureCover->hide();
-    if (frmPlay* window = frmPlay::loaded())
-        window->queue().PLAYINGSPOTADSCURRENTLY = false;
-    if (OutputWindow* out = output())
-        out->PlayTopVideo();
+    if (frmPlay* window = frmPlay::loaded()) window->queue().PLAYINGSPOTADSCURRENTLY = false;
+    if (OutputWindow* out = output()) out->PlayTopVideo();
 }
 
 void TimeBasedSession::startLive()
 {
-    if (frmPlay* window = frmPlay::loaded())
-        window->queue().PLAYINGSPOTADSCURRENTLY = false;
-    if (OutputWindow* out = output())
-        out->LiveStart();
+    if (frmPlay* window = frmPlay::loaded()) window->queue().PLAYINGSPOTADSCURRENTLY = false;
+    if (OutputWindow* out = output()) out->LiveStart();
 }
 
 void TimeBasedSession::liveMinutesStarted() { tmrLiveinTB->start(); }
 
 void TimeBasedSession::sessionGoesLive()
 {
-    if (frmMovieData* operatorWindow = frmMovieData::loaded())
-        operatorWindow->cmdStartLive_Click();
+    if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->cmdStartLive_Click();
 }
 
 void TimeBasedSession::playFillers(int folderNo)
 {
     frmMovieData* operatorWindow = frmMovieData::loaded();
-    if (!operatorWindow)
-        return;
+    if (!operatorWindow) return;
     operatorWindow->LoadPlayAviTIMEBASED();
     Links::call(&FillersLink::SetFillerPath, folderNo);
     frmPlay* window = frmPlay::loaded();
-    if (!window)
-        return;
+    if (!window) return;
     window->queue().PLAYINGSPOTADSCURRENTLY = false;
-    if (window->queue().PLAYINGFILLER)
-        return; // fillers already on air go on
+    if (window->queue().PLAYINGFILLER) return; // fillers already on air go on
     Settings.run.PlayPosition = 0;
     Links::call(&FillersLink::MakeRandomChart2011);
     Links::call(&FillersLink::PlayFillers);
@@ -184,6 +174,5 @@ void TimeBasedSession::fillerFolderChanged(int folderNo)
 
 void TimeBasedSession::adBreakStarted(long long seconds)
 {
-    if (backIn.armForBreak(seconds))
-        tmrBackIn->start();
+    if (backIn.armForBreak(seconds)) tmrBackIn->start();
 }

@@ -37,8 +37,7 @@ QList<VerticalAdSlot> read()
 {
     QList<VerticalAdSlot> entries;
     const QString file = path();
-    if (!WinPath::fileExists(file))
-        return entries;
+    if (!WinPath::fileExists(file)) return entries;
     const QList<Record> all = RecordFile::readAll(file, VerticalAdSlot::SlotLength);
     const int count = std::min(
         int(Vb::roundHalfEven(double(QFileInfo(WinPath::toLocal(file)).size()) / VerticalAdSlot::SlotLength)),
@@ -82,16 +81,13 @@ bool VerticalScheduleCheck::tick(const QDateTime& now, VideoSqueeze& squeeze)
     m_lastSecond = second;
     // Entries start on a minute's second 00: nothing to look at without one.
     const int minuteStart = (first + 59) / 60 * 60;
-    if (minuteStart > second)
-        return true;
+    if (minuteStart > second) return true;
 
     const QList<VerticalAdSlot> entries = VerticalScheduleFile::read();
-    if (entries.isEmpty())
-        return false;
+    if (entries.isEmpty()) return false;
     for (const VerticalAdSlot& slot : entries) {
         const QTime time = QTime::fromString(slot.Time.trimmed(), QStringLiteral("HH:mm"));
-        if (!time.isValid())
-            continue;
+        if (!time.isValid()) continue;
         const int at = time.msecsSinceStartOfDay() / 1000;
         if (at >= first && at <= second) {
             squeeze.ContractVideoScheduled(slot.File.trimmed(), slot.Seconds);

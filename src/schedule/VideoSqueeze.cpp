@@ -48,8 +48,9 @@ VideoSqueeze::VideoSqueeze()
 {
     fileVbanners->setPattern(QStringLiteral("*.bmp;*.jpg;*.swf"));
     const auto every = [this](QTimer* t, const char* tag, void (VideoSqueeze::*handler)()) {
-        connect(t, &QTimer::timeout, this,
-            [this, tag, handler] { ErrorTrap::ignore(QLatin1String(tag), [this, handler] { (this->*handler)(); }); });
+        connect(t, &QTimer::timeout, this, [this, tag, handler] {
+            ErrorTrap::ignore(QLatin1String(tag), [this, handler] { (this->*handler)(); });
+        });
     };
     every(tmrSWFVA, "SWFVA", &VideoSqueeze::tmrSWFVA_Timer);
     every(tmrTBVertAdsDur, "TBVADUR", &VideoSqueeze::tmrTBVertAdsDur_Timer);
@@ -57,32 +58,30 @@ VideoSqueeze::VideoSqueeze()
 
 VideoSqueeze::~VideoSqueeze() { delete fileVbanners; }
 
-int VideoSqueeze::bannerLayer() const { return overlayLayerTable().layer(overlayLayerTable().VerticalBanner); }
+int VideoSqueeze::bannerLayer() const
+{
+    return overlayLayerTable().layer(overlayLayerTable().VerticalBanner);
+}
 
 bool VideoSqueeze::squeezeBarred(frmPlay& window, bool checkSpotAds) const
 {
     const PlayoutQueue& queue = window.queue();
-    if (queue.ComingUpShown)
-        return true;
-    if (checkSpotAds && queue.PLAYINGSPOTADSCURRENTLY)
-        return true;
+    if (queue.ComingUpShown) return true;
+    if (checkSpotAds && queue.PLAYINGSPOTADSCURRENTLY) return true;
     return queue.PLAYINGFILLER && Settings.scroll.RunVertForFillers == 0;
 }
 
 void VideoSqueeze::ContractVideo()
 {
     frmPlay* window = frmPlay::loaded();
-    if (!window)
-        return;
+    if (!window) return;
     try {
         fileVbanners->setFolder(bannerFolder());
     } catch (const RuntimeError&) {
         // A missing banner folder squeezes nothing.
     }
-    if (squeezeBarred(*window, true) || fileVbanners->count() == 0)
-        return;
-    if (BannerIndex >= fileVbanners->count())
-        BannerIndex = 0;
+    if (squeezeBarred(*window, true) || fileVbanners->count() == 0) return;
+    if (BannerIndex >= fileVbanners->count()) BannerIndex = 0;
     const QString banner = fileVbanners->item(BannerIndex)->text();
     ++BannerIndex;
     contract(*window, banner);
@@ -124,8 +123,7 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
     VideoSqueezed = 1;
     QPointer<frmPlay> guard(&window);
     animation.start(window.Cadmer1(), sequence, [this, guard] {
-        if (guard && VideoSqueezed == 1)
-            showBanner(*guard);
+        if (guard && VideoSqueezed == 1) showBanner(*guard);
     });
 }
 
@@ -165,8 +163,7 @@ void VideoSqueeze::hideFamilies(frmPlay& window)
 void VideoSqueeze::ExpandVideo()
 {
     frmPlay* window = frmPlay::loaded();
-    if (!window || squeezeBarred(*window, true) || fileVbanners->count() == 0)
-        return;
+    if (!window || squeezeBarred(*window, true) || fileVbanners->count() == 0) return;
     animation.finish(); // a squeeze still walking ends at its last rectangle, banner shown
     Cadmer& player = window->Cadmer1();
     const QImage image = bannerImage(*window);
@@ -177,8 +174,7 @@ void VideoSqueeze::ExpandVideo()
     VideoSqueezed = 0;
     QPointer<frmPlay> guard(window);
     animation.start(player, SqueezeSequence::unsqueeze(animation.last, m_steps), [this, guard] {
-        if (guard)
-            restoreFamilies(*guard);
+        if (guard) restoreFamilies(*guard);
     });
 }
 
@@ -194,8 +190,7 @@ void VideoSqueeze::restoreFamilies(frmPlay& window)
     Links::call(&OverlaysLink::EnableLogos);
     Links::call(&OverlaysLink::ShowTimeBoxNow);
     window.ShowMovieNameContinuous();
-    if (Links::call(&NewsLink::BreakingNewsOnAir) == 1)
-        Links::call(&NewsLink::ShowBreakingNews, 1);
+    if (Links::call(&NewsLink::BreakingNewsOnAir) == 1) Links::call(&NewsLink::ShowBreakingNews, 1);
 }
 
 void VideoSqueeze::ContractVideoScheduled(const QString& banner, int seconds)
@@ -213,8 +208,7 @@ void VideoSqueeze::ContractVideoScheduled(const QString& banner, int seconds)
         fileVbanners->setFolder(bannerFolder());
     } catch (const RuntimeError&) {
     }
-    if (squeezeBarred(*window, true))
-        return;
+    if (squeezeBarred(*window, true)) return;
     contract(*window, banner);
     ScheduledSqueezeElapsed = 0;
     ScheduledSqueezeSeconds = seconds;
@@ -224,8 +218,7 @@ void VideoSqueeze::ContractVideoScheduled(const QString& banner, int seconds)
 void VideoSqueeze::ExpandVideoScheduled()
 {
     frmPlay* window = frmPlay::loaded();
-    if (window && !window->queue().ComingUpShown)
-        ExpandVideo();
+    if (window && !window->queue().ComingUpShown) ExpandVideo();
 }
 
 void VideoSqueeze::tmrTBVertAdsDur_Timer()
@@ -234,8 +227,7 @@ void VideoSqueeze::tmrTBVertAdsDur_Timer()
         tmrTBVertAdsDur->stop();
         return;
     }
-    if (++ScheduledSqueezeElapsed < ScheduledSqueezeSeconds)
-        return;
+    if (++ScheduledSqueezeElapsed < ScheduledSqueezeSeconds) return;
     tmrTBVertAdsDur->stop();
     ExpandVideoScheduled();
 }
@@ -244,7 +236,8 @@ void VideoSqueeze::cmdCompressVideo_Click()
 {
     frmPlay* window = frmPlay::loaded();
     if (window && window->queue().PLAYINGSPOTADSCURRENTLY) {
-        SharedHelpers::ShowMessage(QStringLiteral("Cannot Compress Video when a \r\nFull Screen Ad is Playing...."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Cannot Compress Video when a \r\nFull Screen Ad is Playing...."));
         return;
     }
     if (CompressCaption == u"Compress") {
@@ -269,8 +262,7 @@ void VideoSqueeze::tmrBannerAds_Timer()
         return;
     }
     if (s.CompressInterval == 0) {
-        if (frmPlay* window = frmPlay::loaded())
-            window->setBannerAdsRunning(false);
+        if (frmPlay* window = frmPlay::loaded()) window->setBannerAdsRunning(false);
         return;
     }
     if (BannerCycleSeconds >= s.CompressInterval) {
@@ -297,8 +289,7 @@ void VideoSqueeze::undoSqueeze()
     VideoSqueezed = 0;
     animation.finish(false);
     tmrSWFVA->stop();
-    if (frmPlay* window = frmPlay::loaded())
-        window->Cadmer1().SetLayerAlpha(bannerLayer(), 0);
+    if (frmPlay* window = frmPlay::loaded()) window->Cadmer1().SetLayerAlpha(bannerLayer(), 0);
 }
 
 void VideoSqueeze::stop()

@@ -64,8 +64,8 @@ frmVerticalAdSch::frmVerticalAdSch()
     layout->addWidget(Command2, 7, 1);
     layout->addWidget(new QLabel(QStringLiteral("Play List :"), this), 8, 0);
     MSHFlexGrid1 = named(new QTableWidget(0, 4, this), "MSHFlexGrid1");
-    MSHFlexGrid1->setHorizontalHeaderLabels({ QStringLiteral("Time"), QStringLiteral("Flash File"),
-        QStringLiteral("Seconds"), QString() });
+    MSHFlexGrid1->setHorizontalHeaderLabels(
+        { QStringLiteral("Time"), QStringLiteral("Flash File"), QStringLiteral("Seconds"), QString() });
     MSHFlexGrid1->setColumnWidth(TimeColumn, 100);
     MSHFlexGrid1->setColumnWidth(FileColumn, 200);
     MSHFlexGrid1->setColumnWidth(SecondsColumn, 67);
@@ -80,14 +80,18 @@ frmVerticalAdSch::frmVerticalAdSch()
     Command4 = named(new QPushButton(QStringLiteral("E&xit"), this), "Command4");
     layout->addWidget(Command3, 11, 1);
     layout->addWidget(Command4, 11, 2);
-    ScheduleWindows::dress(this, QStringLiteral("Time Based Vertical Ads"), ScheduleWindows::CloseBox, Command4,
-        QStringLiteral("\\QD-VerticalAdSchedule"));
+    ScheduleWindows::dress(this, QStringLiteral("Time Based Vertical Ads"), ScheduleWindows::CloseBox,
+        Command4, QStringLiteral("\\QD-VerticalAdSchedule"));
 
     const QString trap = QStringLiteral("Error in Time Based Vertical Ads ");
-    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, trap + "FILE", [this](auto&&...) { File1_Click(); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap + "ADD", [this](auto&&...) { Command1_Click(); });
-    ErrorTrap::connect(Command2, &QPushButton::clicked, this, trap + "REM", [this](auto&&...) { Command2_Click(); });
-    ErrorTrap::connect(Command3, &QPushButton::clicked, this, trap + "SAVE", [this](auto&&...) { Command3_Click(); });
+    ErrorTrap::connect(
+        File1, &QListWidget::itemClicked, this, trap + "FILE", [this](auto&&...) { File1_Click(); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, trap + "ADD", [this](auto&&...) { Command1_Click(); });
+    ErrorTrap::connect(
+        Command2, &QPushButton::clicked, this, trap + "REM", [this](auto&&...) { Command2_Click(); });
+    ErrorTrap::connect(
+        Command3, &QPushButton::clicked, this, trap + "SAVE", [this](auto&&...) { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, &QWidget::close);
 
     Check1->setChecked(Settings.scroll.TBVerticalAds == 1);
@@ -135,17 +139,14 @@ void frmVerticalAdSch::File1_Click()
 void frmVerticalAdSch::Command1_Click()
 {
     const QString seconds = txtDuration->text(), hour = txtTime1->text(), minute = txtTime2->text();
-    if (seconds.isEmpty() || hour.isEmpty() || minute.isEmpty())
-        return;
+    if (seconds.isEmpty() || hour.isEmpty() || minute.isEmpty()) return;
     const double h = Vb::Val(hour), m = Vb::Val(minute);
-    if (h < 0 || h > 23 || m < 0 || m > 59)
-        return;
+    if (h < 0 || h > 23 || m < 0 || m > 59) return;
     if (Vb::Val(seconds) > 600) {
         SharedHelpers::ShowMessage(QStringLiteral("Duration cannot be of more than 600 seconds"));
         return;
     }
-    if (File1->fileName().isEmpty())
-        return;
+    if (File1->fileName().isEmpty()) return;
     const int row = MSHFlexGrid1->rowCount();
     MSHFlexGrid1->insertRow(row);
     const QString time = QStringLiteral("%1:%2")
@@ -162,8 +163,7 @@ void frmVerticalAdSch::Command1_Click()
 void frmVerticalAdSch::Command2_Click()
 {
     const int row = MSHFlexGrid1->currentRow();
-    if (row >= 0)
-        MSHFlexGrid1->removeRow(row);
+    if (row >= 0) MSHFlexGrid1->removeRow(row);
 }
 
 void frmVerticalAdSch::Command3_Click()

@@ -1,7 +1,8 @@
+#include "schedule/BackInCounter.h"
+
 #include "ScheduleFixture.h"
 #include "engine/OverlayLayerTable.h"
 #include "platform/CadmerDouble.h"
-#include "schedule/BackInCounter.h"
 
 namespace {
 
@@ -55,8 +56,10 @@ TEST_F(BackInCounterTest, ShowsTheLastSecondsOfTheBreakAndTakesItselfOff)
     ASSERT_GE(seen.size(), 4);
     EXPECT_EQ(seen[0], "87 SetSequenceLayer(" + bg + ", \"\", 0, 0, 0, 0, 0)");
     EXPECT_EQ(seen[1], "87 SetSequenceLayer(" + bg + ", \"C:\\Skins\\BackIn\\*.png\", 100, 200, 0, 255, 1)");
-    EXPECT_EQ(seen[2], "87 SetTextLayer(" + tx + ", \"00:10\", 105, 206, \"Arial\", 20, True, False, 16777215, -1, 0, 0)");
-    EXPECT_TRUE(seen.contains("97 SetTextLayer(" + tx + ", \"00:00\", 105, 206, \"Arial\", 20, True, False, 16777215, -1, 0, 0)"));
+    EXPECT_EQ(seen[2],
+        "87 SetTextLayer(" + tx + ", \"00:10\", 105, 206, \"Arial\", 20, True, False, 16777215, -1, 0, 0)");
+    EXPECT_TRUE(seen.contains(
+        "97 SetTextLayer(" + tx + ", \"00:00\", 105, 206, \"Arial\", 20, True, False, 16777215, -1, 0, 0)"));
     EXPECT_EQ(seen.last(), "98 off");
     EXPECT_TRUE(seen.contains("98 SetSequenceLayer(" + bg + ", \"\", 0, 0, 0, 0, 0)"));
     EXPECT_FALSE(counter.BackInShowing);

@@ -1,9 +1,10 @@
+#include "schedule/TimeBasedSchedule.h"
+
 #include "ScheduleFixture.h"
+#include "platform/TextFile.h"
 #include "schedule/ScheduleClock.h"
 #include "schedule/ScheduleOutput.h"
-#include "schedule/TimeBasedSchedule.h"
 #include "schedule/WizardAdEntry.h"
-#include "platform/TextFile.h"
 
 #include <QDateTime>
 
@@ -296,8 +297,7 @@ TEST_F(TimeBasedScheduleTest, SessionStartsPartWayIntoWhateverShouldBeOnAir)
         PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
         schedule.TBFindWhattoStartWith(at(c.now));
         EXPECT_EQ(output.calls, QStringList({ c.call })) << c.now;
-        if (!c.onAir.isEmpty())
-            EXPECT_EQ(onAir(), c.onAir) << c.now;
+        if (!c.onAir.isEmpty()) EXPECT_EQ(onAir(), c.onAir) << c.now;
         EXPECT_EQ(Settings.run.PlayPosition, c.position) << c.now;
         EXPECT_EQ(schedule.CurrentScheduledList, c.scheduled) << c.now;
     }

@@ -1,7 +1,10 @@
 // The time-based session on the operator window with the output window
 // loaded on the recording player: Start Play, the clock, the end of a list
 // and Stop.
+#include "schedule/TimeBasedSession.h"
+
 #include "ScheduleFixture.h"
+#include "support/DoublePlayers.h"
 #include "engine/Links.h"
 #include "engine/OutputRegistration.h"
 #include "engine/frmPlay.h"
@@ -11,7 +14,6 @@
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/ScheduleOnAir.h"
-#include "schedule/TimeBasedSession.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -39,13 +41,16 @@ protected:
     {
         frmMovieData::unload();
         OutputWindows::setFactory({});
-        Players::setFactory({});
+        useDoublePlayers();
         MpvPlayer::setGlobalOptions({});
         ScheduleTest::TearDown();
         Links::resetAll();
     }
 
-    static TimeBasedSession& session() { return dynamic_cast<ScheduleOnAir&>(Links::get<ScheduleLink>()).session(); }
+    static TimeBasedSession& session()
+    {
+        return dynamic_cast<ScheduleOnAir&>(Links::get<ScheduleLink>()).session();
+    }
     frmMovieData& window() { return frmMovieData::load(); }
     CadmerDouble& output() { return *static_cast<CadmerDouble*>(window().outputWindow()->Cadmer1()); }
 
@@ -143,9 +148,9 @@ TEST_F(TimeBasedSessionTest, RealPlayerStartsTheRightEntryFromTheRightSecond)
 {
     for (auto [name, seconds] : { std::pair { "Alpha.mp4", 3 }, std::pair { "Beta.mp4", 8 } })
         QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", QString("testsrc=size=160x120:rate=25:duration=%1").arg(seconds),
-                "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-                local(QString("Media/Movies/") + name) });
+            { "-v", "error", "-y", "-f", "lavfi", "-i",
+                QString("testsrc=size=160x120:rate=25:duration=%1").arg(seconds), "-c:v", "libx264",
+                "-preset", "ultrafast", "-pix_fmt", "yuv420p", local(QString("Media/Movies/") + name) });
     PlaylistEntry alpha, beta;
     alpha.Time = beta.Time = "12:00:00";
     alpha.File = "Alpha.mp4";

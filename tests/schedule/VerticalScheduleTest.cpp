@@ -1,9 +1,10 @@
 // VerticalSchedule.ref and its editor.
+#include "schedule/VerticalSchedule.h"
+
 #include "ScheduleFixture.h"
 #include "core/SettingsFile.h"
 #include "platform/ProfileFile.h"
 #include "schedule/FileListBox.h"
-#include "schedule/VerticalSchedule.h"
 #include "schedule/frmVerticalAdSch.h"
 
 #include <QCheckBox>
@@ -32,8 +33,7 @@ protected:
         e.txtTime2->setText(minute);
         e.txtDuration->setText(seconds);
         e.File1->setCurrentRow(-1);
-        if (!file.isEmpty())
-            e.File1->select(file);
+        if (!file.isEmpty()) e.File1->select(file);
         e.Command1_Click();
     }
     QStringList row(int n)
@@ -53,9 +53,10 @@ TEST_F(VerticalScheduleTest, FileRoundTripsByteForByte)
 {
     VerticalScheduleFile::write({ { "09:05", "a.bmp", 30, "" }, { "21:00", "b.swf", -1, "" } });
     QByteArray expected;
-    for (auto [time, file, low, high] : { std::tuple { "09:05", "a.bmp", '\x1e', '\0' },
-             std::tuple { "21:00", "b.swf", '\xff', '\xff' } })
-        expected += text(time, 50) + text(file, 100) + QByteArray().append(low).append(high) + text("", 20) + QByteArray(170, '\0');
+    for (auto [time, file, low, high] :
+        { std::tuple { "09:05", "a.bmp", '\x1e', '\0' }, std::tuple { "21:00", "b.swf", '\xff', '\xff' } })
+        expected += text(time, 50) + text(file, 100) + QByteArray().append(low).append(high) + text("", 20)
+            + QByteArray(170, '\0');
     const QByteArray stored = bytes("Pellior3/VerticalSchedule.ref");
     EXPECT_EQ(stored, expected);
     const QList<VerticalAdSlot> read = VerticalScheduleFile::read();

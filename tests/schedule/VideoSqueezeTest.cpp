@@ -1,5 +1,7 @@
 // The squeeze-back: its rectangles, the animation over output frames, the
 // banner on its layer, the hidden overlays, the interval cycle and the button.
+#include "schedule/VideoSqueeze.h"
+
 #include "ScheduleFixture.h"
 #include "engine/Links.h"
 #include "engine/OverlayLayerTable.h"
@@ -11,7 +13,6 @@
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/SqueezeSequence.h"
 #include "schedule/VerticalSchedule.h"
-#include "schedule/VideoSqueeze.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -71,8 +72,7 @@ protected:
     {
         QStringList found;
         for (const QString& call : output->calls())
-            if (call.startsWith(name))
-                found << call;
+            if (call.startsWith(name)) found << call;
         return found;
     }
     void runAnimation()
@@ -86,7 +86,10 @@ protected:
     std::unique_ptr<frmPlay> window;
 };
 
-QString rect(const QRect& r) { return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString rect(const QRect& r)
+{
+    return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 }
 
@@ -122,8 +125,13 @@ TEST(SqueezeAnimationTest, SendsTheLastRectangleDueEachFrameAndFinishesAtTheEnd)
         animation.start(player, sequence, [&] { done = true; });
         EXPECT_TRUE(animation.tmrFrame->isActive());
         animation.frame();
-        EXPECT_EQ(player.calls().last(), "SetVideoRect(" + QString(rect(sequence.at(
-            int((qint64(sequence.passes()) + SqueezeAnimation::Frames - 1) / SqueezeAnimation::Frames) - 1))) .replace(",", ", ") + ")");
+        EXPECT_EQ(player.calls().last(),
+            "SetVideoRect("
+                + QString(rect(sequence.at(int((qint64(sequence.passes()) + SqueezeAnimation::Frames - 1)
+                                               / SqueezeAnimation::Frames)
+                              - 1)))
+                      .replace(",", ", ")
+                + ")");
         while (animation.running())
             animation.frame();
         EXPECT_TRUE(done);
@@ -195,8 +203,7 @@ TEST_F(VideoSqueezeTest, CycleShowsTheBannersInTurnAtItsSeconds)
         runAnimation();
         if (squeeze().VideoSqueezed != before)
             squeezedAt << QString("%1%2").arg(squeeze().VideoSqueezed ? "+" : "-").arg(second);
-        if (squeeze().VideoSqueezed && !before)
-            shown << squeeze().CurrentBanner;
+        if (squeeze().VideoSqueezed && !before) shown << squeeze().CurrentBanner;
     }
     EXPECT_EQ(squeezedAt, QStringList({ "+60", "-65", "+125", "-130", "+190", "-195" }));
     EXPECT_EQ(shown, QStringList({ "a.bmp", "b.bmp", "c.jpg" }));
