@@ -5,6 +5,7 @@
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
+#include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
@@ -160,6 +161,11 @@ void TimeBasedSession::playFillers(int folderNo)
     Links::call(&FillersLink::MakeRandomChart2011);
     Links::call(&FillersLink::PlayFillers);
     Links::call(&OverlaysLink::EnableLogos);
+    if (Settings.scroll.ShowCrawlers == 1)
+        Links::call(&ScrollBandLink::startScrollBand);
+    // The overlays come back a little after the fillers have begun.
+    window->tmrGapToShowControls->setInterval(2000);
+    window->tmrGapToShowControls->start();
 }
 
 void TimeBasedSession::fillerFolderChanged(int folderNo)

@@ -125,6 +125,17 @@ TEST_F(TimeBasedSessionTest, AdSlotParksTheListAndTheEndOfTheBreakBringsItBack)
     EXPECT_TRUE(session().schedule.MovieTrackActive);
 }
 
+TEST_F(TimeBasedSessionTest, NothingScheduledStartsFillersAndTheOverlaysComeBackLater)
+{
+    writeDay("", "");
+    window().cmdStartPlaylist_Click();
+    frmPlay* output = frmPlay::loaded();
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(session().schedule.MovieTrackActive || session().schedule.AdTrackActive);
+    EXPECT_TRUE(output->tmrGapToShowControls->isActive());
+    EXPECT_EQ(output->tmrGapToShowControls->interval(), 2000);
+}
+
 TEST_F(TimeBasedSessionTest, StopEndsEveryTimerAndNothingActsWithoutTheOutput)
 {
     writeDay("LIVE+", "");
