@@ -161,8 +161,7 @@ void TimeBasedSession::playFillers(int folderNo)
     Links::call(&FillersLink::MakeRandomChart2011);
     Links::call(&FillersLink::PlayFillers);
     Links::call(&OverlaysLink::EnableLogos);
-    if (Settings.scroll.ShowCrawlers == 1)
-        Links::call(&ScrollBandLink::startScrollBand);
+    if (Settings.scroll.ShowCrawlers == 1) Links::call(&ScrollBandLink::startScrollBand);
     // The overlays come back a little after the fillers have begun.
     window->tmrGapToShowControls->setInterval(2000);
     window->tmrGapToShowControls->start();

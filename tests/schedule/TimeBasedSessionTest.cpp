@@ -4,7 +4,6 @@
 #include "schedule/TimeBasedSession.h"
 
 #include "ScheduleFixture.h"
-#include "support/DoublePlayers.h"
 #include "engine/Links.h"
 #include "engine/OutputRegistration.h"
 #include "engine/frmPlay.h"
@@ -14,6 +13,7 @@
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/ScheduleOnAir.h"
+#include "support/DoublePlayers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
