@@ -396,7 +396,11 @@ void TimeBasedSchedule::MakeWIZADFILE(const QString& slotCode, const QDateTime& 
 {
     const QString format = QStringLiteral("dd-MM-yyyy");
     QList<PlaylistEntry> playlist;
-    for (const WizardAdEntry& ad : SlotListFile::read(SchedulePaths::wizardSlotList(slotCode))) {
+    // The code comes from the day file: only a slot list of the wizard's own folder is read.
+    const bool bare = SafeFileName::isBare(QStringLiteral("AD-") + slotCode + QStringLiteral(".ref"));
+    const QList<WizardAdEntry> ads
+        = bare ? SlotListFile::read(SchedulePaths::wizardSlotList(slotCode)) : QList<WizardAdEntry> {};
+    for (const WizardAdEntry& ad : ads) {
         const QDate from = QDate::fromString(ad.FromDate.trimmed(), format);
         const QDate to = QDate::fromString(ad.ToDate.trimmed(), format);
         if (!from.isValid() || !to.isValid() || now.date() < from || now.date() > to) continue;

@@ -230,8 +230,11 @@ TEST_F(TimeBasedScheduleTest, WizardPlaylistKeepsAdsThroughTheirLastDayAndEmptie
     expected.To = 9000;
     EXPECT_EQ(bytes("Pellior3/playlists/ads/WIZADFILE.TMP"), expected.encode());
 
-    TimeBasedSchedule::MakeWIZADFILE("210000", at("20:00:00"));
-    EXPECT_TRUE(bytes("Pellior3/playlists/ads/WIZADFILE.TMP").isEmpty());
+    for (const char* code : { "210000", "..\\x\\" }) {
+        TimeBasedSchedule::MakeWIZADFILE("200000", at("20:00:00"));
+        TimeBasedSchedule::MakeWIZADFILE(code, at("20:00:00"));
+        EXPECT_TRUE(bytes("Pellior3/playlists/ads/WIZADFILE.TMP").isEmpty()) << code;
+    }
 }
 
 TEST_F(TimeBasedScheduleTest, CutKeepsLaterRecordsByteIdentical)
