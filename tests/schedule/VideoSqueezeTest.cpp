@@ -4,7 +4,9 @@
 
 #include "ScheduleFixture.h"
 #include "engine/Links.h"
+#include "engine/NewsLink.h"
 #include "engine/OverlayLayerTable.h"
+#include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
@@ -28,6 +30,39 @@ struct RecordingBand : ScrollBandLink {
     }
     void HideScrollsOnly() override { calls << "hide scrolls"; }
     void ShowScrollsOnly() override { calls << "show scrolls"; }
+};
+
+// Breaking news on air and the news lines, as the squeeze sees them.
+struct RecordingNews : NewsLink {
+    QStringList& calls;
+    explicit RecordingNews(QStringList& calls)
+        : calls(calls)
+    {
+    }
+    void HideInfoLinesOnly() override { calls << "hide lines"; }
+    int BreakingNewsOnAir() override { return 1; }
+    void ShowBreakingNews(int) override { calls << "show breaking news"; }
+};
+
+// The weather box on air, the logos and the time box.
+struct RecordingOverlays : OverlaysLink {
+    QStringList& calls;
+    QWidget weather;
+    bool weatherOn = true;
+    explicit RecordingOverlays(QStringList& calls)
+        : calls(calls)
+    {
+    }
+    QWidget* WeatherBoxOnAir() override { return weatherOn ? &weather : nullptr; }
+    void KeyForWeatherPressed() override
+    {
+        weatherOn = !weatherOn;
+        calls << (weatherOn ? "weather on" : "weather off");
+    }
+    void HideChannelLogozForAds() override { calls << "hide logos"; }
+    void EnableLogos() override { calls << "logos"; }
+    void HideTimeBoxNow() override { calls << "hide time box"; }
+    void ShowTimeBoxNow() override { calls << "show time box"; }
 };
 
 class VideoSqueezeTest : public ScheduleTest {
@@ -286,4 +321,21 @@ TEST_F(VideoSqueezeTest, MinuteCheckStartsTheFirstDueEntryAndCatchesUpAMissedMin
     VerticalScheduleFile::write({});
     EXPECT_TRUE(check.tick(at(9, 7, 30), squeeze())); // no minute begins: nothing read
     EXPECT_FALSE(check.tick(at(9, 8, 0), squeeze()));
+}
+
+TEST_F(VideoSqueezeTest, OverlaysThatCollideWithTheBannerAreHiddenAndComeBack)
+{
+    Links::install<NewsLink>(std::make_unique<RecordingNews>(overlays));
+    Links::install<OverlaysLink>(std::make_unique<RecordingOverlays>(overlays));
+    squeeze().ContractVideo();
+    EXPECT_EQ(overlays, QStringList({ "hide time box", "hide lines", "hide scrolls", "weather off" }));
+    const int breaking = overlayLayerTable().layer(overlayLayerTable().BreakingNewsGraphic);
+    EXPECT_TRUE(output->calls().contains(QString("SetLayerAlpha(%1, 0)").arg(breaking)));
+    runAnimation();
+    EXPECT_EQ(overlays.mid(4), QStringList({ "hide logos", "hide time box" }));
+    overlays.clear();
+    squeeze().ExpandVideo();
+    runAnimation();
+    EXPECT_EQ(overlays,
+        QStringList({ "weather on", "show scrolls", "logos", "show time box", "show breaking news" }));
 }
