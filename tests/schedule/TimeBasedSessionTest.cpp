@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -185,4 +187,24 @@ TEST_F(TimeBasedSessionTest, RealPlayerStartsTheRightEntryFromTheRightSecond)
     EXPECT_GE(player->Position(), 1.9);
     EXPECT_LT(player->Position(), 4);
     window().cmdStopSession_Click();
+}
+
+TEST_F(TimeBasedSessionTest, ClockLabelClickSetsTheClockAgainAndCompressButtonTogglesItsCaption)
+{
+    writeDay("", "");
+    window().cmdStartPlaylist_Click();
+    session().clock.setFrom(QTime(20, 10, 0)); // a minute behind
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window().lblTBTime, &release);
+    EXPECT_EQ(session().clock.text(), "20:12:00");
+    EXPECT_EQ(window().lblTBTime->text(), "17/12/2026 20:12:00");
+
+    auto* compress = window().findChild<QPushButton*>("cmdCompressVideo");
+    ASSERT_NE(compress, nullptr);
+    EXPECT_EQ(compress->text(), "Compress");
+    compress->click();
+    EXPECT_EQ(compress->text(), "Expand");
+    compress->click();
+    EXPECT_EQ(compress->text(), "Compress");
 }
