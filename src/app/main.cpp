@@ -9,6 +9,7 @@
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
 #include "screen/ScreenRegistration.h"
+#include "tools/ToolsRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     registerScheduleAtStartUp();
     registerScreenAtStartUp();
     registerPrefsAtStartUp();
+    registerToolsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);
