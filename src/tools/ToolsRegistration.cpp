@@ -1,8 +1,12 @@
 #include "ToolsRegistration.h"
 
 #include "core/Forms.h"
+#include "OperatorHooks.h"
+#include "frmBlank.h"
 #include "frmCat.h"
+#include "frmMark.h"
 #include "frmMoreCats.h"
+#include "frmNewPlayTime.h"
 #include "platform/SharedHelpers.h"
 
 namespace {
@@ -22,6 +26,10 @@ void registerToolsAtStartUp()
 {
     registerWindow<frmCat>("frmCat");
     registerWindow<frmMoreCats>("frmMoreCats");
+    registerWindow<frmBlank>("frmBlank");
+    registerWindow<frmNewPlayTime>("frmNewPlayTime");
+    registerWindow<frmMark>("frmMark");
+    OperatorHooks::install();
     ReplyRoutes::setFolderPicked(QStringLiteral("NOR"), [] {
         if (auto* folders = Forms::find<frmCat>(QStringLiteral("frmCat"))) folders->PathSelected();
     });

@@ -1,0 +1,53 @@
+#include "OperatorHooks.h"
+
+#include "core/Forms.h"
+#include "frmMark.h"
+#include "platform/ErrorTrap.h"
+#include "playlist/OperatorPanels.h"
+#include "playlist/PlaylistGrid.h"
+#include "playlist/frmMovieData.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString MarkWindow = QStringLiteral("frmMark");
+
+// Key M on the playlist grid: the mark dialog for the current row.
+class GridKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_M)
+            return QObject::eventFilter(watched, event);
+        ErrorTrap::ignore(QStringLiteral("Mark"), [] {
+            frmMovieData* w = frmMovieData::loaded();
+            if (!w) return;
+            const int row = w->FlexG->currentIndex().row() + 1;
+            if (row < 1) return;
+            const int cat = w->cell(row, PlaylistGrid::CAT).toInt();
+            if (cat == CategoryCode::ComingUp || cat == CategoryCode::Blank) return;
+            Forms::show(MarkWindow);
+            if (auto* mark = Forms::find<frmMark>(MarkWindow)) mark->openForRow(row);
+        });
+        return true;
+    }
+};
+
+}
+
+void OperatorHooks::install()
+{
+    OperatorPanels::add([](frmMovieData& window) {
+        // Runs after the window's own handler has loaded the mark dialog.
+        ErrorTrap::connect(window.cmdMIMO, &QPushButton::clicked, &window, QStringLiteral("Mark"), [] {
+            if (auto* mark = Forms::find<frmMark>(MarkWindow)) mark->openForLibrary();
+        });
+        window.FlexG->installEventFilter(new GridKeys(window.FlexG));
+    });
+}
