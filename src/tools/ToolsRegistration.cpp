@@ -6,6 +6,7 @@
 #include "frmCat.h"
 #include "frmMark.h"
 #include "frmMoreCats.h"
+#include "frmMultiFileSelector.h"
 #include "frmNewPlayTime.h"
 #include "platform/SharedHelpers.h"
 
@@ -29,6 +30,7 @@ void registerToolsAtStartUp()
     registerWindow<frmBlank>("frmBlank");
     registerWindow<frmNewPlayTime>("frmNewPlayTime");
     registerWindow<frmMark>("frmMark");
+    registerWindow<frmMultiFileSelector>("frmMultiFileSelector");
     OperatorHooks::install();
     ReplyRoutes::setFolderPicked(QStringLiteral("NOR"), [] {
         if (auto* folders = Forms::find<frmCat>(QStringLiteral("frmCat"))) folders->PathSelected();

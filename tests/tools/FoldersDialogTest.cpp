@@ -92,7 +92,9 @@ TEST_F(FoldersDialogTest, PickedAndDroppedFolders)
         SelectedFolderPath = c.picked;
         w.PathSelected();
         EXPECT_EQ(w.txtVideoPath[c.row]->text(), c.folder);
-        if (c.row < 8) EXPECT_EQ(w.TextCat[c.row]->text(), c.name);
+        if (c.row < 8) {
+            EXPECT_EQ(w.TextCat[c.row]->text(), c.name);
+        }
     }
     // A name already typed stays.
     w.cmdSelPath_Click(0);
