@@ -1,8 +1,6 @@
 #include "OperatorToolsFixture.h"
 #include "TestClips.h"
 #include "core/ExtraCategories.h"
-#include "platform/CadmerPlayer.h"
-#include "playlist/OutputWindow.h"
 #include "schedule/FileListBox.h"
 #include "tools/frmMultiFileSelector.h"
 
@@ -15,7 +13,6 @@
 class MultiFileAddTest : public OperatorToolsFixture {
 protected:
     MultiFileAddTest() { App.MediaFilePattern = "*.MP4;*.MPG"; }
-    ~MultiFileAddTest() override { Players::setFactory({}); }
 
     frmMultiFileSelector* open()
     {
@@ -39,10 +36,9 @@ protected:
 TEST_F(MultiFileAddTest, AddedRowsCarryTheLengthTheRealPlayerMeasures)
 {
     window().txtStartTime->setText("090000");
-    TestClips::make(drives.drive('C') + "/Media/Movies/Short.mp4", 2.5);
-    TestClips::make(drives.drive('C') + "/Media/Movies/Long.mp4", 4.5);
-    TestClips::useFastPlayer();
-    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    RealPlayers real;
+    ASSERT_TRUE(real.clip(drives.drive('C') + "/Media/Movies/Short.mp4", 2.5));
+    ASSERT_TRUE(real.clip(drives.drive('C') + "/Media/Movies/Long.mp4", 4.5));
     frmMultiFileSelector* m = open();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->File1->count(), 0); // nothing before a category
