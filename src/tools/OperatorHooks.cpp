@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "frmMark.h"
+#include "frmRandomList.h"
 #include "platform/ErrorTrap.h"
 #include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistGrid.h"
@@ -49,5 +50,14 @@ void OperatorHooks::install()
             if (auto* mark = Forms::find<frmMark>(MarkWindow)) mark->openForLibrary();
         });
         window.FlexG->installEventFilter(new GridKeys(window.FlexG));
+        ErrorTrap::connect(window.cmdRandomFillers, &QPushButton::clicked, &window, QStringLiteral("Random List"),
+            [] { Forms::show(QStringLiteral("frmRandomList")); });
+        // "All Formats" has filled the list: it is no filler order to shuffle.
+        ErrorTrap::connect(window.cmdViewAllFormats, &QPushButton::clicked, &window, QStringLiteral("Random List"), [] {
+            if (auto* list = Forms::find<frmRandomList>(QStringLiteral("frmRandomList"))) {
+                list->cmdRandomize->hide();
+                list->setWindowTitle(QStringLiteral("All Format List"));
+            }
+        });
     });
 }

@@ -8,6 +8,8 @@
 #include "frmMoreCats.h"
 #include "frmMultiFileSelector.h"
 #include "frmNewPlayTime.h"
+#include "frmRandomList.h"
+#include "engine/FillerOrderList.h"
 #include "platform/SharedHelpers.h"
 
 namespace {
@@ -31,6 +33,11 @@ void registerToolsAtStartUp()
     registerWindow<frmNewPlayTime>("frmNewPlayTime");
     registerWindow<frmMark>("frmMark");
     registerWindow<frmMultiFileSelector>("frmMultiFileSelector");
+    registerWindow<frmRandomList>("frmRandomList");
+    // The first shuffle loads the list window hidden; it shows when asked.
+    FillerOrderList::setViewer([](const QString& folder, const QStringList& names) {
+        if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList"))) list->ShowFillerOrder(folder, names);
+    });
     OperatorHooks::install();
     ReplyRoutes::setFolderPicked(QStringLiteral("NOR"), [] {
         if (auto* folders = Forms::find<frmCat>(QStringLiteral("frmCat"))) folders->PathSelected();
