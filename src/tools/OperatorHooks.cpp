@@ -52,6 +52,9 @@ void OperatorHooks::install()
         window.FlexG->installEventFilter(new GridKeys(window.FlexG));
         ErrorTrap::connect(window.cmdRandomFillers, &QPushButton::clicked, &window, QStringLiteral("Random List"),
             [] { Forms::show(QStringLiteral("frmRandomList")); });
+        ErrorTrap::connect(window.Command21, &QPushButton::clicked, &window, QStringLiteral("Movie Wizard"), [&window] {
+            if (window.Command21->text() == QLatin1String("Movie Wiz")) Forms::show(QStringLiteral("frmAMovieWiz"));
+        });
         // "All Formats" has filled the list: it is no filler order to shuffle.
         ErrorTrap::connect(window.cmdViewAllFormats, &QPushButton::clicked, &window, QStringLiteral("Random List"), [] {
             if (auto* list = Forms::find<frmRandomList>(QStringLiteral("frmRandomList"))) {

@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "OperatorHooks.h"
+#include "frmAMovieWiz.h"
 #include "frmBlank.h"
 #include "frmCat.h"
 #include "frmMark.h"
@@ -34,6 +35,7 @@ void registerToolsAtStartUp()
     registerWindow<frmMark>("frmMark");
     registerWindow<frmMultiFileSelector>("frmMultiFileSelector");
     registerWindow<frmRandomList>("frmRandomList");
+    registerWindow<frmAMovieWiz>("frmAMovieWiz");
     // The first shuffle loads the list window hidden; it shows when asked.
     FillerOrderList::setViewer([](const QString& folder, const QStringList& names) {
         if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList"))) list->ShowFillerOrder(folder, names);
