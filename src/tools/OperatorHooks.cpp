@@ -6,6 +6,8 @@
 #include "platform/ErrorTrap.h"
 #include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistGrid.h"
+#include "playlist/SessionState.h"
+#include "core/Settings.h"
 #include "playlist/frmMovieData.h"
 
 #include <QKeyEvent>
@@ -16,7 +18,41 @@ namespace {
 
 const QString MarkWindow = QStringLiteral("frmMark");
 
-// Key M on the playlist grid: the mark dialog for the current row.
+// The media path of a grid row for the tag editor: category and spot-ad
+// rows, and extra folder rows; none for LIVE, COMING UP and BLANK.
+QString mediaPathOf(const frmMovieData& w, int row)
+{
+    const int cat = w.cell(row, PlaylistGrid::CAT).toInt();
+    QString folder;
+    if (cat >= 0 && cat <= 11) {
+        folder = cat >= 1 && cat <= 10 ? Settings.run.CategoryFolders[cat] : QString();
+        if (folder.isEmpty()) folder = Settings.run.AdFolder;
+    } else if (cat > CategoryCode::FirstExtra) {
+        folder = w.ExtraFolderPaths.value(cat - CategoryCode::FirstExtra - 1);
+    }
+    if (folder.isEmpty()) return {};
+    return folder + QLatin1Char('\\') + w.cell(row, PlaylistGrid::File).trimmed();
+}
+
+void markRow(frmMovieData& w, int row)
+{
+    const int cat = w.cell(row, PlaylistGrid::CAT).toInt();
+    if (cat == CategoryCode::ComingUp || cat == CategoryCode::Blank) return;
+    Forms::show(MarkWindow);
+    if (auto* mark = Forms::find<frmMark>(MarkWindow)) mark->openForRow(row);
+}
+
+void editTags(frmMovieData& w, int row)
+{
+    const QString path = mediaPathOf(w, row);
+    if (path.isEmpty()) return;
+    Session.TagEditorFile = path;
+    Forms::unload(QStringLiteral("frmTag_editor")); // read anew for this file
+    Forms::show(QStringLiteral("frmTag_editor"));
+}
+
+// Keys M and Q on the playlist grid: the mark dialog and the tag editor for
+// the current row.
 class GridKeys : public QObject {
 public:
     using QObject::QObject;
@@ -24,17 +60,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_M)
-            return QObject::eventFilter(watched, event);
-        ErrorTrap::ignore(QStringLiteral("Mark"), [] {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_M && key != Qt::Key_Q) return QObject::eventFilter(watched, event);
+        ErrorTrap::ignore(QStringLiteral("Grid Keys"), [key] {
             frmMovieData* w = frmMovieData::loaded();
             if (!w) return;
             const int row = w->FlexG->currentIndex().row() + 1;
             if (row < 1) return;
-            const int cat = w->cell(row, PlaylistGrid::CAT).toInt();
-            if (cat == CategoryCode::ComingUp || cat == CategoryCode::Blank) return;
-            Forms::show(MarkWindow);
-            if (auto* mark = Forms::find<frmMark>(MarkWindow)) mark->openForRow(row);
+            if (key == Qt::Key_M) markRow(*w, row);
+            else editTags(*w, row);
         });
         return true;
     }

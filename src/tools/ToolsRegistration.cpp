@@ -10,6 +10,7 @@
 #include "frmMultiFileSelector.h"
 #include "frmNewPlayTime.h"
 #include "frmRandomList.h"
+#include "frmTag_editor.h"
 #include "engine/FillerOrderList.h"
 #include "platform/SharedHelpers.h"
 
@@ -36,6 +37,7 @@ void registerToolsAtStartUp()
     registerWindow<frmMultiFileSelector>("frmMultiFileSelector");
     registerWindow<frmRandomList>("frmRandomList");
     registerWindow<frmAMovieWiz>("frmAMovieWiz");
+    registerWindow<frmTag_editor>("frmTag_editor");
     // The first shuffle loads the list window hidden; it shows when asked.
     FillerOrderList::setViewer([](const QString& folder, const QStringList& names) {
         if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList"))) list->ShowFillerOrder(folder, names);
