@@ -3,6 +3,7 @@
 #include "core/Forms.h"
 #include "frmMark.h"
 #include "frmRandomList.h"
+#include "frmVideoInstructions.h"
 #include "platform/ErrorTrap.h"
 #include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistGrid.h"
@@ -11,6 +12,7 @@
 #include "playlist/frmMovieData.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -51,6 +53,21 @@ void editTags(frmMovieData& w, int row)
     Forms::show(QStringLiteral("frmTag_editor"));
 }
 
+// The grid's "Options" menu, for a grid that holds entries.
+void showOptionsMenu(frmMovieData& w, const QPoint& at)
+{
+    if (w.Rows() <= 1) return;
+    auto* menu = new QMenu(QStringLiteral("Options"), &w);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const int row = w.FlexG->currentIndex().row() + 1;
+    QObject::connect(menu->addAction(QStringLiteral("Instruction")), &QAction::triggered, menu,
+        [row] { ErrorTrap::ignore(QStringLiteral("Options"), [row] { frmVideoInstructions::SetVideoInstru(row); }); });
+    QObject::connect(menu->addAction(QStringLiteral("Play at Fixed Time")), &QAction::triggered, menu, [&w] {
+        ErrorTrap::ignore(QStringLiteral("Options"), [&w] { w.mnuFixTime_Click(); });
+    });
+    menu->popup(w.FlexG->viewport()->mapToGlobal(at));
+}
+
 // Keys M and Q on the playlist grid: the mark dialog and the tag editor for
 // the current row.
 class GridKeys : public QObject {
@@ -85,6 +102,9 @@ void OperatorHooks::install()
             if (auto* mark = Forms::find<frmMark>(MarkWindow)) mark->openForLibrary();
         });
         window.FlexG->installEventFilter(new GridKeys(window.FlexG));
+        window.FlexG->setContextMenuPolicy(Qt::CustomContextMenu);
+        ErrorTrap::connect(window.FlexG, &QWidget::customContextMenuRequested, &window, QStringLiteral("Options"),
+            [&window](const QPoint& at) { showOptionsMenu(window, at); });
         ErrorTrap::connect(window.cmdRandomFillers, &QPushButton::clicked, &window, QStringLiteral("Random List"),
             [] { Forms::show(QStringLiteral("frmRandomList")); });
         ErrorTrap::connect(window.Command21, &QPushButton::clicked, &window, QStringLiteral("Movie Wizard"), [&window] {

@@ -11,6 +11,7 @@
 #include "frmNewPlayTime.h"
 #include "frmRandomList.h"
 #include "frmTag_editor.h"
+#include "frmVideoInstructions.h"
 #include "engine/FillerOrderList.h"
 #include "platform/SharedHelpers.h"
 
@@ -38,6 +39,10 @@ void registerToolsAtStartUp()
     registerWindow<frmRandomList>("frmRandomList");
     registerWindow<frmAMovieWiz>("frmAMovieWiz");
     registerWindow<frmTag_editor>("frmTag_editor");
+    registerWindow<frmVideoInstructions>("frmVideoInstructions");
+    ReplyRoutes::setBrowse(QStringLiteral("VINSTR"), [](QString& name) {
+        if (auto* d = Forms::find<frmVideoInstructions>(QStringLiteral("frmVideoInstructions"))) d->LogoPicked(name);
+    });
     // The first shuffle loads the list window hidden; it shows when asked.
     FillerOrderList::setViewer([](const QString& folder, const QStringList& names) {
         if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList"))) list->ShowFillerOrder(folder, names);
