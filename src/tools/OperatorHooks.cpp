@@ -12,6 +12,7 @@
 #include "playlist/frmMovieData.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -110,6 +111,14 @@ void OperatorHooks::install()
         ErrorTrap::connect(window.Command21, &QPushButton::clicked, &window, QStringLiteral("Movie Wizard"), [&window] {
             if (window.Command21->text() == QLatin1String("Movie Wiz")) Forms::show(QStringLiteral("frmAMovieWiz"));
         });
+        // The shortcut bar loads with the operator window, hidden, and its
+        // "Short Cuts" button shows it (loading it anew once it was closed).
+        if (QWidget* bar = Forms::load(QStringLiteral("frmToolsGoto"))) bar->move(5500 / 15, bar->y());
+        auto* shortCuts = new QPushButton(QStringLiteral("Short Cuts"), window.Picture10);
+        shortCuts->setObjectName(QStringLiteral("cmdShortCuts"));
+        if (window.Picture10->layout()) window.Picture10->layout()->addWidget(shortCuts);
+        ErrorTrap::connect(shortCuts, &QPushButton::clicked, &window, QStringLiteral("Short Cuts"),
+            [] { Forms::show(QStringLiteral("frmToolsGoto")); });
         // "All Formats" has filled the list: it is no filler order to shuffle.
         ErrorTrap::connect(window.cmdViewAllFormats, &QPushButton::clicked, &window, QStringLiteral("Random List"), [] {
             if (auto* list = Forms::find<frmRandomList>(QStringLiteral("frmRandomList"))) {

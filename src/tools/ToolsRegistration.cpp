@@ -11,6 +11,7 @@
 #include "frmNewPlayTime.h"
 #include "frmRandomList.h"
 #include "frmTag_editor.h"
+#include "frmToolsGoto.h"
 #include "frmVideoInstructions.h"
 #include "engine/FillerOrderList.h"
 #include "platform/SharedHelpers.h"
@@ -40,6 +41,7 @@ void registerToolsAtStartUp()
     registerWindow<frmAMovieWiz>("frmAMovieWiz");
     registerWindow<frmTag_editor>("frmTag_editor");
     registerWindow<frmVideoInstructions>("frmVideoInstructions");
+    registerWindow<frmToolsGoto>("frmToolsGoto");
     ReplyRoutes::setBrowse(QStringLiteral("VINSTR"), [](QString& name) {
         if (auto* d = Forms::find<frmVideoInstructions>(QStringLiteral("frmVideoInstructions"))) d->LogoPicked(name);
     });
