@@ -2,7 +2,6 @@
 
 #include "ToolsFixture.h"
 #include "platform/CadmerDouble.h"
-#include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
@@ -17,8 +16,6 @@ protected:
     OperatorToolsFixture()
     {
         Session = SessionState {};
-        OperatorPanels::clear();
-        registerToolsAtStartUp();
         App.Resolution = 800;
         App.MediaFilePattern = "*.MPG;*.AVI";
         Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
@@ -30,7 +27,6 @@ protected:
             c.mkpath(folder);
         TempDrives::writeFile(c.filePath("Media/Movies/Alpha.mpg"), "x");
     }
-    ~OperatorToolsFixture() override { OperatorPanels::clear(); }
 
     frmMovieData& window() { return frmMovieData::load(); }
     CadmerDouble& preview() { return *static_cast<CadmerDouble*>(window().CadmerLoad); }

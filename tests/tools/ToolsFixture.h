@@ -8,6 +8,7 @@
 #include "core/StartUp.h"
 #include "engine/Links.h"
 #include "platform/MessageSink.h"
+#include "playlist/OperatorPanels.h"
 #include "prefs/DesktopPrograms.h"
 #include "tools/FolderBox.h"
 #include "tools/ToolsRegistration.h"
@@ -43,6 +44,7 @@ protected:
             openedFolders << folder;
             return true;
         });
+        OperatorPanels::clear();
         registerToolsAtStartUp();
     }
     ~ToolsFixture() override
@@ -51,6 +53,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DesktopPrograms::setFolderOpener({});
         Links::resetAll();
+        OperatorPanels::clear();
     }
 
     QString data(const QString& relative = {}) const
