@@ -16,8 +16,6 @@ protected:
     OperatorToolsFixture()
     {
         Session = SessionState {};
-        App.Resolution = 800;
-        App.MediaFilePattern = "*.MPG;*.AVI";
         Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
         Settings.run.CategoryFolders[10] = "C:\\Media\\Fillers";
         Settings.run.AdFolder = "C:\\Media\\Ads";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
@@ -31,13 +32,7 @@ protected:
     {
         StartUp::resetShared();
         Links::resetAll();
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.EditionIniName = "pelr.ini";
-        App.DataDrive = "C";
-        App.DataFolder = "C:\\Pellior3";
-        App.ProgramFolder = drives.programDir();
-        CurrentIniPath = SettingsFile::editionIni();
+        useNewsEdition(drives.programDir());
         QDir().mkpath(data());
         MessageSink::clear();
         DesktopPrograms::setFolderOpener([this](const QString& folder) {
