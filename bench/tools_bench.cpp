@@ -33,7 +33,7 @@ const ToolsDrives& drives()
 // Bytes the file really holds on disk.
 qint64 allocated(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_blocks) * 512 : -1;
 }
 

@@ -11,12 +11,15 @@ namespace {
 
 constexpr int FieldBytes = Id3Module::TagLength - 3;
 
-QByteArray fixed(const QString& text, int width) { return Vb::toCp1252(text).left(width).leftJustified(width, ' '); }
+QByteArray fixed(const QString& text, int width)
+{
+    return Vb::toCp1252(text).left(width).leftJustified(width, ' ');
+}
 
 QByteArray encode(const Id3Tag& tag)
 {
-    QByteArray bytes = fixed(tag.Title, 30) + fixed(tag.Artist, 30) + fixed(tag.Album, 30) + fixed(tag.Year, 4)
-        + fixed(tag.Comment, 30);
+    QByteArray bytes = fixed(tag.Title, 30) + fixed(tag.Artist, 30) + fixed(tag.Album, 30)
+        + fixed(tag.Year, 4) + fixed(tag.Comment, 30);
     bytes.append(char(tag.Genre));
     return bytes;
 }
@@ -57,6 +60,7 @@ void Id3Module::WriteTag(const QString& path, const Id3Tag& tag)
         raiseError(QFileInfo::exists(file.fileName()) ? Err::PathFileAccess : Err::FileNotFound);
     const bool tagged = !tagBytes(file).isEmpty();
     const QByteArray bytes = tagged ? encode(tag) : QByteArray("TAG") + encode(tag);
-    if (!file.seek(tagged ? file.size() - FieldBytes : file.size()) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.seek(tagged ? file.size() - FieldBytes : file.size()) || file.write(bytes) != bytes.size()
+        || !file.flush())
         raiseError(Err::PathFileAccess);
 }

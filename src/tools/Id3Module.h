@@ -6,10 +6,10 @@
 // the fields below in Windows-1252, blank-padded to their widths. Only those
 // 128 bytes are ever read or written, however long the file.
 struct Id3Tag {
-    QString Title;   // 30 characters
-    QString Artist;  // 30
-    QString Album;   // 30
-    QString Year;    // 4
+    QString Title; // 30 characters
+    QString Artist; // 30
+    QString Album; // 30
+    QString Year; // 4
     QString Comment; // 30
     quint8 Genre = 0;
 

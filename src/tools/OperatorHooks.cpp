@@ -1,6 +1,7 @@
 #include "OperatorHooks.h"
 
 #include "core/Forms.h"
+#include "core/Settings.h"
 #include "frmMark.h"
 #include "frmRandomList.h"
 #include "frmVideoInstructions.h"
@@ -8,7 +9,6 @@
 #include "playlist/OperatorPanels.h"
 #include "playlist/PlaylistGrid.h"
 #include "playlist/SessionState.h"
-#include "core/Settings.h"
 #include "playlist/frmMovieData.h"
 
 #include <QKeyEvent>
@@ -61,11 +61,11 @@ void showOptionsMenu(frmMovieData& w, const QPoint& at)
     auto* menu = new QMenu(QStringLiteral("Options"), &w);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const int row = w.FlexG->currentIndex().row() + 1;
-    QObject::connect(menu->addAction(QStringLiteral("Instruction")), &QAction::triggered, menu,
-        [row] { ErrorTrap::ignore(QStringLiteral("Options"), [row] { frmVideoInstructions::SetVideoInstru(row); }); });
-    QObject::connect(menu->addAction(QStringLiteral("Play at Fixed Time")), &QAction::triggered, menu, [&w] {
-        ErrorTrap::ignore(QStringLiteral("Options"), [&w] { w.mnuFixTime_Click(); });
+    QObject::connect(menu->addAction(QStringLiteral("Instruction")), &QAction::triggered, menu, [row] {
+        ErrorTrap::ignore(QStringLiteral("Options"), [row] { frmVideoInstructions::SetVideoInstru(row); });
     });
+    QObject::connect(menu->addAction(QStringLiteral("Play at Fixed Time")), &QAction::triggered, menu,
+        [&w] { ErrorTrap::ignore(QStringLiteral("Options"), [&w] { w.mnuFixTime_Click(); }); });
     menu->popup(w.FlexG->viewport()->mapToGlobal(at));
 }
 
@@ -86,8 +86,10 @@ protected:
             if (!w) return;
             const int row = w->FlexG->currentIndex().row() + 1;
             if (row < 1) return;
-            if (key == Qt::Key_M) markRow(*w, row);
-            else editTags(*w, row);
+            if (key == Qt::Key_M)
+                markRow(*w, row);
+            else
+                editTags(*w, row);
         });
         return true;
     }
@@ -104,13 +106,15 @@ void OperatorHooks::install()
         });
         window.FlexG->installEventFilter(new GridKeys(window.FlexG));
         window.FlexG->setContextMenuPolicy(Qt::CustomContextMenu);
-        ErrorTrap::connect(window.FlexG, &QWidget::customContextMenuRequested, &window, QStringLiteral("Options"),
-            [&window](const QPoint& at) { showOptionsMenu(window, at); });
-        ErrorTrap::connect(window.cmdRandomFillers, &QPushButton::clicked, &window, QStringLiteral("Random List"),
-            [] { Forms::show(QStringLiteral("frmRandomList")); });
-        ErrorTrap::connect(window.Command21, &QPushButton::clicked, &window, QStringLiteral("Movie Wizard"), [&window] {
-            if (window.Command21->text() == QLatin1String("Movie Wiz")) Forms::show(QStringLiteral("frmAMovieWiz"));
-        });
+        ErrorTrap::connect(window.FlexG, &QWidget::customContextMenuRequested, &window,
+            QStringLiteral("Options"), [&window](const QPoint& at) { showOptionsMenu(window, at); });
+        ErrorTrap::connect(window.cmdRandomFillers, &QPushButton::clicked, &window,
+            QStringLiteral("Random List"), [] { Forms::show(QStringLiteral("frmRandomList")); });
+        ErrorTrap::connect(
+            window.Command21, &QPushButton::clicked, &window, QStringLiteral("Movie Wizard"), [&window] {
+                if (window.Command21->text() == QLatin1String("Movie Wiz"))
+                    Forms::show(QStringLiteral("frmAMovieWiz"));
+            });
         // The shortcut bar loads with the operator window, hidden, and its
         // "Short Cuts" button shows it (loading it anew once it was closed).
         if (QWidget* bar = Forms::load(QStringLiteral("frmToolsGoto"))) bar->move(5500 / 15, bar->y());
@@ -120,11 +124,12 @@ void OperatorHooks::install()
         ErrorTrap::connect(shortCuts, &QPushButton::clicked, &window, QStringLiteral("Short Cuts"),
             [] { Forms::show(QStringLiteral("frmToolsGoto")); });
         // "All Formats" has filled the list: it is no filler order to shuffle.
-        ErrorTrap::connect(window.cmdViewAllFormats, &QPushButton::clicked, &window, QStringLiteral("Random List"), [] {
-            if (auto* list = Forms::find<frmRandomList>(QStringLiteral("frmRandomList"))) {
-                list->cmdRandomize->hide();
-                list->setWindowTitle(QStringLiteral("All Format List"));
-            }
-        });
+        ErrorTrap::connect(
+            window.cmdViewAllFormats, &QPushButton::clicked, &window, QStringLiteral("Random List"), [] {
+                if (auto* list = Forms::find<frmRandomList>(QStringLiteral("frmRandomList"))) {
+                    list->cmdRandomize->hide();
+                    list->setWindowTitle(QStringLiteral("All Format List"));
+                }
+            });
     });
 }

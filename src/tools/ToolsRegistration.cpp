@@ -1,7 +1,8 @@
 #include "ToolsRegistration.h"
 
-#include "core/Forms.h"
 #include "OperatorHooks.h"
+#include "core/Forms.h"
+#include "engine/FillerOrderList.h"
 #include "frmAMovieWiz.h"
 #include "frmBlank.h"
 #include "frmCat.h"
@@ -13,7 +14,6 @@
 #include "frmTag_editor.h"
 #include "frmToolsGoto.h"
 #include "frmVideoInstructions.h"
-#include "engine/FillerOrderList.h"
 #include "platform/SharedHelpers.h"
 
 namespace {
@@ -43,11 +43,13 @@ void registerToolsAtStartUp()
     registerWindow<frmVideoInstructions>("frmVideoInstructions");
     registerWindow<frmToolsGoto>("frmToolsGoto");
     ReplyRoutes::setBrowse(QStringLiteral("VINSTR"), [](QString& name) {
-        if (auto* d = Forms::find<frmVideoInstructions>(QStringLiteral("frmVideoInstructions"))) d->LogoPicked(name);
+        if (auto* d = Forms::find<frmVideoInstructions>(QStringLiteral("frmVideoInstructions")))
+            d->LogoPicked(name);
     });
     // The first shuffle loads the list window hidden; it shows when asked.
     FillerOrderList::setViewer([](const QString& folder, const QStringList& names) {
-        if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList"))) list->ShowFillerOrder(folder, names);
+        if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList")))
+            list->ShowFillerOrder(folder, names);
     });
     OperatorHooks::install();
     ReplyRoutes::setFolderPicked(QStringLiteral("NOR"), [] {

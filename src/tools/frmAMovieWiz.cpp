@@ -14,6 +14,7 @@
 #include "platform/WinPath.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/SchedulePaths.h"
+#include "ui/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,8 @@ constexpr double LongestEntry = 32767;
 QStringList entriesOf(const QString& folder, QDir::Filters filters)
 {
     try {
-        return QDir(WinPath::toLocal(folder)).entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        return QDir(WinPath::toLocal(folder))
+            .entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     } catch (const RuntimeError&) {
         return {};
     }
@@ -49,6 +51,7 @@ struct BusyPointer {
 
 frmAMovieWiz::frmAMovieWiz()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-movieWiz"));
     auto* grid = new QGridLayout(this);
     Combo1 = new QComboBox;
     Combo1->setPlaceholderText(QStringLiteral("Select Category"));
@@ -100,7 +103,8 @@ frmAMovieWiz::frmAMovieWiz()
     ErrorTrap::connect(UpDown1Down, &QPushButton::clicked, this, tag, [this] { UpDown1_DownClick(); });
     ErrorTrap::connect(cmdRemove, &QPushButton::clicked, this, tag, [this] { cmdRemove_Click(); });
     ErrorTrap::connect(cmdCreate, &QPushButton::clicked, this, tag, [this] { cmdCreate_Click(); });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, tag, [] { Forms::show(QStringLiteral("frmCat")); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, tag, [] { Forms::show(QStringLiteral("frmCat")); });
     ErrorTrap::connect(cmdExit, &QPushButton::clicked, this, tag, [this] { close(); });
     ErrorTrap::connect(Timer1, &QTimer::timeout, this, tag, [this] { Timer1_Timer(); });
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -144,7 +148,10 @@ void frmAMovieWiz::RefreshSubDirs()
 }
 
 // Plain folders only: hidden ones and links are left out.
-void frmAMovieWiz::ListSubDirs(const QString& folder) { List1->addItems(entriesOf(folder, QDir::Dirs | QDir::NoSymLinks)); }
+void frmAMovieWiz::ListSubDirs(const QString& folder)
+{
+    List1->addItems(entriesOf(folder, QDir::Dirs | QDir::NoSymLinks));
+}
 
 void frmAMovieWiz::ListFiles(const QString& folder)
 {
@@ -172,8 +179,10 @@ void frmAMovieWiz::Combo1_Click(int index)
     lblMultiCat->setText(QString::number(code));
     // An extra item that extracats.ref no longer holds has no folder to list.
     lblPath->setText(folder.isEmpty() ? QString() : folder + QLatin1Char('\\'));
-    if (folder.isEmpty()) List1->clear();
-    else RefreshSubDirs();
+    if (folder.isEmpty())
+        List1->clear();
+    else
+        RefreshSubDirs();
     List1->setEnabled(true);
     cmdCreate->setEnabled(false);
     UpDown1Up->setEnabled(false);
@@ -259,12 +268,13 @@ void frmAMovieWiz::Timer1_Timer()
     List2->setCurrentRow(m_listPos);
     lblStatus->setText(QStringLiteral("Loading Video %1").arg(m_listPos + 1));
     try {
-        Cadmer1->Open(lblPath->text() + Label1->text() + QLatin1Char('\\') + List2->currentItem()->text(), 0, 0.5, 0);
+        Cadmer1->Open(
+            lblPath->text() + Label1->text() + QLatin1Char('\\') + List2->currentItem()->text(), 0, 0.5, 0);
         WriteProbedEntry();
     } catch (const RuntimeError& e) {
         qCWarning(logTools) << "movie wizard stopped at" << List2->currentItem()->text() << e.number();
-        SharedHelpers::ShowMessage(
-            QStringLiteral("Some files in this folder could not be loaded... \r\nPlease check the files again..."));
+        SharedHelpers::ShowMessage(QStringLiteral(
+            "Some files in this folder could not be loaded... \r\nPlease check the files again..."));
         endRun(false);
     }
 }

@@ -43,7 +43,7 @@ public:
     void Combo1_Click(int index);
     void List1_Click();
     void List2_Click();
-    void UpDown1_UpClick();   // towards the top
+    void UpDown1_UpClick(); // towards the top
     void UpDown1_DownClick(); // towards the end
     void cmdRemove_Click();
     void cmdCreate_Click();

@@ -5,6 +5,7 @@
 #include "platform/VbValue.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "ui/Screenshot.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ QString plainNumber(double value)
 
 frmBlank::frmBlank()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-blank"));
     auto* grid = new QGridLayout(this);
     txtHrs = new QLineEdit;
     txtMins = new QLineEdit;
@@ -59,8 +61,10 @@ frmBlank::frmBlank()
     grid->addWidget(cmdOK, 4, 0);
     grid->addWidget(cmdCancel, 4, 1);
     for (QLineEdit* box : { txtHrs, txtMins, txtSecs })
-        ErrorTrap::connect(box, &QLineEdit::textChanged, this, QStringLiteral("Blank"), [this] { RecalculateTotal(); });
-    ErrorTrap::connect(cmdOK, &QPushButton::clicked, this, QStringLiteral("Blank"), [this] { cmdOK_Click(); });
+        ErrorTrap::connect(
+            box, &QLineEdit::textChanged, this, QStringLiteral("Blank"), [this] { RecalculateTotal(); });
+    ErrorTrap::connect(
+        cmdOK, &QPushButton::clicked, this, QStringLiteral("Blank"), [this] { cmdOK_Click(); });
     ErrorTrap::connect(cmdCancel, &QPushButton::clicked, this, QStringLiteral("Blank"), [this] { close(); });
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -97,7 +101,8 @@ void frmBlank::cmdOK_Click()
         operatorWindow->hotcat = blank ? 99 : 97;
         operatorWindow->lblMovDurn->setText(txtTotal->text());
         operatorWindow->Label6->setText(item);
-        operatorWindow->Label7->setText(twoDigits(txtHrs->text()) + ':' + twoDigits(txtMins->text()) + " Hrs");
+        operatorWindow->Label7->setText(
+            twoDigits(txtHrs->text()) + ':' + twoDigits(txtMins->text()) + " Hrs");
     }
     close();
     if (!operatorWindow) return;

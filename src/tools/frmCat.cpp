@@ -10,6 +10,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
 #include "prefs/DesktopPrograms.h"
+#include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
 #include "ui/frmSelectAdPath2.h"
 
@@ -44,9 +45,11 @@ bool folderMissing(const QString& path)
 
 frmCat::frmCat()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-categories"));
     auto* grid = new QGridLayout(this);
     auto* nameHeading = new QLabel(QStringLiteral("Name"));
-    auto* folderHeading = new QLabel(App.EditionRadio ? QStringLiteral("Audio Folder") : QStringLiteral("Video Folder"));
+    auto* folderHeading
+        = new QLabel(App.EditionRadio ? QStringLiteral("Audio Folder") : QStringLiteral("Video Folder"));
     grid->addWidget(nameHeading, 0, 1);
     grid->addWidget(folderHeading, 0, 2);
     const QString nameTip = QStringLiteral("Type in a small name for your convenience. Eg : HindiFilms");
@@ -62,19 +65,25 @@ frmCat::frmCat()
             grid->addWidget(name, line, 1);
         } else if (i == 8) {
             label = new QLabel(QStringLiteral("No Scrolls Folder"));
-            label->setToolTip(QStringLiteral("This is a special folder that will run videos without scrolls"));
+            label->setToolTip(
+                QStringLiteral("This is a special folder that will run videos without scrolls"));
         } else if (i == 9) {
             label = new QLabel(QStringLiteral("Default Filler Path"));
-            label->setToolTip(QStringLiteral("This is the folder where you have stored the Filler videos... These "
-                                             "videos will be played during the Filler Period."));
+            label->setToolTip(
+                QStringLiteral("This is the folder where you have stored the Filler videos... These "
+                               "videos will be played during the Filler Period."));
         } else {
-            label = new QLabel(App.EditionRadio ? QStringLiteral("Commercial Ad Path") : QStringLiteral("Spot Ad Path"));
-            label->setToolTip(QStringLiteral("Enter the folder where you have stored the Full Screen Ad Files... These "
-                                             "Ad videos will be played Full screen without Logos or Scrolls."));
+            label = new QLabel(
+                App.EditionRadio ? QStringLiteral("Commercial Ad Path") : QStringLiteral("Spot Ad Path"));
+            label->setToolTip(
+                QStringLiteral("Enter the folder where you have stored the Full Screen Ad Files... These "
+                               "Ad videos will be played Full screen without Logos or Scrolls."));
         }
         auto* box = new FolderBox;
-        if (i < AdRow) txtVideoPath << box;
-        else txtAdPath = box;
+        if (i < AdRow)
+            txtVideoPath << box;
+        else
+            txtAdPath = box;
         auto* select = new QPushButton(QStringLiteral("Select"));
         auto* open = new QPushButton(QStringLiteral("Open"));
         cmdSelPath << select;
@@ -83,8 +92,10 @@ frmCat::frmCat()
         grid->addWidget(box, line, 2);
         grid->addWidget(select, line, 3);
         grid->addWidget(open, line, 4);
-        ErrorTrap::connect(select, &QPushButton::clicked, this, QStringLiteral("Select"), [this, i] { cmdSelPath_Click(i); });
-        ErrorTrap::connect(open, &QPushButton::clicked, this, QStringLiteral("Open"), [this, i] { cmdOpenPath_Click(i); });
+        ErrorTrap::connect(select, &QPushButton::clicked, this, QStringLiteral("Select"),
+            [this, i] { cmdSelPath_Click(i); });
+        ErrorTrap::connect(
+            open, &QPushButton::clicked, this, QStringLiteral("Open"), [this, i] { cmdOpenPath_Click(i); });
         if (App.EditionGame && i < 9) {
             label->hide();
             box->hide();
@@ -113,9 +124,11 @@ frmCat::frmCat()
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     ErrorTrap::connect(Timer1, &QTimer::timeout, this, QStringLiteral("Folders"), [this] { Timer1_Timer(); });
-    ErrorTrap::connect(Command2, &QPushButton::clicked, this, QStringLiteral("Folders"), [this] { Command2_Click(); });
+    ErrorTrap::connect(
+        Command2, &QPushButton::clicked, this, QStringLiteral("Folders"), [this] { Command2_Click(); });
     ErrorTrap::connect(Command1, &QPushButton::clicked, this, QStringLiteral("Folders"), [this] { close(); });
-    ErrorTrap::connect(Command3, &QPushButton::clicked, this, QStringLiteral("Folders"), [this] { Command3_Click(); });
+    ErrorTrap::connect(
+        Command3, &QPushButton::clicked, this, QStringLiteral("Folders"), [this] { Command3_Click(); });
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 }
 
@@ -125,7 +138,8 @@ void frmCat::Form_Load()
     if (takesDrops()) {
         for (int i = 0; i < txtVideoPath.size(); ++i)
             txtVideoPath[i]->setDropHandler([this, i](const QString& name) { dropOnFolder(i, name); });
-        txtAdPath->setDropHandler([this](const QString& name) { txtAdPath->setText(FolderDrop::folderOf(name)); });
+        txtAdPath->setDropHandler(
+            [this](const QString& name) { txtAdPath->setText(FolderDrop::folderOf(name)); });
     }
     for (int n = 1; n <= 10; ++n)
         showFolder(txtVideoPath[n - 1], Settings.run.CategoryFolders[n].trimmed());
@@ -199,8 +213,8 @@ void frmCat::Command2_Click()
             SettingsFile::writeSetting(
                 QStringLiteral("catName%1").arg(n), Settings.run.CategoryNames[n], TextCat[n - 1]->text());
         for (int n = 1; n <= 10; ++n)
-            SettingsFile::writeSetting(
-                QStringLiteral("VideoPath%1").arg(n), Settings.run.CategoryFolders[n], txtVideoPath[n - 1]->text());
+            SettingsFile::writeSetting(QStringLiteral("VideoPath%1").arg(n), Settings.run.CategoryFolders[n],
+                txtVideoPath[n - 1]->text());
         if (!txtAdPath->text().isEmpty())
             SettingsFile::writeSetting(QStringLiteral("AdPath"), Settings.run.AdFolder, txtAdPath->text());
         Settings.run.AdFolder = txtAdPath->text();

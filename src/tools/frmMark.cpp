@@ -8,6 +8,7 @@
 #include "playlist/SessionState.h"
 #include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
+#include "ui/Screenshot.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -22,7 +23,10 @@ namespace {
 
 QString hms(qint64 seconds) { return TimeText::SecondsToHMS(qint32(seconds)); }
 
-qint32 secondsOf(const QLabel* label) { return qint32(Vb::roundHalfEven(TimeText::HMSToSeconds(label->text()))); }
+qint32 secondsOf(const QLabel* label)
+{
+    return qint32(Vb::roundHalfEven(TimeText::HMSToSeconds(label->text())));
+}
 
 int rounded(double seconds) { return int(Vb::roundHalfEven(seconds)); }
 
@@ -30,6 +34,7 @@ int rounded(double seconds) { return int(Vb::roundHalfEven(seconds)); }
 
 frmMark::frmMark()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-mark"));
     setWindowTitle(QStringLiteral("Video Mark-In Mark-Out"));
     auto* grid = new QGridLayout(this);
     PicMIMOPreview = new QWidget;
@@ -85,7 +90,8 @@ frmMark::frmMark()
     const QString tag = QStringLiteral("Mark");
     ErrorTrap::connect(Slider1, &QSlider::valueChanged, this, tag, [this] { Slider1_Change(); });
     ErrorTrap::connect(Slider1, &QSlider::sliderMoved, this, tag, [this] { Slider1_Scroll(); });
-    const std::pair<QPushButton*, int> steps[] = { { Command6, -10 }, { Command4, -1 }, { Command3, 1 }, { Command5, 10 } };
+    const std::pair<QPushButton*, int> steps[]
+        = { { Command6, -10 }, { Command4, -1 }, { Command3, 1 }, { Command5, 10 } };
     for (const auto& [b, step] : steps)
         ErrorTrap::connect(b, &QPushButton::clicked, this, tag, [this, step = step] { Step(step); });
     ErrorTrap::connect(Command1, &QPushButton::clicked, this, tag, [this] { Command1_Click(); });

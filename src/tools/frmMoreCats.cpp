@@ -8,6 +8,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
 #include "prefs/DesktopPrograms.h"
+#include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
 #include "ui/frmSelectAdPath2.h"
 
@@ -24,6 +25,7 @@ constexpr int TitleLength = 72;
 
 frmMoreCats::frmMoreCats()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-moreCats"));
     setWindowTitle(QStringLiteral("More Folders"));
     auto* grid = new QGridLayout(this);
     txtCatname = new QLineEdit;
@@ -33,7 +35,8 @@ frmMoreCats::frmMoreCats()
     cmdSelPath = new QPushButton(QStringLiteral("Select"));
     cmdOpenPath = new QPushButton(QStringLiteral("Open"));
     FlexGrid1 = new QTableWidget(1, 3);
-    FlexGrid1->setHorizontalHeaderLabels({ QStringLiteral("No"), QStringLiteral("Title"), QStringLiteral("Path") });
+    FlexGrid1->setHorizontalHeaderLabels(
+        { QStringLiteral("No"), QStringLiteral("Title"), QStringLiteral("Path") });
     FlexGrid1->verticalHeader()->hide();
     FlexGrid1->setColumnWidth(0, 40);
     FlexGrid1->setColumnWidth(1, 167);
@@ -56,11 +59,16 @@ frmMoreCats::frmMoreCats()
     grid->addWidget(cmdExit, 3, 3);
 
     txtPath->setDropHandler([this](const QString& name) { takeFolder(FolderDrop::folderOf(name)); });
-    ErrorTrap::connect(cmdAdd, &QPushButton::clicked, this, QStringLiteral("Add"), [this] { cmdAdd_Click(); });
-    ErrorTrap::connect(cmdSave, &QPushButton::clicked, this, QStringLiteral("Save"), [this] { cmdSave_Click(); });
-    ErrorTrap::connect(cmdExit, &QPushButton::clicked, this, QStringLiteral("Exit"), [this] { cmdExit_Click(); });
-    ErrorTrap::connect(cmdSelPath, &QPushButton::clicked, this, QStringLiteral("Select"), [this] { cmdSelPath_Click(); });
-    ErrorTrap::connect(cmdOpenPath, &QPushButton::clicked, this, QStringLiteral("Open"), [this] { cmdOpenPath_Click(); });
+    ErrorTrap::connect(
+        cmdAdd, &QPushButton::clicked, this, QStringLiteral("Add"), [this] { cmdAdd_Click(); });
+    ErrorTrap::connect(
+        cmdSave, &QPushButton::clicked, this, QStringLiteral("Save"), [this] { cmdSave_Click(); });
+    ErrorTrap::connect(
+        cmdExit, &QPushButton::clicked, this, QStringLiteral("Exit"), [this] { cmdExit_Click(); });
+    ErrorTrap::connect(
+        cmdSelPath, &QPushButton::clicked, this, QStringLiteral("Select"), [this] { cmdSelPath_Click(); });
+    ErrorTrap::connect(
+        cmdOpenPath, &QPushButton::clicked, this, QStringLiteral("Open"), [this] { cmdOpenPath_Click(); });
     ErrorTrap::connect(FlexGrid1, &QTableWidget::cellClicked, this, QStringLiteral("Folders"),
         [this](int row, int) { FlexGrid1_Click(row + 1); });
 }
@@ -117,7 +125,8 @@ void frmMoreCats::FlexGrid1_Click(int row)
 void frmMoreCats::cmdSave_Click()
 {
     if (txtCatname->text().isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("This entry requires you to mention a valid Category Name"));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("This entry requires you to mention a valid Category Name"));
         return;
     }
     if (txtPath->text().isEmpty()) {
@@ -135,7 +144,8 @@ void frmMoreCats::cmdSave_Click()
 void frmMoreCats::takeFolder(const QString& path)
 {
     if (path.size() > PathLength) {
-        SharedHelpers::ShowMessage(QStringLiteral("The folder path is too long (at most %1 characters)").arg(PathLength));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("The folder path is too long (at most %1 characters)").arg(PathLength));
         return;
     }
     txtPath->setText(path.toUpper());

@@ -13,6 +13,7 @@
 #include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/FileListBox.h"
+#include "ui/Screenshot.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 
 frmMultiFileSelector::frmMultiFileSelector()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-multiFile"));
     setWindowTitle(QStringLiteral("Multiple Video Selector"));
     auto* grid = new QGridLayout(this);
     Combo1 = new QComboBox;
@@ -118,7 +120,8 @@ void frmMultiFileSelector::Combo1_Click(int index)
     try {
         File1->setFolder(folder);
     } catch (const RuntimeError& e) {
-        if (e.number() == Err::DeviceUnavailable) SharedHelpers::ShowMessage(QStringLiteral("Please check the Folder Paths...."));
+        if (e.number() == Err::DeviceUnavailable)
+            SharedHelpers::ShowMessage(QStringLiteral("Please check the Folder Paths...."));
         return;
     }
     // The code goes with the folder now listed, never with one that failed.
@@ -202,9 +205,9 @@ void frmMultiFileSelector::AddSelectedToPlaylist()
     if (!std::isfinite(length) || length < 0) length = 0;
     const qint32 d = qint32(std::min(std::floor(length), 32766.0)) + 1;
     PlaylistModel::Row row;
-    row.cells = { QStringLiteral("MULTI"), List1->currentItem()->text(), QString::number(d), lblMultiCat->text(),
-        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("00:00:00"),
-        TimeText::SecondsToHMS(d), QString(), w->txtalbum->text() };
+    row.cells = { QStringLiteral("MULTI"), List1->currentItem()->text(), QString::number(d),
+        lblMultiCat->text(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("00:00:00"), TimeText::SecondsToHMS(d), QString(), w->txtalbum->text() };
     int at = w->FlexGModel->size();
     if (m_mode == QLatin1String("INS")) at = std::max(0, w->FlexG->currentIndex().row());
     w->FlexGModel->insertRow(at, std::move(row));

@@ -11,6 +11,7 @@
 #include "playlist/SessionState.h"
 #include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
+#include "ui/Screenshot.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -39,6 +40,7 @@ QLineEdit* box(int length)
 
 frmNewPlayTime::frmNewPlayTime()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-newPlayTime"));
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Fixed Playtime:")), 0, 0, 1, 5);
     Text4 = box(2);
@@ -60,11 +62,14 @@ frmNewPlayTime::frmNewPlayTime()
     grid->addWidget(Command2, 5, 3, 1, 2);
     text1->installEventFilter(this);
     Text2->installEventFilter(this);
-    ErrorTrap::connect(text1, &QLineEdit::textEdited, this, QStringLiteral("Fixed Time"), [this](const QString& t) {
-        if (t.size() == 2) Text2->setFocus();
-    });
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, QStringLiteral("Fixed Time"), [this] { Command1_Click(); });
-    ErrorTrap::connect(Command2, &QPushButton::clicked, this, QStringLiteral("Fixed Time"), [this] { close(); });
+    ErrorTrap::connect(
+        text1, &QLineEdit::textEdited, this, QStringLiteral("Fixed Time"), [this](const QString& t) {
+            if (t.size() == 2) Text2->setFocus();
+        });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, QStringLiteral("Fixed Time"), [this] { Command1_Click(); });
+    ErrorTrap::connect(
+        Command2, &QPushButton::clicked, this, QStringLiteral("Fixed Time"), [this] { close(); });
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 }
@@ -155,8 +160,8 @@ void frmNewPlayTime::fixRow(int r)
     if (!w || r >= w->Rows()) return;
     QDateTime wanted;
     try {
-        wanted = TimeText::parse(Text4->text() + '/' + Text5->text() + '/' + Text6->text() + ' ' + text1->text() + ':'
-            + Text2->text() + QStringLiteral(":00"));
+        wanted = TimeText::parse(Text4->text() + '/' + Text5->text() + '/' + Text6->text() + ' '
+            + text1->text() + ':' + Text2->text() + QStringLiteral(":00"));
     } catch (const RuntimeError&) {
         SharedHelpers::ShowMessage(QStringLiteral("Enter Valid Date"));
         return;
@@ -184,7 +189,8 @@ void frmNewPlayTime::fixRow(int r)
     const qint64 fillerLength = lengthen ? qint64(Vb::Val(w->cell(r - 1, Duration))) + gap : gap;
     if (fillerLength > LongestEntry) {
         SharedHelpers::ShowMessage(QStringLiteral("The filler before this entry would last ")
-            + TimeText::SecondsToHMS(qint32(fillerLength)) + QStringLiteral(", longer than a playlist entry can hold (")
+            + TimeText::SecondsToHMS(qint32(fillerLength))
+            + QStringLiteral(", longer than a playlist entry can hold (")
             + TimeText::SecondsToHMS(qint32(LongestEntry)) + QStringLiteral(")"));
         return;
     }

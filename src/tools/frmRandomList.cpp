@@ -7,6 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Players.h"
 #include "platform/RuntimeError.h"
+#include "ui/Screenshot.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 frmRandomList::frmRandomList()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-randomList"));
     setWindowTitle(QStringLiteral("Current Filler Random List"));
     auto* grid = new QGridLayout(this);
     List1 = new QListWidget;
@@ -58,7 +60,8 @@ void frmRandomList::List1_DblClick()
     const QString entry = item->text();
     Label2->setText(entry.right(3).toUpper());
     // Filler entries are bare names of the filler folder.
-    const QString path = entry.contains(QLatin1Char('\\')) ? entry : m_fillerFolder + QLatin1Char('\\') + entry;
+    const QString path
+        = entry.contains(QLatin1Char('\\')) ? entry : m_fillerFolder + QLatin1Char('\\') + entry;
     try {
         Cadmer1->Open(path, 0, 0, 0);
     } catch (const RuntimeError&) {

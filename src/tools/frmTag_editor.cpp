@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/SessionState.h"
+#include "ui/Screenshot.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 
 frmTag_editor::frmTag_editor()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-tagEditor"));
     setWindowTitle(QStringLiteral("Video Data"));
     auto* form = new QFormLayout(this);
     auto box = [](int length) {
@@ -40,8 +42,10 @@ frmTag_editor::frmTag_editor()
     buttons->addWidget(Command2);
     buttons->addWidget(close);
     form->addRow(buttons);
-    ErrorTrap::connect(Command2, &QPushButton::clicked, this, QStringLiteral("Tag Editor"), [this] { Command2_Click(); });
-    ErrorTrap::connect(close, &QPushButton::clicked, this, QStringLiteral("Tag Editor"), [this] { QWidget::close(); });
+    ErrorTrap::connect(
+        Command2, &QPushButton::clicked, this, QStringLiteral("Tag Editor"), [this] { Command2_Click(); });
+    ErrorTrap::connect(
+        close, &QPushButton::clicked, this, QStringLiteral("Tag Editor"), [this] { QWidget::close(); });
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 }

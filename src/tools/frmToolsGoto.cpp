@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "platform/ErrorTrap.h"
+#include "ui/Screenshot.h"
 #include "ui/frmLoading.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 
 frmToolsGoto::frmToolsGoto()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-toolsGoto"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(this);
     const QString tag = QStringLiteral("Short Cuts");

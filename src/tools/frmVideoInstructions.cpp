@@ -10,6 +10,7 @@
 #include "platform/WinPath.h"
 #include "playlist/PlaylistGrid.h"
 #include "playlist/frmMovieData.h"
+#include "ui/Screenshot.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -31,6 +32,7 @@ void markRow(int row, const QString& mark)
 
 frmVideoInstructions::frmVideoInstructions()
 {
+    Screenshot::attach(this, QStringLiteral("\\QD-videoInstructions"));
     setWindowTitle(QStringLiteral("Video Instruction"));
     auto* grid = new QGridLayout(this);
     auto* logos = new QGroupBox(QStringLiteral("Logos"));
@@ -45,7 +47,8 @@ frmVideoInstructions::frmVideoInstructions()
         logoGrid->addWidget(lblLogoFile[i], i + 1, 1);
         logoGrid->addWidget(cmdSelFile[i], i + 1, 2);
         ErrorTrap::connect(chkLogo[i], &QCheckBox::toggled, this, tag, [this] { MakeInstrCode(); });
-        ErrorTrap::connect(cmdSelFile[i], &QPushButton::clicked, this, tag, [this, i] { cmdSelFile_Click(i); });
+        ErrorTrap::connect(
+            cmdSelFile[i], &QPushButton::clicked, this, tag, [this, i] { cmdSelFile_Click(i); });
     }
     grid->addWidget(logos, 0, 0, 1, 3);
     chkScrolls = new QCheckBox(QStringLiteral("Run Scrolls"));
@@ -60,7 +63,8 @@ frmVideoInstructions::frmVideoInstructions()
     lblInstrCode = new QLabel;
     lblScrollFile = new QLabel;
     cmdSelScrollFile = new QPushButton(QStringLiteral(".."));
-    for (QWidget* hidden : std::initializer_list<QWidget*> { lblIniFilename, lblInstrCode, lblScrollFile, cmdSelScrollFile })
+    for (QWidget* hidden :
+        std::initializer_list<QWidget*> { lblIniFilename, lblInstrCode, lblScrollFile, cmdSelScrollFile })
         hidden->hide();
     Command1 = new QPushButton(QStringLiteral("&OK"));
     Command2 = new QPushButton(QStringLiteral("E&xit"));
@@ -143,13 +147,15 @@ void frmVideoInstructions::LogoPicked(const QString& name)
 {
     // Only a bare name of the data folder goes into the file.
     const QString bare = name.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
-    lblLogoFile[m_pickRow]->setText(bare == QLatin1String("..") || bare == QLatin1String(".") ? QString() : bare);
+    lblLogoFile[m_pickRow]->setText(
+        bare == QLatin1String("..") || bare == QLatin1String(".") ? QString() : bare);
 }
 
 void frmVideoInstructions::Command1_Click()
 {
     if (!WriteInstrFile()) {
-        SharedHelpers::ShowMessage(QStringLiteral("The instruction could not be saved to ") + lblIniFilename->text());
+        SharedHelpers::ShowMessage(
+            QStringLiteral("The instruction could not be saved to ") + lblIniFilename->text());
         return;
     }
     markRow(HOTRECORD, QStringLiteral("Y"));
@@ -158,7 +164,8 @@ void frmVideoInstructions::Command1_Click()
 
 void frmVideoInstructions::Command3_Click()
 {
-    ErrorTrap::ignore(QStringLiteral("Instruction"), [this] { QFile::remove(WinPath::toLocal(lblIniFilename->text())); });
+    ErrorTrap::ignore(
+        QStringLiteral("Instruction"), [this] { QFile::remove(WinPath::toLocal(lblIniFilename->text())); });
     ChecksReady = false;
     for (QLabel* label : lblLogoFile)
         label->clear();

@@ -55,7 +55,8 @@ TEST_F(ExtraFoldersTest, AppendsAndRewritesSlotsInPlace)
     EXPECT_EQ(w.txtCatname->text(), "HINDI");
     w.txtCatname->setText("OLD HINDI");
     w.cmdSave->click();
-    EXPECT_EQ(file(), slot(3, "OLD HINDI", "D:\\FILMS\\HINDI") + two.mid(1444) + slot(3, "SONGS", "E:\\SONGS"));
+    EXPECT_EQ(
+        file(), slot(3, "OLD HINDI", "D:\\FILMS\\HINDI") + two.mid(1444) + slot(3, "SONGS", "E:\\SONGS"));
     EXPECT_TRUE(w.cmdAdd->isEnabled());
 }
 
@@ -72,7 +73,8 @@ TEST_F(ExtraFoldersTest, RefusedSavesAndExitWriteNothing)
     w.txtPath->clear();
     w.cmdSave->click();
     EXPECT_EQ(MessageSink::shown(),
-        QStringList({ "This entry requires you to mention a valid Category Name", "Cannot Save Category without path\r" }));
+        QStringList({ "This entry requires you to mention a valid Category Name",
+            "Cannot Save Category without path\r" }));
     EXPECT_EQ(w.txtCatname->text(), "X");
     w.cmdExit->click();
     EXPECT_EQ(file(), before);

@@ -15,9 +15,12 @@ protected:
     {
         Startup.BuildYear = "2024";
         window().txtStartTime->setText("123000");
-        addRow({ at("12:30:00"), "C:\\Media\\Movies\\A.MPG", "1800", "1", "0", "0", "0", "00:00:00", "00:30:01" });
-        addRow({ at("13:00:00"), second, QString::number(secondLength), "1", "0", "0", "0", "00:00:00", "00:10:01" });
-        addRow({ at("13:30:00"), "C:\\Media\\Movies\\C.MPG", "600", "1", "0", "0", "0", "00:00:00", "00:10:01" });
+        addRow({ at("12:30:00"), "C:\\Media\\Movies\\A.MPG", "1800", "1", "0", "0", "0", "00:00:00",
+            "00:30:01" });
+        addRow({ at("13:00:00"), second, QString::number(secondLength), "1", "0", "0", "0", "00:00:00",
+            "00:10:01" });
+        addRow({ at("13:30:00"), "C:\\Media\\Movies\\C.MPG", "600", "1", "0", "0", "0", "00:00:00",
+            "00:10:01" });
         window().cmdRecalculate_Click();
         MessageSink::clear();
     }
@@ -99,7 +102,8 @@ TEST_F(FixedPlayTimeTest, GapBeforeAFilmInsertsAFillerRow)
     EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join("|").toStdString();
     ASSERT_EQ(window().Rows(), 5);
     EXPECT_EQ(rowTexts(3),
-        QStringList({ at("13:30:00"), "FILLER - Select", "1800", "10", "0", "0", "0", "00:00:00", "00:00:00", "", "" }));
+        QStringList({ at("13:30:00"), "FILLER - Select", "1800", "10", "0", "0", "0", "00:00:00", "00:00:00",
+            "", "" }));
     EXPECT_EQ(window().cell(4, 0), at("14:00:00"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Forms::find("frmNewPlayTime"), nullptr);

@@ -97,7 +97,8 @@ TEST_F(InstructionsTest, OkWritesTheSixKeysMarksTheRowAndTheOutputAppliesThem)
 TEST_F(InstructionsTest, ShortCodesStayUnchangedAndResetRemovesTheInstruction)
 {
     addRow({ "", "BLANK", "60", "99" });
-    ProfileFile::writeStrings("C:\\Pellior3\\blankinstru.ini", "General", { { "IC", "1111" }, { "SCROLL", "s.txt" } });
+    ProfileFile::writeStrings(
+        "C:\\Pellior3\\blankinstru.ini", "General", { { "IC", "1111" }, { "SCROLL", "s.txt" } });
     frmVideoInstructions* d = open(1);
     EXPECT_TRUE(d->chkLogo[3]->isChecked());
     EXPECT_FALSE(d->chkScrolls->isChecked());

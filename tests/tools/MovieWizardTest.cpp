@@ -17,7 +17,8 @@ protected:
     MovieWizardTest()
     {
         QDir c(drives.drive('C'));
-        for (const char* folder : { "Media/Movies/Drama", "Media/Movies/Empty", "Media/Movies/.Hidden", "Pellior3/playlists/movies" })
+        for (const char* folder : { "Media/Movies/Drama", "Media/Movies/Empty", "Media/Movies/.Hidden",
+                 "Pellior3/playlists/movies" })
             c.mkpath(folder);
         App.MediaFilePattern = "*.MPG;*.AVI;*.M2TS;*.MP4";
     }
@@ -91,7 +92,8 @@ TEST_F(MovieWizardTest, WritesTheListOfMeasuredFilesInTheArrangedOrder)
     QFile file(listFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
-        PlaylistFile::encode({ entry("Drama\\Beta.mp4", 5, 9, 1, 1), entry("Drama\\Alpha.mp4", 3, 7, 1, 0) }));
+        PlaylistFile::encode(
+            { entry("Drama\\Beta.mp4", 5, 9, 1, 1), entry("Drama\\Alpha.mp4", 3, 7, 1, 0) }));
 }
 
 TEST_F(MovieWizardTest, ListsMediaByTheirLastThreeCharactersAndMovesStopAtTheEnds)
@@ -136,7 +138,8 @@ TEST_F(MovieWizardTest, AFailedRunKeepsTheOldListAndARunAfterAFileWentWritesFewe
     click(w->List1, "Drama");
     run(w);
     EXPECT_EQ(MessageSink::shown(),
-        QStringList { "Some files in this folder could not be loaded... \r\nPlease check the files again..." });
+        QStringList {
+            "Some files in this folder could not be loaded... \r\nPlease check the files again..." });
     EXPECT_EQ(QFileInfo(listFile()).size(), 3 * 712);
     EXPECT_TRUE(w->cmdExit->isEnabled());
     EXPECT_TRUE(w->List2->isEnabled());

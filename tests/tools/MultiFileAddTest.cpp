@@ -106,7 +106,8 @@ TEST_F(MultiFileAddTest, CategoryPositionsGiveCodeAndFolder)
     EXPECT_TRUE(m->ExtraFolderPaths.isEmpty());
     Forms::unload("frmMultiFileSelector");
 
-    ExtraCategories::write(App.DataFolder, { { "Sport", "C:\\Media\\Sport" }, { "News", "C:\\Media\\News" } });
+    ExtraCategories::write(
+        App.DataFolder, { { "Sport", "C:\\Media\\Sport" }, { "News", "C:\\Media\\News" } });
     window().LoadExtraCategoriesIfAny();
     m = open();
     ASSERT_EQ(m->Combo1->count(), 13);

@@ -57,7 +57,8 @@ TEST_F(RandomListTest, DoubleClickShowsTheCodecsOfTheEntry)
     const Case cases[] = {
         { "a.mpg", "C:\\Media\\Fillers\\a.mpg%MPEG-1%352x288%25 fps", "MPG", "MPEG-1 | 352x288 | 25 fps",
             "C:\\Media\\Fillers\\a.mpg" },
-        { "C:\\X\\b.avi", "C:\\X\\b.avi%MPEG-4%C:\\X\\b.avi%25 fps", "AVI", "MPEG-4 | 25 fps", "C:\\X\\b.avi" },
+        { "C:\\X\\b.avi", "C:\\X\\b.avi%MPEG-4%C:\\X\\b.avi%25 fps", "AVI", "MPEG-4 | 25 fps",
+            "C:\\X\\b.avi" },
     };
     for (const Case& c : cases) {
         list()->List1->clear();
@@ -68,7 +69,8 @@ TEST_F(RandomListTest, DoubleClickShowsTheCodecsOfTheEntry)
         list()->List1_DblClick();
         EXPECT_EQ(list()->Label2->text(), c.extension);
         EXPECT_EQ(list()->Label1->text(), c.shown);
-        EXPECT_TRUE(player.calls().value(0).startsWith("Open(\"" + c.opened)) << player.calls().value(0).toStdString();
+        EXPECT_TRUE(player.calls().value(0).startsWith("Open(\"" + c.opened))
+            << player.calls().value(0).toStdString();
     }
 }
 

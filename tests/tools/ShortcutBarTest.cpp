@@ -26,8 +26,8 @@ protected:
 
 TEST_F(ShortcutBarTest, FigureIsAQuarterOfTheLoadPlusTwo)
 {
-    const std::pair<int, const char*> cases[] = { { 0, "CPU : 2%" }, { 3, "CPU : 2%" }, { 4, "CPU : 3%" },
-        { 100, "CPU : 27%" } };
+    const std::pair<int, const char*> cases[]
+        = { { 0, "CPU : 2%" }, { 3, "CPU : 2%" }, { 4, "CPU : 3%" }, { 100, "CPU : 27%" } };
     for (const auto& [usage, text] : cases)
         EXPECT_EQ(frmToolsGoto::loadText(usage), text) << usage;
 }

@@ -38,8 +38,8 @@ TEST_F(TagEditorTest, SavingAppendsOrOverwritesOnlyTheTagAndKeepsTheGenre)
 {
     struct Case {
         const char* name;
-        QByteArray body;     // the file before the tag
-        QByteArray oldTag;   // empty: none
+        QByteArray body; // the file before the tag
+        QByteArray oldTag; // empty: none
         const char* shownTitle;
         quint8 keptGenre;
     };
