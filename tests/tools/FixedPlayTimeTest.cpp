@@ -1,4 +1,5 @@
 #include "OperatorToolsFixture.h"
+#include "core/PlaylistFile.h"
 #include "core/StartUp.h"
 #include "platform/VbValue.h"
 #include "playlist/TimeText.h"
@@ -105,6 +106,10 @@ TEST_F(FixedPlayTimeTest, GapBeforeAFilmInsertsAFillerRow)
         QStringList({ at("13:30:00"), "FILLER - Select", "1800", "10", "0", "0", "0", "00:00:00", "00:00:00",
             "", "" }));
     EXPECT_EQ(window().cell(4, 0), at("14:00:00"));
+    const PlaylistEntry saved = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").value(2);
+    EXPECT_EQ(saved.File, "FILLER - Select");
+    EXPECT_EQ(saved.Duration, 1800);
+    EXPECT_EQ(saved.CAT, 10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Forms::find("frmNewPlayTime"), nullptr);
 }

@@ -1,6 +1,8 @@
 #include "OperatorToolsFixture.h"
 #include "TestClips.h"
+#include "core/DataFiles.h"
 #include "core/ExtraCategories.h"
+#include "core/PlaylistFile.h"
 #include "schedule/FileListBox.h"
 #include "tools/frmMultiFileSelector.h"
 
@@ -73,6 +75,24 @@ TEST_F(MultiFileAddTest, AddedRowsCarryTheLengthTheRealPlayerMeasures)
     m->Command3->click();
     EXPECT_TRUE(window().cell(1, 0).endsWith("09:00:00")) << window().cell(1, 0).toStdString();
     EXPECT_TRUE(window().cell(3, 0).endsWith("09:00:08")) << window().cell(3, 0).toStdString();
+
+    // The recalculation saved the rows: the queue file holds them byte for byte.
+    QList<PlaylistEntry> saved;
+    const char* names[] = { "Long.mp4", "Short.mp4", "Short.mp4" };
+    const qint16 lengths[] = { 5, 3, 3 };
+    for (int i = 0; i < 3; ++i) {
+        PlaylistEntry e;
+        e.Time = window().cell(i + 1, 0);
+        e.File = names[i];
+        e.Duration = lengths[i];
+        e.CAT = 1;
+        e.To = lengths[i];
+        e.GBARS = "00100204";
+        saved << e;
+    }
+    QFile queue(data("PlayList.Ref"));
+    ASSERT_TRUE(queue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(queue.readAll(), PlaylistFile::encode(saved));
 }
 
 TEST_F(MultiFileAddTest, InsertPutsEachFileAtTheCurrentRow)
