@@ -1,9 +1,13 @@
 #include "OperatorToolsFixture.h"
+#include "TestClips.h"
+#include "support/ServeUntil.h"
 #include "tools/frmMark.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 
 class MarkDialogTest : public OperatorToolsFixture {
@@ -140,4 +144,28 @@ TEST_F(MarkDialogTest, RowModeWritesTheRangeBackAndRefusesAnEmptyOne)
         QStringList({ "C:\\Media\\Movies\\A.MPG", "20", "1", "0", "0", "0", "00:00:50", "00:01:10" }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Forms::find("frmMark"), nullptr);
+}
+
+// The library preview is the real player: its picture at the slider's
+// position shows in the dialog's own preview box.
+TEST_F(MarkDialogTest, RealPreviewDrawsIntoThePreviewBox)
+{
+    RealPlayers real;
+    ASSERT_TRUE(real.clip(drives.drive('C') + "/Media/Movies/Clip.mp4", 3.5));
+    window().CadmerLoad->Open("C:\\Media\\Movies\\Clip.mp4", 0, 0, 0);
+    window().cmdMIMO->setEnabled(true);
+    window().cmdMIMO->click();
+    frmMark* m = Forms::find<frmMark>("frmMark");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Slider1->maximum(), 4);
+    m->Slider1->setValue(2);
+    auto colours = [m] {
+        const QImage shot = m->PicMIMOPreview->grab().toImage();
+        QSet<QRgb> seen;
+        for (int y = 0; y < shot.height(); y += 7)
+            for (int x = 0; x < shot.width(); x += 7)
+                seen.insert(shot.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_TRUE(serveUntil([&] { return colours() > 4; }, 10000)) << colours();
 }
