@@ -12,6 +12,7 @@
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
 #include "screen/ScreenRegistration.h"
+#include "tools/ToolsRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();
+    registerToolsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);
