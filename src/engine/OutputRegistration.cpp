@@ -82,6 +82,7 @@ public:
     void setShockPoll_Visible(int value) override { Links::call(&OverlaysLink::setShockPoll_Visible, value); }
     int CricketButtonPressed() override { return Links::call(&OverlaysLink::CricketButtonPressed); }
     void ShowHideCricketScores(int show) override { Links::call(&OverlaysLink::ShowHideCricketScores, show); }
+    void LoadOnlineVars() override { Links::call(&OverlaysLink::LoadOnlineVars); }
     int LiveSessionRequested() override { return Session.LiveSessionRequested; }
     int ClipOverLive() override { return Session.ClipOverLive; }
 

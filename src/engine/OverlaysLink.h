@@ -68,4 +68,5 @@ public:
     virtual void setShockPoll_Visible(int) { }
     virtual int CricketButtonPressed() { return 0; } // -1 while the live score is wanted
     virtual void ShowHideCricketScores(int /*show*/) { }
+    virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
 };

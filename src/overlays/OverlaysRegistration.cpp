@@ -72,8 +72,13 @@ public:
     }
     void HideWaterMark() override { onLogos(&ChannelLogos::HideWaterMark); }
     QImage WaterMarkPicture() override { return logos() ? logos()->picWaterMark : QImage(); }
+    // The operator's logo refresh when the operator window is up, else its logo part.
     void refreshLogos() override
     {
+        if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded()) {
+            panel->cmdRefreshLogos_Click();
+            return;
+        }
         ChannelLogos* l = logos();
         if (!l) return;
         l->SetIniLogoNames();
@@ -133,6 +138,10 @@ public:
     }
     int CricketButtonPressed() override { return OperatorOverlayPanel::choices().CricketButtonPressed; }
     void ShowHideCricketScores(int show) override { OperatorOverlayPanel::ShowHideCricketScores(show); }
+    void LoadOnlineVars() override
+    {
+        if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded()) panel->LoadOnlineVars();
+    }
     void ShowTypedScoreBar() override
     {
         if (ScoreBars* s = scores()) s->showTypedScoreBar();
