@@ -203,7 +203,7 @@ void OperatorOverlayPanel::HideOverlayLogos(int slot)
             if (rounded != last) player.SetLayerAlpha(layer, rounded);
             last = rounded;
             yieldOnce();
-            if (!frmPlay::loaded()) break;
+            if (frmPlay::loaded() != window) break; // the output closed during the fade
         }
         if (frmPlay::loaded() == window) player.SetLayerAlpha(layer, 0);
     }
