@@ -3,6 +3,7 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "feeds/FeedsRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     registerOutputWindow();
     registerScreenAtStartUp();
     registerPrefsAtStartUp();
+    registerFeedsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

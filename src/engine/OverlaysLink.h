@@ -23,6 +23,7 @@ public:
     virtual void HideWaterMark() { } // fades the watermark out
     virtual QImage WaterMarkPicture() { return {}; } // what picWaterMark holds
     virtual QWidget* WeatherBoxOnAir() { return nullptr; } // picWeatherBox while it is shown
+    virtual void ShowWeatherData() { } // Weather.Ref read again, the weather box restarted
     virtual void HideWatchingBar() { }
 
     virtual void ShowCONTROLS() { }
