@@ -1,5 +1,6 @@
 // The player control: composing output frames, playing through the
 // compositor, and the step from one entry to the next.
+#include "BenchClip.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/Compositor.h"
 #include "platform/CompositorPictures.h"
@@ -7,11 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -19,27 +17,6 @@
 namespace {
 constexpr int KeyMagenta = 16 + 16 * 65536;
 constexpr int Green = 65280;
-
-QString benchFolder()
-{
-    const QString folder = QDir::tempPath() + "/pellior-bench";
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// testsrc2 with a tone, made once and kept between runs.
-QString clip(const QString& size, int seconds)
-{
-    const QString file = benchFolder() + QStringLiteral("/clip-%1-%2.mp4").arg(size).arg(seconds);
-    if (QFileInfo::exists(file)) return file;
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i",
-            QStringLiteral("testsrc2=size=%1:rate=25:duration=%2").arg(size).arg(seconds), "-f", "lavfi", "-i",
-            QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-c:v", "libx264", "-preset", "ultrafast",
-            "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file + ".part.mp4" });
-    QFile::rename(file + ".part.mp4", file);
-    return file;
-}
 
 QImage picture(int width, int height, const QColor& colour, bool keyedCorner = false)
 {
@@ -123,7 +100,7 @@ BENCHMARK(BM_ComposeFrame)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(bench
 // the output (none dropped by mpv, none skipped by the compositor).
 void BM_PlayThroughCompositor(benchmark::State& state)
 {
-    const QString file = clip("1920x1080", 60);
+    const QString file = benchClip("1920x1080", 60);
     MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
     for (auto _ : state) {
         CadmerPlayer player;
@@ -157,8 +134,8 @@ BENCHMARK(BM_PlayThroughCompositor)->Iterations(1)->Unit(benchmark::kSecond);
 // After the end of one entry, the next entry's first frame on the output.
 void BM_NextEntryFirstFrame(benchmark::State& state)
 {
-    const QString first = clip("1920x1080", 1);
-    const QString next = clip("1920x1080", 2);
+    const QString first = benchClip("1920x1080", 1);
+    const QString next = benchClip("1920x1080", 2);
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     CadmerPlayer player;
     player.widget()->resize(1920, 1080);

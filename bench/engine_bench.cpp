@@ -1,19 +1,29 @@
-// Playout queue figures: popping the top of a long queue file, and the gap
-// between the end of one entry and the first frame of the next on the real
-// player control.
+// Playout queue figures: the UI thread's part of popping the top of a long
+// queue file, and the gap in the shown output across an entry change on the
+// real player control, with the operator window open on queues of several
+// lengths. PELLIOR_BENCH_TRACE=1 prints the frames shown at each change and
+// runs the event-loop watchdog, whose log names the steps that held the UI thread.
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
+#include "engine/EventLoopWatchdog.h"
+#include "engine/Links.h"
+#include "engine/OutputRegistration.h"
+#include "engine/PlayoutQueue.h"
 #include "engine/QueueFile.h"
 #include "engine/frmPlay.h"
-#include "engine/PlayoutQueue.h"
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MpvPlayer.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
+#include "playlist/SessionState.h"
+#include "playlist/frmMovieData.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -31,8 +41,11 @@ struct BenchData {
         qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
         QDir().mkpath(dir.path() + "/drives/C/Pellior3/PlayLogs");
         QDir().mkpath(dir.path() + "/drives/C/media");
+        StartUp::resetShared();
+        Session = SessionState {};
         App.DataFolder = "C:\\Pellior3";
     }
+    ~BenchData() { FileWriteQueue::drain(); }
     QString local(const QString& relative) const { return dir.path() + "/drives/C/" + relative; }
 };
 
@@ -46,89 +59,194 @@ PlaylistEntry entry(const QString& file)
     return e;
 }
 
-void BM_PopTopOf10000EntryQueue(benchmark::State& state)
+// The UI thread's part of popping the top of a queue of state.range(0) entries.
+void BM_PopTopOfQueue(benchmark::State& state)
 {
     BenchData data;
     QByteArray bytes;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < state.range(0); ++i)
         bytes += entry(QString("movie %1.mpg").arg(i)).encode();
     const QString queue = QueueFile::currentPath();
     for (auto _ : state) {
         state.PauseTiming();
+        FileWriteQueue::drain();
         QFile file(data.local("Pellior3/PlayList.Ref"));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         file.close();
         state.ResumeTiming();
+        // The rewrite itself, with its flush to disk, runs off the UI thread.
         benchmark::DoNotOptimize(QueueFile::popTop(queue));
     }
 }
-BENCHMARK(BM_PopTopOf10000EntryQueue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopTopOfQueue)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
-bool isBlack(const QImage& frame)
+// Which entry a shown frame belongs to, by the colour of the box in its corner.
+enum class Shown { Old, New, Other };
+
+Shown shownEntry(const QImage& frame)
 {
-    for (int y = 10; y < frame.height(); y += 20)
-        for (int x = 10; x < frame.width(); x += 20)
-            if ((frame.pixel(x, y) & 0xffffff) > 0x101010) return false;
-    return true;
+    if (frame.isNull()) return Shown::Other;
+    const QRgb pixel = frame.pixel(100, 100);
+    if (qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80) return Shown::Old;
+    if (qBlue(pixel) > 180 && qRed(pixel) < 80 && qGreen(pixel) < 80) return Shown::New;
+    return Shown::Other;
 }
 
-// From the player's end-of-media event to the next entry's first frame, the
-// queue popped and the next record opened in between; frames composed in the
-// gap must never be black.
-void BM_MediaEndedToNextFirstFrame(benchmark::State& state)
+// A frame by a few of its lines: the test picture moves in every frame.
+size_t signature(const QImage& frame)
+{
+    size_t hash = 0;
+    if (frame.isNull()) return hash;
+    for (int y : { frame.height() / 4, frame.height() / 2, 3 * frame.height() / 4 })
+        hash = qHashBits(frame.constScanLine(y), frame.bytesPerLine(), hash);
+    return hash;
+}
+
+// Every frame the output window shows, with the time it was first painted:
+// a frame painted again (a frozen picture) adds nothing.
+class PaintLog : public QObject {
+public:
+    PaintLog(CadmerPlayer& player)
+        : m_player(player)
+    {
+        clock.start();
+    }
+    struct Paint {
+        qint64 at;
+        Shown entry;
+    };
+    QList<Paint> paints;
+    QElapsedTimer clock;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        const QImage& frame = m_player.frame();
+        const size_t shown = signature(frame);
+        if (shown != m_last) paints.append({ clock.elapsed(), shownEntry(frame) });
+        m_last = shown;
+        return false;
+    }
+
+private:
+    CadmerPlayer& m_player;
+    size_t m_last = 0;
+};
+
+void makeClip(const QString& path, const char* colour)
+{
+    QProcess::execute("ffmpeg",
+        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=2", "-vf",
+            QString("drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour), "-c:v", "libx264", "-preset",
+            "ultrafast", "-pix_fmt", "yuv420p", path });
+}
+
+void serve()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    QThread::usleep(200);
+}
+
+// From the last frame of the old entry shown to the first frame of the new
+// one (1080p, 25 fps), with the operator window open on a queue of
+// state.range(0) entries: the time is that change (a frozen last frame
+// counts from when it was first shown), "longest_ms" the longest time
+// between two new frames shown from a second before the change to a second after.
+void BM_EntryChangeGap(benchmark::State& state)
 {
     BenchData data;
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
-    Settings = SettingsStore {};
-    Settings.run.CategoryFolders[2] = "C:\\media";
-    App.ScaleX = App.ScaleY = 0.2;
-    App.VideoFrameWidth = 160;
-    App.VideoFrameHeight = 120;
-    for (const char* name : { "a.mp4", "b.mp4" })
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=0.5", "-c:v",
-                "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", data.local("media/") + name });
+    App.EditionNews = 1;
+    App.EditionDisplayName = "Pellior 3";
+    App.ScaleX = 2.4;
+    App.ScaleY = 1.8;
+    App.VideoFrameWidth = 1920;
+    App.VideoFrameHeight = 1080;
+    App.MediaFilePattern = "*.MP4";
+    for (int i = 1; i <= 10; ++i)
+        Settings.run.CategoryFolders[i] = "C:\\media";
+    Settings.run.AdFolder = "C:\\media";
+    makeClip(data.local("media/old.mp4"), "red");
+    makeClip(data.local("media/new.mp4"), "blue");
+    QList<PlaylistEntry> entries { entry("old.mp4") };
+    while (entries.size() < state.range(0))
+        entries << entry("new.mp4");
+    PlaylistFile::write(QueueFile::currentPath(), entries);
+
+    // The operator window over the queue, reached by the output window as on air.
+    Links::resetAll();
+    registerOutputWindow();
+    frmMovieData& operatorWindow = frmMovieData::load();
+    operatorWindow.show();
 
     auto* player = new CadmerPlayer;
-    QElapsedTimer sinceEnd;
-    bool measuring = false;
-    bool ended = false;
-    // Connected before the output window's own handler, so the clock starts at the event.
-    QObject::connect(player, &Cadmer::MediaEnded, [&] {
-        if (measuring && !ended) {
-            ended = true;
-            sinceEnd.start();
-        }
-    });
     frmPlay window(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
-    window.resize(160, 120);
-    player->widget()->resize(160, 120);
-    int blackFrames = 0;
-    const auto serve = [] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        QThread::usleep(200);
-    };
+    window.resize(1920, 1080);
+    player->widget()->resize(1920, 1080);
+    PaintLog log(*player);
+    EventLoopWatchdog watchdog;
+    if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
+    player->widget()->installEventFilter(&log);
+
+    qint64 worstGap = 0, worstLongest = 0;
     for (auto _ : state) {
-        PlaylistFile::write(QueueFile::currentPath(), { entry("a.mp4"), entry("b.mp4") });
-        ended = false;
-        measuring = true;
+        PlaylistFile::write(QueueFile::currentPath(), entries);
+        operatorWindow.SHOWPLAYLIST();
+        FileWriteQueue::drain();
+        log.paints.clear();
         window.queue().PlayTopVideo();
-        player->waitForMainFrame(5000);
-        while (!ended)
+        // Until the new entry has been shown for a second.
+        qint64 firstNew = -1;
+        for (;;) {
             serve();
-        while (!player->waitForMainFrame(1))
-            blackFrames += isBlack(player->composeNextFrame());
-        state.SetIterationTime(sinceEnd.nsecsElapsed() / 1e9);
-        blackFrames += isBlack(player->composeNextFrame());
-        measuring = false;
-        while (QueueFile::count(QueueFile::currentPath()) > 0)
-            serve();
+            if (firstNew < 0) {
+                bool oldShown = false;
+                for (const PaintLog::Paint& paint : log.paints) {
+                    oldShown = oldShown || paint.entry == Shown::Old;
+                    if (oldShown && paint.entry == Shown::New) {
+                        firstNew = paint.at;
+                        break;
+                    }
+                }
+            } else if (log.clock.elapsed() > firstNew + 1000) {
+                break;
+            }
+        }
+        qint64 lastOld = -1, longest = 0, previous = -1;
+        for (const PaintLog::Paint& paint : log.paints) {
+            if (paint.entry == Shown::Old && paint.at < firstNew) lastOld = paint.at;
+        }
+        for (const PaintLog::Paint& paint : log.paints) {
+            if (paint.at < lastOld - 1000) continue;
+            if (previous >= 0) longest = std::max(longest, paint.at - previous);
+            previous = paint.at;
+        }
+        const qint64 gap = firstNew - lastOld;
+        if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) {
+            QString trace;
+            for (const PaintLog::Paint& paint : log.paints)
+                trace += QString(" %1%2").arg(paint.at).arg("ONX"[int(paint.entry)]);
+            qInfo().noquote() << trace;
+        }
+        state.SetIterationTime(gap / 1e3);
+        worstGap = std::max(worstGap, gap);
+        worstLongest = std::max(worstLongest, longest);
     }
-    state.counters["black_frames"] = blackFrames;
+    state.counters["worst_gap_ms"] = double(worstGap);
+    state.counters["longest_ms"] = double(worstLongest);
     window.Form_Unload();
+    frmMovieData::unload();
+    Links::resetAll();
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_MediaEndedToNextFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryChangeGap)
+    ->Arg(5)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }

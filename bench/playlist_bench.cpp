@@ -1,25 +1,37 @@
 // The operator window with a 10,000-entry playlist: loading the window until
-// it shows its grid, reloading the grid, recalculating the start times (which
-// saves) and saving.
+// it shows its grid, reloading the grid, the grid after the queue dropped its
+// top entry, recalculating the start times (which saves) and saving; and the
+// longest gap in the composed output while the operator does all that during
+// playout on the real player.
+#include "BenchClip.h"
 #include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
-#include "playlist/PlaylistFile.h"
+#include "platform/CadmerPlayer.h"
+#include "platform/MpvPlayer.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <future>
 
 namespace {
 
 constexpr int Entries = 10000;
+const QString Queue = "C:\\Pellior3\\PlayList.Ref";
 
 // A data folder on drive C of a private drives root, with the playlist.
 struct PlaylistWorld {
     QTemporaryDir root;
+    QList<PlaylistEntry> entries;
     PlaylistWorld()
     {
         qputenv("PELLIOR_DRIVES", (root.path() + "/drives").toLocal8Bit());
@@ -35,7 +47,6 @@ struct PlaylistWorld {
         for (int i = 1; i <= 10; ++i)
             Settings.run.CategoryFolders[i] = "C:\\Media\\Movies";
         Settings.run.AdFolder = "C:\\Media\\Movies";
-        QList<PlaylistEntry> entries;
         for (int i = 0; i < Entries; ++i) {
             PlaylistEntry e;
             e.Time = "01/01/2025 10:00:00";
@@ -47,9 +58,12 @@ struct PlaylistWorld {
             e.GBARS = "00100204";
             entries << e;
         }
-        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", entries);
+        PlaylistFile::write(Queue, entries);
     }
 };
+
+// Start times one second apart, so that every recalculation changes every row.
+QString startTime(int turn) { return turn % 2 ? "060001" : "060000"; }
 
 void BM_LoadWindowWithPlaylist(benchmark::State& state)
 {
@@ -75,13 +89,32 @@ void BM_ReloadGrid(benchmark::State& state)
 }
 BENCHMARK(BM_ReloadGrid)->Unit(benchmark::kMillisecond);
 
+// The queue dropped its top entry and asks the operator window to show the list.
+void BM_GridAfterPop(benchmark::State& state)
+{
+    PlaylistWorld world;
+    frmMovieData& w = frmMovieData::load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlaylistFile::write(Queue, world.entries);
+        w.SHOWPLAYLIST();
+        PlaylistFile::dropLeading(Queue, 1);
+        state.ResumeTiming();
+        w.SHOWPLAYLIST();
+    }
+    frmMovieData::unload();
+}
+BENCHMARK(BM_GridAfterPop)->Unit(benchmark::kMillisecond);
+
 void BM_RecalculateAndSave(benchmark::State& state)
 {
     PlaylistWorld world;
     frmMovieData& w = frmMovieData::load();
-    w.txtStartTime->setText("060000");
-    for (auto _ : state)
+    int turn = 0;
+    for (auto _ : state) {
+        w.txtStartTime->setText(startTime(++turn));
         w.cmdRecalculate_Click();
+    }
     frmMovieData::unload();
 }
 BENCHMARK(BM_RecalculateAndSave)->Unit(benchmark::kMillisecond);
@@ -95,5 +128,96 @@ void BM_SaveGrid(benchmark::State& state)
     frmMovieData::unload();
 }
 BENCHMARK(BM_SaveGrid)->Unit(benchmark::kMillisecond);
+
+// A 1920x1080 25 fps clip plays on the real player while the operator loads
+// the window with the list, reloads it, takes a pop, recalculates and saves.
+// The figure is the longest time between two composed output frames (two
+// frame intervals are 80 ms); each step's own longest gap is a counter, and
+// so is the longest gap with nothing but playout going on.
+void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
+{
+    PlaylistWorld world;
+    const QString clip = benchClip("1920x1080", 30);
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    for (auto _ : state) {
+        CadmerPlayer player;
+        player.widget()->resize(1920, 1080);
+        QWidget monitor; // the output is composed while a window shows it
+        player.SetMonitorWindow(0, &monitor);
+        player.Open(clip, 0, 0, 0);
+        player.Play();
+        player.waitForMainFrame(5000);
+
+        QElapsedTimer clock;
+        clock.start();
+        quint64 composed = player.composedFrames();
+        qint64 lastFrame = clock.elapsed();
+        double longest = 0;
+        // Serves the event loop for `ms`, noting when each output frame was composed.
+        auto serve = [&](int ms, double& stepLongest) {
+            const qint64 until = clock.elapsed() + ms;
+            while (clock.elapsed() < until) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                if (player.composedFrames() != composed) {
+                    composed = player.composedFrames();
+                    const qint64 now = clock.elapsed();
+                    stepLongest = std::max(stepLongest, double(now - lastFrame));
+                    lastFrame = now;
+                }
+                QThread::usleep(200);
+            }
+            longest = std::max(longest, stepLongest);
+        };
+        double idle = 0;
+        serve(1000, idle);
+        int turn = 0;
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            { "gap_load_ms",
+                [] {
+                    frmMovieData::unload();
+                    frmMovieData::load();
+                } },
+            { "gap_reload_ms", [] { frmMovieData::load().SHOWPLAYLIST(); } },
+            { "gap_pop_ms",
+                [&] {
+                    // The queue file is rewritten off this thread, as the queue's own writer does.
+                    auto pop = std::async(std::launch::async, [] { PlaylistFile::dropLeading(Queue, 1); });
+                    while (pop.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                        serve(5, idle);
+                    frmMovieData::load().SHOWPLAYLIST();
+                } },
+            { "gap_recalculate_ms",
+                [&] {
+                    frmMovieData& w = frmMovieData::load();
+                    w.txtStartTime->setText(startTime(++turn));
+                    w.cmdRecalculate_Click();
+                } },
+            { "gap_save_ms", [] { frmMovieData::load().JustSave(); } },
+        };
+        // A first round warms what a running program has warm (the window's
+        // first showing, the allocator, the file cache); three more are measured.
+        for (const auto& [name, step] : steps) {
+            double warm = 0;
+            step();
+            serve(300, warm);
+        }
+        longest = 0;
+        for (const auto& [name, step] : steps) {
+            double stepLongest = 0;
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                step();
+                serve(300, stepLongest);
+            }
+            state.counters[name] = stepLongest;
+        }
+        state.counters["gap_idle_ms"] = idle;
+        state.counters["frames_skipped"] = double(player.skippedMainFrames());
+        state.SetIterationTime(longest / 1000);
+        frmMovieData::unload();
+        player.SetMonitorWindow(0, nullptr);
+    }
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_OutputGapWhileOperatorWorks)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }

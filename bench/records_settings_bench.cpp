@@ -7,7 +7,7 @@
 #include "platform/MessageSink.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordFile.h"
-#include "playlist/PlaylistEntry.h"
+#include "core/PlaylistEntry.h"
 
 #include <QDir>
 #include <QFile>

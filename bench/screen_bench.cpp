@@ -7,7 +7,7 @@
 #include "core/StartUp.h"
 #include "engine/OutputRegistration.h"
 #include "playlist/OutputWindow.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 #include "playlist/frmMovieData.h"
 #include "screen/ApplyPositions.h"
 #include "screen/ChannelLogoSave.h"

@@ -4,10 +4,12 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
+#include "live/LiveRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
+#include "schedule/ScheduleRegistration.h"
 #include "screen/ScreenRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
@@ -58,7 +60,9 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerScheduleAtStartUp();
     registerScreenAtStartUp();
+    registerLiveAtStartUp();
     registerPrefsAtStartUp();
     registerFeedsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {

@@ -1,15 +1,14 @@
 #include "Companion.h"
 
+#include "RuntimeFolder.h"
 #include "platform/WinPath.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <sys/types.h>
@@ -21,11 +20,9 @@ namespace {
 // One record per program folder, so copies installed apart never mix.
 QString pidFilePath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
     const QByteArray key
         = QCryptographicHash::hash(WinPath::programFolder().toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder + QStringLiteral("/pellior-kestrun-") + QString::fromLatin1(key.left(16))
+    return RuntimeFolder::path() + QStringLiteral("/pellior-kestrun-") + QString::fromLatin1(key.left(16))
         + QStringLiteral(".pid");
 }
 
@@ -90,11 +87,13 @@ void CloseKestrun(int graceMs)
     const qint64 pid = trackedPid();
     if (pid == 0) return;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    if (!waitForEnd(pid, graceMs)) {
+    bool ended = waitForEnd(pid, graceMs);
+    if (!ended) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        waitForEnd(pid, 500);
+        ended = waitForEnd(pid, 500);
     }
-    QFile::remove(pidFilePath());
+    // A companion that outlived its kill stays tracked, so the next close tries again.
+    if (ended) QFile::remove(pidFilePath());
 }
 
 qint64 runningPid() { return trackedPid(); }

@@ -1,6 +1,7 @@
 #include "MissingMedia.h"
 
-#include "platform/RecordFile.h"
+#include "DataFiles.h"
+#include "PlaylistFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
@@ -15,13 +16,8 @@ namespace {
 
 constexpr int ZoneWidth = 14;
 
-struct PlaylistEntry {
-    RecordLayout layout { 712 };
-    RecordField Time = layout.text(30);
-    RecordField File = layout.text(180);
-    RecordField Duration = layout.int16();
-    RecordField CAT = layout.int16();
-};
+// Codes 90 to 100 name no folder: pseudo entries, skipped by their name.
+bool withoutFolder(int code) { return code >= 90 && code <= 100; }
 
 QString slot(const QStringList& list, int index)
 {
@@ -31,11 +27,11 @@ QString slot(const QStringList& list, int index)
 
 QString join(const QString& folder, const QString& name) { return folder.trimmed() + u'\\' + name; }
 
-// The path whose file decides whether the entry is present. Codes 90 to 100
-// have no folder of their own: the name is tested as it stands.
+// The path whose file decides whether the entry is present; none for an
+// entry without a folder, which so counts as missing unless it is a pseudo entry.
 QString pathToTest(const Folders& f, int code, const QString& name)
 {
-    if (code >= 90 && code <= 100) return name;
+    if (withoutFolder(code)) return {};
     QString path;
     if (code < 90) path = join(slot(f.categoryFolders, code), name);
     if (code == 1 && !WinPath::fileExists(path)) {
@@ -51,6 +47,7 @@ QString pathToTest(const Folders& f, int code, const QString& name)
 
 QString folderOfLine(const Folders& f, int code)
 {
+    if (withoutFolder(code)) return {};
     if (code > 99) return slot(f.extraFolders, code - 100);
     if (code == 11) return f.adFolder;
     return slot(f.categoryFolders, code);
@@ -84,7 +81,7 @@ QString printZones(const QStringList& fields)
 
 bool writeReport(const Folders& f)
 {
-    const QString report = f.dataFolder + QStringLiteral("\\Missing.txt");
+    const QString report = DataFiles::missingReport(f.dataFolder);
     if (WinPath::fileExists(report)) {
         QFile::remove(WinPath::toLocal(report));
         QCoreApplication::processEvents();
@@ -95,21 +92,18 @@ bool writeReport(const Folders& f)
     TextFile::appendLine(report, dashes());
 
     bool missingFound = false;
-    {
-        const PlaylistEntry rec;
-        RecordFile playlist(f.dataFolder + QStringLiteral("\\playlist.ref"), 712);
-        const int count = playlist.count(RecordFile::Count::RoundHalfEven);
-        for (int i = 1; i <= count; ++i) {
-            const Record entry = playlist.read(i);
-            const QString name = entry.text(rec.File);
-            const int code = entry.int16(rec.CAT);
-            if (WinPath::fileExists(pathToTest(f, code, name))) continue;
-            if (pseudoEntry(name)) continue;
-            TextFile::appendLine(report,
-                printZones({ join(folderOfLine(f, code), name), numberField(entry.int16(rec.Duration)),
-                    numberField(code), entry.rawText(rec.Time) }));
-            missingFound = true;
-        }
+    const QByteArray playlist = PlaylistFile::readBytes(DataFiles::currentPlaylist(f.dataFolder));
+    const QList<PlaylistEntry> entries = PlaylistFile::decode(playlist);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const PlaylistEntry& entry = entries[i];
+        const QString path = pathToTest(f, entry.CAT, entry.File);
+        if (!path.isEmpty() && WinPath::fileExists(path)) continue;
+        if (pseudoEntry(entry.File)) continue;
+        TextFile::appendLine(report,
+            printZones({ join(folderOfLine(f, entry.CAT), entry.File), numberField(entry.Duration),
+                numberField(entry.CAT),
+                PlaylistEntry::storedTime(playlist.mid(i * PlaylistEntry::SlotLength)) }));
+        missingFound = true;
     }
     TextFile::appendLine(report, dashes());
     TextFile::appendLine(report,

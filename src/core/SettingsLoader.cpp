@@ -1,6 +1,7 @@
 #include "SettingsLoader.h"
 
 #include "AppGlobals.h"
+#include "DataFiles.h"
 #include "Settings.h"
 #include "SettingsCatalogue.h"
 #include "SettingsFile.h"
@@ -32,7 +33,7 @@ void onLoadError(const RuntimeError& e)
         break;
     case Err::InputPastEnd: {
         MessageSink::show(QStringLiteral("Corrupt file will be deleted"));
-        QFile::remove(WinPath::toLocal(App.DataFolder + QStringLiteral("\\point.txt")));
+        QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
         break;
     }
     default:

@@ -1,8 +1,8 @@
 #include "SingleInstance.h"
 
-#include <QDir>
+#include "RuntimeFolder.h"
+
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTcpSocket>
 #include <memory>
 
@@ -22,10 +22,10 @@ std::unique_ptr<QTcpSocket>& heldSocket()
     return socket;
 }
 
-QString lockFolder()
+PortMap& portMap()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    static PortMap map;
+    return map;
 }
 
 }
@@ -33,7 +33,7 @@ QString lockFolder()
 bool anotherCopyRuns(const QString& lockName)
 {
     if (heldLock()) return false;
-    auto lock = std::make_unique<QLockFile>(lockFolder() + u'/' + lockName);
+    auto lock = std::make_unique<QLockFile>(RuntimeFolder::path() + u'/' + lockName);
     // A lock left by a copy that crashed is taken over: its process is gone.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) return lock->error() == QLockFile::LockFailedError;
@@ -41,8 +41,11 @@ bool anotherCopyRuns(const QString& lockName)
     return false;
 }
 
+void setPortMap(PortMap map) { portMap() = std::move(map); }
+
 Guard holdPort(quint16 port)
 {
+    if (portMap()) port = portMap()(port);
     auto socket = std::make_unique<QTcpSocket>();
     // DontShareAddress: no SO_REUSEADDR, so a port that any socket holds is refused.
     if (socket->bind(QHostAddress::LocalHost, port, QAbstractSocket::DontShareAddress)) {

@@ -2,13 +2,14 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // The two tests that refuse a second copy of the program.
 namespace SingleInstance {
 
 // The per-user lock: true when another copy of this program holds it. The
 // first caller that finds it free keeps it until the process ends. `lockName`
-// names the lock file in the user's runtime folder.
+// names the lock file in the runtime folder (RuntimeFolder).
 bool anotherCopyRuns(const QString& lockName = QStringLiteral("pellior3.lock"));
 
 enum class Guard { Held, PortInUse, Unguarded };
@@ -17,6 +18,11 @@ enum class Guard { Held, PortInUse, Unguarded };
 // It never listens, so it accepts nothing. PortInUse when any other socket
 // holds the port; any other failure leaves the copy unguarded.
 Guard holdPort(quint16 port);
+
+// The port holdPort binds for a guard port: the port itself unless a map is
+// set. Tests map the editions' fixed ports to free ones; an empty map clears.
+using PortMap = std::function<quint16(quint16 guardPort)>;
+void setPortMap(PortMap map);
 
 // The message that ends a copy that finds the port taken.
 QString portTakenMessage(const QString& editionDisplayName);

@@ -1,8 +1,9 @@
 #include "StartOfRunValues.h"
 
 #include "AppGlobals.h"
+#include "DataFiles.h"
+#include "PlaylistFile.h"
 #include "Settings.h"
-#include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
@@ -11,16 +12,6 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
-
-namespace {
-
-// The part of a playlist entry this step reads: its scheduled start.
-struct FirstEntryLayout {
-    RecordLayout layout { 712 };
-    RecordField Time = layout.text(30);
-};
-
-}
 
 QString StartOfRunValues::playTimeOf(const QString& time)
 {
@@ -37,12 +28,10 @@ QString StartOfRunValues::playTimeOf(const QString& time)
 
 void StartOfRunValues::readFirstPlaylistEntry(const ErrorHandler& onError)
 {
-    const QString path = App.DataFolder + QStringLiteral("\\PlayList.Ref");
     try {
-        const FirstEntryLayout entry;
-        RecordFile file(path, entry.layout.slotLength());
-        if (file.count(RecordFile::Count::RoundHalfEven) > 0)
-            Settings.run.FirstItemPlayTime = playTimeOf(file.read(1).text(entry.Time));
+        PlaylistEntry first;
+        if (PlaylistFile::readFirst(DataFiles::currentPlaylist(App.DataFolder), first))
+            Settings.run.FirstItemPlayTime = playTimeOf(first.Time);
     } catch (const RuntimeError& e) {
         onError(e);
     }
@@ -53,13 +42,13 @@ void StartOfRunValues::readResumePosition(const ErrorHandler& onError)
     Settings.run.PlayPosition = 0;
     bool exists = true; // after a failed test the file is opened all the same, under the new data folder
     try {
-        exists = WinPath::fileExists(App.DataFolder + QStringLiteral("\\point.txt"));
+        exists = WinPath::fileExists(DataFiles::resumePoint(App.DataFolder));
     } catch (const RuntimeError& e) {
         onError(e);
     }
     if (!exists) return;
     try {
-        const QString item = TextFile::readFirstItem(App.DataFolder + QStringLiteral("\\point.txt"));
+        const QString item = TextFile::readFirstItem(DataFiles::resumePoint(App.DataFolder));
         Settings.run.PlayPosition = Vb::toLong(Vb::Val(item));
     } catch (const RuntimeError& e) {
         onError(e);

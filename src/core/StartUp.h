@@ -12,7 +12,6 @@ struct StartUpValues {
     QString BuildYear; // "2024": the latest year that date boxes accept
     QString WindowsFolder; // the folder helper programs start from
     qint16 RunFromDeveloperFolder = 0;
-    qint16 ExtraCategoryCount = 0;
     QString ApplicationTitle = QStringLiteral("Pellior 3"); // title of plain message boxes
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/Companion.h"
+#include "core/DataFiles.h"
 #include "core/ExtraCategories.h"
 #include "core/MenuTargets.h"
 #include "core/MissingMedia.h"
@@ -558,7 +559,7 @@ void frmMain::StyleButtonOst_Click(int index)
 void frmMain::LoadExtraCategories()
 {
     try {
-        Startup.ExtraCategoryCount = ExtraCategories::load(App.DataFolder, ExtraFolders);
+        ExtraCategories::load(App.DataFolder, ExtraFolders);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(
             QStringLiteral("Error when Loading More Categories.. Check More Cetgories LEC")
@@ -577,7 +578,7 @@ bool frmMain::ReportMissingVideos()
     bool shown = true;
     try {
         if (MissingMedia::writeReport(folders))
-            shown = reportViewer()(WinPath::toLocal(App.DataFolder + QStringLiteral("\\missing.txt")));
+            shown = reportViewer()(WinPath::toLocal(DataFiles::missingReport(App.DataFolder)));
     } catch (const RuntimeError&) {
         shown = false;
     }

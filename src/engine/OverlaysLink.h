@@ -26,6 +26,11 @@ public:
     virtual void ShowWeatherData() { } // Weather.Ref read again, the weather box restarted
     virtual void HideWatchingBar() { }
 
+    // The operator window's logo refresh (cmdRefreshLogos_Click): logos 1-4
+    // and the watermark loaded and shown again.
+    virtual void refreshLogos() { }
+    // Logos and watermark marked to hide for breaks go off for a break.
+    virtual void HideChannelLogozForAds() { }
     virtual void ShowCONTROLS() { }
     virtual void HideCONTROLS() { }
     virtual int ControlsShowing() { return 0; }

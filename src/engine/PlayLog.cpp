@@ -1,18 +1,23 @@
 #include "PlayLog.h"
 
-#include "platform/RuntimeError.h"
-#include "platform/TextFile.h"
+#include "core/DataFiles.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace {
 
 const QString rule(58, u'-');
 
-QString within(const QString& dataFolder, const QString& relative) { return dataFolder + u'\\' + relative; }
+// Lines as the text files hold them: Windows-1252, each ended by CR LF.
+QByteArray textOf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += Vb::toCp1252(line) + "\r\n";
+    return bytes;
+}
 
 }
 
@@ -22,14 +27,10 @@ QString stamp(const QDateTime& now) { return Vb::dateText(now.date()) + u' ' + V
 
 QString logFile(const QString& dataFolder, const QDateTime& now)
 {
-    return within(dataFolder, QStringLiteral("PlayLogs\\") + Vb::logDateName(now.date()) + QStringLiteral(".txt"));
+    return DataFiles::playLogs(dataFolder) + u'\\' + Vb::logDateName(now.date()) + QStringLiteral(".txt");
 }
 
-void appendLines(const QString& path, const QStringList& lines)
-{
-    for (const QString& line : lines)
-        TextFile::appendLine(path, line);
-}
+void appendLines(const QString& path, const QStringList& lines) { FileWriteQueue::append(path, textOf(lines)); }
 
 void appendSessionHeader(const QString& dataFolder, const QDateTime& now)
 {
@@ -75,28 +76,15 @@ QString printedNumber(qint64 value) { return Vb::Str(static_cast<double>(value))
 qint64 writePoint(const QString& dataFolder, double positionSeconds)
 {
     const auto position = static_cast<qint64>(Vb::roundHalfEven(positionSeconds));
-    TextFile::rewrite(within(dataFolder, QStringLiteral("point.txt")), { printedNumber(position) });
+    FileWriteQueue::replace(DataFiles::resumePoint(dataFolder), textOf({ printedNumber(position) }));
     return position;
 }
 
 void writeAudioLevel(const QString& dataFolder, int left, int right)
 {
-    TextFile::rewrite(within(dataFolder, QStringLiteral("au.txt")), { printedNumber(2LL * left + 2LL * right) });
+    FileWriteQueue::replace(DataFiles::audioLevel(dataFolder), textOf({ printedNumber(2LL * left + 2LL * right) }));
 }
 
-void deletePoint(const QString& dataFolder)
-{
-    QFile::remove(WinPath::toLocal(within(dataFolder, QStringLiteral("point.txt"))));
-}
-
-void debugCheckpoint(const QString& dataFolder, int debugVersion, const QString& marker)
-{
-    if (debugVersion != 1) return;
-    try {
-        TextFile::appendLine(within(dataFolder, QStringLiteral("playLogs\\DEBUG.txt")), marker);
-    } catch (const RuntimeError&) {
-        // A checkpoint is a trace for the developer; the stop sequence goes on without it.
-    }
-}
+void deletePoint(const QString& dataFolder) { FileWriteQueue::remove(DataFiles::resumePoint(dataFolder)); }
 
 }

@@ -5,11 +5,13 @@
 class QDateTime;
 
 // The as-run record the output window leaves: the day's play log
-// <DataFolder>\PlayLogs\<DDMMMYYYY>.txt, the status files point.txt and
-// au.txt, and the checkpoints of DEBUG.txt. Every line is appended in
-// Windows-1252 with CR LF; the file of a log line is chosen by the date of
-// `now`, so a session running past midnight goes on in the next day's file.
-// A file that cannot be written raises error 75 (76 for a missing folder).
+// <DataFolder>\PlayLogs\<DDMMMYYYY>.txt and the status files point.txt and
+// au.txt. Every line is appended in Windows-1252 with CR LF; the file of a
+// log line is chosen by the date of `now`, so a session running past
+// midnight goes on in the next day's file. The writes go through the
+// FileWriteQueue, off the UI thread and in the order they were asked for: a
+// missing folder raises error 76 at once, a write that fails later goes to
+// the diagnostic log.
 namespace PlayLog {
 
 QString logFile(const QString& dataFolder, const QDateTime& now);
@@ -43,9 +45,5 @@ qint64 writePoint(const QString& dataFolder, double positionSeconds);
 // au.txt: 2 x left + 2 x right.
 void writeAudioLevel(const QString& dataFolder, int left, int right);
 void deletePoint(const QString& dataFolder);
-
-// Appends `marker` to <DataFolder>\playLogs\DEBUG.txt when `debugVersion` is
-// 1; a checkpoint never fails its caller.
-void debugCheckpoint(const QString& dataFolder, int debugVersion, const QString& marker);
 
 }

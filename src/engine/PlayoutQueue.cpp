@@ -1,32 +1,39 @@
 #include "PlayoutQueue.h"
 
-#include "OverlayLayerTable.h"
-#include "PlayLog.h"
-#include "PlayoutHost.h"
-#include "Links.h"
+#include "EventLoopWatchdog.h"
 #include "FeedsLink.h"
 #include "FillersLink.h"
+#include "Links.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
 #include "OperatorLink.h"
+#include "OverlayLayerTable.h"
 #include "OverlaysLink.h"
+#include "PlayLog.h"
+#include "PlayoutHost.h"
+#include "QueueFile.h"
 #include "ScheduleLink.h"
 #include "ScrollBandLink.h"
-#include "QueueFile.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
+#include "core/ExtraCategories.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
+#include "platform/ErrorTrap.h"
 #include "platform/FileLocation.h"
+#include "platform/Log.h"
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
+#include "platform/SafeFileName.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "playlist/PlaylistEntry.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
 #include "playlist/TimeText.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
@@ -46,7 +53,33 @@ bool mediaExists(const QString& path)
 // A number as a caption shows it: "2", "1.5".
 QString captionNumber(double value) { return QString::number(value, 'g', 15); }
 
-void notFound(const QString& path) { SharedHelpers::ShowMessage(path + QStringLiteral(" used in the playlist not found!")); }
+// A media entry that cannot go on air is reported and left behind; the queue plays on.
+void reportSkipped(const QString& path, bool exists)
+{
+    const QString reason = exists ? QStringLiteral("cannot be played!") : QStringLiteral("not found!");
+    SharedHelpers::ShowMessage(path + QStringLiteral(" used in the playlist ") + reason);
+    qCWarning(logEngine).noquote() << "entry skipped:" << path << reason;
+}
+
+enum class EntryKind { Filler, ComingUp, Blank, Live, Media };
+
+EntryKind kindOf(const QString& file)
+{
+    if (file.startsWith(QStringLiteral("FILLER"))) return EntryKind::Filler;
+    if (file.startsWith(QStringLiteral("COMING UP"))) return EntryKind::ComingUp;
+    if (file == u"BLANK") return EntryKind::Blank;
+    if (file == u"LIVE") return EntryKind::Live;
+    return EntryKind::Media;
+}
+
+// The play range of an entry: from From plus the resume position to To,
+// in whole seconds; from From alone when that is not below To.
+std::pair<double, double> playRange(const PlaylistEntry& entry, qint32 position)
+{
+    const double till = Vb::roundHalfEven(entry.To);
+    const double start = Vb::roundHalfEven(entry.From + position);
+    return { start >= till ? Vb::roundHalfEven(entry.From) : start, till };
+}
 
 // The start time's "HHMMSS"; a Time that is no date-time stays as it is.
 QString compactTime(const QString& time)
@@ -56,16 +89,6 @@ QString compactTime(const QString& time)
     } catch (const RuntimeError&) {
         return time;
     }
-}
-
-void copyOver(const QString& from, const QString& to)
-{
-    QFile source(FileLocation::forRead(from));
-    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
-    const QByteArray bytes = source.readAll();
-    QSaveFile target(FileLocation::forWrite(to));
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
-        raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
 }
 
 }
@@ -100,30 +123,56 @@ void PlayoutQueue::startScrollBand()
 
 void PlayoutQueue::PlayTopVideo()
 {
+    const EventLoopWatchdog::Step step("PlayTopVideo");
     m_host.stopMusic();
     m_host.showOutputWindow();
     m_host.HideMovieNameContinuous();
     m_host.setNowPlayingName({});
 
     const QString queue = QueueFile::currentPath();
-    const int count = QueueFile::count(queue);
-    if (count == 0) {
-        playEmptyQueue();
-        return;
-    }
-    const PlaylistEntry top = QueueFile::read(queue, 1);
-    m_host.setCurrentTitle(top.VDOT == 1 ? titleOf(top.File) : QString());
+    // Leading media entries whose file is missing: they leave the queue in
+    // one removal, and the first entry after them plays.
+    int missing = 0;
+    for (;;) {
+        if (QueueFile::damaged(queue)) {
+            reportDamaged(queue);
+            showIdleOutput();
+            return;
+        }
+        const int count = QueueFile::count(queue);
+        PlaylistEntry top;
+        QString storedTime, path;
+        if (missing < count) {
+            top = QueueFile::read(queue, missing + 1, &storedTime);
+            if (kindOf(top.File) == EntryKind::Media && !resolveMedia(top, path)) {
+                reportSkipped(path, false);
+                ++missing;
+                continue;
+            }
+        }
+        if (missing > 0) {
+            HandedToSchedule = false;
+            dropLeading(missing);
+            if (HandedToSchedule) return;
+            missing = 0;
+            continue;
+        }
+        if (count == 0) {
+            if (playEmptyQueue()) continue;
+            return;
+        }
 
-    if (top.File.startsWith(QStringLiteral("FILLER"))) {
-        playFiller(top, count);
-    } else if (top.File.startsWith(QStringLiteral("COMING UP"))) {
-        playComingUp(top.File);
-    } else if (top.File == u"BLANK") {
-        playBlank(top);
-    } else {
+        m_host.setCurrentTitle(top.VDOT == 1 ? titleOf(top.File) : QString());
+        const EntryKind kind = kindOf(top.File);
+        if (kind != EntryKind::Media) m_reloadedWithoutAiring = false;
+        if (kind == EntryKind::Filler) return playFiller(top, count);
+        if (kind == EntryKind::ComingUp) return playComingUp(top.File);
+        if (kind == EntryKind::Blank) return playBlank(top);
         LiveSlotOnAir = false;
-        if (top.File == u"LIVE") playLive(top);
-        else playMedia(top);
+        if (kind == EntryKind::Live) return playLive(top);
+        if (playMedia(top, storedTime, path)) return;
+        // The file is there but cannot be played: it goes the way of a missing one.
+        missing = 1;
     }
 }
 
@@ -165,8 +214,8 @@ void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
     Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
     Links::call(&OperatorLink::showLiveStatus);
-    ApplyItemInstructions(dataPath(QStringLiteral("blankinstru.ini")), Instructions);
-    const QString banner = dataPath(QStringLiteral("banner.jpg"));
+    ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), Instructions);
+    const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (mediaExists(banner)) {
         m_player.Open(banner, 0, 0, 0);
         m_player.Play();
@@ -183,7 +232,7 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
     Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
-    ApplyItemInstructions(dataPath(QStringLiteral("liveinstru.ini")), Instructions);
+    ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), Instructions);
     m_player.Stop();
     Links::call(&LiveLink::LiveStart);
     DeleteTopVideo();
@@ -191,27 +240,41 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
-bool PlayoutQueue::resolveMissing(QString& path, int category, const QString& file) const
+bool PlayoutQueue::resolveMedia(const PlaylistEntry& entry, QString& path) const
 {
+    path = mediaPath(entry.CAT, entry.File);
+    // An entry names a file in its category folder, never a path that leads out of it.
+    if (!SafeFileName::isBare(entry.File)) return false;
     if (mediaExists(path)) return true;
-    if (category == 1) {
+    if (entry.CAT == 1) {
         for (int folder = 2; folder <= 4; ++folder) {
-            path = mediaPath(folder, file);
+            path = mediaPath(folder, entry.File);
             if (mediaExists(path)) return true;
         }
     }
-    notFound(path);
     return false;
 }
 
-void PlayoutQueue::playMedia(const PlaylistEntry& entry)
+bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path)
 {
-    const int category = entry.CAT;
+    const int category = top.CAT;
     const int frameWidth = int(App.VideoFrameWidth);
     const int frameHeight = int(App.VideoFrameHeight);
-    QString path = mediaPath(category, entry.File);
-    // A missing file leaves the entry standing as record 1, whatever its category.
-    if (!resolveMissing(path, category, entry.File)) return;
+    const auto [start, till] = playRange(top, Settings.run.PlayPosition);
+
+    // Opened before anything else changes, so that a file that cannot be
+    // played leaves the output and the play log as they were.
+    try {
+        const EventLoopWatchdog::Step opening("Cadmer1.Open");
+        m_player.Open(path, start, till, 0);
+    } catch (const RuntimeError& e) {
+        m_cued.reset();
+        const int number = e.number();
+        reportSkipped(path, number != Err::FileNotFound && number != Err::PathNotFound && number != Err::BadFileName);
+        return false;
+    }
+    m_cued.reset();
+    m_reloadedWithoutAiring = false;
 
     if (category == 11) {
         if ((Links::call(&ScheduleLink::VideoSqueezed) == 1)) {
@@ -239,18 +302,13 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
             ApplyItemInstructions(path + QStringLiteral(".ini"), Instructions);
     }
 
-    QString storedTime;
-    const PlaylistEntry top = QueueFile::read(QueueFile::currentPath(), 1, &storedTime);
     const QString name = top.File;
     Settings.run.FirstItemPlayTime = compactTime(top.Time);
     CurrentCategory = top.CAT;
-
-    PlayLog::appendMediaLine(App.DataFolder, now(), category == 11, name, storedTime);
+    // The as-run line is written only for what went on air; an unwritable log never keeps it off air.
+    ErrorTrap::ignore(QStringLiteral("MVL"),
+        [&] { PlayLog::appendMediaLine(App.DataFolder, now(), category == 11, name, storedTime); });
     m_host.startPlayTimers();
-
-    const double till = Vb::roundHalfEven(top.To);
-    double start = Vb::roundHalfEven(top.From + Settings.run.PlayPosition);
-    if (start >= till) start = Vb::roundHalfEven(top.From);
     PLAYINGFILLER = false;
 
     QString reportType = QStringLiteral("MOV");
@@ -260,14 +318,6 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
         m_host.yieldToEvents();
     } else if (Settings.scroll.ShowCrawlers == 1) {
         startScrollBand();
-    }
-
-    try {
-        m_player.Open(path, start, till, 0);
-    } catch (const RuntimeError&) {
-        m_host.stopPlayPoints();
-        notFound(path);
-        return;
     }
     m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
 
@@ -289,26 +339,53 @@ void PlayoutQueue::playMedia(const PlaylistEntry& entry)
             QStringLiteral("Playing : ") + name, 20, 400, QStringLiteral("Arial"), 30, false, false, 65280, -1, 0, 0);
     if (Settings.playout.DoNotLogPlintor == 0) Links::call(&FeedsLink::reportAsRun, name, reportType, Vb::Str(till));
     if (!SCROLLS_ALREADY_INITED && Settings.scroll.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
+    cueNext();
+    return true;
 }
 
-void PlayoutQueue::playEmptyQueue()
+void PlayoutQueue::cueNext()
 {
-    if (Settings.playout.TimeBasedPlayout == 1) return;
+    ErrorTrap::ignore(QStringLiteral("CUE"), [this] {
+        const QString queue = QueueFile::currentPath();
+        if (QueueFile::damaged(queue) || QueueFile::count(queue) < 2) return;
+        const PlaylistEntry next = QueueFile::read(queue, 2);
+        QString path;
+        if (kindOf(next.File) != EntryKind::Media || !resolveMedia(next, path)) return;
+        // The next entry starts with no resume position.
+        const auto [from, till] = playRange(next, 0);
+        const Cued cue { path, from, till };
+        if (m_cued == cue) return;
+        m_cued = cue;
+        m_player.Cue(path, from, till);
+    });
+}
+
+bool PlayoutQueue::playEmptyQueue()
+{
+    if (Settings.playout.TimeBasedPlayout == 1) return false;
     if (Settings.playout.LoopPlaylist == 1) {
-        const QString saved = dataPath(QStringLiteral("PlayList.bak"));
-        if (mediaExists(saved) && QueueFile::count(saved) > 0) {
-            copyOver(saved, QueueFile::currentPath());
-            Links::call(&OperatorLink::SHOWPLAYLIST);
-            PlayTopVideo();
-        }
-        return;
+        // A saved copy that put nothing on air (every entry missing or
+        // unplayable) is not put in place again: the queue would go round without end.
+        if (m_reloadedWithoutAiring) return false;
+        const QString saved = DataFiles::playlistBackup(App.DataFolder);
+        if (!mediaExists(saved) || QueueFile::count(saved) == 0) return false;
+        PlaylistFile::copyOver(saved, QueueFile::currentPath());
+        m_reloadedWithoutAiring = true;
+        Links::call(&OperatorLink::SHOWPLAYLIST);
+        return true;
     }
+    showIdleOutput();
+    return false;
+}
+
+void PlayoutQueue::showIdleOutput()
+{
     Links::call(&OverlaysLink::HideWatchingBar);
     if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
     else ScrollStartDone = true;
     Links::call(&OverlaysLink::EnableLogos);
     m_host.startGapToShowControls();
-    const QString banner = dataPath(QStringLiteral("banner.jpg"));
+    const QString banner = DataFiles::bannerPicture(App.DataFolder);
     if (Settings.playout.LiveAfterPLEnds == 1) {
         Links::call(&LiveLink::StartTV);
     } else if (mediaExists(banner)) {
@@ -317,12 +394,25 @@ void PlayoutQueue::playEmptyQueue()
     }
 }
 
+void PlayoutQueue::reportDamaged(const QString& queue)
+{
+    const QFileInfo file(WinPath::toLocal(queue));
+    const QString state = QString::number(file.size()) + u'@' + file.lastModified().toString(Qt::ISODateWithMs);
+    if (state == m_damageReported) return;
+    m_damageReported = state;
+    SharedHelpers::ShowMessage(queue + QStringLiteral(" is damaged and cannot be played!"));
+    qCWarning(logEngine).noquote() << "queue file damaged, left as it is:" << queue << file.size() << "bytes";
+}
+
 void PlayoutQueue::StartItemOnAir()
 {
     Links::call(&OperatorLink::SetAspectRatio);
     if (Settings.playout.ChromaOnVideo) Links::call(&LiveLink::chromaOnVideo);
     else Links::call(&LiveLink::StopChroma);
-    m_player.Play();
+    {
+        const EventLoopWatchdog::Step playing("Cadmer1.Play");
+        m_player.Play();
+    }
     const QString watermark = dataPath(Settings.logos.LogoName5);
     if (!Settings.logos.LogoName5.isEmpty() && Settings.logos.ShowLogo5 == 1 && mediaExists(watermark))
         Links::call(&OverlaysLink::ShowWaterMark, watermark);
@@ -335,32 +425,49 @@ void PlayoutQueue::StartItemOnAir()
     if (Links::call(&OverlaysLink::ControlsShowing) == 0) m_host.startGapToShowControls();
 }
 
-void PlayoutQueue::DeleteTopVideo()
+void PlayoutQueue::DeleteTopVideo() { dropLeading(1); }
+
+void PlayoutQueue::dropLeading(int records)
 {
+    const EventLoopWatchdog::Step step("DeleteTopVideo");
     const QString queue = QueueFile::currentPath();
+    if (QueueFile::damaged(queue)) {
+        reportDamaged(queue);
+        return;
+    }
     const int count = QueueFile::count(queue);
     if (count == 0) return;
     Settings.run.PlayPosition = 0;
+    const bool emptied = records >= count;
+    const bool handOver = Settings.playout.TimeBasedPlayout == 1 && emptied;
+    // The resume position goes before the entry it belongs to: whenever the
+    // program is killed, the restart finds the old top entry with its
+    // position or a queue without one, never the next entry with the old one.
+    if (!handOver) StatusFiles::deletePoint(App.DataFolder);
+    const QString failure = QStringLiteral("Error when Removing the Top Entry DTV");
     try {
-        QueueFile::popTop(queue);
+        QueueFile::popTop(queue, records, failure);
     } catch (const RuntimeError& e) {
-        SharedHelpers::ShowMessage(QStringLiteral("Error when Removing the Top Entry DTV") + Vb::Str(e.number()));
+        SharedHelpers::ShowMessage(failure + Vb::Str(e.number()));
         return;
     }
-    if (Settings.playout.TimeBasedPlayout == 1 && count == 1) {
+    if (handOver) {
         Links::call(&OperatorLink::ContinueWhatever);
         HandedToSchedule = true;
         return;
     }
-    if (count == 1) Links::call(&OperatorLink::hidePictureShield);
-    StatusFiles::deletePoint(App.DataFolder);
+    if (emptied) Links::call(&OperatorLink::hidePictureShield);
     // The grid follows every pop while the operator window is up, also when
     // the output plays in the first display.
-    if (Settings.playout.TimeBasedPlayout == 0 && Links::call(&OperatorLink::OperatorWindowLoaded) == -1) Links::call(&OperatorLink::SHOWPLAYLIST);
+    if (Settings.playout.TimeBasedPlayout == 0 && Links::call(&OperatorLink::OperatorWindowLoaded) == -1) {
+        const EventLoopWatchdog::Step refresh("SHOWPLAYLIST");
+        Links::call(&OperatorLink::SHOWPLAYLIST);
+    }
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()
 {
+    const EventLoopWatchdog::Step step("Cadmer1_MediaEnded");
     if (Settings.live.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
         Links::call(&LiveLink::markStreamLost);
         return;
@@ -390,8 +497,12 @@ void PlayoutQueue::Cadmer1_MediaEnded()
 
 qint32 PlayoutQueue::GetBalAdvTime()
 {
+    // Only the run of ads is read, however long the queue behind it.
+    const QString queue = QueueFile::currentPath();
+    const int count = QueueFile::count(queue);
     qint32 sum = 0;
-    for (const PlaylistEntry& entry : QueueFile::readAll(QueueFile::currentPath())) {
+    for (int i = 1; i <= count; ++i) {
+        const PlaylistEntry entry = QueueFile::read(queue, i);
         if (entry.CAT != 11) break;
         sum += entry.Duration;
     }
@@ -401,17 +512,7 @@ qint32 PlayoutQueue::GetBalAdvTime()
 void PlayoutQueue::LoadExtraCategoryFolders()
 {
     try {
-        RecordLayout layout(1444);
-        layout.int16();
-        layout.text(180); // Title
-        const RecordField folderPath = layout.text(180);
-        const RecordFile file(dataPath(QStringLiteral("extracats.ref")), layout.slotLength());
-        ExtraCategoryCount = file.count(RecordFile::Count::RoundHalfEven);
-        if (ExtraCategoryCount > 0) {
-            ExtraFolders = QStringList(ExtraCategoryCount + 1);
-            for (int k = 1; k <= ExtraCategoryCount; ++k)
-                ExtraFolders[k] = file.read(k).text(folderPath);
-        }
+        ExtraCategories::load(App.DataFolder, ExtraFolders);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Loading More Categories LECA") + Vb::Str(e.number()));
     }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Cadmer;
 class PlayoutHost;
@@ -24,6 +25,9 @@ public:
     void StartItemOnAir();
     qint32 GetBalAdvTime();
     void LoadExtraCategoryFolders();
+    // Opens record 2 ahead on the player when it is a media entry, so that
+    // the change to it costs no frame; again only when record 2 has changed.
+    void cueNext();
 
     // The title of a media file name: less a two-digit part number and the
     // extension, or less the extension alone.
@@ -53,18 +57,34 @@ public:
     qint16 FillerFolderNo = 0;
     InstructionMarks Instructions;
     QStringList ExtraFolders; // element k = extra category k; element 0 empty
-    int ExtraCategoryCount = 0;
 
 private:
+    struct Cued {
+        QString path;
+        double from = 0, till = 0;
+        bool operator==(const Cued&) const = default;
+    };
+
     void playFiller(const PlaylistEntry& top, int count);
     void playComingUp(const QString& file);
     void playBlank(const PlaylistEntry& top);
     void playLive(const PlaylistEntry& top);
-    void playMedia(const PlaylistEntry& top);
-    void playEmptyQueue();
-    bool resolveMissing(QString& path, int category, const QString& file) const;
+    // False when the file cannot be opened; nothing has changed then.
+    bool playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path);
+    // True when the saved copy was put in place of the empty queue.
+    bool playEmptyQueue();
+    void showIdleOutput();
+    // Removes the first `records` entries, as DeleteTopVideo does the first one.
+    void dropLeading(int records);
+    // The media file of an entry; false when its name is no bare name or no folder holds it.
+    bool resolveMedia(const PlaylistEntry& entry, QString& path) const;
+    void reportDamaged(const QString& queue);
     void startScrollBand();
 
     Cadmer& m_player;
     PlayoutHost& m_host;
+    std::optional<Cued> m_cued;
+    // The saved copy was put in place of the empty queue and nothing has aired since.
+    bool m_reloadedWithoutAiring = false;
+    QString m_damageReported; // the damaged queue file last reported, by size and time
 };

@@ -1,72 +1,84 @@
 #include "QueueFile.h"
 
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
 #include "platform/FileLocation.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RuntimeError.h"
+#include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace QueueFile {
 
 namespace {
 
-QByteArray readBytes(const QString& path)
+constexpr int Slot = PlaylistEntry::SlotLength;
+// Time and File, the texts every record begins with.
+constexpr int LeadingTexts = 210;
+
+// The file on disk, created empty when absent, open for reading.
+void openOnDisk(QFile& file, const QString& path)
 {
-    QFile file(FileLocation::forWrite(path));
+    file.setFileName(FileLocation::forWrite(path));
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
-    return file.readAll();
+    if (!file.open(QIODevice::ReadOnly))
+        raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
 }
 
-}
-
-QString currentPath() { return App.DataFolder + QStringLiteral("\\PlayList.Ref"); }
-
-int count(const QString& path)
+// `length` bytes from `offset` of the queue as it is once its pending writes are done.
+QByteArray bytesAt(const QString& path, qint64 offset, qint64 length)
 {
-    const QString local = FileLocation::forWrite(path);
-    if (!QFile::exists(local)) readBytes(path);
-    return PlaylistFile::recordCount(QFile(local).size());
+    if (const auto pending = FileWriteQueue::pendingBytes(path, offset, length)) return *pending;
+    QFile file;
+    openOnDisk(file, path);
+    file.seek(offset);
+    return file.read(length);
 }
+
+qint64 sizeOf(const QString& path)
+{
+    if (const auto pending = FileWriteQueue::pendingSize(path)) return *pending;
+    QFile file;
+    openOnDisk(file, path);
+    return file.size();
+}
+
+}
+
+QString currentPath() { return DataFiles::currentPlaylist(App.DataFolder); }
+
+int count(const QString& path) { return PlaylistFile::recordCount(sizeOf(path)); }
 
 PlaylistEntry read(const QString& path, int number, QString* storedTime)
 {
-    QFile file(FileLocation::forWrite(path));
-    if (!file.exists()) readBytes(path);
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
-    file.seek(qint64(number - 1) * PlaylistEntry::SlotLength);
-    QByteArray slot = file.read(PlaylistEntry::SlotLength);
-    slot.append(PlaylistEntry::SlotLength - slot.size(), '\0');
-    if (storedTime) *storedTime = Vb::fromCp1252(slot.left(30));
+    QByteArray slot = bytesAt(path, qint64(number - 1) * Slot, Slot);
+    slot.append(Slot - slot.size(), '\0');
+    if (storedTime) *storedTime = PlaylistEntry::storedTime(slot);
     return PlaylistEntry::decode(slot);
 }
 
-QList<PlaylistEntry> readAll(const QString& path) { return PlaylistFile::read(path); }
-
-int popTop(const QString& path)
+bool damaged(const QString& path)
 {
-    QFile source(FileLocation::forWrite(path));
-    if (!source.exists() && source.open(QIODevice::WriteOnly)) source.close();
-    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
-    const qint64 size = source.size();
-    const int n = PlaylistFile::recordCount(size);
+    const qint64 size = sizeOf(path);
+    if (size % Slot != 0) return true;
+    if (size == 0) return false;
+    const QByteArray texts = bytesAt(path, 0, LeadingTexts);
+    for (const char byte : texts)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return true;
+    return false;
+}
+
+int popTop(const QString& path, int records, const QString& failureMessage)
+{
+    const int n = count(path);
     if (n == 0) return 0;
-    // Records 2..n go out in one write straight from the mapped file; a short
-    // last slot is padded so that the count stays what it was less one.
-    const qint64 whole = qint64(n - 1) * PlaylistEntry::SlotLength;
-    const qint64 kept = qBound<qint64>(0, size - PlaylistEntry::SlotLength, whole);
-    const qint64 padding = whole - kept;
-    const uchar* bytes = kept > 0 ? source.map(PlaylistEntry::SlotLength, kept) : nullptr;
-    if (kept > 0 && !bytes) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
-    QSaveFile target(source.fileName());
-    const bool written = target.open(QIODevice::WriteOnly)
-        && target.write(reinterpret_cast<const char*>(bytes), kept) == kept
-        && (padding == 0 || target.write(QByteArray(padding, '\0')) == padding);
-    // The temporary file is flushed to disk (fdatasync) before it is renamed over the queue.
-    if (!written || !target.commit()) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
+    FileWriteQueue::dropLeading(path, qint64(qBound(0, records, n)) * Slot, [failureMessage](const QString&) {
+        if (!failureMessage.isEmpty())
+            SharedHelpers::ShowMessage(failureMessage + Vb::Str(Err::PathFileAccess));
+    });
     return n;
 }
 

@@ -1,5 +1,6 @@
 #include "frmPlay.h"
 
+#include "EventLoopWatchdog.h"
 #include "Links.h"
 #include "FeedsLink.h"
 #include "LiveLink.h"
@@ -13,11 +14,13 @@
 #include "PollLines.h"
 #include "ScheduledShutdown.h"
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "core/SettingsLoader.h"
 #include "platform/AnimatedGif.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Cadmer.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
@@ -80,6 +83,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     , m_player(std::move(player))
     , m_music(std::move(musicPlayer))
     , m_queue(std::make_unique<PlayoutQueue>(*m_player, *this))
+    , m_watchdog(new EventLoopWatchdog(this))
 {
     setObjectName(QStringLiteral("frmPlay"));
     setWindowFlag(Qt::FramelessWindowHint);
@@ -191,7 +195,7 @@ FlashMovie* frmPlay::flash(const char* name, QWidget* parent)
 
 void frmPlay::checkpoint(const char* marker)
 {
-    StatusFiles::debugCheckpoint(App.DataFolder, Settings.playout.DebugVersion, QString::fromLatin1(marker));
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, QString::fromLatin1(marker));
 }
 
 // Steps 1 to 23 of the load: a missing folder behind a file list skips its
@@ -293,6 +297,8 @@ void frmPlay::Form_Load()
 {
     m_loaded = true;
     m_unloaded = false;
+    m_watchdog->start();
+    Links::call(&LiveLink::attachOutputWindow, *this);
     if (!loadSetUp()) return;
     Timer1->start();
     // From here on a failing step is skipped.
@@ -497,6 +503,9 @@ void frmPlay::Form_Unload()
     Links::call(&ScrollBandLink::StopScrollGraphics);
     checkpoint("CSS-10.I");
     checkpoint("CSS-10.J");
+    m_watchdog->stop();
+    // The session's last lines and status files are on disk before the window goes.
+    FileWriteQueue::drain();
 }
 
 void frmPlay::unloadWindow()
@@ -515,6 +524,8 @@ void frmPlay::tmrPlayPoints_Timer()
     int left = 0, right = 0;
     m_player->GetAudioLevels(left, right);
     ErrorTrap::ignore(QStringLiteral("AULEVEL"), [left, right] { StatusFiles::writeAudioLevel(App.DataFolder, left, right); });
+    // The operator may have changed what comes next.
+    m_queue->cueNext();
 }
 
 void frmPlay::tmrSeconds_Timer()

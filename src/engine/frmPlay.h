@@ -8,6 +8,7 @@
 
 class AnimatedGif;
 class Cadmer;
+class EventLoopWatchdog;
 class FlashMovie;
 class PlayoutQueue;
 class QLabel;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<Cadmer> m_player;
     std::unique_ptr<Cadmer> m_music;
     std::unique_ptr<PlayoutQueue> m_queue;
+    EventLoopWatchdog* m_watchdog;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

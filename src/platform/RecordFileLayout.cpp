@@ -25,11 +25,23 @@ QString Record::rawText(const RecordField& field) const
     return Vb::fromCp1252(m_bytes.mid(field.offset, field.width));
 }
 
+namespace {
+// Bytes whose Windows-1252 character is white space, and NUL, which reads as a blank.
+bool blankByte(char b) { return b == 0 || b == ' ' || (b >= '\t' && b <= '\r') || b == char(0xA0); }
+}
+
 QString Record::text(const RecordField& field) const
 {
-    QString text = rawText(field);
+    // The padding is dropped before the conversion, which so sees only the text.
+    const char* from = m_bytes.constData() + field.offset;
+    const char* to = from + field.width;
+    while (from < to && blankByte(*from))
+        ++from;
+    while (to > from && blankByte(to[-1]))
+        --to;
+    QString text = Vb::fromCp1252(QByteArray(from, to - from));
     text.replace(QChar(0), QChar(u' '));
-    return text.trimmed();
+    return text;
 }
 
 quint8 Record::uint8(const RecordField& field) const { return quint8(m_bytes.at(field.offset)); }
@@ -55,7 +67,7 @@ double Record::float64(const RecordField& field) const
 void Record::setText(const RecordField& field, const QString& text)
 {
     const QByteArray bytes = Vb::toCp1252(text).left(field.width).leftJustified(field.width, ' ');
-    m_bytes.replace(field.offset, field.width, bytes);
+    std::memcpy(m_bytes.data() + field.offset, bytes.constData(), field.width);
 }
 
 void Record::setUInt8(const RecordField& field, quint8 value) { m_bytes[field.offset] = char(value); }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
@@ -74,6 +75,14 @@ int decimalPrefixLength(const QString& s, QString& normalised)
 
 double Val(const QString& text)
 {
+    // Plain whole numbers, the common case, need no general scan.
+    if (!text.isEmpty() && text.size() <= 9
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        int value = 0;
+        for (QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        return value;
+    }
     const QString s = withoutBlanks(text);
     if (s.size() >= 2 && s[0] == u'&') {
         const QChar kind = s[1].toUpper();
@@ -176,30 +185,29 @@ constexpr std::array<char16_t, 32> kHigh = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 
 
 QString fromCp1252(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F) out.append(QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : b));
-        else out.append(QChar(b));
+        *to++ = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : b) : QChar(b);
     }
     return out;
 }
 
 QByteArray toCp1252(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
+            *to++ = static_cast<char>(u);
             continue;
         }
         char mapped = '?';
         for (int i = 0; i < 32; ++i)
             if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i)) mapped = static_cast<char>(0x80 + i);
-        out.append(mapped);
+        *to++ = mapped;
     }
     return out;
 }

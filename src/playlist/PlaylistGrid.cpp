@@ -13,27 +13,40 @@ double secondsOf(const QString& cell)
 }
 }
 
-QStringList cellsOf(const PlaylistEntry& e)
+QString heading(int column)
+{
+    static const char* const headings[ColumnCount] { "Time", "File", "Duration", "CAT", "VDOT", "COMT",
+        "BLNK", "From", "To", "Inst", "GBARS" };
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(headings[column]) : QString();
+}
+
+int widthTwips(int column)
+{
+    static const int widths[ColumnCount] { 2000, 6090, 900, 0, 0, 0, 0, 1000, 1000, 500, 0 };
+    return column >= 0 && column < ColumnCount ? widths[column] : 0;
+}
+
+Cells cellsOf(const PlaylistEntry& e)
 {
     return { e.Time, e.File, QString::number(e.Duration), QString::number(e.CAT), QString::number(e.VDOT),
         QString::number(e.COMT), QString::number(e.BLNK),
         TimeText::SecondsToHMS(Vb::toLong(e.From)), TimeText::SecondsToHMS(Vb::toLong(e.To)), e.Inst, e.GBARS };
 }
 
-PlaylistEntry entryOf(const QStringList& c)
+PlaylistEntry entryOf(const Cells& c)
 {
     PlaylistEntry e;
-    e.Time = c.value(Time);
-    e.File = c.value(File);
-    e.Duration = Vb::toInteger(Vb::Val(c.value(Duration)));
-    e.CAT = Vb::toInteger(Vb::Val(c.value(CAT)));
-    e.VDOT = Vb::toByte(Vb::Val(c.value(VDOT)));
-    e.COMT = Vb::toByte(Vb::Val(c.value(COMT)));
-    e.BLNK = Vb::toByte(Vb::Val(c.value(BLNK)));
-    e.From = secondsOf(c.value(From));
-    e.To = secondsOf(c.value(To));
-    e.Inst = c.value(Inst).trimmed();
-    e.GBARS = c.value(GBARS).trimmed();
+    e.Time = c[Time];
+    e.File = c[File];
+    e.Duration = Vb::toInteger(Vb::Val(c[Duration]));
+    e.CAT = Vb::toInteger(Vb::Val(c[CAT]));
+    e.VDOT = Vb::toByte(Vb::Val(c[VDOT]));
+    e.COMT = Vb::toByte(Vb::Val(c[COMT]));
+    e.BLNK = Vb::toByte(Vb::Val(c[BLNK]));
+    e.From = secondsOf(c[From]);
+    e.To = secondsOf(c[To]);
+    e.Inst = c[Inst].trimmed();
+    e.GBARS = c[GBARS].trimmed();
     return e;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "PlaylistEntry.h"
+#include "core/PlaylistEntry.h"
 
 #include <QColor>
-#include <QStringList>
+#include <QString>
+#include <array>
 
 // How a playlist row's eleven cell texts and a PlaylistEntry turn into each
 // other, and the colours the grid gives a row.
@@ -11,10 +12,18 @@ namespace PlaylistGrid {
 
 enum Column { Time, File, Duration, CAT, VDOT, COMT, BLNK, From, To, Inst, GBARS, ColumnCount };
 
-QStringList cellsOf(const PlaylistEntry& entry);
+using Cells = std::array<QString, ColumnCount>;
+
+// A column's heading, and its width in twips (0: the column is hidden).
+QString heading(int column);
+int widthTwips(int column);
+
+// Record to cells: numbers as decimal text, From and To rounded to whole
+// seconds as "HH:MM:SS" (error 6 when one does not fit a 32-bit number).
+Cells cellsOf(const PlaylistEntry& entry);
 // Cells to record: numbers rounded half to even and range-checked (error 6
 // when a value does not fit its field), From and To read as "HH:MM:SS".
-PlaylistEntry entryOf(const QStringList& cells);
+PlaylistEntry entryOf(const Cells& cells);
 
 // The hour a Time text holds in characters 12-13 (0 when none).
 int hourOf(const QString& timeText);

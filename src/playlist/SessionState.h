@@ -24,7 +24,6 @@ struct SessionState {
 
     qint32 MarkInSeconds = 0;
     qint32 MarkOutSeconds = 0;
-    qint16 ExtraCategoryCount = 0;
     QString BlankDialogMode;
     QString TagEditorFile;
     QString FixTimeRowTime;

@@ -1,7 +1,7 @@
 #include "StartTimes.h"
 
-#include "PlaylistEntry.h"
 #include "TimeText.h"
+#include "core/PlaylistEntry.h"
 #include "platform/VbValue.h"
 
 namespace StartTimes {

@@ -12,25 +12,37 @@ namespace {
 
 QString twoDigits(qint64 value)
 {
+    if (value >= 0 && value < 100) {
+        const QChar digits[2] { QChar(char16_t(u'0' + value / 10)), QChar(char16_t(u'0' + value % 10)) };
+        return QString(digits, 2);
+    }
     return value < 0 ? QStringLiteral("-%1").arg(-value, 2, 10, QLatin1Char('0'))
                      : QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 // A piece's leading decimal number (blanks skipped), 0 when there is none.
-double leadingNumber(const QString& piece)
+double leadingNumber(QStringView piece)
 {
-    QString digits;
-    for (QChar c : piece.trimmed()) {
-        if (!c.isDigit()) break;
-        digits.append(c);
-    }
-    return digits.isEmpty() ? 0 : digits.toDouble();
+    piece = piece.trimmed();
+    qsizetype digits = 0;
+    while (digits < piece.size() && piece[digits].isDigit())
+        ++digits;
+    return digits == 0 ? 0 : piece.left(digits).toDouble();
 }
 
 }
 
 QString SecondsToHMS(qint32 seconds)
 {
+    if (seconds >= 0 && seconds < 24 * 3600) {
+        const int parts[3] { seconds / 3600, seconds / 60 % 60, seconds % 60 };
+        QString text(8, u':');
+        for (int i = 0; i < 3; ++i) {
+            text[i * 3] = QChar(char16_t(u'0' + parts[i] / 10));
+            text[i * 3 + 1] = QChar(char16_t(u'0' + parts[i] % 10));
+        }
+        return text;
+    }
     const qint64 s = seconds;
     const qint64 h = qint64(std::floor(double(s) / 3600));
     const qint64 m = qint64(std::floor(double(s - h * 3600) / 60));
@@ -44,8 +56,9 @@ double HMSToSeconds(const QString& text)
 {
     const qsizetype n = text.size();
     if (n < 6) raiseError(Err::InvalidCall, "Invalid procedure call or argument");
-    return leadingNumber(text.left(n - 6)) * 3600 + leadingNumber(text.mid(n - 5, 2)) * 60
-        + leadingNumber(text.right(2));
+    const QStringView view(text);
+    return leadingNumber(view.left(n - 6)) * 3600 + leadingNumber(view.mid(n - 5, 2)) * 60
+        + leadingNumber(view.right(2));
 }
 
 QDate dayZero() { return QDate(1899, 12, 30); }
@@ -66,7 +79,25 @@ QString general(const QDateTime& value)
     return full(value);
 }
 
-QString full(const QDateTime& value) { return Vb::dateText(value.date()) + u' ' + Vb::timeText(value.time()); }
+QString full(const QDateTime& value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    if (d.year() < 1000 || d.year() > 9999) return Vb::dateText(d) + u' ' + Vb::timeText(t);
+    // Written digit by digit: a recalculation formats one per playlist row.
+    QString text(QStringLiteral("00/00/0000 00:00:00"));
+    auto put = [&](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = QChar(char16_t(u'0' + value % 10));
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    return text;
+}
 
 QDateTime parse(const QString& text)
 {

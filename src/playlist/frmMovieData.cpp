@@ -1,6 +1,9 @@
 #include "frmMovieData.h"
 
+#include "OperatorLivePanels.h"
+#include "OperatorPanels.h"
 #include "OutputWindow.h"
+#include "PlaylistModel.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
@@ -25,7 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -168,9 +171,10 @@ void frmMovieData::buildControls()
     lblTotalDurn = label("lblTotalDurn", "0", Picture7, times);
     lblUnplayedDurn = label("lblUnplayedDurn", "0", Picture7, times);
 
-    FlexG = new QTableWidget(Picture7);
+    FlexG = new QTableView(Picture7);
     FlexG->setObjectName("FlexG");
-    FlexG->setColumnCount(11);
+    FlexGModel = new PlaylistModel(FlexG);
+    FlexG->setModel(FlexGModel);
     FlexG->setSelectionBehavior(QAbstractItemView::SelectRows);
     FlexG->setSelectionMode(QAbstractItemView::SingleSelection);
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -285,6 +289,13 @@ void frmMovieData::buildControls()
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1000);
+    m_livePanels = OperatorLivePanels::build(*this);
+}
+
+OperatorLivePanels& frmMovieData::livePanels()
+{
+    static OperatorLivePanels none;
+    return m_livePanels ? *m_livePanels : none;
 }
 
 void frmMovieData::buildSessionPanel()
@@ -387,6 +398,7 @@ void frmMovieData::Form_Load()
     applyEditionLayout();
     LoadCategories();
     LoadExtraCategoriesIfAny();
+    OperatorPanels::buildAll(*this);
 
     Session.OperatorWindowLoaded = -1;
     txtStartTime->setText(Settings.run.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
@@ -401,8 +413,8 @@ void frmMovieData::Form_Load()
         if (lblProgFrom->text().startsWith("0000"))
             lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
         if (Rows() >= 2 && Session.SessionRunning) {
-            FlexG->item(0, 1)->setForeground(QColor(200, 0, 200));
-            FlexG->setCurrentCell(-1, -1);
+            markOnAir(PlaylistGrid::OnAirText, FlexGModel->row(0).fileBold);
+            FlexG->setCurrentIndex({});
         }
         SSTab2->setTabVisible(2, false);
         SSTab2->setTabVisible(3, false);
@@ -488,10 +500,7 @@ void frmMovieData::reportLoadError(int number, const QString& text)
         SharedHelpers::ShowMessage("Please correct the Categories Entries and try again...");
         break;
     case Err::TypeMismatch:
-        SharedHelpers::ShowMessage("Error when loading Playlist... \rPossible reason is that the Current Playlist "
-                                   "is made in an older version of "
-            + App.EditionDisplayName + "....\rPlease delete the PLAYLIST .REF file from " + App.DataFolder
-            + " folder and try again...");
+        SharedHelpers::ShowMessage(playlistFormatMessage());
         break;
     case Err::DeviceUnavailable:
         SharedHelpers::ShowMessage("Videos Path Error... Please correct the Video Paths set in Folders Option");
@@ -501,6 +510,14 @@ void frmMovieData::reportLoadError(int number, const QString& text)
         break;
     }
     QCoreApplication::exit(1);
+}
+
+QString frmMovieData::playlistFormatMessage() const
+{
+    return "Error when loading Playlist... \rPossible reason is that the Current Playlist is made in an "
+           "older version of "
+        + App.EditionDisplayName + "....\rPlease delete the PLAYLIST .REF file from " + App.DataFolder
+        + " folder and try again...";
 }
 
 void frmMovieData::connectHandlers()

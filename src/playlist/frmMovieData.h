@@ -6,15 +6,18 @@
 #include <memory>
 
 class Cadmer;
+class OperatorLivePanels;
 class OutputWindow;
+class PlaylistModel;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QTimer;
 
 // The operator window: the playlist grid, the media library and the session
@@ -40,6 +43,8 @@ public:
     void SavePL(const QString& path, qint16 IsThisTheMainone);
     void OpenREF(const QString& path, qint16 IsThisTheMainFile);
     void JustSave();
+    // Reloads the grid from the current playlist; when the file is the grid
+    // less its first rows (the queue dropped what it played), only those rows go.
     void SHOWPLAYLIST();
     void cmdSave_Click();
     void cmdRestore_Click();
@@ -84,6 +89,8 @@ public:
     void SSTab2_Click(int tab);
     // The output window while a session has it loaded, else nullptr.
     OutputWindow* outputWindow() const { return m_output.get(); }
+    // The live and chroma panels the window hosts (a face that does nothing without them).
+    OperatorLivePanels& livePanels();
 
     // Grid rows as the program counts them: row 0 is the heading row.
     int Rows() const;
@@ -107,7 +114,8 @@ public:
     QTabWidget* SSTab2 = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QWidget *Picture6 = nullptr, *Picture7 = nullptr, *picOnlineChanges = nullptr, *Picture19 = nullptr;
-    QTableWidget* FlexG = nullptr;
+    QTableView* FlexG = nullptr;
+    PlaylistModel* FlexGModel = nullptr; // the rows FlexG shows
     std::array<QListWidget*, 13> FileForTab {};
     QComboBox* Combo1 = nullptr;
     QLabel* LabelMessage = nullptr;
@@ -158,14 +166,16 @@ private:
     void Form_Load();
     void applyEditionLayout();
     void reportLoadError(int number, const QString& text);
+    QString playlistFormatMessage() const;
 
     // Grid helpers.
     QString folderForCategory(int cat) const;
-    void paintFileCell(int row);
     void scrollGridTo(int topRow);
+    void markOnAir(const QColor& colour, bool bold);
+    void showFirstStart();
+    void showTotals();
+    bool dropPlayedRows();
     void addRow(int beforeRow, const QStringList& cells);
-    void colourNewRow(int row);
-    QString itemRowBlnkForAdd() const;
 
     // Session steps.
     void fillLogoBoxes();
@@ -180,5 +190,9 @@ private:
     void setAddInsertEnabled(bool enabled);
 
     std::unique_ptr<OutputWindow> m_output;
+    OperatorLivePanels* m_livePanels = nullptr; // a child widget of the window's pages
     QString m_chromaExtension;
+    // The current playlist failed to load: it is left as it is, and no
+    // playlist session starts from it.
+    bool m_playlistUnreadable = false;
 };

@@ -1,9 +1,11 @@
 // Adding and inserting entries, and the start times of the playlist.
 #include "PlaylistGrid.h"
+#include "PlaylistModel.h"
 #include "core/Forms.h"
 #include "SessionState.h"
 #include "StartTimes.h"
 #include "TimeText.h"
+#include "core/Placeholder.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
@@ -14,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace PlaylistGrid;
 
@@ -31,22 +33,16 @@ QDateTime startOfToday(const QString& box)
 
 void frmMovieData::addRow(int beforeRow, const QStringList& cells)
 {
-    const int at = beforeRow - 1;
-    FlexG->insertRow(at);
+    PlaylistModel::Row row;
     for (int c = 0; c < ColumnCount; ++c)
-        FlexG->setItem(at, c, new QTableWidgetItem(cells.value(c)));
-    colourNewRow(beforeRow);
-}
-
-void frmMovieData::colourNewRow(int row)
-{
-    if (row > 1) FlexG->item(row - 1, Time)->setBackground(FlexG->item(row - 2, Time)->background());
-    QColor colour;
-    if (SSTab1->currentIndex() == 10) colour = AdColour;
-    if (CategoryCode::looksBlank(lblSelectedfile_Caption)) colour = BlankColour;
-    if (CategoryCode::looksLive(lblSelectedfile_Caption)) colour = LiveColour;
-    if (CategoryCode::isComingUp(lblSelectedfile_Caption)) colour = ComingUpColour;
-    if (colour.isValid()) FlexG->item(row - 1, File)->setBackground(colour);
+        row.cells[c] = cells.value(c);
+    // The new row takes the Time colour of the row above it.
+    if (beforeRow > 1) row.timeBackground = FlexGModel->row(beforeRow - 2).timeBackground;
+    if (SSTab1->currentIndex() == 10) row.fileBackground = AdColour;
+    if (CategoryCode::looksBlank(lblSelectedfile_Caption)) row.fileBackground = BlankColour;
+    if (CategoryCode::looksLive(lblSelectedfile_Caption)) row.fileBackground = LiveColour;
+    if (CategoryCode::isComingUp(lblSelectedfile_Caption)) row.fileBackground = ComingUpColour;
+    FlexGModel->insertRow(beforeRow - 1, std::move(row));
 }
 
 void frmMovieData::cmdAdd_Click()
@@ -79,7 +75,7 @@ void frmMovieData::cmdAdd_Click()
 
 void frmMovieData::CmdIns_Click()
 {
-    const int row = std::max(1, FlexG->currentRow() + 1);
+    const int row = std::max(1, FlexG->currentIndex().row() + 1);
     // The entry on air stays first for as long as a session runs, on
     // either display.
     if (row == 1 && Session.SessionRunning) {
@@ -108,7 +104,7 @@ void frmMovieData::CmdIns_Click()
                     QString::number(hotcat), "0", "0", pseudo ? "1" : "0",
                     TimeText::SecondsToHMS(Session.MarkInSeconds), TimeText::SecondsToHMS(Session.MarkOutSeconds),
                     "", txtalbum->text() });
-    FlexG->setCurrentCell(row - 1, File);
+    FlexG->setCurrentIndex(FlexGModel->index(row - 1, File));
 
     // The FILLER rows behind the new entry give up its time, so the entries
     // after the filler block keep their start times.
@@ -180,10 +176,9 @@ void frmMovieData::cmdRecalculate_Click()
     in.playlistOnAir = Session.PlaylistOnAir == 1;
     try {
         const StartTimes::Result r = StartTimes::recalculate(in);
-        for (int row = 1; row < Rows(); ++row) {
-            setCell(row, Time, r.times[row - 1]);
-            if (r.fillerRows[row - 1]) FlexG->item(row - 1, File)->setBackground(FillerColour);
-        }
+        FlexGModel->setColumn(Time, r.times);
+        for (int row = 0; row < r.fillerRows.size(); ++row)
+            if (r.fillerRows[row]) FlexGModel->setFileBackground(row, FillerColour);
         lblProgFrom->setText(r.progFrom);
         lblProgTo->setText(r.progTo);
         ListRunningSeconds = QString::number(r.listRunningSeconds);
@@ -207,7 +202,7 @@ void frmMovieData::cmdSetTime_Click() { txtStartTime->setText(TimeText::compact(
 
 void frmMovieData::mnuFixTime_Click()
 {
-    const int row = FlexG->currentRow() + 1;
+    const int row = FlexG->currentIndex().row() + 1;
     if (row < 1) return;
     if (cell(row, File).startsWith(u"FILLER")) return;
     Session.FixTimeRowTime = cell(row, Time);

@@ -3,11 +3,11 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/ExtraCategories.h"
+#include "core/Placeholder.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
-#include "platform/RecordFile.h"
-#include "platform/RecordFileLayout.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -29,13 +29,6 @@ constexpr int ExtraCategoryList = 12;
 constexpr int LiveClipList = 11;
 // The longest clip whose length plus one still fits a 16-bit duration.
 constexpr double LongestClip = 32766;
-
-struct ExtraFolderLayout {
-    RecordLayout layout { 1444 };
-    RecordField Number = layout.int16();
-    RecordField Title = layout.text(180);
-    RecordField Path = layout.text(180);
-};
 
 QString listFolder(const QListWidget* list) { return list->property("folder").toString(); }
 
@@ -143,16 +136,12 @@ void frmMovieData::LoadExtraCategoriesIfAny()
     const QString remembered = Combo1->currentText();
     Combo1->clear();
     try {
-        const ExtraFolderLayout f;
-        RecordFile file(App.DataFolder + "\\extracats.ref", f.layout.slotLength());
-        const int n = file.count(RecordFile::Count::RoundHalfEven);
-        Session.ExtraCategoryCount = qint16(n);
-        if (n == 0) return;
+        const QList<ExtraCategories::Category> categories = ExtraCategories::read(App.DataFolder);
+        if (categories.isEmpty()) return;
         ExtraFolderPaths.clear();
-        for (int k = 1; k <= n; ++k) {
-            const Record r = file.read(k);
-            Combo1->addItem(r.text(f.Title));
-            ExtraFolderPaths.append(r.text(f.Path));
+        for (const ExtraCategories::Category& c : categories) {
+            Combo1->addItem(c.title);
+            ExtraFolderPaths.append(c.path);
         }
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage("Error when Loading More Categories LECA" + Vb::Str(e.number()));

@@ -1,15 +1,19 @@
 // Session control: starting and stopping what goes on air.
+#include "ElapsedEntries.h"
 #include "OutputWindow.h"
-#include "PlaylistFile.h"
 #include "PlaylistGrid.h"
+#include "PlaylistModel.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
+#include "core/DebugCheckpoint.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
 #include "platform/RuntimeError.h"
-#include "platform/TextFile.h"
+#include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
@@ -22,7 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 using namespace PlaylistGrid;
@@ -30,16 +34,6 @@ using namespace PlaylistGrid;
 namespace {
 // The output window's parking place in native-resolution mode, in twips.
 constexpr double ParkedLeftTwips = -85000;
-
-void markOnAir(QTableWidget* grid, const QColor& colour, bool bold)
-{
-    if (grid->rowCount() == 0) return;
-    QTableWidgetItem* item = grid->item(0, File);
-    item->setForeground(colour);
-    QFont font = item->font();
-    font.setBold(bold);
-    item->setFont(font);
-}
 }
 
 void frmMovieData::fillLogoBoxes()
@@ -53,6 +47,12 @@ void frmMovieData::fillLogoBoxes()
 
 void frmMovieData::cmdStartPlaylist_Click()
 {
+    // A queue file that could not be read is not played: the operator
+    // learns why, and the file stays for inspection.
+    if (m_playlistUnreadable && Settings.playout.TimeBasedPlayout != 1) {
+        SharedHelpers::ShowMessage(playlistFormatMessage());
+        return;
+    }
     cmdStart[0]->setEnabled(true);
     for (int i = 1; i < 4; ++i)
         cmdStart[i]->setEnabled(false);
@@ -110,28 +110,22 @@ void frmMovieData::SkipTimeBarred(double elapsed)
     // The walk drops records from the file, so the file must first hold the
     // grid as the operator left it.
     JustSave();
-    const QString path = App.DataFolder + "\\PlayList.Ref";
-    int row = 0;
-    while (elapsed > 0 && row + 1 < Rows()) {
-        ++row;
-        const double d = Vb::Val(cell(row, Duration));
-        if (d >= elapsed) break;
-        elapsed -= d;
-    }
+    QList<double> durations;
+    durations.reserve(Rows() - 1);
+    for (int row = 1; row < Rows(); ++row)
+        durations.append(Vb::Val(cell(row, Duration)));
     try {
-        if (elapsed > 0 && (row == 0 || Vb::Val(cell(row, Duration)) < elapsed)) {
-            // Every entry has elapsed: the queue and the grid end up empty.
-            PlaylistFile::dropLeading(path, Rows() - 1);
-            Settings.run.PlayPosition = 0;
-            FlexG->setRowCount(0);
-        } else {
-            if (row > 1) {
-                PlaylistFile::dropLeading(path, row - 1);
-                QFile::remove(WinPath::toLocal(App.DataFolder + "\\point.txt"));
-            }
-            Settings.run.PlayPosition = qint32(elapsed);
-            SHOWPLAYLIST();
+        const ElapsedEntries::Walk walk = ElapsedEntries::walk(durations, elapsed);
+        if (walk.elapsed > 0) {
+            PlaylistFile::dropLeading(DataFiles::currentPlaylist(App.DataFolder), walk.elapsed);
+            QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
         }
+        Settings.run.PlayPosition = walk.playPosition;
+        // Every entry has elapsed: the queue and the grid end up empty.
+        if (walk.allElapsed)
+            FlexGModel->setRows({});
+        else
+            SHOWPLAYLIST();
     } catch (const RuntimeError&) {
         // The walk ends quietly; the session starts with the file as it is.
     }
@@ -140,7 +134,7 @@ void frmMovieData::SkipTimeBarred(double elapsed)
 void frmMovieData::LoadPlayAvi()
 {
     JustSave();
-    if (Session.LiveSessionRequested == 0) markOnAir(FlexG, OnAirText, true);
+    if (Session.LiveSessionRequested == 0) markOnAir(OnAirText, true);
     chooseOutputDisplay();
     placeOutputWindow();
 }
@@ -212,11 +206,7 @@ void frmMovieData::cmdStartLive_Click()
 
 void frmMovieData::checkpoint(const QString& label)
 {
-    if (Settings.playout.DebugVersion != 1) return;
-    try {
-        TextFile::appendLine(App.DataFolder + "\\DEBUG.txt", label);
-    } catch (const RuntimeError&) {
-    }
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, label);
 }
 
 void frmMovieData::cmdStopSession_Click()
@@ -255,7 +245,7 @@ void frmMovieData::cmdStopSession_Click()
     while (m_output && m_output->ScrollBandRunning())
         m_output->EndPlayAdForm();
     checkpoint("CSS-8");
-    markOnAir(FlexG, Qt::black, false);
+    markOnAir(Qt::black, false);
     cmdPlayVideoDuringLive->setEnabled(false);
     cmdStopSession->setEnabled(false);
     if (App.EditionStream) cmdStream->setEnabled(false);
@@ -349,7 +339,7 @@ void frmMovieData::GA11()
 
 void frmMovieData::cmdResetTimer_Click()
 {
-    QFile::remove(WinPath::toLocal(App.DataFolder + "\\point.txt"));
+    QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
     Settings.run.PlayPosition = 0;
     lblUnplayedDurn->setText(lblTotalDurn->text());
 }

@@ -1,34 +1,42 @@
 // The operator window's grid and its transfers to and from playlist files.
-#include "PlaylistFile.h"
 #include "PlaylistGrid.h"
+#include "PlaylistModel.h"
+#include "SequenceLogs.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
-#include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace PlaylistGrid;
 
 namespace {
 
-QString currentPlaylist() { return App.DataFolder + "\\PlayList.Ref"; }
-QString backupPlaylist() { return App.DataFolder + "\\PlayList.bak"; }
+QString currentPlaylist() { return DataFiles::currentPlaylist(App.DataFolder); }
+QString backupPlaylist() { return DataFiles::playlistBackup(App.DataFolder); }
+
+bool isCurrentPlaylist(const QString& path)
+{
+    return path.compare(currentPlaylist(), Qt::CaseInsensitive) == 0;
+}
 
 // Which media files exist, one folder listing per folder for a whole load.
 class FolderIndex {
@@ -36,61 +44,48 @@ public:
     bool has(const QString& folder, const QString& file)
     {
         if (folder.isEmpty() || file.isEmpty()) return false;
-        const QString key = folder.toLower();
-        auto it = m_folders.find(key);
+        auto it = m_folders.find(folder);
         if (it == m_folders.end()) {
-            QSet<QString> names;
+            Listing names;
             try {
                 WinPath::requireDrive(folder, Err::PathNotFound);
                 const QDir dir(WinPath::toLocal(folder));
-                for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-                    names.insert(name.toLower());
+                for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+                    names.asWritten.insert(name);
+                    names.lowerCase.insert(name.toLower());
+                }
             } catch (const RuntimeError&) {
             }
-            it = m_folders.insert(key, names);
+            it = m_folders.insert(folder, names);
         }
         // A name with a sub-folder ("<subfolder>\<file>") is looked up whole.
         if (file.contains(u'\\') || file.contains(u'/')) return WinPath::fileExists(folder + "\\" + file);
-        return it->contains(file.toLower());
+        return it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
     }
 
 private:
-    QHash<QString, QSet<QString>> m_folders;
+    struct Listing {
+        QSet<QString> asWritten;
+        QSet<QString> lowerCase;
+    };
+    QHash<QString, Listing> m_folders;
 };
-
-void deleteIfThere(const QString& path)
-{
-    const QString local = WinPath::toLocal(path);
-    if (QFile::exists(local)) QFile::remove(local);
 }
 
-}
-
-int frmMovieData::Rows() const { return FlexG->rowCount() + 1; }
+int frmMovieData::Rows() const { return FlexGModel->size() + 1; }
 
 QString frmMovieData::cell(int row, int col) const
 {
-    const QTableWidgetItem* item = row >= 1 ? FlexG->item(row - 1, col) : FlexG->horizontalHeaderItem(col);
-    return item ? item->text() : QString();
+    return row >= 1 ? FlexGModel->text(row - 1, col) : heading(col);
 }
 
-void frmMovieData::setCell(int row, int col, const QString& text)
-{
-    if (row < 1) return;
-    if (QTableWidgetItem* item = FlexG->item(row - 1, col)) item->setText(text);
-    else FlexG->setItem(row - 1, col, new QTableWidgetItem(text));
-}
+void frmMovieData::setCell(int row, int col, const QString& text) { FlexGModel->setText(row - 1, col, text); }
 
 void frmMovieData::PutGRIDHeadings()
 {
-    static const char* headings[] = { "Time", "File", "Duration", "CAT", "VDOT", "COMT", "BLNK", "From", "To",
-        "Inst", "GBARS" };
-    static const int widths[] = { 2000, 6090, 900, 0, 0, 0, 0, 1000, 1000, 500, 0 };
-    FlexG->setColumnCount(ColumnCount);
-    FlexG->setHorizontalHeaderLabels(QStringList(std::begin(headings), std::end(headings)));
     for (int c = 0; c < ColumnCount; ++c) {
-        FlexG->setColumnHidden(c, widths[c] == 0);
-        if (widths[c]) FlexG->setColumnWidth(c, widths[c] / 15);
+        FlexG->setColumnHidden(c, widthTwips(c) == 0);
+        if (widthTwips(c)) FlexG->setColumnWidth(c, widthTwips(c) / 15);
     }
 }
 
@@ -105,52 +100,44 @@ QString frmMovieData::folderForCategory(int cat) const
 void frmMovieData::scrollGridTo(int topRow)
 {
     if (topRow < 1 || topRow >= Rows()) return;
-    FlexG->scrollToItem(FlexG->item(topRow - 1, 0), QAbstractItemView::PositionAtTop);
+    FlexG->scrollTo(FlexGModel->index(topRow - 1, 0), QAbstractItemView::PositionAtTop);
 }
+
+void frmMovieData::markOnAir(const QColor& colour, bool bold) { FlexGModel->setFileText(0, colour, bold); }
 
 void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
 {
     FlexG->hide();
     const int rows = Rows();
-    if (rows > 1) FlexG->setCurrentCell(0, 1);
+    if (rows > 1) FlexG->setCurrentIndex(FlexGModel->index(0, File));
+    // A current playlist that could not be read stays as it is until the
+    // operator has built a list to put in its place.
+    if (rows == 1 && m_playlistUnreadable && isCurrentPlaylist(path)) {
+        FlexG->show();
+        return;
+    }
 
     // Every row is converted before the file is touched, so a value its
-    // field cannot hold leaves the old file whole.
-    QList<PlaylistEntry> entries;
-    QStringList sequence, movies, ads;
+    // field cannot hold leaves the old file whole. A row converts once until
+    // it changes.
+    QByteArray bytes;
+    QList<SequenceLogs::Row> logRows;
     try {
-        entries.reserve(rows - 1);
-        for (int r = 1; r < rows; ++r) {
-            QStringList cells;
-            for (int c = 0; c < ColumnCount; ++c)
-                cells << cell(r, c);
-            entries.append(entryOf(cells));
+        bytes.reserve(qsizetype(rows - 1) * PlaylistEntry::SlotLength);
+        for (int r = 0; r < rows - 1; ++r) {
+            bytes.append(FlexGModel->slot(r));
             if (IsThisTheMainone == 1) {
-                sequence << cells[GBARS] + " - " + cells[Time] + " - " + cells[File];
-                if (entries.last().COMT == 1) movies << cells[Time] + " - " + cells[File];
-                if (entries.last().CAT == CategoryCode::SpotAd) ads << cells[Time] + " - " + cells[File];
+                const Cells& cells = FlexGModel->row(r).cells;
+                const PlaylistEntry& entry = FlexGModel->entry(r);
+                logRows.append({ cells[GBARS], cells[Time], cells[File], entry.COMT == 1,
+                    entry.CAT == CategoryCode::SpotAd });
             }
         }
-        PlaylistFile::write(path, entries);
-
-        if (IsThisTheMainone == 1) {
-            const QString logs = App.DataFolder + "\\playLogs\\";
-            const QDateTime now = TimeText::now();
-            const QString rule(58, u'-');
-            deleteIfThere(logs + "SEQUENCE.txt");
-            sequence.prepend(rule);
-            sequence.prepend(App.EditionDisplayName + " DATA SAVED ON " + TimeText::general(now) + " AT "
-                + Vb::timeText(now.time()));
-            TextFile::appendLine(
-                logs + "SEQUENCE-" + Vb::logDateName(now.date()) + "-" + now.time().toString("HHmm") + ".txt",
-                sequence.join("\r\n"));
-            movies.prepend(rule);
-            movies.prepend(App.EditionDisplayName + " MOVIE DATA");
-            TextFile::rewrite(logs + "MOVIES.txt", movies);
-            ads.prepend(rule);
-            ads.prepend(App.EditionDisplayName + " AD DATA");
-            TextFile::rewrite(logs + "ADS.txt", ads);
-        }
+        PlaylistFile::writeBytes(path, bytes);
+        FlexGModel->setFileImage(path, bytes);
+        if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
+        if (IsThisTheMainone == 1)
+            SequenceLogs::write(App.DataFolder, App.EditionDisplayName, TimeText::now(), logRows);
         PlaylistModified = 0;
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage("Error when Saving Playlist SAVPL" + Vb::Str(e.number()));
@@ -162,76 +149,94 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
 void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 {
     FlexG->hide();
-    FlexG->setUpdatesEnabled(false);
     try {
-        const QList<PlaylistEntry> entries = PlaylistFile::read(path);
-        FlexG->setRowCount(0);
-        if (entries.isEmpty()) {
-            FlexG->setUpdatesEnabled(true);
-            FlexG->show();
-            return;
-        }
-        FlexG->setRowCount(entries.size());
-        const PlaylistEntry& first = entries.first();
-        if (Session.PlaylistOnAir == 0) {
-            // A marker in place of a time leaves the box as it is.
-            if (!isTimeMarker(first.Time) && !first.Time.isEmpty())
-                txtStartTime->setText(TimeText::compact(TimeText::parse(first.Time).time()));
-            lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : first.Time);
-        }
-
-        QColor timeColour = DayColour;
-        int previousHour = 0;
-        qint64 running = 0;
+        const QByteArray bytes = PlaylistFile::readBytes(path);
+        // A partial slot is no file this program wrote: it is read as damaged.
+        if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
+        const QList<PlaylistEntry> entries = PlaylistFile::decode(bytes);
+        QList<PlaylistModel::Row> rows;
+        rows.reserve(entries.size());
         FolderIndex files;
-        for (int i = 0; i < entries.size(); ++i) {
-            const PlaylistEntry& e = entries[i];
-            const QStringList cells = cellsOf(e);
-            for (int c = 0; c < ColumnCount; ++c)
-                FlexG->setItem(i, c, new QTableWidgetItem(cells[c]));
-            const int hour = hourOf(e.Time);
-            if (!isTimeMarker(e.Time) && hour < previousHour) timeColour = NextDayColour;
-            previousHour = hour;
-            FlexG->item(i, Time)->setBackground(timeColour);
-
-            QTableWidgetItem* fileCell = FlexG->item(i, File);
-            if (!files.has(folderForCategory(e.CAT), e.File)) fileCell->setForeground(MissingText);
-            if (const QColor bg = fileBackground(e); bg.isValid()) fileCell->setBackground(bg);
-
-            if (i == 0) {
-                lblTotalDurn->setText(QString::number(e.Duration));
-                running = e.Duration - Settings.run.PlayPosition;
-                lblUnplayedDurn->setText(QString::number(running));
-            } else {
-                running += e.Duration;
-            }
+        for (const PlaylistEntry& e : entries) {
+            PlaylistModel::Row row;
+            row.cells = cellsOf(e);
+            row.fileBackground = fileBackground(e);
+            if (!files.has(folderForCategory(e.CAT), e.File)) row.fileText = MissingText;
+            rows.append(std::move(row));
         }
-
-        const PlaylistEntry& last = entries.last();
-        if (isTimeMarker(last.Time)) {
-            cmdRecalculate_Click();
-        } else if (Settings.playout.TimeBasedPlayout == 1) {
-            lblProgTo->setText(Vb::timeText(QTime(0, 0).addSecs(int(running % 86400))));
-        } else {
-            lblProgTo->setText(TimeText::general(TimeText::parse(last.Time).addSecs(last.Duration)));
-        }
-        ListRunningSeconds = QString::number(running);
-        FirstEntryPlayedSeconds = 0;
-        if (Rows() >= 13) scrollGridTo(Rows() - 1);
-        if (Session.SessionRunning) {
-            QTableWidgetItem* onAir = FlexG->item(0, File);
-            onAir->setForeground(OnAirText);
-            QFont bold = onAir->font();
-            bold.setBold(true);
-            onAir->setFont(bold);
-        }
+        FlexGModel->setRows(std::move(rows));
+        FlexGModel->paintDays();
+        FlexGModel->setFileImage(path, bytes);
+        if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
+        showFirstStart();
+        if (Rows() >= 2) showTotals();
     } catch (const RuntimeError&) {
-        FlexG->setUpdatesEnabled(true);
+        // A file read half way leaves no rows of it behind.
+        FlexGModel->setRows({});
+        if (isCurrentPlaylist(path)) m_playlistUnreadable = true;
         FlexG->show();
         throw;
     }
-    FlexG->setUpdatesEnabled(true);
     FlexG->show();
+}
+
+void frmMovieData::showTotals()
+{
+    const qint64 first = qint64(Vb::Val(cell(1, Duration)));
+    lblTotalDurn->setText(QString::number(first));
+    lblUnplayedDurn->setText(QString::number(first - Settings.run.PlayPosition));
+    qint64 running = first - Settings.run.PlayPosition;
+    for (int r = 2; r < Rows(); ++r)
+        running += qint64(Vb::Val(cell(r, Duration)));
+
+    const QString lastTime = cell(Rows() - 1, Time);
+    if (isTimeMarker(lastTime)) {
+        cmdRecalculate_Click();
+    } else if (Settings.playout.TimeBasedPlayout == 1) {
+        lblProgTo->setText(Vb::timeText(QTime(0, 0).addSecs(int(running % 86400))));
+    } else {
+        const qint64 lastDuration = qint64(Vb::Val(cell(Rows() - 1, Duration)));
+        lblProgTo->setText(TimeText::general(TimeText::parse(lastTime).addSecs(lastDuration)));
+    }
+    ListRunningSeconds = QString::number(running);
+    FirstEntryPlayedSeconds = 0;
+    if (Rows() >= 13) scrollGridTo(Rows() - 1);
+    if (Session.SessionRunning) markOnAir(OnAirText, true);
+}
+
+void frmMovieData::showFirstStart()
+{
+    if (Rows() < 2 || Session.PlaylistOnAir != 0) return;
+    const QString first = cell(1, Time);
+    // A marker in place of a time leaves the box as it is.
+    if (!isTimeMarker(first) && !first.isEmpty())
+        txtStartTime->setText(TimeText::compact(TimeText::parse(first).time()));
+    lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : first);
+}
+
+bool frmMovieData::dropPlayedRows()
+{
+    const std::optional<QByteArray> image = FlexGModel->fileImage(currentPlaylist());
+    if (!image || isTimeMarker(cell(Rows() - 1, Time))) return false;
+    const QFileInfo file(WinPath::toLocal(currentPlaylist()));
+    const qsizetype dropped = image->size() - file.size();
+    if (!file.isFile() || dropped <= 0 || dropped % PlaylistEntry::SlotLength != 0) return false;
+    const QByteArray bytes = PlaylistFile::readBytes(currentPlaylist());
+    if (QByteArrayView(*image).sliced(dropped) != QByteArrayView(bytes)) return false;
+
+    FlexG->hide();
+    FlexGModel->dropFirst(int(dropped / PlaylistEntry::SlotLength));
+    FlexGModel->paintDays();
+    FlexGModel->setFileImage(currentPlaylist(), bytes);
+    try {
+        showFirstStart();
+        if (Rows() >= 2) showTotals();
+    } catch (const RuntimeError&) {
+        FlexG->show();
+        throw;
+    }
+    FlexG->show();
+    return true;
 }
 
 void frmMovieData::JustSave()
@@ -241,9 +246,11 @@ void frmMovieData::JustSave()
 
 void frmMovieData::SHOWPLAYLIST()
 {
-    if (Settings.playout.TimeBasedPlayout != 1) OpenREF(currentPlaylist(), 1);
+    if (Settings.playout.TimeBasedPlayout == 1) return;
+    // After the queue dropped its top entries the file is the grid less its
+    // first rows: only those rows go.
+    if (!dropPlayedRows()) OpenREF(currentPlaylist(), 1);
 }
-
 void frmMovieData::cmdSave_Click()
 {
     JustSave();

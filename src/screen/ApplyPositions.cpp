@@ -1,12 +1,12 @@
 #include "ApplyPositions.h"
 
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/OverlaysLink.h"
-#include "engine/PlayLog.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
 #include "platform/Cadmer.h"
@@ -27,7 +27,7 @@ constexpr int TwipsPerPixel = 15;
 
 void marker(const char* text)
 {
-    StatusFiles::debugCheckpoint(App.DataFolder, Settings.playout.DebugVersion, QString::fromLatin1(text));
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, QString::fromLatin1(text));
 }
 
 // The picture drawn in one of the output's holder boxes.

@@ -2,10 +2,10 @@
 
 #include "SettingsGroupWrite.h"
 #include "core/AppGlobals.h"
+#include "core/DebugCheckpoint.h"
 #include "core/SettingRow.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "engine/PlayLog.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
@@ -166,7 +166,7 @@ QString OverlayPositions::SavePositions(PositionLabels& labels)
             [field = k.field, value] { storeNumber(field, value); });
     }
     if (!group.commit()) return group.failureMessage();
-    StatusFiles::debugCheckpoint(App.DataFolder, Settings.playout.DebugVersion, QStringLiteral("SP-1-SP"));
+    DebugCheckpoint::write(App.DataFolder, Settings.playout.DebugVersion, QStringLiteral("SP-1-SP"));
     return {};
 }
 

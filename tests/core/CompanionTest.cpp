@@ -62,6 +62,7 @@ TEST_F(CompanionTest, OneThatIgnoresTheRequestIsKilledAfterTheGrace)
     ASSERT_GT(pid, 0);
     QThread::msleep(200); // let the shell set its trap
     Companion::CloseKestrun(300);
+    EXPECT_FALSE(running(pid));
     EXPECT_EQ(Companion::runningPid(), 0);
 }
 

@@ -3,7 +3,6 @@
 #include "TestPlaylist.h"
 #include "common/TempDrives.h"
 #include "core/ExtraCategories.h"
-#include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
@@ -36,17 +35,10 @@ struct MissingMediaTest : testing::Test {
 
     void writeExtraCategories(const QStringList& paths)
     {
-        RecordLayout layout(ExtraCategories::SlotLength);
-        const RecordField no = layout.int16(), title = layout.text(180), path = layout.text(180);
-        QList<Record> records;
-        for (const QString& p : paths) {
-            Record r(layout);
-            r.setInt16(no, qint16(records.size() + 1));
-            r.setText(title, "TITLE");
-            r.setText(path, "  " + p);
-            records << r;
-        }
-        RecordFile::rewrite("C:\\Pellior3\\extracats.ref", ExtraCategories::SlotLength, records);
+        QList<ExtraCategories::Category> categories;
+        for (const QString& p : paths)
+            categories.append({ "TITLE", "  " + p });
+        ExtraCategories::write("C:\\Pellior3", categories);
     }
 
     QByteArray report() const { return TempDrives::readFile(data + "/Missing.txt"); }
@@ -114,7 +106,7 @@ TEST_F(MissingMediaTest, EntriesWithoutAFolderOfTheirOwnAreJudgedByTheirOwnName)
 
 TEST_F(MissingMediaTest, CodesWithoutAFolderSlotFail)
 {
-    for (qint16 code : { qint16(50), qint16(-1), qint16(102), qint16(95) }) {
+    for (qint16 code : { qint16(50), qint16(-1), qint16(102) }) {
         SCOPED_TRACE(code);
         writeExtraCategories({ "C:\\Extra" });
         ExtraCategories::load("C:\\Pellior3", folders.extraFolders);
@@ -126,6 +118,22 @@ TEST_F(MissingMediaTest, CodesWithoutAFolderSlotFail)
     folders.extraFolders.clear();
     writePlaylist({ { "", "x.mpg", 5, 101 } });
     EXPECT_THROW(MissingMedia::writeReport(folders), RuntimeError);
+}
+
+TEST_F(MissingMediaTest, EntriesOfCodesNinetyToNinetyNineAreReportedLikeAnyMissingFile)
+{
+    // No folder list was loaded: the codes without a folder still need none.
+    folders.extraFolders.clear();
+    writePlaylist({ { "17/12/2026 10:00:00", "odd.mpg", 5, 95 }, { "", "other.mpg", 7, 90 },
+        { "", "LIVE", 60, 97 }, { "", "last.mpg", 9, 100 } });
+    EXPECT_TRUE(MissingMedia::writeReport(folders));
+    const QString time1 = "17/12/2026 10:00:00" + QString(11, ' ');
+    EXPECT_EQ(report(),
+        lines({ "\\odd.mpg" + QString(6, ' ') + " 5 " + QString(11, ' ') + " 95 " + QString(10, ' ') + time1,
+            "\\other.mpg" + QString(4, ' ') + " 7 " + QString(11, ' ') + " 90 " + QString(10, ' ')
+                + QString(30, ' '),
+            "\\last.mpg" + QString(5, ' ') + " 9 " + QString(11, ' ') + " 100 " + QString(9, ' ')
+                + QString(30, ' ') }));
 }
 
 TEST_F(MissingMediaTest, FailureMessageNamesTheDataFolder)
@@ -145,4 +153,33 @@ TEST_F(MissingMediaTest, ExtraCategoriesKeepTheirListWhenTheFileIsEmpty)
     EXPECT_EQ(kept, QStringList({ "", "C:\\Old" }));
     EXPECT_TRUE(QFileInfo(data + "/extracats.ref").isFile());
     EXPECT_THROW(ExtraCategories::load("C:\\Nowhere", kept), RuntimeError);
+}
+
+TEST_F(MissingMediaTest, ExtraCategoriesReadTitlesAndPathsAndCountThem)
+{
+    const QList<ExtraCategories::Category> written { { "  Docs", "C:\\Extra\\Docs " },
+        { "Kids", "D:\\Kids" } };
+    ExtraCategories::write("C:\\Pellior3", written);
+    EXPECT_EQ(QFileInfo(data + "/extracats.ref").size(), 2 * 1444);
+    const QList<ExtraCategories::Category> read = ExtraCategories::read("C:\\Pellior3");
+    EXPECT_EQ(
+        read, (QList<ExtraCategories::Category> { { "Docs", "C:\\Extra\\Docs" }, { "Kids", "D:\\Kids" } }));
+    EXPECT_EQ(ExtraCategories::count(), 2);
+}
+
+TEST_F(MissingMediaTest, ExtraCategoriesAboveTheSixteenBitCountOverflow)
+{
+    // 32,768 records, as a sparse file: the count raises 6 before any record is read.
+    QFile file(data + "/extracats.ref");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(32768) * ExtraCategories::SlotLength));
+    file.close();
+    QStringList kept { "", "C:\\Old" };
+    try {
+        ExtraCategories::load("C:\\Pellior3", kept);
+        FAIL() << "no overflow";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(kept, QStringList({ "", "C:\\Old" }));
 }

@@ -1,5 +1,7 @@
 #include "core/SingleInstance.h"
 
+#include "core/RuntimeFolder.h"
+
 #include <QLockFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,8 +21,7 @@ quint16 freePort()
 TEST(SingleInstance, LockFileFindsAnotherCopy)
 {
     QTemporaryDir runtime;
-    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    RuntimeFolder::use(runtime.path());
     {
         QLockFile other(runtime.path() + "/other.lock");
         ASSERT_TRUE(other.tryLock(0));
@@ -32,7 +33,7 @@ TEST(SingleInstance, LockFileFindsAnotherCopy)
     EXPECT_FALSE(later.tryLock(0));
     SingleInstance::release();
     EXPECT_TRUE(later.tryLock(0));
-    qputenv("XDG_RUNTIME_DIR", old);
+    RuntimeFolder::use({});
 }
 
 TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
@@ -53,6 +54,17 @@ TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
     SingleInstance::release();
     EXPECT_EQ(SingleInstance::holdPort(port), SingleInstance::Guard::Held);
     SingleInstance::release();
+}
+
+TEST(SingleInstance, AMappedGuardPortIsTheOneHeld)
+{
+    const quint16 mapped = freePort();
+    SingleInstance::setPortMap([mapped](quint16 port) { return port == 8000 ? mapped : port; });
+    ASSERT_EQ(SingleInstance::holdPort(8000), SingleInstance::Guard::Held);
+    QTcpServer server;
+    EXPECT_FALSE(server.listen(QHostAddress::LocalHost, mapped));
+    SingleInstance::release();
+    SingleInstance::setPortMap({});
 }
 
 TEST(SingleInstance, PortHeldByAnotherProgram)

@@ -3,17 +3,33 @@
 #include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/ProgramEnd.h"
+#include "core/RuntimeFolder.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "platform/MessageSink.h"
 
 #include <QDir>
+#include <QTcpServer>
+
+namespace {
+// A port that nothing holds at the moment of asking.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+}
 
 StartUpFixture::StartUpFixture()
-    : oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
+    : newsPort(freePort())
+    , livePort(freePort())
 {
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    while (livePort == newsPort)
+        livePort = freePort();
+    RuntimeFolder::use(runtime.path());
+    SingleInstance::setPortMap([this](quint16 port) { return guardPort(port); });
     QDir().mkpath(dataDir());
     writeProgramFile("drive.ini", "[General]\r\nNetworkDrivename=C\r\n");
     StartUp::resetShared();
@@ -47,10 +63,8 @@ StartUpFixture::~StartUpFixture()
     frmMain::setReportViewer({});
     MenuTargets::setStartPlay({});
     MenuTargets::setStartLive({});
-    if (oldRuntime.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    SingleInstance::setPortMap({});
+    RuntimeFolder::use({});
 }
 
 void StartUpFixture::writeProgramFile(const QString& name, const QByteArray& bytes)

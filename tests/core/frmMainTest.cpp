@@ -215,8 +215,10 @@ TEST_F(frmMainTest, LiveEditionStartsLiveAndGuardsPort8700)
     QDir().mkpath(drives.drive('C') + "/LiveVorlaine3");
     TempDrives::writeFile(drives.drive('C') + "/LiveVorlaine3/lvorn.ini", "[General]\r\nDIRECTSTART=1\r\n");
     QTcpServer news;
-    ASSERT_TRUE(news.listen(QHostAddress::LocalHost, 8000)) << "port 8000 is busy on this machine";
+    ASSERT_TRUE(news.listen(QHostAddress::LocalHost, guardPort(8000)));
     ASSERT_FALSE(load("LiveVorlaine3").endProgram);
+    QTcpServer live;
+    EXPECT_FALSE(live.listen(QHostAddress::LocalHost, guardPort(8700)));
     menu.Form_Activate();
     EXPECT_EQ(menu.windowTitle(), "Live Vorlaine Ver " + versionText + "    Display Screen : 1");
     EXPECT_TRUE(menu.picJW->isVisibleTo(&menu));
@@ -272,7 +274,7 @@ TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
 TEST_F(frmMainTest, PortTakenByAnotherProgramEndsTheStart)
 {
     QTcpServer other;
-    ASSERT_TRUE(other.listen(QHostAddress::Any, 8000)) << "port 8000 is busy on this machine";
+    ASSERT_TRUE(other.listen(QHostAddress::Any, guardPort(8000)));
     const frmMain::LoadResult result = load();
     EXPECT_TRUE(result.endProgram);
     EXPECT_EQ(result.message, "Pellior 3 is Already running...");

@@ -1,6 +1,8 @@
 #include "common/TempDrives.h"
+#include "core/DebugCheckpoint.h"
 #include "engine/PlayLog.h"
 #include "engine/ScheduledShutdown.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RuntimeError.h"
 #include "platform/SystemPower.h"
 
@@ -13,8 +15,10 @@ namespace {
 
 const QString dataFolder = QStringLiteral("C:\\Pellior3");
 
+// The file once the writes asked for so far are done.
 QByteArray read(const TempDrives& drives, const QString& relative)
 {
+    FileWriteQueue::drain();
     return TempDrives::readFile(drives.drive('C') + "/Pellior3/" + relative);
 }
 
@@ -77,6 +81,7 @@ TEST(StatusFiles, PointAndAudioLevelArePrintedNumbers)
     StatusFiles::writeAudioLevel(dataFolder, 30, 12);
     EXPECT_EQ(read(drives, "au.txt"), " 84 \r\n");
     StatusFiles::deletePoint(dataFolder);
+    FileWriteQueue::drain();
     EXPECT_FALSE(QFile::exists(drives.drive('C') + "/Pellior3/point.txt"));
 }
 
@@ -84,10 +89,10 @@ TEST(StatusFiles, DebugCheckpointsOnlyWhenTheSettingIsOne)
 {
     TempDrives drives;
     QDir().mkpath(drives.drive('C') + "/Pellior3/PlayLogs");
-    StatusFiles::debugCheckpoint(dataFolder, 0, "CSS-10.A");
+    DebugCheckpoint::write(dataFolder, 0, "CSS-10.A");
     EXPECT_FALSE(QFile::exists(drives.drive('C') + "/Pellior3/PlayLogs/DEBUG.txt"));
-    StatusFiles::debugCheckpoint(dataFolder, 1, "CSS-10.A");
-    StatusFiles::debugCheckpoint(dataFolder, 1, "CSS-10.B");
+    DebugCheckpoint::write(dataFolder, 1, "CSS-10.A");
+    DebugCheckpoint::write(dataFolder, 1, "CSS-10.B");
     EXPECT_EQ(read(drives, "PlayLogs/DEBUG.txt"), "CSS-10.A\r\nCSS-10.B\r\n");
 }
 

@@ -1,4 +1,5 @@
 #include "QueueFixture.h"
+#include "core/ExtraCategories.h"
 
 #include <QFile>
 
@@ -60,14 +61,17 @@ TEST_F(QueueFixture, CategoryOneFallsBackToFoldersTwoToFour)
     queue.PlayTopVideo();
     EXPECT_EQ(player.main().source, "C:\\cat3\\found.mpg");
 
+    // Found in none of them: reported with the last folder tried, and the next entry plays.
     player.takeCalls();
+    touch("cat2/b.mpg");
     writeQueue({ entry("nowhere.mpg", 1), entry("b.mpg", 2) });
     QFile::remove(local("Pellior3/PlayLogs/07Mar2026.txt"));
     queue.PlayTopVideo();
     EXPECT_EQ(MessageSink::shown().last(), "C:\\cat4\\nowhere.mpg used in the playlist not found!");
-    EXPECT_TRUE(opens().isEmpty());
-    EXPECT_EQ(readQueue().first().File, "nowhere.mpg");
-    EXPECT_FALSE(QFile::exists(local("Pellior3/PlayLogs/07Mar2026.txt")));
+    EXPECT_EQ(opens(), QStringList { "Open(\"C:\\cat2\\b.mpg\", 0, 0, 0)" });
+    EXPECT_EQ(readQueue().value(0).File, "b.mpg");
+    EXPECT_TRUE(playLog().startsWith("MVL - 07/03/2026 10:00:05  -  b.mpg - "));
+    EXPECT_EQ(playLog().count("\r\n"), 1);
 }
 
 TEST_F(QueueFixture, MissingFileOfAnyCategoryIsReportedNotRaised)
@@ -78,16 +82,9 @@ TEST_F(QueueFixture, MissingFileOfAnyCategoryIsReportedNotRaised)
         EXPECT_NO_THROW(queue.PlayTopVideo()) << cat;
         EXPECT_EQ(MessageSink::shown().size(), 1) << cat;
         EXPECT_TRUE(MessageSink::shown().value(0).endsWith("gone.mpg used in the playlist not found!"));
+        EXPECT_TRUE(readQueue().isEmpty()) << cat;
     }
     EXPECT_TRUE(opens().isEmpty());
-
-    touch("cat2/broken.mpg");
-    writeQueue({ entry("broken.mpg", 2) });
-    player.setOpenError(5);
-    MessageSink::clear();
-    EXPECT_NO_THROW(queue.PlayTopVideo());
-    EXPECT_EQ(MessageSink::shown(), QStringList { "C:\\cat2\\broken.mpg used in the playlist not found!" });
-    EXPECT_TRUE(host.has("stopPlayPoints"));
 }
 
 TEST_F(QueueFixture, SpotAdArmsBackInAndLogsAdLine)
@@ -218,7 +215,7 @@ TEST_F(QueueFixture, ExtraCategoryFoldersComeFromTheirRecordFile)
     slot.replace(182, 11, "C:\\extraone");
     TempDrives::writeFile(local("Pellior3/extracats.ref"), slot + slot.left(800));
     queue.LoadExtraCategoryFolders();
-    EXPECT_EQ(queue.ExtraCategoryCount, 2);
+    EXPECT_EQ(ExtraCategories::count(), 2);
     EXPECT_EQ(queue.mediaPath(101, "x.mpg"), "C:\\extraone\\x.mpg");
 
     App.DataFolder = "Q:\\nowhere";

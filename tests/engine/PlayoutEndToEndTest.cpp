@@ -8,12 +8,13 @@
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/MpvPlayer.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -122,6 +123,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     ASSERT_TRUE(serveUntil([&] { return queueCount() == 2; }));
     ASSERT_TRUE(serveUntil([&] { return cadmer->Position() >= 1.4; }));
     window->tmrPlayPoints_Timer();
+    FileWriteQueue::drain();
     const qint64 written = qint64(Vb::Val(TextFile::readFirstItem("C:\\Pellior3\\point.txt")));
     EXPECT_NEAR(written, cadmer->Position(), 1);
     EXPECT_GE(written, 1); // inside the mark-in/mark-out range of 1..3 s
@@ -131,6 +133,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     EXPECT_EQ(hiddenLogos, 4);
     EXPECT_FALSE(QFile::exists(drives.drive('C') + "/media/three.mp4.ini")); // applied once
     ASSERT_TRUE(serveUntil([&] { return cadmer->MediaInfo().contains("banner.jpg"); }, 5000));
+    FileWriteQueue::drain();
     EXPECT_FALSE(QFile::exists(data("point.txt")));
 
     window->unloadWindow();
@@ -173,4 +176,34 @@ TEST_F(PlayoutEndToEnd, RestartResumesAtTheSavedSecond)
     EXPECT_GE(cadmer->Position(), 2.9);
     EXPECT_LT(cadmer->Position(), 4.5);
     again->unloadWindow();
+}
+
+TEST_F(PlayoutEndToEnd, BadFilesAreSkippedAndEveryGoodEntryPlaysInOrder)
+{
+    makeClip("good1.mp4", 1);
+    makeClip("good2.mp4", 1);
+    makeClip("whole.mp4", 2);
+    TempDrives::writeFile(drives.drive('C') + "/media/empty.mp4", {});
+    // Cut in the middle, the file has lost the index at its end.
+    const QByteArray whole = TempDrives::readFile(drives.drive('C') + "/media/whole.mp4");
+    TempDrives::writeFile(drives.drive('C') + "/media/truncated.mp4", whole.left(whole.size() / 2));
+    const QString t = "07/03/2026 10:00:00";
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref",
+        { entry("missing.mp4", 0, 0, 1, t), entry("good1.mp4", 0, 0, 1, t), entry("empty.mp4", 0, 0, 1, t),
+            entry("truncated.mp4", 0, 0, 1, t), entry("good2.mp4", 0, 0, 1, t), entry("missing.mp4", 0, 0, 1, t) });
+
+    frmPlay* window = open();
+    ASSERT_TRUE(serveUntil([&] { return queueCount() == 0; })) << queueCount();
+    window->unloadWindow();
+
+    EXPECT_EQ(MessageSink::shown(),
+        (QStringList { "C:\\media\\missing.mp4 used in the playlist not found!",
+            "C:\\media\\empty.mp4 used in the playlist cannot be played!",
+            "C:\\media\\truncated.mp4 used in the playlist cannot be played!",
+            "C:\\media\\missing.mp4 used in the playlist not found!" }));
+    QStringList played;
+    for (const QString& line :
+        TextFile::readLines("C:\\Pellior3\\PlayLogs\\" + Vb::logDateName(QDate::currentDate()) + ".txt"))
+        if (line.startsWith("MVL - ")) played << line.section("  -  ", 1).section(" - ", 0, 0);
+    EXPECT_EQ(played, (QStringList { "good1.mp4", "good2.mp4" }));
 }

@@ -7,11 +7,13 @@
 #include "core/StartUp.h"
 #include "engine/PlayoutQueue.h"
 #include "platform/CadmerDouble.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,12 @@ protected:
         MessageSink::clear();
         queue.now = [this] { return clock; };
     }
+    // The writes of this test are done before its drives go.
+    ~QueueFixture() override
+    {
+        FileWriteQueue::setBeforeEachWrite({});
+        FileWriteQueue::drain();
+    }
 
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
     void touch(const QString& relative) { TempDrives::writeFile(local(relative), "media"); }
@@ -55,7 +63,16 @@ protected:
     }
     void writeQueue(const QList<PlaylistEntry>& entries) { PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", entries); }
     QList<PlaylistEntry> readQueue() { return PlaylistFile::read("C:\\Pellior3\\PlayList.Ref"); }
-    QByteArray playLog() { return TempDrives::readFile(local("Pellior3/PlayLogs/07Mar2026.txt")); }
+    QByteArray playLog()
+    {
+        FileWriteQueue::drain();
+        return TempDrives::readFile(local("Pellior3/PlayLogs/07Mar2026.txt"));
+    }
+    bool exists(const QString& relative)
+    {
+        FileWriteQueue::drain();
+        return QFile::exists(local(relative));
+    }
     QStringList opens() const { return player.calls().filter(QRegularExpression("^Open\\(")); }
 
     TempDrives drives;

@@ -18,11 +18,12 @@ TEST_F(QueueFixture, PopKeepsTheOtherRecordsByteForByte)
     queue.DeleteTopVideo();
     EXPECT_EQ(readQueue(), (QList<PlaylistEntry> { second, entry("third.mpg", 4) }));
     EXPECT_EQ(Settings.run.PlayPosition, 0);
-    EXPECT_FALSE(QFile::exists(local("Pellior3/point.txt")));
+    EXPECT_FALSE(exists("Pellior3/point.txt"));
     EXPECT_TRUE(host.has("SHOWPLAYLIST"));
 
     writeQueue({ entry("only.mpg", 2) });
     queue.DeleteTopVideo();
+    FileWriteQueue::drain();
     EXPECT_EQ(QFile(local("Pellior3/PlayList.Ref")).size(), 0);
     EXPECT_TRUE(host.has("hidePictureShield"));
 
@@ -42,7 +43,7 @@ TEST_F(QueueFixture, TimeBasedLastRecordGoesToTheSchedule)
     queue.Cadmer1_MediaEnded();
     EXPECT_TRUE(host.has("ContinueWhatever"));
     EXPECT_TRUE(queue.HandedToSchedule);
-    EXPECT_TRUE(QFile::exists(local("Pellior3/point.txt")));
+    EXPECT_TRUE(exists("Pellior3/point.txt"));
     EXPECT_TRUE(opens().isEmpty());
     EXPECT_FALSE(host.has("stopMusic")); // PlayTopVideo never ran
 }

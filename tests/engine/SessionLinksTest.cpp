@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -86,4 +87,24 @@ TEST_F(SessionLinksTest, FailedLoadReturnsTheOperatorWindowToIdle)
     QCoreApplication::processEvents();
     ASSERT_NE(w.outputWindow(), nullptr);
     EXPECT_EQ(output().main().source, "C:\\Media\\Movies\\Alpha.mpg");
+}
+
+TEST_F(SessionLinksTest, StopCheckpointsGoToTheOneDebugFile)
+{
+    Settings.playout.DebugVersion = 1;
+    frmMovieData& w = window();
+    w.Check1->setChecked(true);
+    w.cmdStartPlaylist_Click();
+    ASSERT_NE(w.outputWindow(), nullptr);
+    w.cmdStopSession_Click();
+
+    // The operator window's markers and the output window's, in the order of the stop.
+    QStringList expected;
+    for (const char* marker : { "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "10.6" })
+        expected << QString("CSS-") + marker;
+    for (char step = 'A'; step <= 'J'; ++step)
+        expected << QString("CSS-10.") + step;
+    expected << "CSS-11" << "CSS-12";
+    EXPECT_EQ(TempDrives::readFile(local("Pellior3/playLogs/DEBUG.txt")), (expected.join("\r\n") + "\r\n").toLatin1());
+    EXPECT_FALSE(QFile::exists(local("Pellior3/DEBUG.txt")));
 }

@@ -14,9 +14,10 @@
 #include "engine/frmPlay.h"
 #include "platform/AnimatedGif.h"
 #include "platform/CadmerDouble.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/FlashMovie.h"
 #include "platform/MessageSink.h"
-#include "playlist/PlaylistFile.h"
+#include "core/PlaylistFile.h"
 
 #include "platform/VbValue.h"
 
@@ -337,6 +338,7 @@ TEST_F(OutputWindowTest, TimersWriteStatusAndCount)
     double1->setMediaPosition(125.5);
     double1->setAudioLevels(10, 20);
     window->tmrPlayPoints_Timer();
+    FileWriteQueue::drain();
     EXPECT_EQ(TempDrives::readFile(data("point.txt")), " 126 \r\n");
     EXPECT_EQ(TempDrives::readFile(data("au.txt")), " 60 \r\n");
     EXPECT_EQ(Settings.run.PlayPosition, 126);

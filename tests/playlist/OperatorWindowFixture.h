@@ -2,17 +2,19 @@
 
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
-#include "playlist/PlaylistFile.h"
-#include "playlist/SessionState.h"
-#include "playlist/frmMovieData.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
+#include "playlist/PlaylistModel.h"
+#include "playlist/SessionState.h"
+#include "playlist/frmMovieData.h"
 
 #include <QDir>
+#include <QFont>
 #include <QListWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtEndian>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -62,6 +64,13 @@ protected:
         list->setCurrentItem(found.first());
         emit list->itemDoubleClicked(found.first());
     }
+
+    // The grid's rows and the looks of a cell (row and column from 0).
+    PlaylistModel& rows() { return *window().FlexGModel; }
+    QColor background(int row, int column) { return look(row, column, Qt::BackgroundRole).value<QColor>(); }
+    QColor foreground(int row, int column) { return look(row, column, Qt::ForegroundRole).value<QColor>(); }
+    bool bold(int row, int column) { return look(row, column, Qt::FontRole).value<QFont>().bold(); }
+    QVariant look(int row, int column, int role) { return rows().index(row, column).data(role); }
 
     QStringList rowTexts(int row)
     {

@@ -1,8 +1,8 @@
 #include "OperatorWindowFixture.h"
 #include "core/Forms.h"
+#include "platform/VbValue.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
-#include "platform/VbValue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 
 namespace {
 QString day(int offset) { return Vb::dateText(QDate::currentDate().addDays(offset)); }
@@ -86,7 +87,7 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
 
     // Insert a 300-second clip before the filler: the filler gives up its time.
     pick(0, "Beta.MPG", 300.4);
-    w.FlexG->setCurrentCell(1, 1);
+    w.FlexG->setCurrentIndex(rows().index(1, 1));
     w.CmdIns->click();
     ASSERT_EQ(w.Rows(), 5);
     EXPECT_EQ(w.cell(2, 1), "Beta.MPG");
@@ -112,12 +113,12 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
 
     // The day colour changes at the first row after midnight; files that are
     // not in their folder show red.
-    EXPECT_EQ(w.FlexG->item(0, 0)->background().color(), QColor(250, 230, 150));
+    EXPECT_EQ(background(0, 0), QColor(250, 230, 150));
     w.SHOWPLAYLIST();
-    EXPECT_EQ(w.FlexG->item(1, 0)->background().color(), QColor(255, 193, 251));
-    EXPECT_EQ(w.FlexG->item(2, 1)->foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(w.FlexG->item(2, 1)->background().color(), QColor(0, 0, 255));
-    EXPECT_NE(w.FlexG->item(0, 1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(background(1, 0), QColor(255, 193, 251));
+    EXPECT_EQ(foreground(2, 1), QColor(255, 0, 0));
+    EXPECT_EQ(background(2, 1), QColor(0, 0, 255));
+    EXPECT_NE(foreground(0, 1), QColor(255, 0, 0));
 
     QList<QStringList> grid;
     for (int r = 1; r < w.Rows(); ++r)
@@ -186,7 +187,7 @@ TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
 {
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { { "01/01/2025 10:00:00", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" } });
     frmMovieData& w = window();
-    w.FlexG->setRowCount(0);
+    rows().setRows({});
     w.JustSave();
     EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
     EXPECT_TRUE(w.FlexG->isVisible());
@@ -215,7 +216,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
     EXPECT_NEAR(Settings.run.PlayPosition, 40, 1);
     EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
     EXPECT_EQ(Session.OutputWindowActive, -1);
-    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
+    EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
     EXPECT_TRUE(w.cmdStopSession->isEnabled());
 }
 
@@ -249,12 +250,17 @@ TEST_F(OperatorWindowTest, StopMovesTheStartBackByWhatRowOnePlayed)
     w.cmdRecalculate->click();
     EXPECT_EQ(w.FirstEntryPlayedSeconds, 30);
 
+    // Stop's checkpoints go to the one debug log of the play-log folder.
+    Settings.playout.DebugVersion = 1;
     w.cmdStopSession->click();
+    const QByteArray debug = TempDrives::readFile(local("Pellior3/playLogs/DEBUG.txt"));
+    EXPECT_TRUE(debug.startsWith("CSS-1\r\nCSS-2\r\n") && debug.endsWith("CSS-12\r\n")) << debug.toStdString();
+    EXPECT_FALSE(QFile::exists(local("Pellior3/DEBUG.txt")));
     EXPECT_EQ(w.txtStartTime->text(), "095930");
     EXPECT_EQ(w.outputWindow(), nullptr);
     EXPECT_EQ(Session.OutputWindowActive, 0);
     EXPECT_FALSE(w.cmdStopSession->isEnabled());
-    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(foreground(0, 1), QColor(Qt::black));
     EXPECT_EQ(w.FirstEntryPlayedSeconds, 0);
 }
 
@@ -270,14 +276,14 @@ TEST_F(OperatorWindowTest, EntryOnAirIsGuardedInFirstOutputSessionsToo)
     EXPECT_EQ(w.outputWindow()->widget()->x(), 0);
 
     pick(0, "Beta.MPG", 60);
-    w.FlexG->setCurrentCell(0, 1);
+    w.FlexG->setCurrentIndex(rows().index(0, 1));
     w.CmdIns->click();
     EXPECT_EQ(MessageSink::shown().last(), "cannot insert before Live Video");
     EXPECT_EQ(w.Rows(), 2);
 
     // The grid reloaded while the session runs marks the entry on air.
     w.SHOWPLAYLIST();
-    EXPECT_EQ(w.FlexG->item(0, 1)->foreground().color(), QColor(200, 0, 200));
+    EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
 
     // Timer1 leaves the start time alone in a first-output session.
     w.txtStartTime->setText("123456");
@@ -333,4 +339,108 @@ TEST_F(OperatorWindowTest, TheWindowGoesWithEveryOtherBeforeTheApplicationEnds)
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(frmMovieData::loaded(), nullptr);
     EXPECT_EQ(Session.OperatorWindowLoaded, 0);
+}
+
+TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
+{
+    // 200 s since the start: past the total (150 s), short of the total and the last entry again (240 s).
+    Settings.playout.AlwaysCalibrate = 1;
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    pick(0, "Beta.MPG", 90);
+    w.cmdAdd->click();
+    w.txtStartTime->setText(TimeText::compact(QTime::currentTime().addSecs(-200)));
+    w.cmdRecalculate->click();
+    Settings.run.PlayPosition = 17;
+
+    w.cmdStartPlaylist->click();
+    EXPECT_EQ(w.Rows(), 1);
+    EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
+    EXPECT_EQ(Settings.run.PlayPosition, 0);
+    EXPECT_NE(w.outputWindow(), nullptr);
+}
+
+TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
+{
+    const QList<PlaylistEntry> list { { "01/01/2025 23:00:00", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" },
+        { "02/01/2025 00:30:00", "Beta.MPG", 90, 1, 0, 0, 0, 0, 91, "", "" },
+        { "02/01/2025 01:00:00", "Gamma.avi", 30, 1, 0, 0, 0, 0, 31, "", "" } };
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", list);
+    frmMovieData& w = window();
+    ASSERT_EQ(w.Rows(), 4);
+    EXPECT_EQ(background(1, 0), QColor(255, 193, 251));
+    int resets = 0, removed = 0;
+    QObject::connect(&rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&rows(), &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+
+    // On air, the queue drops its top record and asks for the grid again.
+    Session.SessionRunning = true;
+    Session.PlaylistOnAir = 1;
+    Settings.run.PlayPosition = 0;
+    PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 1);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(removed, 1);
+    ASSERT_EQ(w.Rows(), 3);
+    EXPECT_EQ(rowTexts(1),
+        (QStringList {
+            "02/01/2025 00:30:00", "Beta.MPG", "90", "1", "0", "0", "0", "00:00:00", "00:01:31", "", "" }));
+    // The new first row starts the day colours afresh, and carries the on-air mark.
+    EXPECT_EQ(background(0, 0), QColor(250, 230, 150));
+    EXPECT_EQ(foreground(0, 1), QColor(200, 0, 200));
+    EXPECT_TRUE(bold(0, 1));
+    EXPECT_EQ(w.lblTotalDurn->text(), "90");
+    EXPECT_EQ(w.lblUnplayedDurn->text(), "90");
+    EXPECT_EQ(w.ListRunningSeconds, "120");
+
+    // Two pops at once (the clock alignment) go the same way.
+    PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 2);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(w.Rows(), 1);
+
+    // A file that is anything else is loaded whole, and so is one after an unsaved edit.
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", list);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 1);
+    pick(0, "Gamma.avi", 45);
+    w.cmdAdd->click();
+    PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 1);
+    w.SHOWPLAYLIST();
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(w.Rows(), 3);
+}
+
+TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
+{
+    QByteArray noise(5000, '\0');
+    QRandomGenerator(31).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray zeros(20 * 712 + 288, '\0');
+    for (const QByteArray& bytes : { noise, zeros, QByteArray(3 * 712, '\0') }) {
+        SCOPED_TRACE(bytes.size());
+        MessageSink::clear();
+        TempDrives::writeFile(local("Pellior3/PlayList.Ref"), bytes);
+        frmMovieData& w = window();
+        ASSERT_FALSE(MessageSink::shown().isEmpty());
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
+        EXPECT_EQ(w.Rows(), 1);
+
+        // Start Play names the fault again and starts nothing; nothing rewrites the file.
+        w.cmdStartPlaylist->click();
+        EXPECT_EQ(w.outputWindow(), nullptr);
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
+        w.JustSave();
+        frmMovieData::unload();
+        EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), bytes);
+    }
+
+    // A list the operator builds in its place is saved over it.
+    frmMovieData& w = window();
+    pick(0, "Alpha.mpg", 60);
+    w.cmdAdd->click();
+    w.JustSave();
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 1);
+    w.cmdStartPlaylist->click();
+    EXPECT_NE(w.outputWindow(), nullptr);
 }

@@ -1,6 +1,8 @@
 #include "playlist/StartTimes.h"
-#include "playlist/TimeText.h"
+
 #include "platform/RuntimeError.h"
+#include "playlist/ElapsedEntries.h"
+#include "playlist/TimeText.h"
 
 #include <gtest/gtest.h>
 
@@ -91,4 +93,34 @@ TEST(StartTimeRecalculation, StartBoxChecks)
         EXPECT_EQ(StartTimes::passesStartCheck(box), ok) << box;
     EXPECT_FALSE(StartTimes::isValidStart("1200ab"));
     EXPECT_TRUE(StartTimes::isValidStart("120000"));
+}
+
+TEST(ElapsedEntriesWalk, DropsWhatTheTimeSinceTheStartUsedUp)
+{
+    struct Case {
+        QList<double> durations;
+        double seconds;
+        int elapsed;
+        bool allElapsed;
+        qint32 position;
+    };
+    const Case cases[] = {
+        { { 60, 90 }, 100, 1, false, 40 },
+        { { 60, 90 }, 30, 0, false, 30 },
+        // An entry lasting exactly the remaining time stays, at its end.
+        { { 60, 90 }, 60, 0, false, 60 },
+        { { 60, 90 }, 150, 1, false, 90 },
+        // Past the list's total, however little past, every entry has run.
+        { { 60, 90 }, 151, 2, true, 0 },
+        { { 60, 90 }, 239, 2, true, 0 },
+        { { 60, 90 }, 400, 2, true, 0 },
+        { {}, 5, 0, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const ElapsedEntries::Walk walk = ElapsedEntries::walk(c.durations, c.seconds);
+        EXPECT_EQ(walk.allElapsed, c.allElapsed);
+        EXPECT_EQ(walk.elapsed, c.elapsed);
+        EXPECT_EQ(walk.playPosition, c.position);
+    }
 }

@@ -1,6 +1,7 @@
 // The counter, the squeeze preview, the colour pick and the buttons that
 // start other windows and programs.
 #include "PrefFixture.h"
+#include "platform/FileWriteQueue.h"
 #include "ui/ControlColor.h"
 #include "ui/frmColorPicker.h"
 
@@ -70,6 +71,7 @@ TEST_F(Tools, ResetDeletesTheResumePosition)
     frmPref& dialog = open();
     EXPECT_EQ(dialog.lblCounter->text(), "0125");
     dialog.Command1->click();
+    FileWriteQueue::drain(); // status files are written by the write thread
     EXPECT_FALSE(QFileInfo::exists(data("point.txt")));
     EXPECT_EQ(dialog.lblCounter->text(), "0000");
     EXPECT_EQ(Settings.run.PlayPosition, 0);

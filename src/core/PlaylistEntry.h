@@ -27,6 +27,10 @@ struct PlaylistEntry {
     QByteArray encode() const;
     // Reads the first 367 bytes of a slot; texts come back trimmed.
     static PlaylistEntry decode(const QByteArray& slot);
+    // The Time field of a slot as stored, padding included.
+    static QString storedTime(const QByteArray& slot);
+    // Writes `time` into the Time field of an encoded slot, as encode() would.
+    static void setTime(QByteArray& slot, const QString& time);
     Record toRecord() const;
     static PlaylistEntry fromRecord(const Record& record);
 

@@ -67,9 +67,24 @@ QByteArray PlaylistEntry::encode() const { return toRecord().bytes(); }
 
 PlaylistEntry PlaylistEntry::decode(const QByteArray& slot)
 {
+    if (slot.size() == SlotLength) return fromRecord(Record::fromBytes(slot));
     QByteArray bytes = slot.left(SlotLength);
     bytes.append(SlotLength - bytes.size(), '\0');
     return fromRecord(Record::fromBytes(bytes));
+}
+
+QString PlaylistEntry::storedTime(const QByteArray& slot)
+{
+    QByteArray bytes = slot.left(FieldBytes);
+    bytes.append(FieldBytes - bytes.size(), '\0');
+    return Record::fromBytes(bytes).rawText(fields().Time);
+}
+
+void PlaylistEntry::setTime(QByteArray& slot, const QString& time)
+{
+    Record record = Record::fromBytes(slot);
+    record.setText(fields().Time, time);
+    slot = record.bytes();
 }
 
 namespace CategoryCode {

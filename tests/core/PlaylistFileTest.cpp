@@ -1,5 +1,6 @@
+#include "core/PlaylistFile.h"
+
 #include "common/TempDrives.h"
-#include "playlist/PlaylistFile.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
@@ -68,7 +69,8 @@ TEST(PlaylistEntryCodec, EmptyLongAndMarkedTexts)
 
 TEST(PlaylistFileStore, RecordCountRoundsHalfToEven)
 {
-    const std::pair<qint64, int> cases[] = { { 0, 0 }, { 1424, 2 }, { 356, 0 }, { 1068, 2 }, { 1780, 2 }, { 712, 1 } };
+    const std::pair<qint64, int> cases[]
+        = { { 0, 0 }, { 1424, 2 }, { 356, 0 }, { 1068, 2 }, { 1780, 2 }, { 712, 1 } };
     for (auto [length, count] : cases)
         EXPECT_EQ(PlaylistFile::recordCount(length), count) << length;
     EXPECT_THROW(PlaylistFile::recordCount(qint64(32768) * 712), RuntimeError);

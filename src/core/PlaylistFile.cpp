@@ -1,0 +1,93 @@
+#include "PlaylistFile.h"
+
+#include "platform/FileLocation.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/RuntimeError.h"
+#include "platform/VbValue.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+constexpr int Slot = PlaylistEntry::SlotLength;
+}
+
+namespace PlaylistFile {
+
+int recordCount(qint64 fileLength) { return Vb::toInteger(Vb::roundHalfEven(double(fileLength) / Slot)); }
+
+bool wholeSlots(qint64 fileLength) { return fileLength % Slot == 0; }
+
+QByteArray readBytes(const QString& path)
+{
+    // The queue's pop may still be on its way to the disk: read what it will leave.
+    if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) return *pending;
+    QFile file(FileLocation::forWrite(path));
+    if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    return file.readAll();
+}
+
+QList<PlaylistEntry> decode(const QByteArray& bytes)
+{
+    const int count = recordCount(bytes.size());
+    QList<PlaylistEntry> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i)
+        entries.append(PlaylistEntry::decode(bytes.mid(qsizetype(i) * Slot, Slot)));
+    return entries;
+}
+
+QByteArray encode(const QList<PlaylistEntry>& entries)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(entries.size()) * Slot);
+    for (const PlaylistEntry& e : entries)
+        bytes.append(e.encode());
+    return bytes;
+}
+
+QList<PlaylistEntry> read(const QString& path) { return decode(readBytes(path)); }
+
+bool readFirst(const QString& path, PlaylistEntry& first)
+{
+    if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) {
+        if (recordCount(pending->size()) == 0) return false;
+        first = PlaylistEntry::decode(pending->left(Slot));
+        return true;
+    }
+    QFile file(FileLocation::forWrite(path));
+    if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (recordCount(file.size()) == 0) return false;
+    first = PlaylistEntry::decode(file.read(Slot));
+    return true;
+}
+
+void write(const QString& path, const QList<PlaylistEntry>& entries) { writeBytes(path, encode(entries)); }
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    FileWriteQueue::waitFor(path);
+    QSaveFile file(FileLocation::forWrite(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        raiseError(Err::PathFileAccess);
+}
+
+int dropLeading(const QString& path, int count)
+{
+    const QByteArray bytes = readBytes(path);
+    const int dropped = std::clamp(count, 0, recordCount(bytes.size()));
+    if (dropped > 0) writeBytes(path, bytes.mid(qsizetype(dropped) * Slot));
+    return dropped;
+}
+
+void copyOver(const QString& from, const QString& to)
+{
+    FileWriteQueue::waitFor(from);
+    QFile source(FileLocation::forRead(from));
+    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    writeBytes(to, source.readAll());
+}
+
+}

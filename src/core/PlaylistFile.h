@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PlaylistEntry.h"
+
+#include <QList>
+
+// Playlist files (PlayList.Ref, PlayList.bak, named lists): records of
+// PlaylistEntry, numbered from 1, no header. Paths are Windows paths. A file
+// is read in one read and written whole: a temporary file in the same folder
+// renamed over the old one.
+namespace PlaylistFile {
+
+// File length / 712, rounded half to even; more than 32,767 raises error 6.
+int recordCount(qint64 fileLength);
+// True when the length is a whole number of slots, as every writer leaves it.
+bool wholeSlots(qint64 fileLength);
+
+// The file's bytes. An absent file is created empty, as the record opening
+// does; a missing folder raises error 76.
+QByteArray readBytes(const QString& path);
+// The records of a file's bytes; a short last slot reads as padded with zeros.
+QList<PlaylistEntry> decode(const QByteArray& bytes);
+QByteArray encode(const QList<PlaylistEntry>& entries);
+
+// Every record in order (readBytes, then decode).
+QList<PlaylistEntry> read(const QString& path);
+// The first record, without reading the rest; false for an empty file.
+bool readFirst(const QString& path, PlaylistEntry& first);
+
+void write(const QString& path, const QList<PlaylistEntry>& entries);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Drops the first `count` records (the queue pop); returns how many were there.
+int dropLeading(const QString& path, int count);
+
+// Copies one playlist file over another (the backup and its restore).
+void copyOver(const QString& from, const QString& to);
+
+}

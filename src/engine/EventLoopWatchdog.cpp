@@ -1,0 +1,75 @@
+#include "EventLoopWatchdog.h"
+
+#include "platform/Log.h"
+
+#include <QTimer>
+
+namespace {
+// The watchdog that runs, and the steps of the engine: all on the UI thread.
+EventLoopWatchdog* running = nullptr;
+const char* currentStep = nullptr;
+// The outermost step that began since the last heartbeat.
+const char* stepSinceBeat = nullptr;
+}
+
+EventLoopWatchdog::EventLoopWatchdog(QObject* parent)
+    : QObject(parent)
+    , m_heartbeat(new QTimer(this))
+{
+    m_heartbeat->setInterval(HeartbeatMs);
+    m_heartbeat->setTimerType(Qt::PreciseTimer);
+    connect(m_heartbeat, &QTimer::timeout, this, &EventLoopWatchdog::beat);
+}
+
+EventLoopWatchdog::~EventLoopWatchdog() { stop(); }
+
+void EventLoopWatchdog::start()
+{
+    running = this;
+    stepSinceBeat = currentStep;
+    m_sinceBeat.start();
+    m_heartbeat->start();
+}
+
+void EventLoopWatchdog::stop()
+{
+    m_heartbeat->stop();
+    if (running == this) running = nullptr;
+}
+
+void EventLoopWatchdog::beat()
+{
+    const qint64 held = m_sinceBeat.restart() - HeartbeatMs;
+    if (held > BudgetMs) {
+        send(QStringLiteral("UI thread held %1 ms%2")
+                 .arg(held)
+                 .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat))
+                                    : QString()));
+    }
+    stepSinceBeat = currentStep;
+}
+
+void EventLoopWatchdog::send(const QString& text)
+{
+    if (report)
+        report(text);
+    else
+        qCWarning(logEngine).noquote() << text;
+}
+
+EventLoopWatchdog::Step::Step(const char* name)
+    : m_name(name)
+    , m_outer(currentStep)
+{
+    currentStep = name;
+    if (!stepSinceBeat) stepSinceBeat = name;
+    m_clock.start();
+}
+
+EventLoopWatchdog::Step::~Step()
+{
+    currentStep = m_outer;
+    const qint64 took = m_clock.elapsed();
+    if (running && took > BudgetMs)
+        running->send(QStringLiteral("%1 took %2 ms").arg(QLatin1String(m_name)).arg(took));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <functional>
+
+class QTimer;
+
+// Watches the UI thread while a session runs. Everything that composes and
+// shows the output runs on that thread, so work that holds it longer than
+// the budget freezes the picture on air. A heartbeat timer that comes late
+// by more than the budget, and any engine step that took longer than the
+// budget, is written to the diagnostic log with the step that ran.
+class EventLoopWatchdog : public QObject {
+public:
+    // A frame interval at 50 Hz.
+    static constexpr qint64 BudgetMs = 20;
+    static constexpr int HeartbeatMs = 20;
+
+    explicit EventLoopWatchdog(QObject* parent = nullptr);
+    ~EventLoopWatchdog() override;
+
+    void start();
+    void stop();
+
+    // Where a report goes: the diagnostic log unless set.
+    std::function<void(const QString& text)> report;
+
+    // Names an engine step for as long as it runs, and reports it when it
+    // takes longer than the budget (while a watchdog runs).
+    class Step {
+    public:
+        explicit Step(const char* name);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        const char* m_name;
+        const char* m_outer;
+        QElapsedTimer m_clock;
+    };
+
+private:
+    void beat();
+    void send(const QString& text);
+
+    QTimer* m_heartbeat;
+    QElapsedTimer m_sinceBeat;
+};

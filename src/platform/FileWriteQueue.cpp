@@ -1,0 +1,337 @@
+#include "FileWriteQueue.h"
+
+#include "FileLocation.h"
+#include "Log.h"
+#include "WinPath.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace FileWriteQueue {
+
+namespace {
+
+enum class Kind { Replace, DropLeading, Append, Remove };
+
+struct Write {
+    Kind kind;
+    QString local;
+    QString key; // the file, whatever the case of its path
+    QByteArray bytes; // Replace, Append
+    qint64 count = 0; // DropLeading
+    Failure onFailure;
+};
+
+// What a reader sees of a file whose pending writes are replacements and
+// drops: the last replacement's content, or the file on disk, less `skip` bytes.
+struct View {
+    bool pending = false;
+    bool settled = true; // false while an append or delete of the file waits
+    bool inMemory = false;
+    QByteArray bytes;
+    QString local;
+    qint64 skip = 0;
+};
+
+// A drop written to its temporary file, to be renamed over the file.
+struct Prepared {
+    QString error;
+    std::unique_ptr<QTemporaryFile> renameOver;
+};
+
+QString keyOf(const QString& local) { return local.toLower(); }
+
+Prepared prepareDrop(const Write& write)
+{
+    Prepared prepared;
+    QFile source(write.local);
+    if (!source.exists()) return prepared;
+    auto target = std::make_unique<QTemporaryFile>(write.local + QStringLiteral(".XXXXXX"));
+    if (!source.open(QIODevice::ReadOnly) || !target->open()) {
+        prepared.error = source.errorString() + u' ' + target->errorString();
+        return prepared;
+    }
+    source.seek(qMin(write.count, source.size()));
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || target->write(chunk) != chunk.size()) {
+            prepared.error = target->errorString();
+            return prepared;
+        }
+    }
+    target->setPermissions(source.permissions());
+    // On disk before it takes the old file's place, so that a power cut leaves one or the other whole.
+    if (!target->flush() || ::fdatasync(target->handle()) != 0) {
+        prepared.error = target->errorString();
+        return prepared;
+    }
+    prepared.renameOver = std::move(target);
+    return prepared;
+}
+
+// Does one write, all but the renaming of a drop; the error's text, if any, in the result.
+Prepared prepare(const Write& write)
+{
+    Prepared prepared;
+    switch (write.kind) {
+    case Kind::Replace: {
+        QSaveFile file(write.local);
+        // commit() flushes the temporary file to disk before renaming it over the old one.
+        if (!file.open(QIODevice::WriteOnly) || file.write(write.bytes) != write.bytes.size()
+            || !file.commit())
+            prepared.error = file.errorString();
+        break;
+    }
+    case Kind::DropLeading:
+        return prepareDrop(write);
+    case Kind::Append: {
+        QFile file(write.local);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
+            || file.write(write.bytes) != write.bytes.size())
+            prepared.error = file.errorString();
+        break;
+    }
+    case Kind::Remove:
+        if (QFile::exists(write.local) && !QFile::remove(write.local))
+            prepared.error = QStringLiteral("cannot delete");
+        break;
+    }
+    return prepared;
+}
+
+// The worker and its line of writes. The first write starts the thread; the
+// program's end (this object's destruction) lets it finish the line first.
+class Worker {
+public:
+    // The log is made first, so that it outlives the worker at the program's end.
+    Worker() { logPlatform(); }
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void post(Write write)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+            // A waiting write of the same kind that is the last in line takes
+            // this one in: the files pass through the same states either way.
+            if (m_line.size() > (m_busy ? 1u : 0u)) {
+                Write& last = m_line.back();
+                if (last.key == write.key && last.kind == write.kind && write.kind != Kind::Append) {
+                    if (write.kind == Kind::DropLeading)
+                        last.count += write.count;
+                    else if (write.kind == Kind::Replace)
+                        last = std::move(write);
+                    return;
+                }
+            }
+            m_line.push_back(std::move(write));
+        }
+        m_wake.notify_all();
+    }
+
+    // Runs `read` on the view of the file under the lock, or answers nothing
+    // once no write of the file is pending.
+    template <typename T>
+    std::optional<T> readPending(const QString& key, const std::function<T(const View&)>& read)
+    {
+        std::unique_lock lock(m_mutex);
+        View view = viewOf(key);
+        if (!view.settled) {
+            m_done.wait(lock, [&] { return !holds(key); });
+            return std::nullopt;
+        }
+        if (!view.pending) return std::nullopt;
+        return read(view);
+    }
+
+    void waitFor(const QString& key)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return !holds(key); });
+    }
+
+    void drain()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_line.empty(); });
+    }
+
+    void setHook(std::function<void(const QString&)> hook)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hook = std::move(hook);
+    }
+
+private:
+    bool holds(const QString& key) const
+    {
+        for (const Write& write : m_line)
+            if (write.key == key) return true;
+        return false;
+    }
+
+    View viewOf(const QString& key) const
+    {
+        View view;
+        for (const Write& write : m_line) {
+            if (write.key != key) continue;
+            switch (write.kind) {
+            case Kind::Replace:
+                view = View { true, true, true, write.bytes, write.local, 0 };
+                break;
+            case Kind::DropLeading:
+                view.pending = true;
+                view.local = write.local;
+                view.skip += write.count;
+                break;
+            case Kind::Append:
+            case Kind::Remove:
+                view.settled = false;
+                break;
+            }
+        }
+        return view;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_line.empty() || m_stopping; });
+            if (m_line.empty()) return;
+            m_busy = true;
+            // The front stays in place (and unchanged) while it is written; later writes queue behind it.
+            const Write& write = m_line.front();
+            const auto hook = m_hook;
+            lock.unlock();
+            if (hook) hook(write.local);
+            Prepared prepared = prepare(write);
+            lock.lock();
+            // A drop takes the file's place and leaves the line in one step, so
+            // that a reader sees it either pending or done, never both.
+            if (prepared.renameOver) {
+                if (std::rename(QFile::encodeName(prepared.renameOver->fileName()).constData(),
+                        QFile::encodeName(write.local).constData())
+                    == 0)
+                    prepared.renameOver->setAutoRemove(false);
+                else
+                    prepared.error = QStringLiteral("cannot rename over the file");
+            }
+            // Reported before the write leaves the line: whoever waits for it finds the report sent.
+            if (!prepared.error.isEmpty()) report(write, prepared.error);
+            m_line.pop_front();
+            m_busy = false;
+            m_done.notify_all();
+            lock.unlock();
+            prepared.renameOver.reset();
+            lock.lock();
+        }
+    }
+
+    static void report(const Write& write, const QString& error)
+    {
+        qCWarning(logPlatform).noquote() << "file write failed:" << write.local << error;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!write.onFailure || !app) return;
+        QMetaObject::invokeMethod(
+            app, [onFailure = write.onFailure, error] { onFailure(error); }, Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<Write> m_line; // the front is being written while m_busy
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::function<void(const QString&)> m_hook;
+    std::thread m_thread;
+};
+
+Worker& worker()
+{
+    static Worker instance;
+    return instance;
+}
+
+QString keyFor(const QString& path) { return keyOf(WinPath::toLocal(path)); }
+
+// `length` bytes (all when negative) from `offset` of what a reader sees.
+QByteArray bytesOf(const View& view, qint64 offset, qint64 length)
+{
+    if (view.inMemory) return view.bytes.mid(view.skip + offset, length);
+    QFile file(view.local);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    file.seek(view.skip + offset);
+    return length < 0 ? file.readAll() : file.read(length);
+}
+
+qint64 sizeOf(const View& view)
+{
+    const qint64 whole = view.inMemory ? view.bytes.size() : QFileInfo(view.local).size();
+    return qMax<qint64>(0, whole - view.skip);
+}
+
+}
+
+void replace(const QString& path, const QByteArray& content, Failure onFailure)
+{
+    const QString local = FileLocation::forWrite(path);
+    worker().post({ Kind::Replace, local, keyOf(local), content, 0, std::move(onFailure) });
+}
+
+void dropLeading(const QString& path, qint64 bytes, Failure onFailure)
+{
+    const QString local = FileLocation::forWrite(path);
+    worker().post({ Kind::DropLeading, local, keyOf(local), {}, bytes, std::move(onFailure) });
+}
+
+void append(const QString& path, const QByteArray& bytes)
+{
+    const QString local = FileLocation::forWrite(path);
+    worker().post({ Kind::Append, local, keyOf(local), bytes, 0, {} });
+}
+
+void remove(const QString& path)
+{
+    const QString local = WinPath::toLocal(path);
+    worker().post({ Kind::Remove, local, keyOf(local), {}, 0, {} });
+}
+
+std::optional<qint64> pendingSize(const QString& path)
+{
+    return worker().readPending<qint64>(keyFor(path), [](const View& view) { return sizeOf(view); });
+}
+
+std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint64 length)
+{
+    return worker().readPending<QByteArray>(
+        keyFor(path), [&](const View& view) { return bytesOf(view, offset, length); });
+}
+
+std::optional<QByteArray> pendingContent(const QString& path) { return pendingBytes(path, 0, -1); }
+
+void waitFor(const QString& path) { worker().waitFor(keyFor(path)); }
+
+void drain() { worker().drain(); }
+
+void setBeforeEachWrite(std::function<void(const QString&)> hook) { worker().setHook(std::move(hook)); }
+
+}

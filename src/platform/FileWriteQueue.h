@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Writes that must not hold up the UI thread while a session is on air (the
+// queue file with its flush to disk, the play log, the status files): one
+// worker thread does them one at a time, in the order they were asked for,
+// whatever the file. A reader of such a file asks here first, so it never
+// sees the file before its pending writes; the program's end waits for them.
+// Paths are Windows paths, resolved when the write is asked for.
+namespace FileWriteQueue {
+
+// Runs on the UI thread with the error's text when a replacement failed (the old file stays whole).
+using Failure = std::function<void(const QString& error)>;
+
+// Replaces the file whole with `content`: a temporary file in its folder,
+// flushed to disk and renamed over it. A replacement still waiting as the
+// last write asked for takes the new content in its place. A missing folder
+// or unmapped drive raises error 76 here, as opening the file would.
+void replace(const QString& path, const QByteArray& content, Failure onFailure = {});
+// Replaces the file with all but its first `bytes` bytes, as replace does;
+// the UI thread never holds the file's contents for it.
+void dropLeading(const QString& path, qint64 bytes, Failure onFailure = {});
+// Adds `bytes` at the end of the file, creating it when absent; raises as replace does.
+void append(const QString& path, const QByteArray& bytes);
+// Deletes the file when it exists.
+void remove(const QString& path);
+
+// The file as it will be once its pending replacements and drops are done:
+// its size, `length` bytes from `offset`, or all of it. With none pending,
+// waits for any other pending write of the file and answers nothing: the
+// file itself is then up to date.
+std::optional<qint64> pendingSize(const QString& path);
+std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint64 length);
+std::optional<QByteArray> pendingContent(const QString& path);
+// Waits until every write of the file asked for so far is done.
+void waitFor(const QString& path);
+// Waits until every write asked for so far is done.
+void drain();
+
+// For tests: runs on the worker thread before each write, with its local path;
+// a hook may block to hold the writes back, or look at the files between two writes.
+void setBeforeEachWrite(std::function<void(const QString& localPath)> hook);
+
+}

@@ -1,0 +1,35 @@
+#include "SequenceLogs.h"
+
+#include "TimeText.h"
+#include "core/DataFiles.h"
+#include "platform/TextFile.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+
+namespace SequenceLogs {
+
+void write(
+    const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows)
+{
+    const QString rule(58, u'-');
+    QString sequence = editionName + " DATA SAVED ON " + TimeText::general(now) + " AT "
+        + Vb::timeText(now.time()) + "\r\n" + rule;
+    QStringList movies { editionName + " MOVIE DATA", rule };
+    QStringList ads { editionName + " AD DATA", rule };
+    sequence.reserve(sequence.size() + rows.size() * 64);
+    for (const Row& r : rows) {
+        sequence.append(u"\r\n").append(r.gbars).append(u" - ").append(r.time).append(u" - ").append(r.file);
+        if (r.announced) movies << r.time + " - " + r.file;
+        if (r.spotAd) ads << r.time + " - " + r.file;
+    }
+    const QString old = WinPath::toLocal(DataFiles::oldSequenceLog(dataFolder));
+    if (QFile::exists(old)) QFile::remove(old);
+    const QString stamp = Vb::logDateName(now.date()) + u'-' + now.time().toString(u"HHmm");
+    TextFile::appendLine(DataFiles::sequenceLog(dataFolder, stamp), sequence);
+    TextFile::rewrite(DataFiles::movieLog(dataFolder), movies);
+    TextFile::rewrite(DataFiles::adLog(dataFolder), ads);
+}
+
+}

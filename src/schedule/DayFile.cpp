@@ -1,0 +1,76 @@
+#include "DayFile.h"
+
+#include "platform/RecordFile.h"
+#include "platform/TextFile.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Whether the file at `path` holds exactly `bytes`: a day shown again
+// unchanged is not written (and flushed to disk) again.
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    QFile file(WinPath::toLocal(path));
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+}
+
+namespace DayFile {
+
+int recordCount(qint64 fileLength)
+{
+    return int(Vb::roundHalfEven(double(fileLength) / DayScheduleSlot::SlotLength));
+}
+
+QList<DayScheduleSlot> read(const QString& path)
+{
+    QList<DayScheduleSlot> records;
+    if (!WinPath::fileExists(path)) return records;
+    // The whole file in one read; a last slot shorter than half a slot is no record.
+    const QList<Record> all = RecordFile::readAll(path, DayScheduleSlot::SlotLength);
+    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
+    const int count = std::min({ recordCount(length), RecordsADay, int(all.size()) });
+    records.reserve(count);
+    for (int n = 0; n < count; ++n)
+        records.append(DayScheduleSlot::fromRecord(all[n]));
+    return records;
+}
+
+void write(const QString& path, const QList<DayScheduleSlot>& records)
+{
+    QList<Record> encoded;
+    QByteArray bytes;
+    encoded.reserve(records.size());
+    bytes.reserve(records.size() * DayScheduleSlot::SlotLength);
+    for (const DayScheduleSlot& slot : records) {
+        encoded.append(slot.toRecord());
+        bytes += encoded.last().bytes();
+    }
+    if (!holds(path, bytes)) RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
+}
+
+void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)
+{
+    QStringList lines;
+    lines.reserve(records.size());
+    for (const DayScheduleSlot& slot : records) {
+        // The fields as the record holds them: cut at their widths.
+        const DayScheduleSlot stored = DayScheduleSlot::fromRecord(slot.toRecord());
+        lines << stored.SlotTime + u'\t' + stored.MovieTrack + u'\t' + stored.AdTrack;
+    }
+    if (!holds(path, Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))))
+        TextFile::rewrite(path, lines);
+}
+
+void writeFirst(const QString& path, const DayScheduleSlot& slot)
+{
+    RecordFile file(path, DayScheduleSlot::SlotLength);
+    file.write(1, slot.toRecord());
+}
+
+}

@@ -1,0 +1,58 @@
+#include "engine/EventLoopWatchdog.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps the UI thread busy for `ms` without serving events.
+void busy(qint64 ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) { }
+}
+
+// Serves events until the tasks posted so far have run and the heartbeat has come once more.
+void serve()
+{
+    QEventLoop loop;
+    QTimer::singleShot(3 * EventLoopWatchdog::HeartbeatMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}
+
+TEST(EventLoopWatchdog, ReportsWorkThatHoldsTheUiThreadBeyondTheBudget)
+{
+    EventLoopWatchdog watchdog;
+    QStringList reports;
+    watchdog.report = [&](const QString& text) { reports << text; };
+    watchdog.start();
+
+    QTimer::singleShot(0, [] {
+        const EventLoopWatchdog::Step step("Cadmer1_MediaEnded");
+        busy(3 * EventLoopWatchdog::BudgetMs);
+    });
+    serve();
+    // A loaded machine may hold the thread elsewhere too: only these two are sure.
+    EXPECT_TRUE(reports.filter(QRegularExpression("^Cadmer1_MediaEnded took \\d+ ms$")).size() == 1)
+        << reports.join("|").toStdString();
+    EXPECT_TRUE(
+        reports.filter(QRegularExpression("^UI thread held \\d+ ms \\(in Cadmer1_MediaEnded\\)$")).size()
+        == 1)
+        << reports.join("|").toStdString();
+
+    // Stopped (the session is over), it reports nothing.
+    watchdog.stop();
+    reports.clear();
+    QTimer::singleShot(0, [] {
+        const EventLoopWatchdog::Step step("PlayTopVideo");
+        busy(3 * EventLoopWatchdog::BudgetMs);
+    });
+    serve();
+    EXPECT_TRUE(reports.isEmpty());
+}

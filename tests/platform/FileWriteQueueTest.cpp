@@ -1,0 +1,98 @@
+#include "platform/FileWriteQueue.h"
+
+#include "FileErrorExpect.h"
+#include "common/TempDrives.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+// A data folder C:\data, and the write queue held back until opened.
+class FileWriteQueueTest : public testing::Test {
+protected:
+    FileWriteQueueTest()
+    {
+        QDir().mkpath(drives.drive('C') + "/data");
+        FileWriteQueue::setBeforeEachWrite([this](const QString&) {
+            std::unique_lock lock(m_mutex);
+            m_opened.wait(lock, [this] { return m_open; });
+        });
+    }
+    ~FileWriteQueueTest() override
+    {
+        open();
+        FileWriteQueue::setBeforeEachWrite({});
+        FileWriteQueue::drain();
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    QByteArray onDisk(const char* name) const
+    {
+        return TempDrives::readFile(drives.drive('C') + "/data/" + name);
+    }
+
+    TempDrives drives;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+}
+
+TEST_F(FileWriteQueueTest, ReadersSeeWritesThatAreStillOnTheirWay)
+{
+    TempDrives::writeFile(drives.drive('C') + "/data/queue.ref", "0123456789");
+    FileWriteQueue::dropLeading("C:\\data\\queue.ref", 2);
+    FileWriteQueue::dropLeading("C:\\DATA\\Queue.REF", 3); // the same file, whatever the case
+    EXPECT_EQ(FileWriteQueue::pendingSize("C:\\data\\queue.ref"), 5);
+    EXPECT_EQ(FileWriteQueue::pendingBytes("C:\\data\\queue.ref", 1, 2), QByteArray("67"));
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\queue.ref"), QByteArray("56789"));
+    FileWriteQueue::replace("C:\\data\\queue.ref", "abcdef");
+    FileWriteQueue::dropLeading("C:\\data\\queue.ref", 4);
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\queue.ref"), QByteArray("ef"));
+    EXPECT_EQ(onDisk("queue.ref"), "0123456789");
+    // Nothing pending for a file the queue never wrote.
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\other.txt"), std::nullopt);
+
+    FileWriteQueue::append("C:\\data\\log.txt", "one\r\n");
+    FileWriteQueue::append("C:\\data\\log.txt", "two\r\n");
+    FileWriteQueue::remove("C:\\data\\point.txt");
+    open();
+    // An appended file is read once its appends are done.
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), std::nullopt);
+    EXPECT_EQ(onDisk("log.txt"), "one\r\ntwo\r\n");
+    FileWriteQueue::drain();
+    EXPECT_EQ(onDisk("queue.ref"), "ef");
+    EXPECT_FALSE(QDir(drives.drive('C') + "/data").entryList(QDir::Files).contains("point.txt"));
+    EXPECT_EQ(
+        QDir(drives.drive('C') + "/data").entryList(QDir::Files), (QStringList { "log.txt", "queue.ref" }));
+}
+
+TEST_F(FileWriteQueueTest, AFailedWriteIsReportedAndLeavesTheFileWhole)
+{
+    EXPECT_RUNTIME_ERROR(FileWriteQueue::replace("C:\\nowhere\\x.txt", "x"), Err::PathNotFound);
+    EXPECT_RUNTIME_ERROR(FileWriteQueue::append("Q:\\x.txt", "x"), Err::PathNotFound);
+
+    // A folder where the file should be: its replacement cannot be written.
+    QDir().mkpath(drives.drive('C') + "/data/busy.txt");
+    QString reported;
+    FileWriteQueue::replace("C:\\data\\busy.txt", "x", [&](const QString& error) { reported = error; });
+    open();
+    FileWriteQueue::drain();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_TRUE(QFileInfo(drives.drive('C') + "/data/busy.txt").isDir());
+}

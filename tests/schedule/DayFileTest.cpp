@@ -1,0 +1,121 @@
+#include "ScheduleFixture.h"
+#include "platform/RecordFileLayout.h"
+#include "schedule/DayGrid.h"
+#include "schedule/LiveAdList.h"
+#include "schedule/SlotPlacement.h"
+#include "schedule/WizardAdEntry.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+QByteArray padded(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
+
+qint16 int16At(const QByteArray& bytes, int at) { return qFromLittleEndian<qint16>(bytes.constData() + at); }
+
+}
+
+using DayFileTest = ScheduleTest;
+
+TEST_F(DayFileTest, SlotFieldsSitAtTheirOffsetsAndTheRestIsZero)
+{
+    DayScheduleSlot s { "10:05:00", "NS:NEWS.REF", "WIZ AD 100500", 600, -3, "NEWS.REF", 2, "MOV",
+        "Category 1 - Movies", 7 };
+    const QByteArray b = s.toRecord().bytes();
+    ASSERT_EQ(b.size(), 2384);
+    EXPECT_EQ(b.mid(0, 30), padded("10:05:00", 30));
+    EXPECT_EQ(b.mid(30, 180), padded("NS:NEWS.REF", 180));
+    EXPECT_EQ(b.mid(210, 180), padded("WIZ AD 100500", 180));
+    EXPECT_EQ(int16At(b, 390), 600);
+    EXPECT_EQ(int16At(b, 392), -3);
+    EXPECT_EQ(b.mid(394, 180), padded("NEWS.REF", 180));
+    EXPECT_EQ(int16At(b, 574), 2);
+    EXPECT_EQ(b.mid(576, 200), padded("MOV", 200));
+    EXPECT_EQ(b.mid(776, 200), padded("Category 1 - Movies", 200));
+    EXPECT_EQ(b.mid(976, 200), QByteArray(200, '\0'));
+    EXPECT_EQ(int16At(b, 1176), 7);
+    EXPECT_EQ(b.mid(1178), QByteArray(2384 - 1178, '\0'));
+    EXPECT_EQ(DayScheduleSlot::fromRecord(s.toRecord()), s);
+}
+
+TEST_F(DayFileTest, RecordCountRoundsHalfToEvenAndReadsAtMost289)
+{
+    const struct {
+        qint64 length;
+        int count;
+    } cases[] = { { 0, 0 }, { 1192, 0 }, { 1193, 1 }, { 2384 + 1192, 2 }, { 3 * 2384 + 1192, 4 },
+        { 288 * 2384 + 1212, 289 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(DayFile::recordCount(c.length), c.count) << c.length;
+
+    const QString path = SchedulePaths::dayFile(QDate(2024, 6, 5));
+    EXPECT_TRUE(DayFile::read(path).isEmpty());
+    EXPECT_FALSE(QFile::exists(local("Pellior3/playlists/MV-05-06-2024.ref"))) << "reading creates nothing";
+    // A last slot written short (its fields only) still counts; beyond 289 nothing is read.
+    QByteArray file(288 * 2384, '\0');
+    file += DayScheduleSlot { "", "LAST", "", 0, 0, "", 0, "", "", 0 }.toRecord().bytes().left(1212);
+    TempDrives::writeFile(local("Pellior3/playlists/MV-05-06-2024.ref"), file);
+    const QList<DayScheduleSlot> read = DayFile::read(path);
+    ASSERT_EQ(read.size(), 289);
+    EXPECT_EQ(read.last().MovieTrack, "LAST");
+    TempDrives::writeFile(local("Pellior3/playlists/MV-05-06-2024.ref"), QByteArray(300 * 2384, '\0'));
+    EXPECT_EQ(DayFile::read(path).size(), 289);
+}
+
+TEST_F(DayFileTest, SpillWritesRecordOneAloneWithOrWithoutAFile)
+{
+    DayGrid grid;
+    grid.setCell(289, DayGrid::Sup2PlayColumn, "  LATE.REF ");
+    grid.setCell(289, DayGrid::AdColumn, "BREAK.REF");
+    grid.setCell(289, DayGrid::AdDurnColumn, "45");
+    grid.setCell(289, DayGrid::FillerColumn, "Category 9 - Fill");
+    const DayScheduleSlot spill = SlotPlacement::spillRecord(grid, 2);
+    EXPECT_EQ(
+        spill, (DayScheduleSlot { "00:00:00", "CONT:LATE.REF", "BREAK.REF", 595, 45, "", 0, "", "", 0 }));
+
+    const QString fresh = SchedulePaths::dayFile(QDate(2025, 1, 1));
+    DayFile::writeFirst(fresh, spill);
+    EXPECT_EQ(bytes("Pellior3/playlists/MV-01-01-2025.ref"), spill.toRecord().bytes());
+
+    const QString existing = SchedulePaths::dayFile(QDate(2025, 1, 2));
+    QList<DayScheduleSlot> day(3);
+    day[0].MovieTrack = "OLD.REF";
+    day[1].MovieTrack = "KEEP.REF";
+    day[2].AdTrack = "KEEP2.REF";
+    DayFile::write(existing, day);
+    const QByteArray before = bytes("Pellior3/playlists/MV-02-01-2025.ref");
+    DayFile::writeFirst(existing, spill);
+    const QByteArray after = bytes("Pellior3/playlists/MV-02-01-2025.ref");
+    ASSERT_EQ(after.size(), 3 * 2384);
+    EXPECT_EQ(after.left(2384), spill.toRecord().bytes());
+    EXPECT_EQ(after.mid(2384), before.mid(2384));
+}
+
+TEST_F(DayFileTest, WizardAndLiveAdRecordsRoundTripByteForByte)
+{
+    const WizardAdEntry ad { 2, "Soap.mpg", "01-01-2018", "31-12-2024", 31 };
+    const QByteArray w = ad.toRecord().bytes();
+    ASSERT_EQ(w.size(), 2364);
+    EXPECT_EQ(int16At(w, 0), 2);
+    EXPECT_EQ(w.mid(2, 180), padded("Soap.mpg", 180));
+    EXPECT_EQ(w.mid(182, 100), padded("01-01-2018", 100));
+    EXPECT_EQ(w.mid(282, 100), padded("31-12-2024", 100));
+    EXPECT_EQ(int16At(w, 382), 31);
+    EXPECT_EQ(w.mid(384), QByteArray(2364 - 384, '\0'));
+    const QString list = SchedulePaths::wizardSlotList("090003");
+    SlotListFile::write(list, { ad, ad });
+    EXPECT_EQ(SlotListFile::read(list), (QList<WizardAdEntry> { ad, ad }));
+    EXPECT_EQ(SlotListFile::totalSeconds(list), 62);
+    SlotListFile::write(list, {});
+    EXPECT_FALSE(QFile::exists(local("Pellior3/AdRef/AD-090003.ref"))) << "an empty slot list is deleted";
+
+    const LiveAdListEntry live { "1830", "Soap.mpg" };
+    const QByteArray l = live.toRecord().bytes();
+    ASSERT_EQ(l.size(), 712);
+    EXPECT_EQ(l.mid(0, 30), padded("1830", 30));
+    EXPECT_EQ(l.mid(30, 180), padded("Soap.mpg", 180));
+    EXPECT_EQ(l.mid(210, 21), QByteArray(21, '\0'));
+    EXPECT_EQ(l.mid(231, 134), QByteArray(134, ' '));
+    EXPECT_EQ(l.mid(365), QByteArray(712 - 365, '\0'));
+}
