@@ -6,6 +6,7 @@
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
@@ -52,6 +53,7 @@ void installStartUpSteps()
 
 int main(int argc, char** argv)
 {
+    DiagnosticLog::install();
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
