@@ -1,6 +1,7 @@
+#include "platform/OutputEncoder.h"
+
 #include "CadmerTestMedia.h"
 #include "common/TempDrives.h"
-#include "platform/OutputEncoder.h"
 #include "platform/OutputStreamServer.h"
 
 #include <QDir>
@@ -23,14 +24,18 @@ struct Probe {
 Probe probe(const QString& path)
 {
     QProcess ffprobe;
-    ffprobe.start("ffprobe", { "-v", "error", "-show_entries", "stream=codec_name,width,height,r_frame_rate:format=duration",
-                                 "-of", "csv=p=0", path });
+    ffprobe.start("ffprobe",
+        { "-v", "error", "-show_entries", "stream=codec_name,width,height,r_frame_rate:format=duration",
+            "-of", "csv=p=0", path });
     ffprobe.waitForFinished(30000);
     Probe p;
-    const QStringList lines = QString::fromLatin1(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromLatin1(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& line : lines) {
-        if (line.contains(',')) p.streams << line.trimmed();
-        else p.duration = line.toDouble();
+        if (line.contains(','))
+            p.streams << line.trimmed();
+        else
+            p.duration = line.toDouble();
     }
     // A transport stream's program lists its streams once more.
     p.streams.removeDuplicates();
@@ -45,15 +50,18 @@ QImage frame(int n)
 }
 
 // Hands frame `n` to the encoder once a buffer is free, serving `meanwhile`.
-bool feedWhenFree(OutputEncoder& encoder, int n, const std::function<void()>& meanwhile = [] { })
+bool feedWhenFree(
+    OutputEncoder& encoder, int n, const std::function<void()>& meanwhile = [] {})
 {
     bool fed = false;
-    serveUntil([&] {
-        meanwhile();
-        fed = fed || encoder.feed(frame(n));
-        if (!fed) QThread::msleep(1);
-        return fed;
-    }, 10000);
+    serveUntil(
+        [&] {
+            meanwhile();
+            fed = fed || encoder.feed(frame(n));
+            if (!fed) QThread::msleep(1);
+            return fed;
+        },
+        10000);
     return fed;
 }
 
@@ -103,7 +111,8 @@ TEST(OutputEncoder, PushesToUdpAndServesEveryClient)
 {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
-    OutputEncoder push(OutputTargets::push("udp://127.0.0.1:" + QString::number(receiver.localPort())), { 160, 120 }, 25);
+    OutputEncoder push(
+        OutputTargets::push("udp://127.0.0.1:" + QString::number(receiver.localPort())), { 160, 120 }, 25);
     push.start();
 
     OutputStreamServer server;
@@ -132,14 +141,17 @@ TEST(OutputEncoder, PushesToUdpAndServesEveryClient)
     }
     ASSERT_TRUE(push.finish(30000));
     ASSERT_TRUE(served.finish(30000));
-    serveUntil([&] {
-        collect();
-        return false;
-    }, 500);
+    serveUntil(
+        [&] {
+            collect();
+            return false;
+        },
+        500);
 
     ASSERT_TRUE(pulled.startsWith("HTTP/1.0 200 OK\r\n"));
     QTemporaryDir dir;
-    for (const auto& [name, bytes] : { std::pair { "pushed.ts", pushed }, { "pulled.ts", pulled.mid(pulled.indexOf("\r\n\r\n") + 4) } }) {
+    for (const auto& [name, bytes] :
+        { std::pair { "pushed.ts", pushed }, { "pulled.ts", pulled.mid(pulled.indexOf("\r\n\r\n") + 4) } }) {
         TempDrives::writeFile(dir.filePath(name), bytes);
         const Probe p = probe(dir.filePath(name));
         ASSERT_FALSE(p.streams.isEmpty()) << name;
