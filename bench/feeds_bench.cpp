@@ -1,11 +1,20 @@
-// Feeds: the play-log service's reply to a day of 10,000 log lines.
+// Feeds: the play-log service's reply to a day of 10,000 log lines, and the
+// recording of a 1080p25 output while it plays in real time.
+#include "BenchClip.h"
 #include "core/AppGlobals.h"
 #include "core/StartUp.h"
 #include "feeds/PlayLogService.h"
+#include "platform/CadmerPlayer.h"
+#include "platform/MpvPlayer.h"
+#include "platform/OutputEncoder.h"
+#include "platform/OutputEncoders.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,5 +44,45 @@ void BM_PlayLogReply10000Lines(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlayLogReply10000Lines)->Unit(benchmark::kMillisecond);
+
+// A 60-second 1920x1080 programme at 25 fps played in real time on the
+// output while it is recorded: each tick of the output rate hands the frame to
+// the encoder without waiting, and no frame of the video is lost on the way.
+void BM_RecordOutput1080p25(benchmark::State& state)
+{
+    const QString clip = benchClip("1920x1080", 60);
+    QTemporaryDir dir;
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    for (auto _ : state) {
+        CadmerPlayer player;
+        player.widget()->resize(1920, 1080);
+        player.widget()->show();
+        bool ended = false;
+        QObject::connect(&player, &Cadmer::MediaEnded, [&] { ended = true; });
+        player.Open(clip, 0, 0, 0);
+        player.Play();
+        player.StartRecording(dir.filePath("air.ts"), "", "");
+        OutputEncoders& outputs = *player.outputEncoders();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (ended) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        loop.exec();
+        OutputEncoder& encoder = *outputs.recording();
+        state.counters["frames_fed"] = double(encoder.framesFed());
+        state.counters["frames_dropped_by_encoder"] = double(encoder.framesDropped());
+        state.counters["video_frames_skipped"] = double(player.skippedMainFrames());
+        state.counters["video_frames_dropped"] = double(player.mainVideoPlayer()->droppedFrames());
+        state.counters["feed_ms_mean"] = outputs.meanFeedMicroseconds() / 1000;
+        state.counters["feed_ms_longest"] = double(outputs.longestFeedMicroseconds()) / 1000;
+        encoder.finish(30000);
+        player.widget()->hide();
+    }
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_RecordOutput1080p25)->Iterations(1)->Unit(benchmark::kSecond);
 
 }

@@ -55,7 +55,7 @@ struct OutputEncoder::Writer {
         // Fewer, larger writes per frame where the system allows it.
         ::fcntl(writeFd, F_SETPIPE_SZ, 1 << 20);
         for (int i = 0; i < Buffers; ++i)
-            spare.emplace_back(frameBytes, Qt::Uninitialized);
+            spare.emplace_back(frameBytes, '\0');
         thread = std::thread([this] { run(); });
     }
 

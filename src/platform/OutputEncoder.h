@@ -22,7 +22,7 @@ class OutputEncoder : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int Buffers = 3;
+    static constexpr int Buffers = 4;
 
     OutputEncoder(OutputTarget target, QSize frameSize, int framesPerSecond, QObject* parent = nullptr);
     ~OutputEncoder() override;

@@ -76,5 +76,8 @@ void OutputEncoders::tmrFeed_Timer()
     const QImage& frame = m_frames();
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->feed(frame);
-    m_longestFeed = std::max(m_longestFeed, took.nsecsElapsed() / 1000);
+    const qint64 micro = took.nsecsElapsed() / 1000;
+    m_longestFeed = std::max(m_longestFeed, micro);
+    m_totalFeed += micro;
+    ++m_ticks;
 }

@@ -41,8 +41,9 @@ public:
 
     // One tick of the output rate: the frame to every encoder.
     void tmrFeed_Timer();
-    // The longest time one tick took to hand its frame over, in microseconds.
+    // How long the ticks took to hand their frame over, in microseconds.
     qint64 longestFeedMicroseconds() const { return m_longestFeed; }
+    double meanFeedMicroseconds() const { return m_ticks ? double(m_totalFeed) / double(m_ticks) : 0; }
 
 private:
     std::unique_ptr<OutputEncoder> started(const struct OutputTarget& target);
@@ -55,4 +56,6 @@ private:
     std::unique_ptr<OutputEncoder> m_served;
     std::unique_ptr<OutputStreamServer> m_server;
     qint64 m_longestFeed = 0;
+    qint64 m_totalFeed = 0;
+    qint64 m_ticks = 0;
 };
