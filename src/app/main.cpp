@@ -1,3 +1,4 @@
+#include "ads/AdsRegistration.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
@@ -5,6 +6,7 @@
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
+#include "overlays/OverlaysRegistration.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
@@ -62,7 +64,9 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerOverlaysAtStartUp();
     registerScheduleAtStartUp();
+    registerAdsAtStartUp();
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();

@@ -9,12 +9,10 @@ public:
     virtual ~FeedsLink();
 
     virtual void TapiStart() { } // key C: the telephone line opens
-    // The scroll band put an ad of the session's group on air.
-    virtual void reportScrollAd(const QString& /*file*/) { }
     virtual void tmrDCricket_Timer() { } // the score panel's bar to layer 32
 
     virtual void OffTheLine() { }
-    // file, "MOV"/"ADV", duration text.
+    // file, "MOV"/"ADV"/"FIL" or the scroll band's "SCR", duration text.
     virtual void reportAsRun(const QString&, const QString&, const QString&) { }
     virtual int DirectScoresOnAir() { return 0; } // the typed score panel's bar is on layer 32
 };

@@ -44,10 +44,14 @@ public:
     Cadmer* Cadmer1() override { return &m_window->Cadmer1(); }
     void PlayTopVideo() override { m_window->startQueue(); }
     void LiveStart() override { Links::call(&LiveLink::LiveStart); }
-    void StopAllTimers() override { Links::call(&OverlaysLink::stopOverlayTimers); }
-    bool ScrollBandRunning() const override { return false; }
-    void EndPlayAdForm() override { Links::call(&ScrollBandLink::requestScrollStop); }
-    void StopSignageTimer() override { }
+    void StopAllTimers() override
+    {
+        Links::call(&OverlaysLink::stopOverlayTimers);
+        Links::call(&ScrollBandLink::StopAllTimers);
+    }
+    bool ScrollBandRunning() const override { return Links::call(&ScrollBandLink::ScrollAdsActive) == -1; }
+    void EndPlayAdForm() override { Links::call(&ScrollBandLink::EndPlayAdForm); }
+    void StopSignageTimer() override { Links::call(&ScrollBandLink::StopSignagePlayer); }
     int PIPIsRrunning() const override { return m_window->PIPIsRrunning; }
     void HidePIP() override
     {

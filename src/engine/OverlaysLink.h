@@ -31,9 +31,17 @@ public:
     virtual void refreshLogos() { }
     // Logos and watermark marked to hide for breaks go off for a break.
     virtual void HideChannelLogozForAds() { }
+
     virtual void ShowCONTROLS() { }
     virtual void HideCONTROLS() { }
-    virtual int ControlsShowing() { return 0; }
+    virtual int ControlsShowing() { return 0; } // OverlaysShown
+    virtual void KeyForWeatherPressed() { } // the weather box's toggle
+
+    // The player's end events of a moving picture (LayerPassEnded and
+    // LayerScrollEnded) and of a sequence played once, for the family that
+    // owns the layer.
+    virtual void LayerPassEnded(int /*layer*/) { }
+    virtual void SequenceEnded(int /*layer*/) { }
     virtual void HideMagicBars() { }
     virtual void showMagicBarsNow() { }
     virtual int MagicBarsAreShowing() { return 0; }

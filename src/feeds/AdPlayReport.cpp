@@ -24,20 +24,11 @@ AdPlayReport::AdPlayReport(QObject* parent)
         [this] { tmrPlintor_Timer(); });
 }
 
-void AdPlayReport::armItem(const QString& file, const QString& duration, const QString& kind)
-{
-    arm(ItemDelayMs, file, duration, kind);
-}
-
-void AdPlayReport::armScrollAd(const QString& file)
-{
-    arm(ScrollDelayMs, file, QStringLiteral("60"), QStringLiteral("SCR"));
-}
-
-void AdPlayReport::arm(qint64 delayMs, const QString& file, const QString& duration, const QString& kind)
+void AdPlayReport::arm(const QString& file, const QString& duration, const QString& kind)
 {
     if (Settings.playout.DoNotLogPlintor != 0) return;
-    const Pending report { m_clock() + delayMs, file.trimmed(), duration, kind };
+    const qint64 delayMs = kind == u"SCR" ? 0 : ItemDelayMs;
+    const Pending report { m_clock() + delayMs, file.trimmed(), duration.trimmed(), kind };
     const auto at = std::upper_bound(m_pending.begin(), m_pending.end(), report.due,
         [](qint64 due, const Pending& p) { return due < p.due; });
     m_pending.insert(at, report);

@@ -12,26 +12,24 @@ class QTimer;
 
 // The ad-play report: each item the output puts on air (a playlist entry, a
 // filler, a scroll ad of the session's group) is reported to the ad-accounting
-// service with one GET a little after it starts: 3.2 s for entries and
-// fillers, 1 s for scroll ads. Every item gets its own report, however close
-// together items start. Requests never wait: the output goes on while the
-// service answers, and a service that answers nothing within the time-out is
+// service with one GET a little after it starts: 3.2 s after an entry or a
+// filler, and at once for a scroll ad, whose band has waited its second
+// already. Every item gets its own report, however close together items
+// start. Requests never wait: the output goes on while the service answers, and a service that answers nothing within the time-out is
 // passed over. The last reply text is kept in `txtadlog`.
 class AdPlayReport : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int ItemDelayMs = 3200;
-    static constexpr int ScrollDelayMs = 1000;
 
     explicit AdPlayReport(QObject* parent = nullptr);
 
-    // A playlist entry ("MOV", "ADV") or a filler ("FIL", duration "1") started.
-    void armItem(const QString& file, const QString& duration, const QString& kind);
-    // The scroll band played an ad of its group: "60", "SCR".
-    void armScrollAd(const QString& file);
+    // A playlist entry ("MOV", "ADV"), a filler ("FIL", duration "1") or a
+    // scroll ad ("SCR", "60") started.
+    void arm(const QString& file, const QString& duration, const QString& kind);
 
-    // Sends every report whose delay has passed (tmrPlintor and tmrPlintorForScroll).
+    // Sends every report whose delay has passed (tmrPlintor).
     void tmrPlintor_Timer();
 
     // `endpoint`/filladlogs.asp with the values percent-encoded, keys in order.
@@ -50,7 +48,6 @@ private:
         qint64 due;
         QString file, duration, kind;
     };
-    void arm(qint64 delayMs, const QString& file, const QString& duration, const QString& kind);
     void schedule();
     void send(const Pending& report);
     QString station();

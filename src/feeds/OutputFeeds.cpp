@@ -52,10 +52,8 @@ void OutputFeeds::OffTheLine()
 
 void OutputFeeds::reportAsRun(const QString& file, const QString& kind, const QString& duration)
 {
-    report().armItem(file, duration.trimmed(), kind);
+    report().arm(file, duration, kind);
 }
-
-void OutputFeeds::reportScrollAd(const QString& file) { report().armScrollAd(file); }
 
 void OutputFeeds::tmrDCricket_Timer()
 {

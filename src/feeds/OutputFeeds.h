@@ -16,7 +16,6 @@ public:
     void TapiStart() override;
     void OffTheLine() override;
     void reportAsRun(const QString& file, const QString& kind, const QString& duration) override;
-    void reportScrollAd(const QString& file) override;
     void tmrDCricket_Timer() override;
     int DirectScoresOnAir() override;
 

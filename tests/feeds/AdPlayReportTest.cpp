@@ -75,8 +75,9 @@ TEST_F(Report, EachItemStartedIsReportedOnceEvenWhenTheyStartTogether)
     after(1);
     EXPECT_EQ(report().pendingReports(), 1);
     after(1000);
-    Links::call(&FeedsLink::reportScrollAd, QStringLiteral("banner.ad"));
-    after(1000);
+    // The scroll band has waited its second already: its report goes at once.
+    Links::call(&FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));
+    after(0);
     ASSERT_TRUE(serveUntil([this] { return service.requests.size() == 3; }));
     const QStringList sent = targets();
     EXPECT_TRUE(sent[0].startsWith("/filladlogs.asp?lockno=4711&adfile=Alpha.mpg&vdur=600&vtype=MOV&time="))
@@ -100,7 +101,7 @@ TEST_F(Report, FillersStationlessAndSwitchedOff)
     Settings.playout.DoNotLogPlintor = 1;
     Links::call(
         &FeedsLink::reportAsRun, QStringLiteral("Alpha.mpg"), QStringLiteral("MOV"), QStringLiteral("600"));
-    Links::call(&FeedsLink::reportScrollAd, QStringLiteral("banner.ad"));
+    Links::call(&FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));
     EXPECT_EQ(report().pendingReports(), 0);
 }
 
