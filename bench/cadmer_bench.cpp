@@ -432,21 +432,29 @@ void BM_EntryChangeGapAndDrift(benchmark::State& state)
         serveUntil([&] { return done; }, entries * seconds * 2000 + 60000);
         const double drift = clock.elapsed() / 1000.0 - lengths;
         // The gaps at a change: into the new entry's first frame, and from it to its second.
-        double worst = 0, steady = 0;
-        int late = 0; // gaps of more than two frame intervals within an entry
+        // Gaps of more than two frame intervals, at changes and within entries
+        // (the latter say how busy the machine was).
+        std::vector<double> atChanges;
+        double steady = 0;
+        int lateAtChanges = 0, lateWithin = 0;
         const auto& gaps = frames.gaps();
         for (size_t i = 0; i < gaps.size(); ++i) {
             if (gaps[i].change) {
-                worst = std::max({ worst, gaps[i].ms, i + 1 < gaps.size() ? gaps[i + 1].ms : 0.0 });
+                const double gap = std::max(gaps[i].ms, i + 1 < gaps.size() ? gaps[i + 1].ms : 0.0);
+                atChanges.push_back(gap);
+                lateAtChanges += gap > 80;
             } else if (i > 0 && !gaps[i - 1].change) {
                 steady = std::max(steady, gaps[i].ms);
-                late += gaps[i].ms > 80;
+                lateWithin += gaps[i].ms > 80;
             }
         }
+        std::sort(atChanges.begin(), atChanges.end());
         state.counters["entries"] = entries;
-        state.counters["change_gap_max_ms"] = worst;
+        state.counters["change_gap_max_ms"] = atChanges.empty() ? 0 : atChanges.back();
+        state.counters["change_gap_median_ms"] = atChanges.empty() ? 0 : atChanges[atChanges.size() / 2];
+        state.counters["changes_over_80ms"] = lateAtChanges;
         state.counters["other_gap_max_ms"] = steady;
-        state.counters["other_gaps_over_80ms"] = late;
+        state.counters["other_gaps_over_80ms"] = lateWithin;
         state.counters["drift_s"] = drift;
         state.counters["skipped"] = double(player.skippedMainFrames());
         player.widget()->hide();

@@ -286,8 +286,8 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && !encoding) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); });
     } else {
-        const QImage& frame = m_compositor->compose(nullptr, false);
-        if (m_view) m_view->setFrame(frame);
+        const QImage& composed = m_compositor->compose(nullptr, false);
+        if (m_view) m_view->setFrame(composed);
         for (auto& [index, window] : m_monitors)
             if (window) window->update();
     }
@@ -299,7 +299,8 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     m_mainFrameWaits = false;
     m_pending->stop();
     updateAnimation();
-    // Handlers may set layers again, so the events go out after the frame.
+    // Handlers may set layers again (or close the control), so the events go out after the frame.
+    const QImage& frame = m_compositor->frame();
     const QPointer<CadmerPlayer> alive(this);
     for (int layer : events.passEnded)
         if (alive) emit LayerPassEnded(layer);
@@ -307,7 +308,7 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
         if (alive) emit LayerScrollEnded(layer);
     for (int layer : events.sequenceEnded)
         if (alive) emit SequenceEnded(layer);
-    return m_compositor->frame();
+    return frame;
 }
 
 bool CadmerPlayer::waitForMainFrame(int timeoutMs)
