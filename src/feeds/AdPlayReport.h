@@ -16,7 +16,8 @@ class QTimer;
 // filler, and at once for a scroll ad, whose band has waited its second
 // already. Every item gets its own report, however close together items
 // start. Requests never wait: the output goes on while the service answers,
-// and a service that answers nothing within the time-out is passed over. The last reply text is kept in `txtadlog`.
+// and a service that answers nothing within the time-out is passed over.
+// The last reply text is kept in `txtadlog`.
 class AdPlayReport : public QObject {
     Q_OBJECT
 
