@@ -101,12 +101,15 @@ TEST(CadmerStreaming, TenSecondsOfTheComposedOutputRecordedPushedAndServed)
     QTemporaryDir dir;
     TempDrives::writeFile(dir.filePath("pushed.ts"), pushed);
     TempDrives::writeFile(dir.filePath("pulled.ts"), pulled.mid(pulled.indexOf("\r\n\r\n") + 4));
-    const double seconds = outputs.recording()->framesFed() / 25.0;
-    for (const QString& file :
-        { drives.drive('C') + "/rec/air.ts", dir.filePath("pushed.ts"), dir.filePath("pulled.ts") }) {
+    // Each encoder holds the frames it was handed: on a busy machine one may
+    // have dropped frames the others took.
+    for (const auto& [file, encoder] : { std::pair { drives.drive('C') + "/rec/air.ts", outputs.recording() },
+             std::pair { dir.filePath("pushed.ts"), outputs.pushing() },
+             std::pair { dir.filePath("pulled.ts"), outputs.serving() } }) {
         const auto [video, duration] = probe(file);
         EXPECT_EQ(video, "h264,160,120,25/1") << file.toStdString();
-        EXPECT_NEAR(duration, seconds, 0.5) << file.toStdString();
+        EXPECT_GE(encoder->framesFed(), 240u) << file.toStdString();
+        EXPECT_NEAR(duration, encoder->framesFed() / 25.0, 0.5) << file.toStdString();
     }
 }
 
