@@ -1,5 +1,6 @@
 #include "FeedsRegistration.h"
 
+#include "OperatorFeedButtons.h"
 #include "OutputFeeds.h"
 #include "StreamTestLogin.h"
 #include "core/Forms.h"
@@ -11,6 +12,7 @@
 #include "frmVantreoLogin.h"
 #include "frmWeather.h"
 #include "platform/ErrorTrap.h"
+#include "playlist/OperatorPanels.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -23,6 +25,7 @@ void registerFeedsWindows()
     frmVantreoLogin::registerAtStartUp();
     frmTessalyLogin::registerAtStartUp();
     frmCommunicate::registerAtStartUp();
+    OperatorPanels::add(&OperatorFeedButtons::attach);
 }
 
 void installFeedsLink() { Links::install<FeedsLink>(std::make_unique<OutputFeeds>()); }

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -189,4 +190,28 @@ TEST_F(Cricket, WithoutAnOutputWindowThePanelChangesOnlyItself)
     EXPECT_EQ(panel.Label11->text(), "5.5");
     EXPECT_EQ(panel.Text13->text(), "NEED 79 MORE TO WIN FROM -12 BALLS");
     EXPECT_EQ(window().outputWindow(), nullptr);
+}
+
+TEST_F(Cricket, TheOperatorButtonsOpenThePanelAndTheStreamLoginOnlyOnAir)
+{
+    MessageSink::clear();
+    window().Command22->click();
+    window().cmdStream->setEnabled(true);
+    window().cmdStream->click();
+    EXPECT_EQ(MessageSink::shown(),
+        (QStringList {
+            "For Direct Cricket Scores, Start the Channel First", "Start the Channel and then try again" }));
+    EXPECT_EQ(Forms::find(frmDirectCricketScores::WindowName), nullptr);
+    EXPECT_EQ(Forms::find("frmTessalyLogin"), nullptr);
+
+    goOnAir();
+    MessageSink::clear();
+    window().cmdCricketScores2->click();
+    window().cmdStream->click();
+    EXPECT_TRUE(MessageSink::shown().isEmpty());
+    auto* panel = Forms::find<frmDirectCricketScores>(frmDirectCricketScores::WindowName);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_NE(Forms::find("frmTessalyLogin"), nullptr);
+    EXPECT_TRUE(Forms::find("frmTessalyLogin")->isVisible());
 }

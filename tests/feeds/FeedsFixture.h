@@ -12,6 +12,7 @@
 #include "feeds/FeedsRegistration.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
+#include "playlist/OperatorPanels.h"
 #include "playlist/OperatorWindowFixture.h"
 #include "playlist/OutputWindow.h"
 
@@ -52,6 +53,7 @@ protected:
         flushDeletes();
         OperatorWindowTest::TearDown();
         OutputWindows::setFactory({});
+        OperatorPanels::clear();
         Links::resetAll();
         flushDeletes();
     }

@@ -14,6 +14,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/SecretCode.h"
 #include "platform/VbValue.h"
+#include "playlist/OperatorPanels.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -63,6 +64,7 @@ protected:
     ~RunningProgram() override
     {
         Forms::unloadAll();
+        OperatorPanels::clear();
         Links::resetAll();
         ProgramEnd::setHandler({});
     }
