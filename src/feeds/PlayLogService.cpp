@@ -101,14 +101,18 @@ void PlayLogService::readClient()
 {
     if (!m_client) return;
     m_pending += m_client->readAll();
-    const qsizetype lineEnd = m_pending.indexOf('\n');
-    if (lineEnd >= 0) {
+    // Every whole line of an arrival is a request of its own.
+    for (qsizetype lineEnd = m_pending.indexOf('\n'); lineEnd >= 0; lineEnd = m_pending.indexOf('\n')) {
         m_quiet->stop();
         const QByteArray request = m_pending.left(lineEnd);
         m_pending.remove(0, lineEnd + 1);
         answer(request);
-        return;
+        if (!m_client || m_client->state() != QAbstractSocket::ConnectedState) {
+            m_pending.clear();
+            return;
+        }
     }
+    if (m_pending.isEmpty()) return;
     if (m_pending.size() > RequestLimit) {
         m_pending.clear();
         m_client->abort();

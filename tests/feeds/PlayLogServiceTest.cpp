@@ -102,6 +102,13 @@ TEST_F(PlayLogs, ARequestSplitOverArrivalsIsAnsweredOnceWhole)
     EXPECT_EQ(replyTo(*client, log.size()), log);
     serveUntil([] { return false; }, 50);
     EXPECT_EQ(client->readAll(), QByteArray());
+
+    // Two whole requests in one arrival get two replies; STOP ends the rest.
+    client->write("xxxxx16Jul2024\r\nxxxxx17Jul2024\r\nSTOP\r\nxxxxx16Jul2024\r\n");
+    const QByteArray both = log + "No Data Found";
+    EXPECT_EQ(replyTo(*client, both.size()), both);
+    EXPECT_TRUE(serveUntil([&] { return client->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(client->readAll(), QByteArray());
 }
 
 TEST_F(PlayLogs, ASecondClientIsNotServedWhileTheFirstIsConnected)
