@@ -7,9 +7,7 @@
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
 #include "overlays/OverlaysRegistration.h"
-#include "platform/CadmerPlayer.h"
 #include "platform/DiagnosticLog.h"
-#include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
@@ -59,9 +57,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
-    // The real player control for every window that asks for one, and the
-    // windows of later subsystems that the menu and the operator window open.
-    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    // The windows of later subsystems that the menu and the operator window open.
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
     registerOverlaysAtStartUp();

@@ -15,6 +15,7 @@
 #include "live/LiveState.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
+#include "support/DoublePlayers.h"
 #include "playlist/OutputWindow.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
@@ -96,7 +97,7 @@ protected:
         Forms::unloadAll();
         m_window.reset();
         Links::resetAll();
-        Players::setFactory({});
+        useDoublePlayers();
     }
 
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
