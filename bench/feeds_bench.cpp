@@ -1,6 +1,5 @@
 // Feeds: the play-log service's reply to a day of 10,000 log lines, and the
 // recording of a 1080p25 output while it plays in real time.
-#include "BenchClip.h"
 #include "core/AppGlobals.h"
 #include "core/StartUp.h"
 #include "feeds/PlayLogService.h"
@@ -8,6 +7,7 @@
 #include "platform/MpvPlayer.h"
 #include "platform/OutputEncoder.h"
 #include "platform/OutputEncoders.h"
+#include "support/MediaClip.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -50,7 +50,8 @@ BENCHMARK(BM_PlayLogReply10000Lines)->Unit(benchmark::kMillisecond);
 // the encoder without waiting, and no frame of the video is lost on the way.
 void BM_RecordOutput1080p25(benchmark::State& state)
 {
-    const QString clip = benchClip("1920x1080", 60);
+    const QString clip = keptClipFolder() + "/clip-1920x1080-60.mp4";
+    makeClip(clip, { "testsrc2=size=1920x1080:rate=25", 60 });
     QTemporaryDir dir;
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     for (auto _ : state) {

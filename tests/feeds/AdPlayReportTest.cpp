@@ -5,23 +5,12 @@
 #include "engine/FeedsLink.h"
 #include "feeds/OutputFeeds.h"
 #include "platform/ProfileFile.h"
+#include "support/ServeUntil.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QTime>
 #include <QTimer>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 class Report : public FeedsFixture {
 protected:
@@ -76,7 +65,8 @@ TEST_F(Report, EachItemStartedIsReportedOnceEvenWhenTheyStartTogether)
     EXPECT_EQ(report().pendingReports(), 1);
     after(1000);
     // The scroll band has waited its second already: its report goes at once.
-    Links::call(&FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));
+    Links::call(
+        &FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));
     after(0);
     ASSERT_TRUE(serveUntil([this] { return service.requests.size() == 3; }));
     const QStringList sent = targets();
@@ -101,7 +91,8 @@ TEST_F(Report, FillersStationlessAndSwitchedOff)
     Settings.playout.DoNotLogPlintor = 1;
     Links::call(
         &FeedsLink::reportAsRun, QStringLiteral("Alpha.mpg"), QStringLiteral("MOV"), QStringLiteral("600"));
-    Links::call(&FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));
+    Links::call(
+        &FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));
     EXPECT_EQ(report().pendingReports(), 0);
 }
 

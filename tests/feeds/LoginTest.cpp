@@ -7,27 +7,16 @@
 #include "feeds/frmVantreoLogin.h"
 #include "platform/ProfileFile.h"
 #include "platform/SecretCode.h"
+#include "support/ServeUntil.h"
 
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QThread>
 #include <QUrlQuery>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 QUrlQuery form(const QByteArray& body) { return QUrlQuery(QString::fromLatin1(body)); }
 

@@ -2,24 +2,13 @@
 
 #include "FeedsFixture.h"
 #include "feeds/frmCommunicate.h"
+#include "support/ServeUntil.h"
 
-#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 class PlayLogs : public FeedsFixture {
 protected:

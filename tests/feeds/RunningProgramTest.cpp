@@ -15,26 +15,15 @@
 #include "platform/SecretCode.h"
 #include "platform/VbValue.h"
 #include "playlist/OperatorPanels.h"
+#include "support/ServeUntil.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTcpSocket>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 // The program as it starts: the start-up sequence without its single-instance
 // guards (their fixed port is shared by every copy on the machine), with the
