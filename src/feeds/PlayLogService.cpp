@@ -156,7 +156,8 @@ QByteArray PlayLogService::reply(const QString& dataFolder, const QString& reque
     }
     const QByteArray bytes = file.readAll();
     QByteArray out;
-    out.reserve(bytes.size() + bytes.count('\n') * 2 + 2);
+    // Each line grows by at most two bytes; pages reserved and never written cost nothing.
+    out.reserve(2 * bytes.size() + 2);
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
