@@ -33,16 +33,11 @@ protected:
     {
         OperatorWindowTest::SetUp();
         Links::resetAll();
-        App.EditionIniName = "pelr.ini";
-        App.ProgramFolder = drives.programDir();
         App.ScaleX = App.ScaleY = 0.96;
         App.OutputWidth = 720;
         App.OutputHeight = 576;
-        App.VideoFrameWidth = 720;
-        App.VideoFrameHeight = 576;
         App.Resolution = 720;
         Settings.playout.DisplayUnitNumber = 1;
-        CurrentIniPath = SettingsFile::editionIni();
         registerOutputWindow();
         registerFeedsWindows();
         installFeedsLink();
