@@ -6,6 +6,7 @@
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
+#include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/DiagnosticLog.h"
 #include "playlist/frmMovieData.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     registerOverlaysAtStartUp();
     registerScheduleAtStartUp();
     registerAdsAtStartUp();
+    registerNewsAtStartUp();
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();
