@@ -1,136 +1,207 @@
-// The day schedule: a day file loaded into the grid and saved again, the
-// coverage marks with the check of a day of 288 lists, and a date change
-// with both wizard passes in the operator window.
+// Time-based playout figures: the slot tick over a full day file, the
+// session start part-way into a day, and the output while the video
+// squeezes back on the real player control at 1080p50.
 #include "core/AppGlobals.h"
-#include "core/Forms.h"
-#include "core/Settings.h"
-#include "playlist/OperatorPanels.h"
 #include "core/PlaylistFile.h"
-#include "playlist/SessionState.h"
-#include "playlist/frmMovieData.h"
+#include "core/Settings.h"
+#include "core/StartUp.h"
+#include "platform/CadmerPlayer.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/MpvPlayer.h"
 #include "schedule/DayFile.h"
-#include "schedule/DayGrid.h"
-#include "schedule/DayGridMarks.h"
-#include "schedule/DaySchedulePanel.h"
-#include "schedule/ListChecks.h"
+#include "schedule/ScheduleOutput.h"
 #include "schedule/SchedulePaths.h"
-#include "schedule/ScheduleRegistration.h"
-#include "schedule/WizardAdEntry.h"
+#include "schedule/SqueezeAnimation.h"
+#include "schedule/TimeBasedSchedule.h"
 
-#include <QDate>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const QDate Day(2024, 6, 5);
+struct NullOutput : ScheduleOutput {
+    void playCurrentList() override { }
+    void startLive() override { }
+    void liveMinutesStarted() override { }
+    void sessionGoesLive() override { }
+    void playFillers(int) override { }
+    void fillerFolderChanged(int) override { }
+    void adBreakStarted(long long) override { }
+};
 
-// A data folder in time-based mode with a full day: a movie list of five
-// clips in every slot, 100 daily and 40 weekday wizard lists.
-struct ScheduleWorld {
-    QTemporaryDir root;
-    ScheduleWorld()
+const QDate Day(2026, 12, 17);
+
+// C:\Pellior3 with today's day file filled in every slot: a movie list on
+// the hour, ad lists in between, and the lists themselves.
+struct FullDay {
+    QTemporaryDir dir;
+    FullDay()
     {
-        qputenv("PELLIOR_DRIVES", (root.path() + "/drives").toLocal8Bit());
-        const QDir c(root.path() + "/drives/C");
-        for (const char* folder : { "Pellior3/playLogs", "Pellior3/playlists/movies",
-                 "Pellior3/playlists/ads", "Pellior3/AdRef", "Media/Movies", "Media/Ads" })
-            QDir().mkpath(c.filePath(folder));
-        App = AppGlobals {};
-        Settings = SettingsStore {};
-        Session = SessionState {};
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
+        qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
+        for (const char* folder : { "playlists/movies", "playlists/ads", "PlayLogs", "temp", "AdRef" })
+            QDir().mkpath(dir.path() + "/drives/C/Pellior3/" + folder);
+        StartUp::resetShared();
         App.DataFolder = "C:\\Pellior3";
-        App.MediaFilePattern = "*.MPG";
         Settings.playout.TimeBasedPlayout = 1;
-        Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
-        Settings.run.AdFolder = "C:\\Media\\Ads";
-        for (int i = 0; i < 50; ++i)
-            QFile(c.filePath(QString("Media/Movies/Clip%1.mpg").arg(i))).open(QIODevice::WriteOnly);
-        QList<DayScheduleSlot> day;
-        for (int slot = 0; slot < DayFile::SlotsADay; ++slot) {
-            QList<PlaylistEntry> entries;
-            for (int k = 0; k < 5; ++k) {
-                PlaylistEntry e;
-                e.File = QString("Clip%1.mpg").arg((slot + k) % 50);
-                e.Duration = 60;
-                e.CAT = 1;
-                entries << e;
+        QList<PlaylistEntry> movie, ads;
+        for (int i = 0; i < 40; ++i) {
+            PlaylistEntry e;
+            e.Time = "12:00:00";
+            e.File = QString("Clip%1.mpg").arg(i);
+            e.Duration = 90;
+            e.To = 90;
+            e.CAT = 1;
+            movie << e;
+            if (i < 6) {
+                e.CAT = 11;
+                e.Duration = e.To = 20;
+                ads << e;
             }
-            const QString name = QString("LIST%1.REF").arg(slot);
-            PlaylistFile::write(SchedulePaths::movieLists() + "\\" + name, entries);
-            DayScheduleSlot s;
-            s.SlotTime = DayGrid::slotTime(slot + DayGrid::FirstSlotRow);
-            s.MovieTrack = name;
-            s.MovDur = 300;
-            day << s;
+        }
+        PlaylistFile::write("C:\\Pellior3\\playlists\\movies\\Hour.ref", movie);
+        PlaylistFile::write("C:\\Pellior3\\playlists\\ads\\Break.ref", ads);
+        QList<DayScheduleSlot> day;
+        for (int n = 0; n < DayFile::SlotsADay; ++n) {
+            DayScheduleSlot slot;
+            slot.SlotTime = QTime(0, 0).addSecs(n * 300).toString("HH:mm:ss");
+            if (n % 12 == 0) {
+                slot.MovieTrack = "Hour.ref";
+                slot.MovDur = 3600;
+            } else {
+                slot.AdTrack = "Break.ref";
+                slot.AdDurn = 120;
+            }
+            slot.FillerNo = 10;
+            day << slot;
         }
         day << DayScheduleSlot {};
         DayFile::write(SchedulePaths::dayFile(Day), day);
-        for (int slot = 1; slot <= 100; ++slot)
-            SlotListFile::write(
-                SchedulePaths::wizardSlotList(
-                    DayGrid::slotTime(slot * 2 + DayGrid::FirstSlotRow).remove(':').left(4) + "00"),
-                { { 1, "Soap.mpg", "", "", 30 } });
-        for (int slot = 1; slot <= 40; ++slot)
-            SlotListFile::write(
-                SchedulePaths::wizardSlotList(
-                    DayGrid::slotTime(slot * 5 + DayGrid::FirstSlotRow).remove(':').left(4) + "04"),
-                { { 1, "Soap.mpg", "", "", 20 } });
     }
+    ~FullDay() { FileWriteQueue::drain(); }
 };
 
-void BM_LoadAndSaveDayFile(benchmark::State& state)
+// One second of the schedule clock over a full day file: no slot due
+// (range 0), or an ad slot parking a movie list (range 1).
+void BM_SlotTickFullDay(benchmark::State& state)
 {
-    ScheduleWorld world;
-    bool odd = false;
+    FullDay world;
+    NullOutput output;
+    TimeBasedSchedule schedule(output);
+    const bool firing = state.range(0) == 1;
     for (auto _ : state) {
-        DayGrid grid;
-        grid.fillSlotTimes();
-        grid.load(DayFile::read(SchedulePaths::dayFile(Day)));
-        // One slot changes each time, so the save always writes.
-        grid.setCell(DayGrid::FirstSlotRow, DayGrid::MovieColumn, (odd = !odd) ? "ODD.REF" : "EVEN.REF");
-        const DayGrid::SaveRecords save = grid.toRecords();
-        DayFile::write(SchedulePaths::dayFile(Day), save.records);
-        DayFile::writeTextCopy(SchedulePaths::dayTextCopy(Day), save.records);
+        state.PauseTiming();
+        schedule.start("20:00:00");
+        schedule.tick("20:00:00", QDateTime(Day, QTime(20, 0, 0)));
+        state.ResumeTiming();
+        const QTime at = firing ? QTime(20, 5, 0) : QTime(20, 0, 1);
+        schedule.tick(at.toString("HH:mm:ss"), QDateTime(Day, at));
     }
 }
-BENCHMARK(BM_LoadAndSaveDayFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotTickFullDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_PaintAndCheckADayOf288Lists(benchmark::State& state)
+// What to start with at Start Play, 37 minutes into a movie hour with an ad
+// break running: the day read, the list copied and cut.
+void BM_SessionStart(benchmark::State& state)
 {
-    ScheduleWorld world;
-    DayGrid grid;
-    grid.fillSlotTimes();
-    grid.load(DayFile::read(SchedulePaths::dayFile(Day)));
-    for (auto _ : state) {
-        DayGridMarks::clearRuns(grid);
-        DayGridMarks::paintAdRuns(grid);
-        DayGridMarks::paintMovieRuns(grid);
-        ListChecker lists(MediaFolders::fromSettings({}));
-        benchmark::DoNotOptimize(DayGridMarks::validate(grid, lists));
-    }
+    FullDay world;
+    NullOutput output;
+    TimeBasedSchedule schedule(output);
+    for (auto _ : state)
+        schedule.TBFindWhattoStartWith(QDateTime(Day, QTime(20, 36, 10)));
 }
-BENCHMARK(BM_PaintAndCheckADayOf288Lists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionStart)->Unit(benchmark::kMillisecond);
 
-void BM_DateChangeWithWizardPasses(benchmark::State& state)
+// The squeeze of a 1080p50 clip on the real player, walked over output
+// frames in real time: video frames dropped by the player and skipped by the
+// compositor meanwhile, frames painted against the video's, and the longest
+// gap of a 10 ms timer on the UI thread.
+void BM_SqueezeAt1080p50(benchmark::State& state)
 {
-    ScheduleWorld world;
-    OperatorPanels::clear();
-    registerScheduleAtStartUp();
-    frmMovieData::load();
-    DaySchedulePanel& panel = *DaySchedulePanel::find();
-    bool forward = true;
-    for (auto _ : state) {
-        panel.MonthView1_DateClick(forward ? Day : Day.addDays(-1)); // a Tuesday and a Wednesday in turn
-        forward = !forward;
+    QTemporaryDir dir;
+    const QString clip = dir.path() + "/clip.mp4";
+    QProcess::execute("ffmpeg",
+        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=40", "-c:v",
+            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip });
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    CadmerPlayer player;
+    player.widget()->resize(1920, 1080);
+    player.widget()->show();
+    player.Open(clip, 0, 0, 0);
+    player.Play();
+    if (!player.waitForMainFrame(10000)) {
+        state.SkipWithError("the clip did not play");
+        return;
     }
-    Forms::unloadAll();
-    OperatorPanels::clear();
+    MpvPlayer* main = player.mainVideoPlayer();
+
+    QElapsedTimer ticks;
+    qint64 lastTick = -1, longestTick = 0;
+    QTimer tenMs;
+    tenMs.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tenMs, &QTimer::timeout, [&] {
+        const qint64 now = ticks.elapsed();
+        if (lastTick >= 0) longestTick = std::max(longestTick, now - lastTick);
+        lastTick = now;
+    });
+    const auto serve = [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QThread::usleep(200);
+    };
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        serve();
+
+    double dropped = 0, skipped = 0, video = 0, painted = 0, worstTick = 0;
+    for (auto _ : state) {
+        SqueezeAnimation animation;
+        const SqueezeSequence sequence = SqueezeSequence::squeeze(1920, 1080, QRect(480, 0, 1440, 810), 0.5);
+        const quint64 frames0 = main->frameCount(), dropped0 = main->droppedFrames();
+        const quint64 skipped0 = player.skippedMainFrames(), painted0 = player.paintedFrames();
+        lastTick = -1;
+        longestTick = 0;
+        ticks.start();
+        tenMs.start(10);
+        QElapsedTimer took;
+        took.start();
+        // Range 0: the same two seconds without a squeeze, for comparison.
+        if (state.range(0) == 1) {
+            animation.start(player, sequence);
+            while (animation.running())
+                serve();
+        } else {
+            while (took.elapsed() < SqueezeAnimation::Frames * SqueezeAnimation::FrameMilliseconds)
+                serve();
+        }
+        state.SetIterationTime(took.nsecsElapsed() / 1e9);
+        tenMs.stop();
+        video += double(main->frameCount() - frames0);
+        dropped += double(main->droppedFrames() - dropped0);
+        skipped += double(player.skippedMainFrames() - skipped0);
+        painted += double(player.paintedFrames() - painted0);
+        worstTick = std::max(worstTick, double(longestTick));
+        player.SetVideoRect(0, 0, 1920, 1080);
+        settle.restart();
+        while (settle.elapsed() < 300)
+            serve();
+    }
+    state.counters["video_frames"] = video;
+    state.counters["frames_painted"] = painted;
+    state.counters["frames_dropped"] = dropped;
+    state.counters["frames_skipped"] = skipped;
+    state.counters["longest_10ms_tick_gap_ms"] = worstTick;
+    player.Stop();
+    MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_DateChangeWithWizardPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqueezeAt1080p50)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }

@@ -13,6 +13,7 @@
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
 #include "screen/ScreenRegistration.h"
+#include "tools/ToolsRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();
+    registerToolsAtStartUp();
     registerFeedsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);

@@ -17,6 +17,9 @@ struct ExtraFolderRecord {
     RecordField No = layout.int16();
     RecordField Title = layout.text(180);
     RecordField Path = layout.text(180);
+    RecordField Reserved1 = layout.text(180);
+    RecordField Reserved2 = layout.text(180);
+    RecordField ReservedNo = layout.int16();
 };
 
 const ExtraFolderRecord& fields()
@@ -59,6 +62,18 @@ void write(const QString& dataFolder, const QList<Category>& categories)
         records.append(r);
     }
     RecordFile::rewrite(DataFiles::extraCategories(dataFolder), SlotLength, records);
+}
+
+void writeSlot(const QString& dataFolder, int number, qint16 no, const Category& category)
+{
+    Record r(fields().layout);
+    r.setInt16(fields().No, no);
+    r.setText(fields().Title, category.title);
+    r.setText(fields().Path, category.path);
+    r.setText(fields().Reserved1, QString());
+    r.setText(fields().Reserved2, QString());
+    r.setInt16(fields().ReservedNo, 0);
+    RecordFile(DataFiles::extraCategories(dataFolder), SlotLength).write(number, r);
 }
 
 qint16 count() { return lastCount; }

@@ -25,6 +25,12 @@ QList<Category> read(const QString& dataFolder);
 // Rewrites the file whole; record k gets the number k.
 void write(const QString& dataFolder, const QList<Category>& categories);
 
+// Writes one record into slot `number` (from 1) in place: the slot one past
+// the last appends, every other slot stays as it was. `no` is stored in the
+// record's number field; the reserved texts are blanks. A title or path
+// longer than its field is cut to it.
+void writeSlot(const QString& dataFolder, int number, qint16 no, const Category& category);
+
 // The count of extra categories as the last read found it.
 qint16 count();
 

@@ -10,6 +10,8 @@ public:
 
     virtual void SetFillerPath(int /*category*/) { }
     virtual void MakeRandomChart2011() { }
+    // Shuffles the filler order anew and lists it (FillerOrderList::show).
+    virtual void MakeRandomNosList() { }
     virtual void PlayFillers() { }
     virtual void PlayComingUp(const QString& /*listDate*/) { }
     // false when the music folder is empty.

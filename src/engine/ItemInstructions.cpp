@@ -13,16 +13,6 @@
 
 namespace {
 
-constexpr int BufferSize = 180;
-
-// The key's text with NUL characters as blanks, trimmed; empty when the key reads nothing.
-QString readKey(const ProfileFile& file, const QString& key)
-{
-    QString value;
-    if (file.getString(QStringLiteral("General"), key, BufferSize, &value) == 0) return {};
-    return value.replace(QChar(0), u' ').trimmed();
-}
-
 struct LogoPlace {
     int left, top, height, width;
 };
@@ -39,17 +29,25 @@ LogoPlace logoPlace(int logo)
 
 }
 
+QString instructionValue(const ProfileFile& file, const QString& key)
+{
+    constexpr int BufferSize = 180;
+    QString value;
+    if (file.getString(QStringLiteral("General"), key, BufferSize, &value) == 0) return {};
+    return value.replace(QChar(0), u' ').trimmed();
+}
+
 void ApplyItemInstructions(const QString& path, InstructionMarks& marks)
 {
     const ProfileFile file = ProfileFile::load(path);
-    const QString code = readKey(file, QStringLiteral("IC"));
+    const QString code = instructionValue(file, QStringLiteral("IC"));
     if (code.isEmpty()) return;
     std::array<int, 6> digit {};
     for (int k = 0; k < 6; ++k)
         digit[k] = int(Vb::Val(code.mid(k, 1)));
 
     for (int logo = 1; logo <= 4; ++logo) {
-        const QString name = readKey(file, QStringLiteral("LOGO%1").arg(logo));
+        const QString name = instructionValue(file, QStringLiteral("LOGO%1").arg(logo));
         if (digit[logo - 1] != 1) {
             Links::call(&OverlaysLink::OverlayLogo, logo - 1, {}, 0, 0, 0, 0);
         } else if (!name.isEmpty()) {

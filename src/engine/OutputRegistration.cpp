@@ -5,6 +5,7 @@
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
 #include "LiveLink.h"
+#include "ScheduleLink.h"
 #include "ScrollBandLink.h"
 #include "frmPlay.h"
 #include "platform/Cadmer.h"
@@ -84,6 +85,13 @@ public:
         if (!operatorWindow) return;
         // A grid that cannot be read keeps what it showed; the queue has moved on regardless.
         ErrorTrap::ignore(QStringLiteral("SHOWPLAYLIST"), [operatorWindow] { operatorWindow->SHOWPLAYLIST(); });
+    }
+    // The day schedule decides what follows the end of a time-based playlist,
+    // and runs the back-in counter of a spot-ad break.
+    void ContinueWhatever() override { Links::call(&ScheduleLink::ContinueWhatever); }
+    void armBackIn(qint32 countdown, qint32 remaining) override
+    {
+        Links::call(&ScheduleLink::armBackIn, countdown, remaining);
     }
     // A failed load leaves nothing on air: once the start that loads the
     // window has run to its end, Stop takes the operator window back to idle.

@@ -11,4 +11,18 @@ public:
     virtual QString CurrentScheduledList() { return {}; }
     virtual int VideoSqueezed() { return 0; }
     virtual void undoSqueeze() { }
+
+    // The time-based session: its start, the end of the current playlist,
+    // the back-in counter of a spot-ad break and the end of the session.
+    virtual void TBPLout() { }
+    virtual void ContinueWhatever() { }
+    virtual void armBackIn(qint32 /*countdown*/, qint32 /*remaining*/) { }
+    virtual void sessionStopped() { }
+    // 1 while the back-in counter shows on the now/next layers.
+    virtual int BackInShowing() { return 0; }
+
+    // The output window's timers of the squeeze: the interval cycle and the
+    // vertical ad schedule.
+    virtual void tmrBannerAds_Timer() { }
+    virtual void tmrTBVertAds_Timer() { }
 };

@@ -2,6 +2,7 @@
 
 #include "EventLoopWatchdog.h"
 #include "Links.h"
+#include "ScheduleLink.h"
 #include "FeedsLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
@@ -38,6 +39,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <tuple>
 
 int frmPlay::OutputWindowLoaded = 0;
 
@@ -121,6 +123,11 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
     ErrorTrap::connect(tmrDCricket, &QTimer::timeout, this, QStringLiteral("Unknown error TDCRICKET"),
         [] { Links::call(&FeedsLink::tmrDCricket_Timer); });
+    // The squeeze's interval cycle and the vertical ad schedule belong to the day schedule.
+    for (auto [t, tag, member] : { std::tuple { tmrBannerAds, "TBANNER", &ScheduleLink::tmrBannerAds_Timer },
+             std::tuple { tmrTBVertAds, "TTBVA", &ScheduleLink::tmrTBVertAds_Timer } })
+        ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(tag),
+            [member] { Links::call(member); });
 
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();
@@ -493,6 +500,7 @@ void frmPlay::Form_Unload()
     if (m_unloaded) return;
     m_unloaded = true;
     Links::call(&OverlaysLink::clearSessionMarks);
+    Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
              tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4, tmrDCricket })

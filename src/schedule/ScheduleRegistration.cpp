@@ -1,16 +1,21 @@
 #include "ScheduleRegistration.h"
 
+#include "CompressButton.h"
 #include "DaySchedulePanel.h"
 #include "LiveAdListEditor.h"
+#include "ScheduleOnAir.h"
 #include "core/Forms.h"
+#include "engine/Links.h"
 #include "frmAdWizard.h"
 #include "frmNSetFillerCat.h"
 #include "frmTBPLOpen.h"
 #include "frmTBPLSave.h"
 #include "frmTBPLSelect.h"
+#include "frmVerticalAdSch.h"
 #include "frmVideoPoint.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/OperatorPanels.h"
+#include "playlist/OutputWindow.h"
 
 namespace {
 
@@ -37,10 +42,15 @@ void registerScheduleAtStartUp()
     registerWindow<frmVideoPoint>("frmVideoPoint");
     registerWindow<frmNSetFillerCat>("frmNSetFillerCat");
     registerWindow<frmAdWizard>("frmAdWizard");
+    registerWindow<frmVerticalAdSch>("frmVerticalAdSch");
+
+    Links::install<ScheduleLink>(std::make_unique<ScheduleOnAir>());
+    OutputWindows::setTimeBasedStart([] { Links::call(&ScheduleLink::TBPLout); });
 
     OperatorPanels::add([](frmMovieData& window) {
         DaySchedulePanel::attach(window);
         LiveAdListEditor::attach(window);
+        CompressButton::attach(window);
     });
 
     ReplyRoutes::setYesNo("6", onPanel([](DaySchedulePanel& p, qint32& answer) { p.GA6(answer); }));

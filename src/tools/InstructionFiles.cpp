@@ -1,0 +1,20 @@
+#include "InstructionFiles.h"
+
+#include "core/AppGlobals.h"
+#include "core/PlaylistEntry.h"
+#include "core/Settings.h"
+
+QString InstructionFiles::pathFor(int cat, const QString& file, const QStringList& extraFolders)
+{
+    if (cat == CategoryCode::Live) return App.DataFolder + QStringLiteral("\\liveinstru.ini");
+    if (cat == CategoryCode::Blank) return App.DataFolder + QStringLiteral("\\blankinstru.ini");
+    if (CategoryCode::isFiller(file.trimmed())) return {};
+    QString folder;
+    // The output applies no instructions to spot ads, so they get none.
+    if (cat >= 1 && cat <= 10)
+        folder = Settings.run.CategoryFolders[cat];
+    else if (cat > CategoryCode::FirstExtra)
+        folder = extraFolders.value(cat - CategoryCode::FirstExtra - 1);
+    if (folder.trimmed().isEmpty()) return {};
+    return folder + QLatin1Char('\\') + file.trimmed() + QStringLiteral(".ini");
+}
