@@ -4,6 +4,7 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     registerLiveAtStartUp();
     registerPrefsAtStartUp();
     registerToolsAtStartUp();
+    registerFeedsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
         QCoreApplication::exit(0);

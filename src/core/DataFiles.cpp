@@ -7,7 +7,6 @@ QString within(const QString& folder, const QString& name) { return folder + u'\
 }
 
 QString currentPlaylist(const QString& data) { return within(data, QStringLiteral("PlayList.Ref")); }
-QString weather(const QString& data) { return within(data, QStringLiteral("Weather.Ref")); }
 QString playlistBackup(const QString& data) { return within(data, QStringLiteral("PlayList.bak")); }
 QString extraCategories(const QString& data) { return within(data, QStringLiteral("extracats.ref")); }
 QString resumePoint(const QString& data) { return within(data, QStringLiteral("point.txt")); }

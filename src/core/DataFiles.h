@@ -16,7 +16,6 @@ QString missingReport(const QString& dataFolder); // Missing.txt
 QString bannerPicture(const QString& dataFolder); // banner.jpg, shown by blank slots and the empty queue
 QString blankInstructions(const QString& dataFolder); // blankinstru.ini
 QString liveInstructions(const QString& dataFolder); // liveinstru.ini
-QString weather(const QString& dataFolder); // Weather.Ref, the typed weather of up to 100 cities
 
 // The play logs and what is written beside them.
 QString playLogs(const QString& dataFolder); // PlayLogs

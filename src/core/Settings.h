@@ -8,6 +8,7 @@
 #include "SettingsStartOfRun.h"
 #include "SettingsLogos.h"
 #include "SettingsLive.h"
+#include "SettingsFeeds.h"
 
 // The in-memory copy of every setting, one field per key and named after it,
 // grouped by the part of the program that uses them (Settings.news.InfoLine1Top).
@@ -23,6 +24,7 @@ struct SettingsStore {
     StartOfRunSettings run;
     LogoSettings logos;
     LiveSettings live;
+    FeedsSettings feeds;
 };
 
 extern SettingsStore Settings;

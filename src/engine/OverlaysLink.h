@@ -25,6 +25,7 @@ public:
     virtual void HideWaterMark() { } // fades the watermark out
     virtual QImage WaterMarkPicture() { return {}; } // what picWaterMark holds
     virtual QWidget* WeatherBoxOnAir() { return nullptr; } // picWeatherBox while it is shown
+    virtual void ShowWeatherData() { } // Weather.Ref read again, the weather box restarted
     virtual void HideWatchingBar() { }
 
     // The operator window's logo refresh (cmdRefreshLogos_Click): logos 1-4
@@ -37,11 +38,8 @@ public:
     virtual void HideCONTROLS() { }
     virtual int ControlsShowing() { return 0; } // OverlaysShown
     virtual void KeyForWeatherPressed() { } // the weather box's toggle
-    virtual void ShowWeatherData() { } // the weather editor's Refresh while on air
-    // The score bars on their layer: the operator's cricket bar (up or down)
-    // and the typed score panel's bar.
+    // The operator's cricket score bar on the score layer, up or down.
     virtual void ShowCricketScoreBar(int /*show*/) { }
-    virtual void ShowTypedScoreBar() { }
 
     // The player's end events of a moving picture (LayerPassEnded and
     // LayerScrollEnded) and of a sequence played once, for the family that

@@ -108,6 +108,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     tmrTBVertAds = timer(this, 1000);
     tmrPOLL = timer(this, 15000);
     Timer4 = timer(this, 35000);
+    tmrDCricket = timer(this, 100);
     // No timer handler may raise out of the event loop while on air.
     const auto every = [this](QTimer* t, const char* routine, void (frmPlay::*handler)()) {
         ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(routine),
@@ -120,6 +121,8 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     every(tmrGapToShowControls, "TGAP", &frmPlay::tmrGapToShowControls_Timer);
     every(tmrPOLL, "TPOLL", &frmPlay::tmrPOLL_Timer);
     every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
+    ErrorTrap::connect(tmrDCricket, &QTimer::timeout, this, QStringLiteral("Unknown error TDCRICKET"),
+        [] { Links::call(&FeedsLink::tmrDCricket_Timer); });
     // The squeeze's interval cycle and the vertical ad schedule belong to the day schedule.
     for (auto [t, tag, member] : { std::tuple { tmrBannerAds, "TBANNER", &ScheduleLink::tmrBannerAds_Timer },
              std::tuple { tmrTBVertAds, "TTBVA", &ScheduleLink::tmrTBVertAds_Timer } })
@@ -502,7 +505,7 @@ void frmPlay::Form_Unload()
     Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
-             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4 })
+             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4, tmrDCricket })
         t->stop();
     Links::call(&OverlaysLink::stopOverlayTimers);
     checkpoint("CSS-10.A");

@@ -72,6 +72,7 @@ public:
     QTimer* tmrTBVertAds;
     QTimer* tmrPOLL;
     QTimer* Timer4;
+    QTimer* tmrDCricket; // the typed score bar to its layer, every 100 ms while its panel is open
 
     QLabel* lblVideo0;
     QLabel* lblTimeCount;

@@ -6,6 +6,7 @@
 #include "ScrollBand.h"
 #include "core/LogoFields.h"
 #include "core/Settings.h"
+#include "engine/FeedsLink.h"
 #include "engine/Links.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -365,15 +365,12 @@ void OperatorOverlayPanel::cmdMovieName_Click()
     }
 }
 
-// The output window's keys arm (C) and close (D) the telephone remote line.
+// What the output window's keys C and D do: open the telephone remote line, or hang up and close it.
 void OperatorOverlayPanel::cmdConnectRemote_Click()
 {
     QPushButton* button = m_window.cmdConnectRemote;
     const bool connect = button->text() == u"Connect";
-    if (frmPlay* window = output()) {
-        QKeyEvent key(QEvent::KeyPress, connect ? Qt::Key_C : Qt::Key_D, Qt::NoModifier, connect ? "c" : "d");
-        QCoreApplication::sendEvent(window, &key);
-    }
+    if (output()) Links::call(connect ? &FeedsLink::TapiStart : &FeedsLink::OffTheLine);
     button->setText(connect ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
 }
 

@@ -98,10 +98,7 @@ public:
         if (TimeBox* t = timeBox()) t->tmrDeckLinkShockTime->stop();
         if (WeatherBox* w = weather()) w->tmrWeather->stop();
         if (PollBox* p = PollBox::of(frmPlay::loaded())) p->tmrPollswf->stop();
-        if (ScoreBars* s = scores()) {
-            s->tmrCricketScoreswf->stop();
-            s->tmrDCricket->stop();
-        }
+        if (ScoreBars* s = scores()) s->tmrCricketScoreswf->stop();
     }
     QWidget* WeatherBoxOnAir() override
     {
@@ -141,10 +138,6 @@ public:
     void LoadOnlineVars() override
     {
         if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded()) panel->LoadOnlineVars();
-    }
-    void ShowTypedScoreBar() override
-    {
-        if (ScoreBars* s = scores()) s->showTypedScoreBar();
     }
     void showMagicBarsNow() override
     {

@@ -20,13 +20,9 @@ ScoreBars::ScoreBars(frmPlay& window)
 {
     setObjectName(QStringLiteral("ScoreBars"));
     tmrCricketScoreswf = new QTimer(this);
-    tmrDCricket = new QTimer(this);
-    for (QTimer* t : { tmrCricketScoreswf, tmrDCricket })
-        t->setInterval(100);
+    tmrCricketScoreswf->setInterval(100);
     ErrorTrap::connect(tmrCricketScoreswf, &QTimer::timeout, this, QStringLiteral("Error in the score bar"),
         [this] { tmrCricketScoreswf_Timer(); });
-    ErrorTrap::connect(tmrDCricket, &QTimer::timeout, this, QStringLiteral("Error in the score bar"),
-        [this] { tmrDCricket_Timer(); });
 }
 
 ScoreBars* ScoreBars::of(frmPlay* window)
@@ -36,36 +32,19 @@ ScoreBars* ScoreBars::of(frmPlay* window)
     return new ScoreBars(*window);
 }
 
-// Green keyed out, fully opaque, at the score position.
-void ScoreBars::push(QWidget* box)
-{
-    m_window.Cadmer1().SetPictureLayer(scoreLayer(), box->grab().toImage(), Settings.positions.SCORELEFT,
-        Settings.positions.SCORETOP, Green, 255, 0, 0);
-}
-
 void ScoreBars::showCricketScoreBar()
 {
     m_window.shockcricketscore->Play();
-    push(m_window.picCricketScore);
-    tmrDCricket->stop();
+    // Green keyed out, fully opaque, at the score position.
+    m_window.Cadmer1().SetPictureLayer(scoreLayer(), m_window.picCricketScore->grab().toImage(),
+        Settings.positions.SCORELEFT, Settings.positions.SCORETOP, Green, 255, 0, 0);
+    m_window.tmrDCricket->stop();
     tmrCricketScoreswf->start();
 }
 
 void ScoreBars::hideCricketScoreBar() { m_window.Cadmer1().SetLayerAlpha(scoreLayer(), 0); }
 
-void ScoreBars::showTypedScoreBar()
-{
-    m_window.shockDirectScores->Play();
-    push(m_window.picDirectCricketScore);
-    tmrDCricket->start();
-}
-
 void ScoreBars::tmrCricketScoreswf_Timer()
 {
     m_window.Cadmer1().SetWindowLayer(scoreLayer(), m_window.picCricketScore);
-}
-
-void ScoreBars::tmrDCricket_Timer()
-{
-    m_window.Cadmer1().SetWindowLayer(scoreLayer(), m_window.picDirectCricketScore);
 }

@@ -1,17 +1,14 @@
 #include "WeatherBox.h"
 
 #include "OperatorOverlayPanel.h"
-#include "WeatherIcons.h"
 #include "core/AppGlobals.h"
-#include "core/DataFiles.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
+#include "core/WeatherIcons.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Log.h"
-#include "platform/VbValue.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -89,9 +86,14 @@ int WeatherBox::layer() const { return overlayLayerTable().layer(overlayLayerTab
 
 void WeatherBox::ShowWeatherData()
 {
-    int records = 0;
-    Weather = WeatherFile::readCities(DataFiles::weather(App.DataFolder), records);
-    if (records == 0) {
+    Weather = WeatherFile::read(App.DataFolder);
+    const bool noData = Weather.isEmpty();
+    for (qsizetype i = 0; i < Weather.size(); ++i)
+        if (Weather[i].City.isEmpty()) {
+            Weather.resize(i);
+            break;
+        }
+    if (noData) {
         OperatorOverlayPanel::setWeatherButtonCaption(QStringLiteral("Start"));
         Forms::show(QStringLiteral("frmWeather"), QStringLiteral("Weather"));
         return;
@@ -110,19 +112,17 @@ void WeatherBox::ShowWeatherData()
 void WeatherBox::tmrWeather_Timer()
 {
     // A first record without a city shows empty texts; the cycle goes on.
-    const WeatherCity city = Weather.value(WeatherIndex - 1);
-    lblCity->setText(city.city);
-    const double number = Vb::roundHalfEven(Vb::Val(city.icon));
-    const int icon = number >= 0 && number <= 35 ? int(number) : 0;
-    if (icon != number) qCInfo(logOverlays) << "weather icon out of range:" << city.icon;
-    imgWeatherIcon->setPixmap(QPixmap::fromImage(WeatherIcons::icon(icon)));
+    const WeatherRecord city = Weather.value(WeatherIndex - 1);
+    lblCity->setText(city.City);
+    // An icon number outside the list shows the no-report picture.
+    imgWeatherIcon->setPixmap(QPixmap::fromImage(WeatherIcons::picture(WeatherFile::iconIndex(city.Icon))));
     if (lblMinMax->text() != u"MAX") {
         lblMinMax->setText(QStringLiteral("MAX"));
-        lbltemp->setText(city.high);
+        lbltemp->setText(city.MaxTemp);
         if (++WeatherIndex > WeatherCityCount) WeatherIndex = 1;
     } else {
         lblMinMax->setText(QStringLiteral("MIN"));
-        lbltemp->setText(city.low);
+        lbltemp->setText(city.MinTemp);
     }
     m_onAir = true;
     m_window.Cadmer1().SetWindowLayer(layer(), picWeatherBox);

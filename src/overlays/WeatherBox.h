@@ -27,7 +27,7 @@ public:
     void tmrWeather_Timer();
     bool onAir() const { return m_onAir; }
 
-    QList<WeatherCity> Weather;
+    QList<WeatherRecord> Weather; // the cities, up to the first without a name
     qint16 WeatherCityCount = 0;
     qint16 WeatherIndex = 0; // the city shown, from 1
     QWidget* picWeatherBox;

@@ -5,6 +5,7 @@
 #include "platform/Compositor.h"
 #include "platform/CompositorPictures.h"
 #include "platform/MpvPlayer.h"
+#include "platform/OutputEncoders.h"
 #include "platform/RuntimeError.h"
 
 #include <QEvent>
@@ -68,6 +69,8 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
 
 CadmerPlayer::~CadmerPlayer()
 {
+    // The encoders end with the output.
+    m_encoders.reset();
     // The players stop before the widget goes; a widget placed in a window is
     // the window's to delete, and draws nothing of ours any more.
     m_layerPlayers.clear();
@@ -170,7 +173,8 @@ quint64 CadmerPlayer::paintedFrames() const { return m_view ? m_view->paintedFra
 
 bool CadmerPlayer::outputShown() const
 {
-    return (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty();
+    return (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty()
+        || (m_encoders && m_encoders->active());
 }
 
 void CadmerPlayer::refreshTick()
@@ -278,7 +282,8 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
 {
     prepareFrame();
     // Only the widget shows the output: drawn straight into it, one full-frame copy less.
-    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty()) {
+    const bool encoding = m_encoders && m_encoders->active();
+    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && !encoding) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); });
     } else {
         const QImage& composed = m_compositor->compose(nullptr, false);
@@ -382,6 +387,7 @@ void CadmerPlayer::setRefreshRate(int framesPerSecond)
     const int rate = framesPerSecond > 0 ? framesPerSecond : DefaultRefreshRate;
     m_compositor->setRefreshRate(rate);
     m_refresh->setInterval(1000 / rate);
+    if (m_encoders) m_encoders->setRate(rate);
 }
 
 void CadmerPlayer::setVolume(int volume)
@@ -693,6 +699,34 @@ QString CadmerPlayer::DeviceList(int kind)
 }
 
 // Streaming and recording of the output arrive with the streaming login.
-void CadmerPlayer::StartStreamServer(int, const QString&) { }
-void CadmerPlayer::StartRecording(const QString&, const QString&, const QString&) { }
-void CadmerPlayer::StartStreamPush(const QString&, const QString&, const QString&, const QString&) { }
+OutputEncoders& CadmerPlayer::encoders()
+{
+    if (!m_encoders) {
+        const auto lastFrame = [this]() -> const QImage& {
+            if (m_compositor->frame().isNull()) compose(false, true);
+            return m_compositor->frame();
+        };
+        m_encoders = std::make_unique<OutputEncoders>(lastFrame, 1000 / std::max(1, m_refresh->interval()));
+    }
+    return *m_encoders;
+}
+
+// The streaming profile is the old player's own file; the encoders need none.
+void CadmerPlayer::StartStreamServer(int port, const QString&)
+{
+    if (port < 0 || port > 65535) raiseError(Err::InvalidCall);
+    encoders().serve(quint16(port));
+    requestCompose();
+}
+
+void CadmerPlayer::StartRecording(const QString& target, const QString&, const QString&)
+{
+    encoders().record(target);
+    requestCompose();
+}
+
+void CadmerPlayer::StartStreamPush(const QString& server, const QString&, const QString&, const QString&)
+{
+    encoders().push(server);
+    requestCompose();
+}

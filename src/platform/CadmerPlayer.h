@@ -11,6 +11,7 @@ class Compositor;
 struct CompositorLayer;
 class CadmerView;
 class MpvPlayer;
+class OutputEncoders;
 class QTimer;
 
 // The real player control: libmpv plays the main video and the media and
@@ -52,6 +53,8 @@ public:
     MpvPlayer* cuedPlayer() const { return m_cued; }
     // The player of a media or capture layer (nullptr when there is none).
     MpvPlayer* layerPlayer(int layer) const;
+    // The recording, push and stream server of the output (nullptr before the first).
+    OutputEncoders* outputEncoders() const { return m_encoders.get(); }
 
     QWidget* widget() override;
     double Position() const override;
@@ -135,8 +138,10 @@ private:
     // or other windows show it too.
     const QImage& compose(bool advance, bool intoFrame);
     void prepareFrame();
+    OutputEncoders& encoders();
 
     std::unique_ptr<Compositor> m_compositor;
+    std::unique_ptr<OutputEncoders> m_encoders; // the output's encoders, fed from frame()
     std::unique_ptr<MpvPlayer> m_main;
     std::unique_ptr<MpvPlayer> m_previous; // keeps its last frame until m_main shows, then idles
     std::map<int, std::unique_ptr<MpvPlayer>> m_layerPlayers;

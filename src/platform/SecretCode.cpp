@@ -12,10 +12,9 @@ constexpr int Iterations = 20000;
 constexpr int SaltBytes = 16;
 constexpr int KeyBytes = 32;
 
-QByteArray derive(qint64 value, const QByteArray& salt, int iterations)
+QByteArray derive(const QByteArray& secret, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, QByteArray::number(value), salt, iterations, KeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations, KeyBytes);
 }
 
 struct Parts {
@@ -41,26 +40,40 @@ bool split(const QString& text, Parts* parts)
     return true;
 }
 
-}
-
-QString SecretCode::hash(qint64 value)
+QString hashSecret(const QByteArray& secret)
 {
     QByteArray salt(SaltBytes, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), SaltBytes / 4);
     return Scheme + u'$' + QString::number(Iterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$'
-        + QString::fromLatin1(derive(value, salt, Iterations).toBase64());
+        + QString::fromLatin1(derive(secret, salt, Iterations).toBase64());
 }
 
-bool SecretCode::matches(const QString& stored, qint64 value)
+bool matchesSecret(const QString& stored, const QByteArray& secret)
 {
     Parts parts;
     if (!split(stored, &parts)) return false;
-    const QByteArray key = derive(value, parts.salt, parts.iterations);
+    const QByteArray key = derive(secret, parts.salt, parts.iterations);
     // Compared in full, whatever the first difference, so timing tells nothing.
     int difference = 0;
     for (int i = 0; i < KeyBytes; ++i)
         difference |= key[i] ^ parts.key[i];
     return difference == 0;
+}
+
+}
+
+QString SecretCode::hash(qint64 value) { return hashSecret(QByteArray::number(value)); }
+
+bool SecretCode::matches(const QString& stored, qint64 value)
+{
+    return matchesSecret(stored, QByteArray::number(value));
+}
+
+QString SecretCode::hashText(const QString& secret) { return hashSecret(secret.toUtf8()); }
+
+bool SecretCode::matchesText(const QString& stored, const QString& secret)
+{
+    return matchesSecret(stored, secret.toUtf8());
 }
 
 bool SecretCode::isHash(const QString& text)

@@ -3,17 +3,15 @@
 #include "overlays/OperatorOverlayPanel.h"
 
 #include "LogosFixture.h"
-#include "core/DataFiles.h"
 #include "core/Forms.h"
 #include "core/WeatherFile.h"
+#include "engine/FeedsLink.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
 #include "engine/ScrollBandLink.h"
-#include "platform/RecordFile.h"
 #include "playlist/frmMovieData.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,15 +53,10 @@ public:
     void HidePIP() override { journal << "HidePIP"; }
 };
 
-// Keys that reach the output window.
-class KeyRecorder : public QObject {
+class RemoteJournal : public FeedsLink {
 public:
-    QStringList keys;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(event)->text();
-        return false;
-    }
+    void TapiStart() override { journal << "TapiStart"; }
+    void OffTheLine() override { journal << "OffTheLine"; }
 };
 
 class OperatorOverlayPanelTest : public LogosFixture {
@@ -208,10 +201,7 @@ TEST_F(OperatorOverlayPanelTest, NewsLinesAndBreakingNewsToggles)
 
 TEST_F(OperatorOverlayPanelTest, WeatherPipTitleAndRemoteButtons)
 {
-    const WeatherRecordLayout f;
-    Record city(f.layout);
-    city.setText(f.City, "OSLO");
-    RecordFile::rewrite(DataFiles::weather(App.DataFolder), 422, { city });
+    WeatherFile::write(App.DataFolder, { WeatherRecord { "OSLO", "1", "5", {}, "2" } });
     panel->cmdWeatherBox->click();
     EXPECT_EQ(panel->cmdWeatherBox->text(), "Stop");
     panel->cmdWeatherBox->click();
@@ -229,14 +219,13 @@ TEST_F(OperatorOverlayPanelTest, WeatherPipTitleAndRemoteButtons)
     operatorWindow->cmdMovieName->click();
     EXPECT_EQ(OperatorOverlayPanel::choices().movieNameOn, 0);
 
-    KeyRecorder keys;
-    window->installEventFilter(&keys);
+    journal.clear();
+    Links::install<FeedsLink>(std::make_unique<RemoteJournal>());
     operatorWindow->cmdConnectRemote->click();
     EXPECT_EQ(operatorWindow->cmdConnectRemote->text(), "Disconnect");
     operatorWindow->cmdConnectRemote->click();
     EXPECT_EQ(operatorWindow->cmdConnectRemote->text(), "Connect");
-    EXPECT_EQ(keys.keys, (QStringList { "c", "d" }));
-    window->removeEventFilter(&keys);
+    EXPECT_EQ(journal, (QStringList { "TapiStart", "OffTheLine" }));
 }
 
 }

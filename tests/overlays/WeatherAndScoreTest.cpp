@@ -1,13 +1,10 @@
 // The weather box's cycle over a Weather.Ref fixture and the score bars' pushes.
 #include "LogosFixture.h"
-#include "core/DataFiles.h"
 #include "core/Forms.h"
 #include "core/WeatherFile.h"
 #include "engine/OverlaysLink.h"
 #include "overlays/ScoreBars.h"
 #include "overlays/WeatherBox.h"
-#include "overlays/WeatherIcons.h"
-#include "platform/RecordFile.h"
 
 #include <QLabel>
 
@@ -24,21 +21,13 @@ protected:
     }
     ~WeatherAndScoreTest() override { Forms::unloadAll(); }
 
-    // Weather.Ref of `cities` (city, low, high, icon) then blank records up to `records`.
-    void writeWeather(const QList<QStringList>& cities, int records = 100)
+    // Weather.Ref of `cities` (city, low, high, icon), then blank rows up to 100.
+    void writeWeather(const QList<QStringList>& cities)
     {
-        const WeatherRecordLayout f;
-        QList<Record> all;
-        for (int n = 0; n < records; ++n) {
-            Record r(f.layout);
-            const QStringList c = cities.value(n);
-            r.setText(f.City, c.value(0));
-            r.setText(f.MinTemp, c.value(1));
-            r.setText(f.MaxTemp, c.value(2));
-            r.setText(f.Icon, c.value(3));
-            all << r;
-        }
-        RecordFile::rewrite(DataFiles::weather(App.DataFolder), f.layout.slotLength(), all);
+        QList<WeatherRecord> rows;
+        for (const QStringList& c : cities)
+            rows << WeatherRecord { c.value(0), c.value(1), c.value(2), {}, c.value(3) };
+        WeatherFile::write(App.DataFolder, rows);
     }
 
     // What the box shows after each of `ticks` three-second steps, the first its start.
@@ -99,39 +88,18 @@ TEST_F(WeatherAndScoreTest, RecordCountRoundsAndFullFilesCycleEveryCity)
     EXPECT_EQ(shown[200], "C1 MIN 1");
 }
 
-TEST(WeatherIcons, ThirtySixDistinctPicturesAndNoReportOutsideThem)
-{
-    QSet<qint64> keys;
-    for (int i = 0; i < 36; ++i) {
-        const QImage icon = WeatherIcons::icon(i);
-        EXPECT_EQ(icon.size(), QSize(50, 50));
-        keys.insert(icon.cacheKey() ^ qHashBits(icon.constBits(), size_t(icon.sizeInBytes())));
-    }
-    EXPECT_EQ(keys.size(), 36);
-    EXPECT_EQ(WeatherIcons::icon(36), WeatherIcons::icon(0));
-    EXPECT_EQ(WeatherIcons::icon(-1), WeatherIcons::icon(0));
-}
-
-TEST_F(WeatherAndScoreTest, ScoreBarsPushTheirBoxAtTheScorePlace)
+TEST_F(WeatherAndScoreTest, CricketScoreBarTakesTheLayerFromTheTypedBar)
 {
     Settings.positions.SCORELEFT = 40;
     Settings.positions.SCORETOP = 500;
     ScoreBars* bars = ScoreBars::of(window.get());
-    Links::call(&OverlaysLink::ShowTypedScoreBar);
+    window->tmrDCricket->start(); // the typed score panel's bar is up
+    Links::call(&OverlaysLink::ShowCricketScoreBar, 1);
     QStringList calls = cadmer->takeCalls().filter("(32,");
     ASSERT_EQ(calls.size(), 1);
-    EXPECT_TRUE(calls[0].endsWith(", 40, 500, 65280, 255, 0, 0)")) << calls[0].toStdString();
-    EXPECT_TRUE(bars->tmrDCricket->isActive());
-    bars->tmrDCricket_Timer();
-    EXPECT_EQ(
-        cadmer->takeCalls().filter("(32,"), QStringList { "SetWindowLayer(32, picDirectCricketScore)" });
-
-    // The cricket bar takes over: the typed bar's push stops.
-    Links::call(&OverlaysLink::ShowCricketScoreBar, 1);
-    calls = cadmer->takeCalls().filter("(32,");
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_TRUE(calls[0].startsWith("SetPictureLayer(32, Picture(140x60), 40, 500, 65280, 255"));
-    EXPECT_FALSE(bars->tmrDCricket->isActive());
+    EXPECT_EQ(calls[0], "SetPictureLayer(32, Picture(140x60), 40, 500, 65280, 255, 0, 0)");
+    EXPECT_FALSE(window->tmrDCricket->isActive());
+    ASSERT_TRUE(bars->tmrCricketScoreswf->isActive());
     bars->tmrCricketScoreswf_Timer();
     EXPECT_EQ(cadmer->takeCalls().filter("(32,"), QStringList { "SetWindowLayer(32, picCricketScore)" });
     Links::call(&OverlaysLink::ShowCricketScoreBar, 0);

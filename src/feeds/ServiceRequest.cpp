@@ -1,0 +1,112 @@
+#include "ServiceRequest.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace ServiceRequest {
+
+namespace {
+
+constexpr qint64 ReplyLimit = 64 * 1024;
+
+QNetworkAccessManager& manager()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared) shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return *shared;
+}
+
+QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text); }
+
+void finish(QNetworkReply* reply, QObject* context, const Done& done)
+{
+    reply->setReadBufferSize(ReplyLimit);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() >= ReplyLimit) {
+            qCInfo(logFeeds) << "service reply too long, cut:" << reply->url().host();
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
+        const bool answered = reply->error() == QNetworkReply::NoError;
+        if (!answered)
+            qCInfo(logFeeds) << "service request failed:" << reply->url().host() << reply->errorString();
+        done(answered, answered ? QString::fromUtf8(reply->read(ReplyLimit)) : QString());
+    });
+    // Without its context nobody hears the reply; it is dropped.
+    QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
+}
+
+QNetworkRequest request(const QUrl& url, int timeoutMs)
+{
+    QNetworkRequest r(url);
+    r.setTransferTimeout(timeoutMs);
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return r;
+}
+
+}
+
+QUrl address(const QString& base, const QString& path, const Fields& fields)
+{
+    const QString trimmed = base.trimmed();
+    if (trimmed.isEmpty()) return {};
+    QByteArray query;
+    for (const auto& [name, value] : fields) {
+        if (!query.isEmpty()) query += '&';
+        query += encoded(name) + '=' + encoded(value);
+    }
+    QUrl url(trimmed + path, QUrl::StrictMode);
+    if (!fields.isEmpty()) url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
+QByteArray formBody(const Fields& fields)
+{
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty()) body += '&';
+        body += encoded(name) + '=' + encoded(value);
+    }
+    return body;
+}
+
+bool carriesSecrets(const QUrl& url)
+{
+    if (!url.isValid()) return false;
+    if (url.scheme() == u"https") return true;
+    if (url.scheme() != u"http") return false;
+    const QHostAddress host(url.host());
+    return url.host() == u"localhost" || host.isLoopback();
+}
+
+void get(const QUrl& url, QObject* context, Done done, int timeoutMs)
+{
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        QTimer::singleShot(0, context, [done] { done(false, {}); });
+        return;
+    }
+    finish(manager().get(request(url, timeoutMs)), context, done);
+}
+
+void postForm(const QUrl& url, const Fields& fields, QObject* context, Done done, int timeoutMs)
+{
+    if (!carriesSecrets(url)) {
+        qCWarning(logFeeds) << "login refused: not an HTTPS address:" << url.host();
+        QTimer::singleShot(0, context, [done] { done(false, {}); });
+        return;
+    }
+    QNetworkRequest r = request(url, timeoutMs);
+    r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    finish(manager().post(r, formBody(fields)), context, done);
+}
+
+}

@@ -1,0 +1,240 @@
+#include "OutputEncoder.h"
+
+#include "Log.h"
+#include "RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTimer>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// How long a child that has lost its input may take to close its stream.
+constexpr int EndingMs = 10000;
+}
+
+// The frames on their way to the child's standard input: a few buffers that
+// go round between the UI thread, which fills them, and the writer thread,
+// which empties them into the pipe.
+struct OutputEncoder::Writer {
+    int readFd = -1;
+    int writeFd = -1;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<QByteArray> queue;
+    std::vector<QByteArray> spare;
+    bool stopping = false; // stop now, whatever is queued
+    bool draining = false; // stop once the queue is written
+    std::atomic<bool> broken { false };
+
+    ~Writer()
+    {
+        stop(false);
+        if (readFd >= 0) ::close(readFd);
+    }
+
+    void open(qsizetype frameBytes)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
+        readFd = fds[0];
+        writeFd = fds[1];
+        ::fcntl(writeFd, F_SETFL, O_NONBLOCK);
+        // Fewer, larger writes per frame where the system allows it.
+        ::fcntl(writeFd, F_SETPIPE_SZ, 1 << 20);
+        for (int i = 0; i < Buffers; ++i)
+            spare.emplace_back(frameBytes, '\0');
+        thread = std::thread([this] { run(); });
+    }
+
+    // A free buffer, or an empty one when all are queued.
+    QByteArray take()
+    {
+        std::lock_guard lock(mutex);
+        if (spare.empty() || stopping || draining || broken) return {};
+        QByteArray buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    void put(QByteArray buffer)
+    {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(buffer));
+        }
+        wake.notify_one();
+    }
+
+    void stop(bool drain)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (drain)
+                draining = true;
+            else
+                stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+        if (writeFd >= 0) {
+            ::close(writeFd);
+            writeFd = -1;
+        }
+    }
+
+    bool writeAll(const QByteArray& bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return false;
+            }
+            pollfd p { writeFd, POLLOUT, 0 };
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::write(writeFd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0) {
+                done += n;
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void run()
+    {
+        // A child that has gone makes the write fail with EPIPE; its signal stays with this thread.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        for (;;) {
+            QByteArray frame;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || draining || !queue.empty(); });
+                if (stopping || queue.empty()) return;
+                frame = std::move(queue.front());
+                queue.pop_front();
+            }
+            if (!writeAll(frame)) {
+                broken = true;
+                return;
+            }
+            std::lock_guard lock(mutex);
+            spare.push_back(std::move(frame));
+        }
+    }
+};
+
+OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPerSecond, QObject* parent)
+    : QObject(parent)
+    , m_target(std::move(target))
+    , m_frameSize(frameSize)
+    , m_framesPerSecond(framesPerSecond > 0 ? framesPerSecond : 25)
+{
+}
+
+OutputEncoder::~OutputEncoder()
+{
+    m_writer.reset();
+    if (!m_process) return;
+    disconnect(m_process, nullptr, this, nullptr);
+    if (m_process->state() == QProcess::NotRunning) {
+        delete m_process;
+        return;
+    }
+    // The child ends its stream on its own now that its input is closed.
+    QProcess* child = m_process;
+    child->setParent(QCoreApplication::instance());
+    connect(child, &QProcess::finished, child, &QObject::deleteLater);
+    QTimer::singleShot(EndingMs, child, [child] { child->kill(); });
+}
+
+void OutputEncoder::start()
+{
+    const qsizetype frameBytes = qsizetype(m_frameSize.width()) * m_frameSize.height() * 4;
+    m_writer = std::make_unique<Writer>();
+    m_writer->open(frameBytes);
+    m_process = new QProcess;
+    m_process->setProgram(QStringLiteral("ffmpeg"));
+    m_process->setArguments(OutputTargets::encoderArguments(m_target, m_frameSize, m_framesPerSecond));
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    const int input = m_writer->readFd;
+    m_process->setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
+    if (m_target.kind == OutputTarget::Kind::Server)
+        connect(m_process, &QProcess::readyReadStandardOutput, this,
+            [this] { emit streamData(m_process->readAllStandardOutput()); });
+    else
+        m_process->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardError, this, &OutputEncoder::readErrors);
+    connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit)
+            qCWarning(logPlatform) << "encoder to" << m_target.url << "ended with" << code;
+    });
+    m_process->start();
+    if (!m_process->waitForStarted(5000)) {
+        const QString why = m_process->errorString();
+        m_writer.reset();
+        raiseError(Err::FileNotFound, QStringLiteral("The encoder could not start: ") + why);
+    }
+    // The child holds its own copy of the read end now.
+    ::close(m_writer->readFd);
+    m_writer->readFd = -1;
+    qCInfo(logPlatform) << "encoder" << m_process->processId() << "to" << m_target.url;
+}
+
+bool OutputEncoder::feed(const QImage& frame)
+{
+    if (!m_writer || frame.size() != m_frameSize) {
+        ++m_dropped;
+        return false;
+    }
+    QByteArray buffer = m_writer->take();
+    if (buffer.isEmpty()) {
+        ++m_dropped;
+        return false;
+    }
+    const QImage& source
+        = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32
+        ? frame
+        : frame.convertToFormat(QImage::Format_RGB32);
+    const qsizetype row = qsizetype(m_frameSize.width()) * 4;
+    char* out = buffer.data();
+    for (int y = 0; y < m_frameSize.height(); ++y)
+        std::memcpy(out + y * row, source.constScanLine(y), size_t(row));
+    m_writer->put(std::move(buffer));
+    ++m_fed;
+    return true;
+}
+
+bool OutputEncoder::finish(int timeoutMs)
+{
+    if (m_writer) m_writer->stop(true);
+    m_writer.reset();
+    return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+}
+
+qint64 OutputEncoder::processId() const { return m_process ? m_process->processId() : 0; }
+
+bool OutputEncoder::running() const { return m_process && m_process->state() != QProcess::NotRunning; }
+
+void OutputEncoder::readErrors()
+{
+    const QByteArray text = m_process->readAllStandardError().trimmed();
+    if (!text.isEmpty()) qCWarning(logPlatform).noquote() << "encoder:" << QString::fromLocal8Bit(text);
+}

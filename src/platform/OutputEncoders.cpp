@@ -1,0 +1,83 @@
+#include "OutputEncoders.h"
+
+#include "OutputEncoder.h"
+#include "OutputStreamServer.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+
+OutputEncoders::OutputEncoders(FrameSource frames, int framesPerSecond, QObject* parent)
+    : QObject(parent)
+    , m_frames(std::move(frames))
+    , m_rate(framesPerSecond > 0 ? framesPerSecond : 25)
+    , m_feed(new QTimer(this))
+{
+    m_feed->setTimerType(Qt::PreciseTimer);
+    m_feed->setInterval(1000 / m_rate);
+    connect(m_feed, &QTimer::timeout, this, &OutputEncoders::tmrFeed_Timer);
+}
+
+OutputEncoders::~OutputEncoders() = default;
+
+void OutputEncoders::setRate(int framesPerSecond)
+{
+    if (framesPerSecond <= 0 || framesPerSecond == m_rate) return;
+    m_rate = framesPerSecond;
+    m_feed->setInterval(1000 / m_rate);
+}
+
+std::unique_ptr<OutputEncoder> OutputEncoders::started(const OutputTarget& target)
+{
+    const QImage& frame = m_frames();
+    auto encoder = std::make_unique<OutputEncoder>(target, frame.size(), m_rate);
+    encoder->start();
+    m_feed->start();
+    return encoder;
+}
+
+void OutputEncoders::record(const QString& target)
+{
+    const OutputTarget where = OutputTargets::recording(target);
+    m_recording.reset();
+    m_recording = started(where);
+}
+
+void OutputEncoders::push(const QString& server)
+{
+    const OutputTarget where = OutputTargets::push(server);
+    m_push.reset();
+    m_push = started(where);
+}
+
+quint16 OutputEncoders::serve(quint16 port)
+{
+    m_served.reset();
+    m_server.reset();
+    auto server = std::make_unique<OutputStreamServer>();
+    server->listen(port);
+    std::unique_ptr<OutputEncoder> encoder = started(OutputTargets::server());
+    connect(encoder.get(), &OutputEncoder::streamData, server.get(), &OutputStreamServer::send);
+    m_server = std::move(server);
+    m_served = std::move(encoder);
+    return m_server->port();
+}
+
+bool OutputEncoders::active() const { return m_recording || m_push || m_served; }
+
+void OutputEncoders::tmrFeed_Timer()
+{
+    if (!active()) {
+        m_feed->stop();
+        return;
+    }
+    QElapsedTimer took;
+    took.start();
+    const QImage& frame = m_frames();
+    for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
+        if (encoder) encoder->feed(frame);
+    const qint64 micro = took.nsecsElapsed() / 1000;
+    m_longestFeed = std::max(m_longestFeed, micro);
+    m_totalFeed += micro;
+    ++m_ticks;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <functional>
+#include <memory>
+
+class OutputEncoder;
+class OutputStreamServer;
+class QImage;
+class QTimer;
+
+// The encoders of a player's composed output: a recording (a file or the
+// virtual camera), a push to a server and the direct stream server, at most
+// one of each; starting one again replaces it. A timer at the output rate
+// hands each the frame composed last, so the stream keeps its rate while the
+// picture stands still. The sound is silence: libmpv plays the audio to the
+// sound card and offers no tap of it.
+class OutputEncoders : public QObject {
+    Q_OBJECT
+
+public:
+    // The output frame composed last (composing one when there is none yet).
+    using FrameSource = std::function<const QImage&()>;
+
+    OutputEncoders(FrameSource frames, int framesPerSecond, QObject* parent = nullptr);
+    ~OutputEncoders() override;
+
+    void setRate(int framesPerSecond);
+    // Each raises the error of its target or of an encoder that cannot start.
+    void record(const QString& target);
+    void push(const QString& server);
+    // Listens on `port` (0: a free one) and returns the port.
+    quint16 serve(quint16 port);
+
+    bool active() const;
+    OutputEncoder* recording() const { return m_recording.get(); }
+    OutputEncoder* pushing() const { return m_push.get(); }
+    OutputEncoder* serving() const { return m_served.get(); }
+    OutputStreamServer* streamServer() const { return m_server.get(); }
+
+    // One tick of the output rate: the frame to every encoder.
+    void tmrFeed_Timer();
+    // How long the ticks took to hand their frame over, in microseconds.
+    qint64 longestFeedMicroseconds() const { return m_longestFeed; }
+    double meanFeedMicroseconds() const { return m_ticks ? double(m_totalFeed) / double(m_ticks) : 0; }
+
+private:
+    std::unique_ptr<OutputEncoder> started(const struct OutputTarget& target);
+
+    FrameSource m_frames;
+    int m_rate;
+    QTimer* m_feed;
+    std::unique_ptr<OutputEncoder> m_recording;
+    std::unique_ptr<OutputEncoder> m_push;
+    std::unique_ptr<OutputEncoder> m_served;
+    std::unique_ptr<OutputStreamServer> m_server;
+    qint64 m_longestFeed = 0;
+    qint64 m_totalFeed = 0;
+    qint64 m_ticks = 0;
+};

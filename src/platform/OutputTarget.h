@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Where an encoder of the composed output sends its stream: a recording file,
+// a push to a server, the stream server's clients (the encoder's standard
+// output) or a V4L2 loopback device, the virtual camera. Video is H.264 and,
+// except for the camera, the sound is AAC, in MPEG-TS (FLV for RTMP).
+struct OutputTarget {
+    enum class Kind { File, Push, Server, Camera };
+    Kind kind = Kind::File;
+    QString muxer;
+    QString url;
+};
+
+namespace OutputTargets {
+
+constexpr quint16 DefaultPushPort = 6677;
+
+// A file path (a Windows path maps to its drive folder) records to it;
+// "VIR" feeds the virtual camera. Raises error 5 for an empty path, 76 for a
+// folder that does not exist and 68 when there is no virtual camera, each
+// with a text that says so.
+OutputTarget recording(const QString& target);
+
+// An address of the allowed forms: a udp, tcp, srt or rtmp URL, or host[:port]
+// sent over UDP (port 6677 when none). Anything else raises error 5.
+OutputTarget push(const QString& server);
+
+// The stream server's feed: MPEG-TS on the encoder's standard output.
+OutputTarget server();
+
+// The V4L2 loopback device the "VIR" recording feeds (a setting of the program).
+void setLoopbackDevice(const QString& device);
+QString loopbackDevice();
+
+// ffmpeg's arguments: raw frames of `frameSize` (bgr0) at `framesPerSecond`
+// on standard input, silence for the sound, out to `target`.
+QStringList encoderArguments(const OutputTarget& target, QSize frameSize, int framesPerSecond);
+
+}

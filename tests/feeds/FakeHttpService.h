@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// A web service on 127.0.0.1 at a free port for the tests: it keeps every
+// request (its first line and its body) and answers each with `reply`, or
+// with nothing at all while `silent` is set.
+class FakeHttpService : public QObject {
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray target; // path and query, as sent
+        QByteArray body;
+    };
+
+    FakeHttpService()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString base() const
+    {
+        return QStringLiteral("http://127.0.0.1:") + QString::number(m_server.serverPort());
+    }
+
+    QList<Request> requests;
+    QByteArray reply = "OK";
+    bool silent = false;
+
+private:
+    void read(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0) return;
+        const QByteArray head = buffer.left(headerEnd);
+        qsizetype length = 0;
+        for (const QByteArray& line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+        if (buffer.size() < headerEnd + 4 + length) return;
+        const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+        requests.append({ first.value(0), first.value(1), buffer.mid(headerEnd + 4, length) });
+        m_buffers.remove(socket);
+        if (silent) return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+            + QByteArray::number(reply.size()) + "\r\n\r\n" + reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};

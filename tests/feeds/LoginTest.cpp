@@ -1,0 +1,218 @@
+#include "FakeHttpService.h"
+#include "FeedsFixture.h"
+#include "feeds/ServiceRequest.h"
+#include "feeds/StreamTestLogin.h"
+#include "feeds/frmSupportTicket.h"
+#include "feeds/frmTessalyLogin.h"
+#include "feeds/frmVantreoLogin.h"
+#include "platform/ProfileFile.h"
+#include "platform/SecretCode.h"
+#include "support/ServeUntil.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrlQuery>
+
+namespace {
+
+QUrlQuery form(const QByteArray& body) { return QUrlQuery(QString::fromLatin1(body)); }
+
+class Logins : public FeedsFixture {
+protected:
+    void SetUp() override
+    {
+        FeedsFixture::SetUp();
+        Settings.feeds.PollServiceEndpoint = service.base();
+        Settings.feeds.StreamServiceEndpoint = service.base();
+    }
+    frmVantreoLogin& poll()
+    {
+        return *qobject_cast<frmVantreoLogin*>(Forms::show(frmVantreoLogin::WindowName));
+    }
+    frmTessalyLogin& stream()
+    {
+        return *qobject_cast<frmTessalyLogin*>(Forms::show(frmTessalyLogin::WindowName));
+    }
+    bool closed(const char* name)
+    {
+        flushDeletes();
+        return Forms::find(name) == nullptr;
+    }
+    // The reply reaches the window.
+    void answered(int requests)
+    {
+        ASSERT_TRUE(serveUntil([&] { return service.requests.size() == requests; }));
+        serveUntil([] { return false; }, 100);
+    }
+
+    FakeHttpService service;
+};
+
+// Records the pages handed to the desktop's browser.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+}
+
+TEST(ServiceRequests, SecretsGoOnlyOverHttpsOrToThisMachine)
+{
+    for (const auto& [url, allowed] : { std::pair { "https://polls.example/clogin.asp", true },
+             { "http://127.0.0.1:8080/x", true }, { "http://localhost/x", true }, { "http://[::1]/x", true },
+             { "http://polls.example/clogin.asp", false }, { "ftp://127.0.0.1/x", false }, { "", false } })
+        EXPECT_EQ(ServiceRequest::carriesSecrets(QUrl(url)), allowed) << url;
+    EXPECT_EQ(ServiceRequest::formBody({ { "userid", "a b&c" }, { "passwd", "p=1+2" } }),
+        "userid=a%20b%26c&passwd=p%3D1%2B2");
+}
+
+TEST_F(Logins, PollLoginPostsItsFieldsAndEnablesResetPolls)
+{
+    // The settings dialog's Reset Polls, as the dialog has it.
+    Forms::registerWindow("frmPref", [] {
+        auto* settings = new QWidget;
+        auto* reset = new QPushButton("Reset Polls", settings);
+        reset->setObjectName("Command14");
+        reset->setEnabled(false);
+        return settings;
+    });
+    QWidget* settings = Forms::load("frmPref");
+    service.reply = "OKWelcome back";
+    frmVantreoLogin& w = poll();
+    EXPECT_TRUE(w.List1->count() >= 1);
+    EXPECT_FALSE(w.List1->findItems("127.0.0.1", Qt::MatchExactly).isEmpty());
+
+    // No address picked: nothing is sent.
+    w.Command1_Click();
+    serveUntil([] { return false; }, 100);
+    EXPECT_TRUE(service.requests.isEmpty());
+
+    w.Text1->setText("station7");
+    w.Text2->setText("s3cret&pass");
+    w.List1->setCurrentItem(w.List1->findItems("127.0.0.1", Qt::MatchExactly).first());
+    EXPECT_EQ(w.lblIP->text(), "127.0.0.1");
+    MessageSink::clear();
+    w.Command1_Click();
+    EXPECT_TRUE(w.Text1->isReadOnly());
+    answered(1);
+    const FakeHttpService::Request& sent = service.requests.first();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.target, "/clogin.asp");
+    const QUrlQuery fields = form(sent.body);
+    EXPECT_EQ(fields.queryItemValue("userid"), "station7");
+    EXPECT_EQ(fields.queryItemValue("passwd", QUrl::FullyDecoded), "s3cret&pass");
+    EXPECT_EQ(fields.queryItemValue("ipa"), "127.0.0.1");
+    const int nm = fields.queryItemValue("nm").toInt();
+    EXPECT_TRUE(nm >= 11111 && nm <= 99999) << nm;
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Welcome back" });
+    EXPECT_TRUE(settings->findChild<QPushButton*>("Command14")->isEnabled());
+    EXPECT_TRUE(closed(frmVantreoLogin::WindowName));
+    Forms::registerWindow("frmPref", {});
+}
+
+TEST_F(Logins, RefusalsAreToldEachTimeAndUnlockTheBoxes)
+{
+    service.reply = "NO";
+    frmVantreoLogin& w = poll();
+    w.lblIP->setText("127.0.0.1");
+    MessageSink::clear();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        w.Command1_Click();
+        answered(attempt);
+        EXPECT_EQ(MessageSink::shown().size(), attempt);
+        EXPECT_FALSE(w.Text1->isReadOnly());
+        EXPECT_FALSE(w.Text2->isReadOnly());
+    }
+    EXPECT_EQ(MessageSink::shown().last(), "Invalid User ID or Password or Internet not connected");
+    // A service that is not HTTPS is never sent the password.
+    Settings.feeds.PollServiceEndpoint = "http://polls.example";
+    w.Command1_Click();
+    EXPECT_TRUE(serveUntil([] { return MessageSink::shown().size() == 3; }));
+    EXPECT_EQ(service.requests.size(), 2);
+    for (int i = 0; i < 200; ++i) {
+        const int n = frmVantreoLogin::Rand(11111, 99999);
+        ASSERT_TRUE(n >= 11111 && n <= 99999);
+    }
+}
+
+TEST_F(Logins, StreamRepliesStartTheirKindOfStream)
+{
+    struct Case {
+        QByteArray reply;
+        QString call;
+    };
+    const QString profile = "C:\\Pellior3\\profile.prx";
+    goOnAir();
+    const QString caption = window().windowTitle();
+    for (const Case& c : { Case { "OK DIRECT 10.0.0.5", "StartStreamServer(6677, \"" + profile + "\")" },
+             { "OK VIRTUAL whatever", "StartRecording(\"VIR\", \"\", \"\")" },
+             { "OK 10.0.0.9", "StartStreamPush(\"10.0.0.9\", \"\", \"\", \"" + profile + "\")" } }) {
+        service.reply = c.reply;
+        const int before = service.requests.size();
+        frmTessalyLogin& w = stream();
+        w.Text1->setText("user");
+        w.Text2->setText("pass");
+        MessageSink::clear();
+        w.Command1_Click();
+        answered(before + 1);
+        const FakeHttpService::Request& sent = service.requests.last();
+        EXPECT_EQ(sent.target, "/stream/clogin2.asp");
+        EXPECT_EQ(form(sent.body).queryItemValue("passwd"), "pass");
+        EXPECT_TRUE(output().calls().contains(c.call)) << c.reply.constData();
+        EXPECT_TRUE(closed(frmTessalyLogin::WindowName)) << c.reply.constData();
+        output().takeCalls();
+    }
+    EXPECT_EQ(window().windowTitle(), caption + " Streaming from http://10.0.0.5:6677");
+}
+
+TEST_F(Logins, TheLocalTestLoginStartsTheDirectStreamWithoutTheService)
+{
+    goOnAir();
+    writeIni({ "StreamTestUserID=tester", "StreamTestPassword=clear pass" });
+    const StreamTestLogin::Stored stored = StreamTestLogin::read();
+    // The clear password is sealed in the file.
+    QString inFile;
+    ProfileFile::getString(SettingsFile::editionIni(), "General", "StreamTestPassword", 200, &inFile);
+    EXPECT_TRUE(SecretCode::isHash(inFile));
+    EXPECT_EQ(inFile, stored.passwordHash);
+    EXPECT_TRUE(StreamTestLogin::admits(stored, "tester", "clear pass"));
+    EXPECT_FALSE(StreamTestLogin::admits(stored, "tester", "clear pas"));
+    EXPECT_FALSE(StreamTestLogin::admits({ "", "" }, "", ""));
+
+    frmTessalyLogin& w = stream();
+    w.Text1->setText("tester");
+    w.Text2->setText("clear pass");
+    w.Command1_Click();
+    EXPECT_TRUE(output().calls().contains("StartStreamServer(6677, \"C:\\Pellior3\\profile.prx\")"));
+    EXPECT_TRUE(service.requests.isEmpty());
+    EXPECT_TRUE(closed(frmTessalyLogin::WindowName));
+}
+
+TEST_F(Logins, TheSupportPageOpensInTheBrowserEachTime)
+{
+    Browser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    App.EditionDisplayName = "Pellior 3 & News";
+    Settings.feeds.SupportEndpoint = "https://support.example";
+    Forms::show(frmSupportTicket::WindowName)->close();
+    flushDeletes();
+    Forms::show(frmSupportTicket::WindowName);
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened[1].toString(QUrl::FullyEncoded),
+        "https://support.example/ticketsw/?tkt=Y&sw=Pellior%203%20%26%20News");
+    QDesktopServices::unsetUrlHandler("https");
+
+    Forms::unloadAll();
+    Settings.feeds.SupportEndpoint.clear();
+    auto* page = qobject_cast<frmSupportTicket*>(Forms::show(frmSupportTicket::WindowName));
+    EXPECT_FALSE(page->cmdOpen->isEnabled());
+    EXPECT_EQ(browser.opened.size(), 2);
+}
+
+#include "LoginTest.moc"
