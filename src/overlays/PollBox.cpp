@@ -74,7 +74,7 @@ void PollBox::tmrPOLL_Timer()
         m_open->abort();
         m_open = nullptr;
     }
-    const QUrl url = scoreRequest(Settings.nowNext.PollServiceHost, Settings.nowNext.VANTREOID);
+    const QUrl url = scoreRequest(Settings.feeds.PollServiceEndpoint, Settings.nowNext.VANTREOID);
     if (url.isEmpty()) return;
     if (!m_network) m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(url);

@@ -49,7 +49,7 @@ protected:
     PollBoxTest()
     {
         Settings.nowNext.VANTREOID = "st 1&x=2";
-        Settings.nowNext.PollServiceHost = service.host();
+        Settings.feeds.PollServiceEndpoint = service.host();
         Settings.nowNext.PollY = 5;
         Settings.nowNext.PollN = 6;
         poll = PollBox::of(window.get());
@@ -126,7 +126,7 @@ TEST_F(PollBoxTest, TimeOutOversizedReplyAndMissingIdKeepTheCounts)
     Settings.nowNext.VANTREOID.clear();
     poll->tmrPOLL_Timer();
     Settings.nowNext.VANTREOID = "id";
-    Settings.nowNext.PollServiceHost.clear();
+    Settings.feeds.PollServiceEndpoint.clear();
     poll->tmrPOLL_Timer();
     serveUntil([] { return false; }, 200);
     EXPECT_EQ(service.requests.size(), 2);
