@@ -1,0 +1,6 @@
+#include "montage/MontageRegistration.h"
+
+#include "live/frmMontages.h"
+#include "montage/MontagePress.h"
+
+void registerMontageAtStartUp() { frmMontages::setLayoutPress(pressLayoutButton); }

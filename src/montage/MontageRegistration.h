@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the montage layouts: the press of the live views panel's layout buttons. Called once at start-up.
+void registerMontageAtStartUp();
