@@ -9,6 +9,7 @@
 #include "live/frmMontages.h"
 #include "montage/MontageLayouts.h"
 #include "montage/MontagePresets.h"
+#include "montage/frmCustomLayout.h"
 #include "platform/Cadmer.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
@@ -216,7 +217,7 @@ void pressLayoutButton(frmMontages& panel, int index)
     panel.FrameChroma->setEnabled(index <= 3);
     if (index <= 3) fillChromaEditor(panel, index + 1);
     if (index == CustomIndex) {
-        Forms::show(QStringLiteral("frmCustomLayout"), QStringLiteral("Custom Layout"));
+        Forms::show(frmCustomLayout::WindowName);
         return;
     }
     if (!player) return;

@@ -1,4 +1,5 @@
 #pragma once
 
-// Installs the montage layouts: the press of the live views panel's layout buttons. Called once at start-up.
+// Installs the montage layouts: the press of the live views panel's layout buttons and the custom
+// layout window. Called once at start-up.
 void registerMontageAtStartUp();
