@@ -6,6 +6,7 @@
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
+#include "montage/MontageRegistration.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/DiagnosticLog.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     registerNewsAtStartUp();
     registerScreenAtStartUp();
     registerLiveAtStartUp();
+    registerMontageAtStartUp();
     registerPrefsAtStartUp();
     registerToolsAtStartUp();
     registerFeedsAtStartUp();

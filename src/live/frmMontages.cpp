@@ -5,6 +5,7 @@
 #include "FolderFiles.h"
 #include "LiveOutput.h"
 #include "LiveState.h"
+#include "StyleButton.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -220,7 +221,7 @@ void frmMontages::buildControls()
     controlGrid->addWidget(chkStretch, 0, 4, 1, 2);
     constexpr int Columns = 14;
     for (int i = 0; i < LayoutButtons; ++i) {
-        StyleButton1[size_t(i)] = new QPushButton(QString::number(i), control);
+        StyleButton1[size_t(i)] = new StyleButton(QString::number(i), control);
         StyleButton1[size_t(i)]->setObjectName(QStringLiteral("StyleButton1"));
         controlGrid->addWidget(StyleButton1[size_t(i)], 1 + i / Columns, i % Columns);
     }
@@ -255,6 +256,8 @@ void frmMontages::connectHandlers()
     ErrorTrap::connect(Command7, &QPushButton::clicked, this, trap, [this] { Command7_Click(); });
     ErrorTrap::connect(Command9, &QPushButton::clicked, this, trap, [this] { Command9_Click(); });
     ErrorTrap::connect(Command1, &QPushButton::clicked, this, trap, [this] { Command1_Click(); });
+    for (int i = 0; i < 4; ++i)
+        ClickWatch::onClick(picPreview[size_t(i)], trap, [this, i](QPoint) { picPreview_Click(i); });
     for (int i = 0; i < LayoutButtons; ++i)
         ErrorTrap::connect(StyleButton1[size_t(i)], &QPushButton::clicked, this,
             QStringLiteral("Error in Live Views Layout LVL"), [this, i] { StyleButton1_Press(i); });
@@ -431,4 +434,9 @@ void frmMontages::Command1_Click()
 void frmMontages::StyleButton1_Press(int Index)
 {
     if (layoutPress()) layoutPress()(*this, Index);
+}
+
+void frmMontages::picPreview_Click(int Index)
+{
+    if (Index < 5) StyleButton1_Press(Index);
 }

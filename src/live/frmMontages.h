@@ -11,6 +11,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+class StyleButton;
 
 // The live views panel: previews of the live inputs, Show Input boxes, the
 // chroma key of one input at a time, the montage background, news clips on
@@ -51,6 +52,8 @@ public:
     void Command9_Click();
     void Command1_Click();
     void StyleButton1_Press(int Index);
+    // A click on an input's preview box presses that input's single view.
+    void picPreview_Click(int Index);
 
     qint32 swatchColour() const;
     void setSwatchColour(qint32 colour);
@@ -78,7 +81,7 @@ public:
     QPushButton *Command9, *Command5;
     std::array<QCheckBox*, 5> chkAudio;
     QCheckBox *chkBoxit, *Check2, *chkStretch;
-    std::array<QPushButton*, LayoutButtons> StyleButton1;
+    std::array<StyleButton*, LayoutButtons> StyleButton1;
     QPushButton* Command1;
 
     // Picture holders: the montage background (picCHRBG1, imgMontageBG) and the

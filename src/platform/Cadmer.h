@@ -71,8 +71,10 @@ public:
     virtual void SetMediaLayer(
         int layer, const QString& file, int x, int y, int keyColour, int alpha, int loop)
         = 0;
-    // x, y, width, height are given in a frame of sourceWidth x sourceHeight
-    // (0 = the output frame) and scaled to the output; width, height -1 keep the size.
+    // x, y, width, height in output-frame pixels (width, height -1 keep the
+    // size); the slot shows the centre sourceWidth x sourceHeight of the
+    // layer's picture as if that filled the output frame (0 or the frame's
+    // own size = the whole picture, W / 2 = its centre half).
     virtual void SetLayerRect(int layer, int x, int y, int width, int height, int sourceWidth, int sourceHeight) = 0;
     // Colour and tolerance -1 switch the key off; layer -1 is the main video.
     virtual void SetChromaKey(int layer, int keyColour, int tolerance) = 0;

@@ -68,11 +68,23 @@ const CompositorLayer* Compositor::findLayer(int number) const
 QRect Compositor::layerRect(const CompositorLayer& layer) const
 {
     const QSize own = layer.kind == CompositorLayer::Kind::Video ? layer.videoSize : layer.source().size();
-    const double sx = layer.reference.width() > 0 ? double(m_frameSize.width()) / layer.reference.width() : 1.0;
-    const double sy = layer.reference.height() > 0 ? double(m_frameSize.height()) / layer.reference.height() : 1.0;
     const double w = layer.size.width() >= 0 ? layer.size.width() : own.width();
     const double h = layer.size.height() >= 0 ? layer.size.height() : own.height();
-    return QRect(qRound(layer.position.x() * sx), qRound(layer.position.y() * sy), qRound(w * sx), qRound(h * sy));
+    return QRect(qRound(layer.position.x()), qRound(layer.position.y()), qRound(w), qRound(h));
+}
+
+// A slot that crops or zooms its source shows the centre of the picture: the
+// layer's source size taken from the picture scaled to the output frame.
+QRect Compositor::shownPart(const CompositorLayer& layer, QSize picture) const
+{
+    const auto share = [](int part, int frame, int whole) {
+        return part > 0 && frame > 0 && part != frame ? double(whole) * part / frame : double(whole);
+    };
+    const double w = share(layer.reference.width(), m_frameSize.width(), picture.width());
+    const double h = share(layer.reference.height(), m_frameSize.height(), picture.height());
+    const QRect whole(QPoint(), picture);
+    return QRect(qRound((picture.width() - w) / 2), qRound((picture.height() - h) / 2), qRound(w), qRound(h))
+        .intersected(whole);
 }
 
 QImage Compositor::keyed(const QImage& image, int keyColour)
@@ -204,7 +216,9 @@ void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer&
     const QImage& image = keyedSource(number, layer);
     if (image.isNull()) return;
     painter.setOpacity(std::min(layer.alpha, 255) / 255.0);
-    if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
+    const QRect part = shownPart(layer, image.size());
+    if (part.size() != image.size()) painter.drawImage(rect, image, part);
+    else if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
     else painter.drawImage(rect, image);
     painter.setOpacity(1.0);
 }

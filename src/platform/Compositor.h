@@ -23,7 +23,9 @@ struct CompositorLayer {
     QSize videoSize; // Video: the media's own size
     QPointF position;
     QSize size { -1, -1 }; // -1 = the source's own size
-    QSize reference; // the frame the rectangle is given in; empty = the output frame
+    // The part of the picture shown, centred, in output-frame pixels as if the
+    // picture filled the frame; 0 or the frame's own size = the whole picture.
+    QSize reference;
     int alpha = 255;
     int xStep = 0;
     int yStep = 0;
@@ -67,6 +69,7 @@ public:
     }
     // Where a layer lands on the output frame now.
     QRect layerRect(const CompositorLayer& layer) const;
+    QRect shownPart(const CompositorLayer& layer, QSize picture) const;
 
     // Composes the next frame; the events are those raised by this frame.
     // Without `advanceLayers` moving pictures and sequences stay where they are.

@@ -1,5 +1,6 @@
 // The live views panel.
 #include "LiveFixture.h"
+#include "live/StyleButton.h"
 #include "live/frmMontages.h"
 
 #include <QCheckBox>

@@ -115,16 +115,40 @@ TEST(Compositor, VideoRectAndLayerRectPlaceTheirPictures)
     out.compositor.setVideoRect(QRect(50, 0, 50, 40));
     out.compositor.setMainFrame(filled(50, 40, Qt::blue).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     CompositorLayer& layer = out.picture(11, filled(10, 10, Qt::red), 0, 0);
-    // 10,10 20x20 given in a 50x40 frame: doubled on the 100x80 output.
-    layer.position = QPointF(10, 10);
-    layer.size = QSize(20, 20);
-    layer.reference = QSize(50, 40);
+    // The rectangle is in output pixels; a source the size of the frame shows the whole picture.
+    layer.position = QPointF(20, 20);
+    layer.size = QSize(40, 40);
+    layer.reference = QSize(100, 80);
     const QImage& frame = out.compositor.compose();
     EXPECT_EQ(at(frame, 10, 10), QColor(Qt::black)); // outside the video rectangle
     EXPECT_EQ(at(frame, 70, 10), QColor(Qt::blue));
     EXPECT_EQ(at(frame, 21, 21), QColor(Qt::red));
     EXPECT_EQ(at(frame, 59, 59), QColor(Qt::red));
     EXPECT_EQ(at(frame, 61, 61), QColor(Qt::black));
+}
+
+// A source size smaller than the frame shows that much of the picture's
+// centre (the crop montages, the centre block, the half-size clip sources).
+TEST(Compositor, SourceSizeShowsTheCentreOfThePicture)
+{
+    QImage stripes(40, 10, QImage::Format_RGB32);
+    const QColor colours[4] { Qt::red, Qt::green, Qt::blue, Qt::yellow };
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 10; ++y)
+            stripes.setPixelColor(x, y, colours[x / 10]);
+    const auto shown = [&](QSize source) {
+        Output out;
+        CompositorLayer& layer = out.picture(11, stripes, 0, 0);
+        layer.size = QSize(100, 80);
+        layer.reference = source;
+        const QImage& frame = out.compositor.compose();
+        return QList<QColor> { at(frame, 5, 40), at(frame, 45, 40), at(frame, 55, 40), at(frame, 95, 40) };
+    };
+    EXPECT_EQ(shown(QSize(0, 0)), QList<QColor>({ Qt::red, Qt::green, Qt::blue, Qt::yellow }));
+    EXPECT_EQ(shown(QSize(100, 80)), QList<QColor>({ Qt::red, Qt::green, Qt::blue, Qt::yellow }));
+    EXPECT_EQ(shown(QSize(50, 80)), QList<QColor>({ Qt::green, Qt::green, Qt::blue, Qt::blue }));
+    // A source wider than the frame shows the whole picture, not beyond it.
+    EXPECT_EQ(shown(QSize(300, 80)).first(), QColor(Qt::red));
 }
 
 TEST(CadmerPlayerLayers, TextLayerDrawsInItsColourAndEmptyTextClears)

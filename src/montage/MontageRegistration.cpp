@@ -1,0 +1,16 @@
+#include "montage/MontageRegistration.h"
+
+#include "core/Forms.h"
+#include "live/frmMontages.h"
+#include "montage/MontagePress.h"
+#include "montage/frmCustomLayout.h"
+
+void registerMontageAtStartUp()
+{
+    frmMontages::setLayoutPress(pressLayoutButton);
+    Forms::registerWindow(frmCustomLayout::WindowName, [] {
+        auto* window = new frmCustomLayout;
+        window->Form_Load();
+        return window;
+    });
+}
