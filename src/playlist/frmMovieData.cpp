@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -108,6 +109,8 @@ frmMovieData::frmMovieData()
 frmMovieData::~frmMovieData()
 {
     Session.OperatorWindowLoaded = 0;
+    // The grid's events stop reaching handlers of a window being taken down.
+    delete m_gridEvents;
     // The preview player owns its picture widget, which sits among ours:
     // it goes first so that the widget is not deleted twice.
     delete CadmerLoad;
@@ -176,14 +179,22 @@ void frmMovieData::buildControls()
     FlexGModel = new PlaylistModel(FlexG);
     FlexG->setModel(FlexGModel);
     FlexG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FlexG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FlexG->setSelectionMode(QAbstractItemView::ContiguousSelection);
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The column widths are the grid's own, made for a small sans-serif face:
     // with the desktop's larger default the start times would be cut.
     FlexG->setFont(QFont(QStringLiteral("Arial"), 8));
     FlexG->verticalHeader()->hide();
     FlexG->verticalHeader()->setDefaultSectionSize(20);
-    pl->addWidget(FlexG, 1);
+    auto* gridRow = new QHBoxLayout;
+    pl->addLayout(gridRow, 1);
+    gridRow->addWidget(FlexG, 1);
+    buildGridCommands(Picture7);
+    auto* arrows = new QVBoxLayout;
+    gridRow->addLayout(arrows);
+    arrows->addWidget(UpDown4Up);
+    arrows->addWidget(UpDown4Down);
+    arrows->addStretch();
 
     auto* preview = new QHBoxLayout;
     pl->addLayout(preview);
@@ -228,8 +239,10 @@ void frmMovieData::buildControls()
     cmdSave = button("cmdSave", "Save", Picture7, edit);
     cmdRestore = button("cmdRestore", "Restore", Picture7, edit);
     cmdNewPL = button("cmdNewPL", "Offline", Picture7, edit);
+    Command37 = button("Command37", "Save As", Picture7, edit);
     CommandLoad = button("CommandLoad", "Open", Picture7, edit);
     cmdClear = button("cmdClear", "Clear", Picture7, edit);
+    Command9 = button("Command9", "Delete", Picture7, edit);
     Command29 = button("Command29", "Align to System Time", Picture7, edit);
     Command43 = button("Command43", "Time based", Picture7, edit);
     Command43->hide();
@@ -557,6 +570,8 @@ void frmMovieData::connectHandlers()
         CadmerLoad->setPosition(1);
         if (PreviewListIndex >= 0) FileForTab[PreviewListIndex]->setEnabled(true);
     });
+    connectGrid();
+    connectListCommands();
     ReplyRoutes::setYesNo("11", [](qint32&) {
         if (frmMovieData* w = loaded()) w->GA11();
     });

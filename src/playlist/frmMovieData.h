@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PlaylistModel.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -15,6 +18,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
+class QToolButton;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -59,6 +65,41 @@ public:
     void txtStartTime_LostFocus();
     void cmdSetTime_Click();
     void mnuFixTime_Click();
+
+    // Grid selection, clipboard and keys. Rows as the program counts them.
+    void FlexG_MouseDown(Qt::MouseButton button, int row, int column, const QPoint& globalPos);
+    void FlexG_MouseUp(int row);
+    void FlexG_Click(int row);
+    void FlexG_EnterCell(int row);
+    // True when the key was one of the grid's commands.
+    bool FlexG_KeyDown(int keyCode, int shift);
+    void CopySelection();
+    void PasteAdd();
+    void PasteInsert();
+    void DeleteRows();
+    void EditEntryTag();
+    void EditEntryMarks();
+    void UpDown4_DownClick();
+    void UpDown4_UpClick();
+    // List files and list commands.
+    void CD7(const QString& path);
+    void CD8(const QString& path);
+    void CD82(const QString& path);
+    void OpenToClipBoard(const QString& path);
+    void GAExit8();
+    void ClearThisPlayList();
+    void cmdClear_Click();
+    void cmdExit_Click();
+    void Command37_Click();
+    void CommandLoad_Click();
+    void cmdNewPL_Click();
+    void RenameEntryMediaFile();
+    // The answer to the rename question: the new name without extension.
+    void RenameEntryMediaFileTo(const QString& answer);
+    // Entry marks.
+    void MarkComingUp();
+    void MarkVideoBar();
+    void RemoveMarkings();
 
     // Library.
     void LoadCategories();
@@ -109,6 +150,12 @@ public:
     double SecondsToProgStart = 0;
     qint16 LogoBoxesArmed = 0;
     int PreviewListIndex = -1;
+    // The row last clicked or entered (0: none); the mark commands work on it.
+    qint16 HOTRECORD = 0;
+    // Which grid the mouse wheel scrolls: 0 the playlist grid.
+    int WheelGrid = 0;
+    // The copy buffer: whole rows with their Time and File colours.
+    QList<PlaylistModel::Row> GridCopy;
 
     // Controls.
     QTabWidget* SSTab2 = nullptr;
@@ -116,6 +163,15 @@ public:
     QWidget *Picture6 = nullptr, *Picture7 = nullptr, *picOnlineChanges = nullptr, *Picture19 = nullptr;
     QTableView* FlexG = nullptr;
     PlaylistModel* FlexGModel = nullptr; // the rows FlexG shows
+    // The selected row range: the row last clicked or entered, and the row the
+    // mouse was released on.
+    QLabel *LabelFrom = nullptr, *LabelTo = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction *mnuCopy = nullptr, *mnuPasteAdd = nullptr, *mnuPasteInsert = nullptr, *mnuCopy2File = nullptr,
+            *mnuAddFromFile = nullptr, *mnuInsertFromFile = nullptr, *mnuFixTime = nullptr,
+            *mnuShowComing = nullptr, *mnuvdoBar = nullptr, *mnuRemov = nullptr, *mnuInstruction = nullptr;
+    QPushButton* Command9 = nullptr; // "Delete"
+    QToolButton *UpDown4Up = nullptr, *UpDown4Down = nullptr;
     std::array<QListWidget*, 13> FileForTab {};
     QComboBox* Combo1 = nullptr;
     QLabel* LabelMessage = nullptr;
@@ -141,7 +197,8 @@ public:
     QPushButton *cmdAdd = nullptr, *CmdIns = nullptr, *cmdMIMO = nullptr, *cmdMultiple = nullptr,
                 *cmdBlank = nullptr, *cmdLive = nullptr;
     QPushButton *cmdSave = nullptr, *cmdRestore = nullptr, *cmdNewPL = nullptr, *cmdRecalculate = nullptr,
-                *cmdSetTime = nullptr, *cmdResetTimer = nullptr, *CommandLoad = nullptr, *cmdClear = nullptr;
+                *cmdSetTime = nullptr, *cmdResetTimer = nullptr, *CommandLoad = nullptr, *cmdClear = nullptr,
+                *Command37 = nullptr;
     QPushButton *cmdRefresh = nullptr, *cmdViewAllFormats = nullptr, *Command16 = nullptr,
                 *cmdPlayViewLoadedFile = nullptr;
     QPushButton *Command12 = nullptr, *Command20 = nullptr, *Command21 = nullptr, *Command22 = nullptr,
@@ -163,6 +220,16 @@ private:
     void buildLibrary(QWidget* page);
     void buildSessionPanel();
     void connectHandlers();
+    void buildGridCommands(QWidget* page);
+    void connectGrid();
+    void connectListCommands();
+    // The selection labels in order; false when it starts at the heading row.
+    bool orderedSelection(int& first, int& last);
+    int currentRow() const;
+    void setMarks(const char* vdot, const char* comt, const QColor& colour);
+    void SaveFromClipBoard(const QString& path);
+    // Hides the window, and unloads it unless a session needs it; then the main menu.
+    void leave();
     void Form_Load();
     void applyEditionLayout();
     void reportLoadError(int number, const QString& text);
@@ -189,9 +256,16 @@ private:
     void checkpoint(const QString& label);
     void setAddInsertEnabled(bool enabled);
 
+    QObject* m_gridEvents = nullptr; // the grid's key and mouse filter
     std::unique_ptr<OutputWindow> m_output;
     OperatorLivePanels* m_livePanels = nullptr; // a child widget of the window's pages
     QString m_chromaExtension;
+    // The entry the rename question is about: its row, old name and folder.
+    struct RenameRequest {
+        int row = 0;
+        int cat = 0;
+        QString oldName, folder;
+    } m_rename;
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.
     bool m_playlistUnreadable = false;
