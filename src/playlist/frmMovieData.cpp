@@ -257,9 +257,9 @@ void frmMovieData::buildControls()
     for (auto [slot, name, caption] : std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
              { &cmdPause, "cmdPause", "Pause" }, { &cmdMovieName, "cmdMovieName", "Movie Name" },
              { &cmdPIP, "cmdPIP", "PIP" }, { &cmdRandomFillers, "cmdRandomFillers", "Fillers" },
-             { &cmdNextVideo, "cmdNextVideo", "Next" }, { &cmdRewind1, "cmdRewind1", "<< 15" },
+             { &cmdNextVideo, "cmdNextVideo", "Next" }, { &cmdRewind1, "cmdRewind1", "Rewind" },
              { &cmdComingUpBar, "cmdComingUpBar", "Coming Up" },
-             { &cmdConnectRemote, "cmdConnectRemote", "Remote" }, { &cmdForward, "cmdForward", "15 >>" },
+             { &cmdConnectRemote, "cmdConnectRemote", "Connect" }, { &cmdForward, "cmdForward", "Forward" },
              { &Command12, "Command12", "Live Views" } }) {
         *slot = button(name, caption, picOnlineChanges);
         online->addWidget(*slot, n / 5, n % 5);
@@ -572,6 +572,7 @@ void frmMovieData::connectHandlers()
     });
     connectGrid();
     connectListCommands();
+    connectTransport();
     ReplyRoutes::setYesNo("11", [](qint32&) {
         if (frmMovieData* w = loaded()) w->GA11();
     });

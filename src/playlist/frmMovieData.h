@@ -101,6 +101,22 @@ public:
     void MarkVideoBar();
     void RemoveMarkings();
 
+    // On-air transport and output tools.
+    void cmdPause_Click();
+    void cmdNextVideo_Click();
+    void cmdRewind1_Click();
+    void cmdForward_Click();
+    void cmdConnectRemote_Click();
+    void cmdMonitor_Click();
+    void cmdStream_Click();
+    void Command12_Click();
+    // Puts the main video into its rectangle on the output.
+    void SetAspectRatio();
+    // 1 after Pause, 0 while the entry plays.
+    qint16 FilmPaused = 0;
+    // The output frame's width over its height, as the last SetAspectRatio found it.
+    double FrameAspectRatio = 0;
+
     // Library.
     void LoadCategories();
     void LoadExtraCategoriesIfAny();
@@ -223,6 +239,8 @@ private:
     void buildGridCommands(QWidget* page);
     void connectGrid();
     void connectListCommands();
+    void connectTransport();
+    void pressOutputKey(int keyCode);
     // The selection labels in order; false when it starts at the heading row.
     bool orderedSelection(int& first, int& last);
     int currentRow() const;
