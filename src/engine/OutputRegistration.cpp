@@ -60,6 +60,7 @@ public:
     }
     void SetHideLogoForThisSession(int, int) override { }
     void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
+    void showMagicBarsNow() override { Links::call(&OverlaysLink::showMagicBarsNow); }
     void Form_KeyDown(int keyCode) override
     {
         if (m_window) m_window->Form_KeyDown(keyCode, 0);

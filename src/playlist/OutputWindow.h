@@ -30,6 +30,8 @@ public:
     virtual void EnableLogos() = 0;
     // The output window's operator keys (a key code, as its key handler takes it).
     virtual void Form_KeyDown(int /*keyCode*/) { }
+    // The magic bars on air at their saved places.
+    virtual void showMagicBarsNow() { }
 };
 
 namespace OutputWindows {

@@ -214,6 +214,12 @@ void frmMovieData::buildControls()
     PicSwf = panel("PicSwf", Picture7);
     PicSwf->hide();
     preview->addWidget(PicSwf);
+    buildMagicBars();
+    auto* bars = new QVBoxLayout;
+    preview->addLayout(bars);
+    bars->addWidget(Command14);
+    bars->addWidget(Command6);
+    bars->addStretch();
 
     auto* item = new QVBoxLayout;
     preview->addLayout(item, 1);
@@ -243,6 +249,8 @@ void frmMovieData::buildControls()
     CommandLoad = button("CommandLoad", "Open", Picture7, edit);
     cmdClear = button("cmdClear", "Clear", Picture7, edit);
     Command9 = button("Command9", "Delete", Picture7, edit);
+    CmdComingUp = button("CmdComingUp", "Coming Up", Picture7, edit);
+    buildComingUp();
     Command29 = button("Command29", "Align to System Time", Picture7, edit);
     Command43 = button("Command43", "Time based", Picture7, edit);
     Command43->hide();
@@ -272,6 +280,9 @@ void frmMovieData::buildControls()
     }
     PictureMP3 = panel("PictureMP3", picOnlineChanges);
     online->addWidget(PictureMP3, 3, 0);
+    buildPreviews();
+    edit->addWidget(Command4);
+    edit->addWidget(chkPlayWithVolume);
     for (int i = 0; i < 4; ++i) {
         Line[i] = panel(QString("Line%1").arg(i + 1), this);
         Line[i]->hide();
@@ -414,6 +425,8 @@ void frmMovieData::Form_Load()
     OperatorPanels::buildAll(*this);
 
     Session.OperatorWindowLoaded = -1;
+    placeMagicBars();
+    fillMusicList();
     txtStartTime->setText(Settings.run.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
                                                                : Settings.run.FirstItemPlayTime);
     lblProgTo->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));

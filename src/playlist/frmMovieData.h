@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlaylistModel.h"
+#include "platform/AudioPreview.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class Cadmer;
+class FlashMovie;
 class OperatorLivePanels;
 class OutputWindow;
 class PlaylistModel;
@@ -116,6 +118,28 @@ public:
     qint16 FilmPaused = 0;
     // The output frame's width over its height, as the last SetAspectRatio found it.
     double FrameAspectRatio = 0;
+
+    // Coming-up entry.
+    void CmdComingUp_Click();
+    void ListCUDates_Click(int row);
+    // Magic bars: `which` 1 the upper bar, 2 the lower one; y inside the bar
+    // or the preview box.
+    void picMagicBar_MouseDown(int which, int y);
+    void Picture2_DragDrop(int x, int y);
+    void Command14_Click(); // Reset
+    void Command6_Click(); // Save
+    void ConvertMagicBarValuesToProportionsAndPut();
+
+    // Previews and entry instructions.
+    void fileMP3_Click();
+    void Command40_Click(); // music: play from the start
+    void Command23_Click(); // music: stop
+    void cmdPlayViewLoadedFile_Click();
+    void Command4_Click();
+    void SoundCheck();
+    void SetVideoInstru();
+    // The mpv options of the music player (tests run it without sound).
+    static AudioPreview::Options AudioPreviewOptions;
 
     // Library.
     void LoadCategories();
@@ -226,6 +250,15 @@ public:
     std::array<QPushButton*, 4> cmdStart {};
     std::array<QPushButton*, 4> cmdInputSet {};
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+    QPushButton* CmdComingUp = nullptr;
+    FlashMovie* ShockwaveFlash1 = nullptr; // the coming-up animation
+    QListWidget* ListCUDates = nullptr;
+    QWidget *picMagicBar = nullptr, *picMagicBar2 = nullptr;
+    QPushButton *Command14 = nullptr, *Command6 = nullptr;
+    QListWidget* fileMP3 = nullptr;
+    AudioPreview* ActiveMovieMP3 = nullptr; // made at the first choice of a file
+    QPushButton *Command40 = nullptr, *Command23 = nullptr, *Command4 = nullptr;
+    QCheckBox* chkPlayWithVolume = nullptr;
     Cadmer* CadmerLoad = nullptr;
 
 private:
@@ -240,6 +273,11 @@ private:
     void connectGrid();
     void connectListCommands();
     void connectTransport();
+    void buildComingUp();
+    void buildMagicBars();
+    void placeMagicBars();
+    void buildPreviews();
+    void fillMusicList();
     void pressOutputKey(int keyCode);
     // The selection labels in order; false when it starts at the heading row.
     bool orderedSelection(int& first, int& last);
@@ -274,6 +312,9 @@ private:
     void checkpoint(const QString& label);
     void setAddInsertEnabled(bool enabled);
 
+    QString MagicBarTopText[2]; // the upper and lower bar's top as text
+    int MagicBarGrabY = 0;
+    int MagicBarDragged = 0;
     QObject* m_gridEvents = nullptr; // the grid's key and mouse filter
     std::unique_ptr<OutputWindow> m_output;
     OperatorLivePanels* m_livePanels = nullptr; // a child widget of the window's pages
