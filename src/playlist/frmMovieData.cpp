@@ -264,7 +264,7 @@ void frmMovieData::buildControls()
     int n = 0;
     for (auto [slot, name, caption] : std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
              { &cmdPause, "cmdPause", "Pause" }, { &cmdMovieName, "cmdMovieName", "Movie Name" },
-             { &cmdPIP, "cmdPIP", "PIP" }, { &cmdRandomFillers, "cmdRandomFillers", "Fillers" },
+             { &cmdPIP, "cmdPIP", "PIP" }, { &cmdRandomFillers, "cmdRandomFillers", "Random" },
              { &cmdNextVideo, "cmdNextVideo", "Next" }, { &cmdRewind1, "cmdRewind1", "Rewind" },
              { &cmdComingUpBar, "cmdComingUpBar", "Coming Up" },
              { &cmdConnectRemote, "cmdConnectRemote", "Connect" }, { &cmdForward, "cmdForward", "Forward" },
@@ -290,6 +290,7 @@ void frmMovieData::buildControls()
 
     buildLibrary(SSTab1);
     buildSessionPanel();
+    buildEditorButtons();
     top->addWidget(Picture10);
 
     PictureShield = panel("PictureShield", this);
@@ -586,6 +587,7 @@ void frmMovieData::connectHandlers()
     connectGrid();
     connectListCommands();
     connectTransport();
+    connectEditorButtons();
     ReplyRoutes::setYesNo("11", [](qint32&) {
         if (frmMovieData* w = loaded()) w->GA11();
     });

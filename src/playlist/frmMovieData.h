@@ -92,8 +92,6 @@ public:
     void ClearThisPlayList();
     void cmdClear_Click();
     void cmdExit_Click();
-    void Command37_Click();
-    void CommandLoad_Click();
     void cmdNewPL_Click();
     void RenameEntryMediaFile();
     // The answer to the rename question: the new name without extension.
@@ -255,6 +253,9 @@ public:
     QListWidget* ListCUDates = nullptr;
     QWidget *picMagicBar = nullptr, *picMagicBar2 = nullptr;
     QPushButton *Command14 = nullptr, *Command6 = nullptr;
+    QPushButton *Command5 = nullptr, *cmdSetInfoLines = nullptr, *cmdSetBNEws = nullptr, *Command7 = nullptr,
+                *cmdSetWeather = nullptr, *cmdSetLogos = nullptr, *cmdSetPositions = nullptr,
+                *cmdShortCuts = nullptr, *Command2 = nullptr;
     QListWidget* fileMP3 = nullptr;
     AudioPreview* ActiveMovieMP3 = nullptr; // made at the first choice of a file
     QPushButton *Command40 = nullptr, *Command23 = nullptr, *Command4 = nullptr;
@@ -277,6 +278,8 @@ private:
     void buildMagicBars();
     void placeMagicBars();
     void buildPreviews();
+    void buildEditorButtons();
+    void connectEditorButtons();
     void fillMusicList();
     void pressOutputKey(int keyCode);
     // The selection labels in order; false when it starts at the heading row.

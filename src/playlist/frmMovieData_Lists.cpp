@@ -78,8 +78,6 @@ void frmMovieData::connectListCommands()
         [] { SharedHelpers::ShowBrowse("Select Playlist File", "*.ref", "8"); });
     ErrorTrap::connect(cmdClear, &QPushButton::clicked, this, message, [this] { cmdClear_Click(); });
     ErrorTrap::connect(cmdExit, &QPushButton::clicked, this, message, [this] { cmdExit_Click(); });
-    ErrorTrap::connect(Command37, &QPushButton::clicked, this, message, [this] { Command37_Click(); });
-    ErrorTrap::connect(CommandLoad, &QPushButton::clicked, this, message, [this] { CommandLoad_Click(); });
     ErrorTrap::connect(cmdNewPL, &QPushButton::clicked, this, message, [this] { cmdNewPL_Click(); });
 }
 
@@ -250,16 +248,6 @@ void frmMovieData::leave()
     }
     showMainWindow();
 }
-
-void frmMovieData::Command37_Click()
-{
-    QWidget* save = Forms::load("frmTBPLSave", "Save List");
-    if (auto* name = save->findChild<QLineEdit*>("Text1"); name && lblSelectedfile_Caption.size() >= 4)
-        name->setText(lblSelectedfile_Caption.left(lblSelectedfile_Caption.size() - 4));
-    save->show();
-}
-
-void frmMovieData::CommandLoad_Click() { Forms::show("frmTBPLOpen", "Open List"); }
 
 // The offline editor is not part of this program: the button only keeps the
 // current playlist from being saved over.

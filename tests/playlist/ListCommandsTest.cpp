@@ -201,14 +201,3 @@ TEST_F(ListCommandsTest, ClearAndExitAskFirstAndKeepTheWindowWhileASessionRuns)
     EXPECT_FALSE(on.isVisible());
     on.cmdStopSession_Click();
 }
-
-TEST_F(ListCommandsTest, NamedListButtonsOpenTheirWindowsAndOfflineOnlyStopsSaving)
-{
-    frmMovieData& w = listOf(threeEntries());
-    w.Command37->click();
-    EXPECT_NE(Forms::find<QWidget>("frmTBPLSave"), nullptr);
-    w.CommandLoad->click();
-    EXPECT_NE(Forms::find<QWidget>("frmTBPLOpen"), nullptr);
-    w.cmdNewPL->click();
-    EXPECT_FALSE(w.cmdSave->isEnabled());
-}

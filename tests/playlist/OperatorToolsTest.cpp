@@ -2,6 +2,7 @@
 #include "OperatorWindowFixture.h"
 #include "core/Forms.h"
 #include "platform/FlashMovie.h"
+#include "platform/SharedHelpers.h"
 #include "platform/ProfileFile.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/PlaylistGrid.h"
@@ -234,4 +235,47 @@ TEST_F(OperatorToolsTest, MusicListPlaysFromTheDataFoldersMp3Folder)
     EXPECT_FALSE(w.ActiveMovieMP3->isVisible());
     w.Command23->click();
     EXPECT_EQ(w.ActiveMovieMP3->CurrentState(), AudioPreview::Stopped);
+}
+
+TEST_F(OperatorToolsTest, EditorButtonsOpenTheirWindowsModeless)
+{
+    frmMovieData& w = window();
+    const QList<std::pair<QPushButton*, QString>> buttons {
+        { w.Command5, "frmScriptsForEdit" }, { w.cmdSetInfoLines, "frmNewsRelevant" },
+        { w.cmdSetBNEws, "frmNewsRelevant" }, { w.Command7, "frmNewsRelevant" },
+        { w.cmdSetWeather, "frmWeather" }, { w.cmdSetLogos, "frmChannelLogos" },
+        { w.cmdSetPositions, "frmPositioning2007" }, { w.cmdRandomFillers, "frmRandomList" },
+        { w.cmdShortCuts, "frmToolsGoto" }, { w.Command2, "frmTelePromter" }, { w.Command21, "frmAMovieWiz" },
+    };
+    for (const auto& [button, name] : buttons) {
+        SCOPED_TRACE(name.toStdString());
+        Forms::unload(name);
+        button->setEnabled(true);
+        button->click();
+        QWidget* opened = Forms::find<QWidget>(name);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_FALSE(opened->isModal());
+    }
+
+    // The score buttons want the channel on air.
+    for (QPushButton* cricket : { w.cmdCricketScores2, w.Command22 }) {
+        cricket->setEnabled(true);
+        cricket->click();
+        EXPECT_EQ(MessageSink::shown().last(), "For Direct Cricket Scores, Start the Channel First");
+        EXPECT_EQ(Forms::find<QWidget>("frmDirectCricketScores"), nullptr);
+    }
+    w.cmdFootBall->setEnabled(true);
+    w.cmdFootBall->click();
+    EXPECT_EQ(MessageSink::shown().last(), "For Direct FootBall Scores, Start the Channel First");
+    Session.OnAirFlag = 1;
+    w.Command22->click();
+    EXPECT_NE(Forms::find<QWidget>("frmDirectCricketScores"), nullptr);
+
+    // Align to System Time asks first; Offline only keeps the list from being saved.
+    w.Command29->click();
+    EXPECT_EQ(DialogHost::lastYesNo().code, "11");
+    EXPECT_EQ(DialogHost::lastYesNo().text, "All entries of Past Playtime will be deleted...\r\nContinue Anyway?");
+    w.cmdNewPL->click();
+    EXPECT_FALSE(w.cmdSave->isEnabled());
 }
