@@ -55,6 +55,10 @@ private:
     {
         QTableView* grid = m_window.FlexG;
         switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            // The resolution label: the window at its design height.
+            if (watched == m_window.Label5) m_window.resize(m_window.width(), 10425 / 15);
+            return false;
         case QEvent::KeyPress:
             if (watched != grid) return false;
             return m_window.FlexG_KeyDown(
@@ -135,6 +139,7 @@ void frmMovieData::connectGrid()
     m_gridEvents = events;
     FlexG->installEventFilter(events);
     FlexG->viewport()->installEventFilter(events);
+    Label5->installEventFilter(events);
     ErrorTrap::connect(FlexG->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         "Error in the Playlist Grid FLXG", [this, events](const QModelIndex& current) {
             if (!events->mouseHeld()) FlexG_EnterCell(current.row() + 1);
