@@ -6,9 +6,7 @@
 #include "engine/OutputRegistration.h"
 #include "live/LiveRegistration.h"
 #include "overlays/OverlaysRegistration.h"
-#include "platform/CadmerPlayer.h"
 #include "platform/DiagnosticLog.h"
-#include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
@@ -58,9 +56,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
-    // The real player control for every window that asks for one, and the
-    // windows of later subsystems that the menu and the operator window open.
-    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    // The windows of later subsystems that the menu and the operator window open.
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
     registerOverlaysAtStartUp();

@@ -8,7 +8,6 @@
 #include "ScrollBandLink.h"
 #include "frmPlay.h"
 #include "platform/Cadmer.h"
-#include "platform/CadmerDouble.h"
 #include "playlist/OperatorLivePanels.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
@@ -158,10 +157,6 @@ public:
 void registerOutputWindow()
 {
     OutputWindows::setFactory([] { return std::make_unique<PlayOutputWindow>(); });
-    OutputWindows::setDeletePowerOffVideos([] {
-        // The queue steps without a loaded output window: no player is touched.
-        frmPlay idle(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
-        DeletePowerOffVideos(idle.queue(), TimeText::now());
-    });
+    OutputWindows::setDeletePowerOffVideos([] { DeletePowerOffVideos(TimeText::now()); });
     Links::install<OperatorLink>(std::make_unique<OperatorSession>());
 }
