@@ -6,27 +6,18 @@
 #include "engine/QueueFile.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
+#include "platform/Players.h"
+#include "support/DoublePlayers.h"
+#include "support/MediaClip.h"
+#include "support/ServeUntil.h"
 #include "playlist/OperatorWindowFixture.h"
 #include "playlist/OutputWindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 15000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 void serveFor(int ms)
 {
@@ -49,16 +40,8 @@ protected:
     {
         OperatorWindowTest::TearDown();
         OutputWindows::setFactory({});
-        Players::setFactory({});
+        useDoublePlayers();
         Links::resetAll();
-    }
-
-    void makeClip(const QString& name, int seconds)
-    {
-        const QString duration = QString::number(seconds);
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration,
-                "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", local("Media/Movies/" + name) });
     }
 };
 
@@ -68,13 +51,13 @@ TEST_F(TransportEndToEnd, NextStartsTheSecondEntryAndPauseStopsAndRestartsIt)
 {
     QList<PlaylistEntry> entries;
     for (const char* clip : { "one.mp4", "two.mp4", "three.mp4" }) {
-        makeClip(clip, 6);
+        ASSERT_TRUE(makeClip(local(QString("Media/Movies/") + clip), { .seconds = 6, .tone = false }));
         entries.append({ "07/03/2026 10:00:00", clip, 6, 1, 0, 0, 0, 0, 0, "", "" });
     }
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", entries);
     frmMovieData& w = window();
     // The library preview stays the recording double; the output gets the real player.
-    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    Players::setFactory({});
     w.Check1->setChecked(true);
     w.cmdStartPlaylist->click();
     ASSERT_NE(w.outputWindow(), nullptr);
