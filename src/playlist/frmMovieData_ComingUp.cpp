@@ -28,7 +28,8 @@ void frmMovieData::CmdComingUp_Click()
     if (timeBased) {
         ListCUDates->clear();
         for (int day = 0; day < DatesOffered; ++day)
-            ListCUDates->addItem(QLocale::c().toString(today.addDays(day), QStringLiteral("ddd ")) + dashedDate(today.addDays(day)));
+            ListCUDates->addItem(QLocale::c().toString(today.addDays(day), QStringLiteral("ddd "))
+                + dashedDate(today.addDays(day)));
         ListCUDates->show();
     }
     hotcat = ComingUpCategory;
@@ -43,7 +44,8 @@ void frmMovieData::CmdComingUp_Click()
 
 void frmMovieData::ListCUDates_Click(int row)
 {
-    if (QListWidgetItem* item = ListCUDates->item(row)) lblSelectedfile_Caption = ComingUpList + " " + item->text().right(10);
+    if (QListWidgetItem* item = ListCUDates->item(row))
+        lblSelectedfile_Caption = ComingUpList + " " + item->text().right(10);
 }
 
 void frmMovieData::buildComingUp()
@@ -58,7 +60,8 @@ void frmMovieData::buildComingUp()
     ListCUDates->setMinimumWidth(2000 / 15);
     ListCUDates->hide();
     box->addWidget(ListCUDates);
-    ErrorTrap::connect(CmdComingUp, &QPushButton::clicked, this, "Error in Coming Up CMUP", [this] { CmdComingUp_Click(); });
+    ErrorTrap::connect(
+        CmdComingUp, &QPushButton::clicked, this, "Error in Coming Up CMUP", [this] { CmdComingUp_Click(); });
     ErrorTrap::connect(ListCUDates, &QListWidget::currentRowChanged, this, "Error in Coming Up CMUP",
         [this](int row) { ListCUDates_Click(row); });
 }

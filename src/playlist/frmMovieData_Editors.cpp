@@ -18,7 +18,8 @@ namespace {
 // The news settings window at one of its pages.
 QWidget* newsSettingsAt(int page)
 {
-    QWidget* news = Forms::load(MenuTargets::windowName(MenuTargets::Target::NewsSettings), "News Based Items");
+    QWidget* news
+        = Forms::load(MenuTargets::windowName(MenuTargets::Target::NewsSettings), "News Based Items");
     if (auto* pages = news->findChild<QTabWidget*>("SSTab1")) pages->setCurrentIndex(page);
     return news;
 }
@@ -39,11 +40,13 @@ void frmMovieData::buildEditorButtons()
 {
     auto* online = static_cast<QGridLayout*>(picOnlineChanges->layout());
     int n = 0;
-    for (auto [slot, name, caption] : std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
-             { &Command5, "Command5", "Set" }, { &cmdSetInfoLines, "cmdSetInfoLines", "Set" },
-             { &cmdSetBNEws, "cmdSetBNEws", "Set" }, { &Command7, "Command7", "Captions" },
-             { &cmdSetWeather, "cmdSetWeather", "Set" }, { &cmdSetLogos, "cmdSetLogos", "Set" },
-             { &cmdSetPositions, "cmdSetPositions", "Positions" }, { &cmdShortCuts, "cmdShortCuts", "Short Cuts" } }) {
+    for (auto [slot, name, caption] :
+        std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
+            { &Command5, "Command5", "Set" }, { &cmdSetInfoLines, "cmdSetInfoLines", "Set" },
+            { &cmdSetBNEws, "cmdSetBNEws", "Set" }, { &Command7, "Command7", "Captions" },
+            { &cmdSetWeather, "cmdSetWeather", "Set" }, { &cmdSetLogos, "cmdSetLogos", "Set" },
+            { &cmdSetPositions, "cmdSetPositions", "Positions" },
+            { &cmdShortCuts, "cmdShortCuts", "Short Cuts" } }) {
         *slot = new QPushButton(caption, picOnlineChanges);
         (*slot)->setObjectName(name);
         online->addWidget(*slot, 4 + n / 4, n % 4);
@@ -82,16 +85,19 @@ void frmMovieData::connectEditorButtons()
     on(cmdSetPositions, [] { Forms::load("frmPositioning2007", "Positioning")->show(); });
     on(cmdRandomFillers, [] { Forms::show("frmRandomList", "Random Fillers"); });
     on(cmdShortCuts, [] { Forms::show("frmToolsGoto", "Short Cuts"); });
-    on(cmdCricketScores2, [] { showWhenOnAir("frmDirectCricketScores", "Direct Cricket Scores", CricketOffAir); });
+    on(cmdCricketScores2,
+        [] { showWhenOnAir("frmDirectCricketScores", "Direct Cricket Scores", CricketOffAir); });
     on(Command22, [] { showWhenOnAir("frmDirectCricketScores", "Direct Cricket Scores", CricketOffAir); });
     // There is no football score window: on air the button opens nothing.
     on(cmdFootBall, [] {
-        if (Session.OnAirFlag == 0) SharedHelpers::ShowMessage("For Direct FootBall Scores, Start the Channel First");
+        if (Session.OnAirFlag == 0)
+            SharedHelpers::ShowMessage("For Direct FootBall Scores, Start the Channel First");
     });
     on(Command2, [] { Forms::show("frmTelePromter", "Teleprompter"); });
     on(Command21, [] { Forms::show("frmAMovieWiz", "Movie Wizard"); });
     on(Command29, [] {
-        SharedHelpers::ShowYesNo("Clear!", "All entries of Past Playtime will be deleted...\r\nContinue Anyway?", "11");
+        SharedHelpers::ShowYesNo(
+            "Clear!", "All entries of Past Playtime will be deleted...\r\nContinue Anyway?", "11");
     });
     Screenshot::attach(Picture10, QStringLiteral("\\QD-moviedata"));
 }

@@ -61,8 +61,7 @@ private:
             return false;
         case QEvent::KeyPress:
             if (watched != grid) return false;
-            return m_window.FlexG_KeyDown(
-                VirtualKey::fromQt(static_cast<QKeyEvent*>(event)->key()), 0);
+            return m_window.FlexG_KeyDown(VirtualKey::fromQt(static_cast<QKeyEvent*>(event)->key()), 0);
         case QEvent::MouseButtonPress: {
             if (watched != grid->viewport()) return false;
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -156,13 +155,18 @@ void frmMovieData::connectGrid()
     for (auto [action, handler] : actions)
         ErrorTrap::connect(action, &QAction::triggered, this, "Error in the Playlist Grid FLXG",
             [this, handler = handler] { (this->*handler)(); });
-    ErrorTrap::connect(Command9, &QPushButton::clicked, this, "Error when Deleting DELR", [this] { DeleteRows(); });
-    ErrorTrap::connect(UpDown4Up, &QToolButton::clicked, this, "Error when Moving UPDN", [this] { UpDown4_UpClick(); });
+    ErrorTrap::connect(
+        Command9, &QPushButton::clicked, this, "Error when Deleting DELR", [this] { DeleteRows(); });
+    ErrorTrap::connect(
+        UpDown4Up, &QToolButton::clicked, this, "Error when Moving UPDN", [this] { UpDown4_UpClick(); });
     ErrorTrap::connect(
         UpDown4Down, &QToolButton::clicked, this, "Error when Moving UPDN", [this] { UpDown4_DownClick(); });
 }
 
-int frmMovieData::currentRow() const { return FlexG->currentIndex().isValid() ? FlexG->currentIndex().row() + 1 : 0; }
+int frmMovieData::currentRow() const
+{
+    return FlexG->currentIndex().isValid() ? FlexG->currentIndex().row() + 1 : 0;
+}
 
 void frmMovieData::FlexG_MouseDown(Qt::MouseButton button, int row, int column, const QPoint& globalPos)
 {
@@ -352,7 +356,8 @@ void frmMovieData::EditEntryMarks()
     if (!isMediaCategory(code)) return;
     const QString from = cell(row, From);
     Session.MarkInSeconds = qint32(TimeText::HMSToSeconds(from));
-    Session.EntryMarks = { from, cell(row, To), qint32(Vb::roundHalfEven(Vb::Val(cell(row, Duration)))), true };
+    Session.EntryMarks
+        = { from, cell(row, To), qint32(Vb::roundHalfEven(Vb::Val(cell(row, Duration)))), true };
     Forms::show("frmMark", "Video Mark-In Mark-Out");
 }
 

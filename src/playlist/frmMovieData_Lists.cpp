@@ -35,7 +35,8 @@ namespace {
 
 void showPlatformMessage(QWidget* parent, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Information, App.EditionDisplayName, text, QMessageBox::Ok, parent);
+    auto* box
+        = new QMessageBox(QMessageBox::Information, App.EditionDisplayName, text, QMessageBox::Ok, parent);
     box->setObjectName("PlaylistFileMessage");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -150,9 +151,11 @@ void frmMovieData::RenameEntryMediaFile()
     if (row < 1) return;
     const int cat = int(Vb::roundHalfEven(Vb::Val(cell(row, CAT))));
     if (cat < 0 || cat > 11) return;
-    m_rename = { row, cat, cell(row, File), cat == 11 ? Settings.run.AdFolder : Settings.run.CategoryFolders[cat] };
+    m_rename = { row, cat, cell(row, File),
+        cat == 11 ? Settings.run.AdFolder : Settings.run.CategoryFolders[cat] };
     SharedHelpers::ShowInputBox(App.EditionDisplayName,
-        "Enter new file name without extension to rename : '" + m_rename.folder + "\\" + m_rename.oldName + "'",
+        "Enter new file name without extension to rename : '" + m_rename.folder + "\\" + m_rename.oldName
+            + "'",
         "RN");
 }
 
@@ -177,7 +180,8 @@ void frmMovieData::RenameEntryMediaFileTo(const QString& answer)
         }
         const bool sameFile = newName.compare(request.oldName, Qt::CaseInsensitive) == 0;
         if (!sameFile && WinPath::fileExists(newPath)) {
-            SharedHelpers::ShowMessage("A file named '" + newName + "' is already there... Please choose another name");
+            SharedHelpers::ShowMessage(
+                "A file named '" + newName + "' is already there... Please choose another name");
             return;
         }
         const QString oldLocal = WinPath::toLocal(oldPath);

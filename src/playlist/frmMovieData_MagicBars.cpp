@@ -47,14 +47,16 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress) {
             const int y = int(static_cast<QMouseEvent*>(event)->position().y());
-            ErrorTrap::show("Error in the Magic Bars MGBR", [&] { m_window.picMagicBar_MouseDown(m_which, y); });
+            ErrorTrap::show(
+                "Error in the Magic Bars MGBR", [&] { m_window.picMagicBar_MouseDown(m_which, y); });
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             const QPoint at = m_window.Picture2->mapFromGlobal(global);
             if (m_window.Picture2->rect().contains(at))
-                ErrorTrap::show("Error in the Magic Bars MGBR", [&] { m_window.Picture2_DragDrop(at.x(), at.y()); });
+                ErrorTrap::show(
+                    "Error in the Magic Bars MGBR", [&] { m_window.Picture2_DragDrop(at.x(), at.y()); });
             return true;
         }
         return false;
@@ -71,8 +73,8 @@ private:
 void frmMovieData::buildMagicBars()
 {
     Picture2->setFixedSize(PreviewWidth, PreviewHeight);
-    for (auto [slot, name, which] : { std::tuple { &picMagicBar, "picMagicBar", 1 },
-             std::tuple { &picMagicBar2, "picMagicBar2", 2 } }) {
+    for (auto [slot, name, which] :
+        { std::tuple { &picMagicBar, "picMagicBar", 1 }, std::tuple { &picMagicBar2, "picMagicBar2", 2 } }) {
         QWidget* bar = new QWidget(Picture2);
         bar->setObjectName(name);
         bar->resize(BarWidth, BarHeight);
@@ -88,8 +90,10 @@ void frmMovieData::buildMagicBars()
     Command14->setObjectName("Command14");
     Command6 = new QPushButton("Save", this);
     Command6->setObjectName("Command6");
-    ErrorTrap::connect(Command14, &QPushButton::clicked, this, "Error in the Magic Bars MGBR", [this] { Command14_Click(); });
-    ErrorTrap::connect(Command6, &QPushButton::clicked, this, "Error in the Magic Bars MGBR", [this] { Command6_Click(); });
+    ErrorTrap::connect(Command14, &QPushButton::clicked, this, "Error in the Magic Bars MGBR",
+        [this] { Command14_Click(); });
+    ErrorTrap::connect(
+        Command6, &QPushButton::clicked, this, "Error in the Magic Bars MGBR", [this] { Command6_Click(); });
 }
 
 void frmMovieData::placeMagicBars()

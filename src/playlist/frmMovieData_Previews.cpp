@@ -55,8 +55,8 @@ void frmMovieData::buildPreviews()
     ErrorTrap::connect(fileMP3, &QListWidget::itemClicked, this, message, [this] { fileMP3_Click(); });
     ErrorTrap::connect(Command40, &QPushButton::clicked, this, message, [this] { Command40_Click(); });
     ErrorTrap::connect(Command23, &QPushButton::clicked, this, message, [this] { Command23_Click(); });
-    ErrorTrap::connect(
-        cmdPlayViewLoadedFile, &QPushButton::clicked, this, message, [this] { cmdPlayViewLoadedFile_Click(); });
+    ErrorTrap::connect(cmdPlayViewLoadedFile, &QPushButton::clicked, this, message,
+        [this] { cmdPlayViewLoadedFile_Click(); });
     ErrorTrap::connect(Command4, &QPushButton::clicked, this, message, [this] { Command4_Click(); });
     ErrorTrap::connect(chkPlayWithVolume, &QCheckBox::toggled, this, message, [this] { SoundCheck(); });
     ErrorTrap::connect(mnuInstruction, &QAction::triggered, this, message, [this] { SetVideoInstru(); });

@@ -37,7 +37,8 @@ void frmMovieData::connectTransport()
         { Command12, &frmMovieData::Command12_Click },
     };
     for (auto [button, handler] : buttons)
-        ErrorTrap::connect(button, &QPushButton::clicked, this, message, [this, handler = handler] { (this->*handler)(); });
+        ErrorTrap::connect(
+            button, &QPushButton::clicked, this, message, [this, handler = handler] { (this->*handler)(); });
 }
 
 void frmMovieData::pressOutputKey(int keyCode)
@@ -97,8 +98,8 @@ void frmMovieData::SetAspectRatio()
         const auto& p = Settings.positions;
         m_output->Cadmer1()->SetVideoRect(p.MOVIELEFT, p.MOVIETOP, p.MOVIEWIDTH, p.MOVIEHEIGHT);
     } catch (const RuntimeError&) {
-        auto* box = new QMessageBox(
-            QMessageBox::NoIcon, App.EditionDisplayName, " Error when setting Aspect Ratio", QMessageBox::Ok, this);
+        auto* box = new QMessageBox(QMessageBox::NoIcon, App.EditionDisplayName,
+            " Error when setting Aspect Ratio", QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

@@ -7,11 +7,11 @@
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
 #include "platform/Players.h"
+#include "playlist/OperatorWindowFixture.h"
+#include "playlist/OutputWindow.h"
 #include "support/DoublePlayers.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
-#include "playlist/OperatorWindowFixture.h"
-#include "playlist/OutputWindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

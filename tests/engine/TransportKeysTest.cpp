@@ -110,7 +110,8 @@ TEST_F(TransportKeysTest, EachButtonPressesItsKeyAndTheGuardHoldsKeysUntilTheBan
 
         // Next pops the queue and plays the second entry.
         w.cmdNextVideo->click();
-        EXPECT_EQ(output().main().source, held ? "C:\\Media\\Movies\\Alpha.mpg" : "C:\\Media\\Movies\\Beta.MPG");
+        EXPECT_EQ(
+            output().main().source, held ? "C:\\Media\\Movies\\Alpha.mpg" : "C:\\Media\\Movies\\Beta.MPG");
         EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), held ? 3 : 2);
         w.cmdStopSession_Click();
         frmMovieData::unload();
@@ -175,7 +176,8 @@ TEST_F(TransportKeysTest, MonitorStreamAndAspect)
     w.cmdMonitor->setEnabled(true);
     w.cmdMonitor->click();
     ASSERT_FALSE(output().calls().isEmpty());
-    EXPECT_TRUE(output().calls().last().startsWith("SetMonitorWindow(0, ")) << output().calls().last().toStdString();
+    EXPECT_TRUE(output().calls().last().startsWith("SetMonitorWindow(0, "))
+        << output().calls().last().toStdString();
     // L does nothing while the output runs beside the operator's screen.
     play().queue().ScrollStartDone = true;
     play().Form_KeyDown('L', 0);

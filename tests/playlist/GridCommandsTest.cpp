@@ -32,7 +32,8 @@ QList<PlaylistEntry> sevenEntries()
 {
     return { entry("01/01/2025 10:00:00", "Alpha.mpg", 100), entry("01/01/2025 10:01:40", "Beta.MPG", 200),
         entry("01/01/2025 10:05:00", "Gamma.avi", 300), entry("01/01/2025 10:10:00", "Alpha.mpg", 400),
-        entry("01/01/2025 10:16:40", "Beta.MPG", 500), entry("01/01/2025 10:25:00", "FILLER - Songs", 600, 10),
+        entry("01/01/2025 10:16:40", "Beta.MPG", 500),
+        entry("01/01/2025 10:25:00", "FILLER - Songs", 600, 10),
         entry("01/01/2025 10:35:00", "Gamma.avi", 60) };
 }
 
@@ -51,7 +52,8 @@ protected:
         return window().FlexG->visualRect(rows().index(row - 1, column)).center();
     }
 
-    void mouse(QEvent::Type type, int row, Qt::MouseButton button = Qt::LeftButton, int column = PlaylistGrid::File)
+    void mouse(
+        QEvent::Type type, int row, Qt::MouseButton button = Qt::LeftButton, int column = PlaylistGrid::File)
     {
         QWidget* viewport = window().FlexG->viewport();
         const QPoint at = centre(row, column);
@@ -93,7 +95,8 @@ TEST_F(GridCommandsTest, SelectionsRunEitherWayAndDeleteGivesTheirTimeToTheNextF
         QStringList left;
     };
     const QList<Case> cases {
-        { "click 3, release on 5", 3, 5, 0, "3", "5", { "Alpha.mpg", "Beta.MPG", "FILLER - Songs", "Gamma.avi" } },
+        { "click 3, release on 5", 3, 5, 0, "3", "5",
+            { "Alpha.mpg", "Beta.MPG", "FILLER - Songs", "Gamma.avi" } },
         { "drag from 5 up to 2", 5, 2, 0, "5", "2", { "Alpha.mpg", "FILLER - Songs", "Gamma.avi" } },
         { "click 3, two rows down by keys", 3, 3, 2, "5", "3",
             { "Alpha.mpg", "Beta.MPG", "FILLER - Songs", "Gamma.avi" } },

@@ -31,7 +31,8 @@ QList<PlaylistEntry> threeEntries()
 bool messageBoxShows(const QString& text)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text) return true;
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text)
+            return true;
     return false;
 }
 

@@ -2,8 +2,8 @@
 #include "OperatorWindowFixture.h"
 #include "core/Forms.h"
 #include "platform/FlashMovie.h"
-#include "platform/SharedHelpers.h"
 #include "platform/ProfileFile.h"
+#include "platform/SharedHelpers.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/PlaylistGrid.h"
 
@@ -241,11 +241,17 @@ TEST_F(OperatorToolsTest, EditorButtonsOpenTheirWindowsModeless)
 {
     frmMovieData& w = window();
     const QList<std::pair<QPushButton*, QString>> buttons {
-        { w.Command5, "frmScriptsForEdit" }, { w.cmdSetInfoLines, "frmNewsRelevant" },
-        { w.cmdSetBNEws, "frmNewsRelevant" }, { w.Command7, "frmNewsRelevant" },
-        { w.cmdSetWeather, "frmWeather" }, { w.cmdSetLogos, "frmChannelLogos" },
-        { w.cmdSetPositions, "frmPositioning2007" }, { w.cmdRandomFillers, "frmRandomList" },
-        { w.cmdShortCuts, "frmToolsGoto" }, { w.Command2, "frmTelePromter" }, { w.Command21, "frmAMovieWiz" },
+        { w.Command5, "frmScriptsForEdit" },
+        { w.cmdSetInfoLines, "frmNewsRelevant" },
+        { w.cmdSetBNEws, "frmNewsRelevant" },
+        { w.Command7, "frmNewsRelevant" },
+        { w.cmdSetWeather, "frmWeather" },
+        { w.cmdSetLogos, "frmChannelLogos" },
+        { w.cmdSetPositions, "frmPositioning2007" },
+        { w.cmdRandomFillers, "frmRandomList" },
+        { w.cmdShortCuts, "frmToolsGoto" },
+        { w.Command2, "frmTelePromter" },
+        { w.Command21, "frmAMovieWiz" },
     };
     for (const auto& [button, name] : buttons) {
         SCOPED_TRACE(name.toStdString());
@@ -275,7 +281,8 @@ TEST_F(OperatorToolsTest, EditorButtonsOpenTheirWindowsModeless)
     // Align to System Time asks first; Offline only keeps the list from being saved.
     w.Command29->click();
     EXPECT_EQ(DialogHost::lastYesNo().code, "11");
-    EXPECT_EQ(DialogHost::lastYesNo().text, "All entries of Past Playtime will be deleted...\r\nContinue Anyway?");
+    EXPECT_EQ(
+        DialogHost::lastYesNo().text, "All entries of Past Playtime will be deleted...\r\nContinue Anyway?");
     w.cmdNewPL->click();
     EXPECT_FALSE(w.cmdSave->isEnabled());
 }
