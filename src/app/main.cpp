@@ -5,6 +5,7 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "live/LiveRegistration.h"
+#include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/DiagnosticLog.h"
 #include "playlist/frmMovieData.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     registerOverlaysAtStartUp();
     registerScheduleAtStartUp();
     registerAdsAtStartUp();
+    registerNewsAtStartUp();
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();
