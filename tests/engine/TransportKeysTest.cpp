@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -132,6 +133,13 @@ TEST_F(TransportKeysTest, KeysOnTheOutputWindowFollowTheSameTable)
     press(Qt::Key_P, Qt::ShiftModifier);
     press(Qt::Key_Space);
     EXPECT_EQ(output().takeCalls(), (QStringList { "Stop()", "Play()" }));
+
+    // F8 ends a blank or live slot's countdown along with the entry.
+    play().tmrBLANKorLIVE->start();
+    press(Qt::Key_F8);
+    EXPECT_FALSE(play().tmrBLANKorLIVE->isActive());
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
+    output().takeCalls();
 
     // F12 skips the resume position once per output session.
     Settings.run.PlayPosition = 10;
