@@ -8,6 +8,7 @@ public:
     static constexpr const char* Tag = "FDLINK";
     virtual ~FeedsLink();
 
+    virtual void TapiStart() { } // opens the telephone line
     virtual void OffTheLine() { }
     // file, "MOV"/"ADV", duration text.
     virtual void reportAsRun(const QString&, const QString&, const QString&) { }

@@ -18,6 +18,7 @@ public:
 
     virtual void setMinutesLeft(const QString&) { } // LBLTIME
     virtual void showLiveStatus() { } // picLiveStatus
+    virtual void hideLiveStatus() { }
     virtual void hidePictureCover() { }
     virtual void hidePictureShield() { }
     virtual void SHOWPLAYLIST() { } // the grid after a pop

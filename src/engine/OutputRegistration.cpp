@@ -60,6 +60,11 @@ public:
     }
     void SetHideLogoForThisSession(int, int) override { }
     void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
+    void showMagicBarsNow() override { Links::call(&OverlaysLink::showMagicBarsNow); }
+    void Form_KeyDown(int keyCode) override
+    {
+        if (m_window) m_window->Form_KeyDown(keyCode, 0);
+    }
 
 private:
     QPointer<frmPlay> m_window;
@@ -132,6 +137,15 @@ public:
     {
         if (frmMovieData* operatorWindow = frmMovieData::loaded())
             operatorWindow->livePanels().setLiveStatusVisible(true);
+    }
+    void hideLiveStatus() override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setLiveStatusVisible(false);
+    }
+    void SetAspectRatio() override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->SetAspectRatio();
     }
     // The end of a clip over live arrives inside the player's event for that
     // clip; Stop, which empties the clip's layer, runs right after the event.

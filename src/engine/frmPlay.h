@@ -11,6 +11,7 @@ class Cadmer;
 class EventLoopWatchdog;
 class FlashMovie;
 class FlcPlayer;
+class QKeyEvent;
 class PlayoutQueue;
 class QLabel;
 class QTimer;
@@ -40,6 +41,9 @@ public:
 
     // PlayTopVideo for a caller outside the queue: an error is shown, never raised.
     void startQueue();
+
+    // The operator keys (P, Space, F5, F8, F9, F10, F12, C, D, X, L); `shift` is ignored.
+    void Form_KeyDown(int keyCode, int shift);
 
     void SetMoviePositionS();
     void ArrangeOverlayHolders();
@@ -134,7 +138,12 @@ public:
     void startGapToShowControls() override;
     void setBannerAdsRunning(bool running) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    bool keysHeldBack(int keyCode) const;
+    void seekBy(double seconds);
     bool loadSetUp();
     void setPlayerMode();
     void startPollBox();

@@ -47,6 +47,7 @@ void frmMovieData::addRow(int beforeRow, const QStringList& cells)
 
 void frmMovieData::cmdAdd_Click()
 {
+    ConvertMagicBarValuesToProportionsAndPut();
     PlaylistModified = -1;
     if (txtStartTime->text().isEmpty()) {
         SharedHelpers::ShowMessage("Enter Start Time");
@@ -86,6 +87,7 @@ void frmMovieData::CmdIns_Click()
         cmdAdd_Click();
         return;
     }
+    ConvertMagicBarValuesToProportionsAndPut();
     if (txtStartTime->text().isEmpty()) {
         SharedHelpers::ShowMessage("Enter Start Time");
         return;
