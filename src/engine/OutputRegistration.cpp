@@ -1,6 +1,8 @@
 #include "OutputRegistration.h"
 
 #include "AlignToClock.h"
+#include "FillerBlocks.h"
+#include "FillersLink.h"
 #include "Links.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
@@ -21,6 +23,22 @@
 
 namespace {
 
+// The fillers link reaches the filler blocks of the loaded output window.
+class WindowFillers : public FillersLink {
+public:
+    explicit WindowFillers(frmPlay* window) : m_window(window) { }
+    void SetFillerPath(int category) override { run([category](FillerBlocks& f) { f.SetFillerPath(category); }); }
+    void MakeRandomChart2011() override { run([](FillerBlocks& f) { f.MakeRandomChart2011(); }); }
+    void PlayFillers() override { run([](FillerBlocks& f) { f.PlayFillers(); }); }
+
+private:
+    template <typename Work> void run(Work work)
+    {
+        if (m_window) work(m_window->fillers());
+    }
+    QPointer<frmPlay> m_window;
+};
+
 // The operator window's view of a loaded frmPlay: made is loaded, destroyed is unloaded.
 class PlayOutputWindow : public OutputWindow {
 public:
@@ -28,6 +46,7 @@ public:
         : m_window(new frmPlay(std::unique_ptr<Cadmer>(Players::make(nullptr)),
               std::unique_ptr<Cadmer>(Players::make(nullptr))))
     {
+        Links::install<FillersLink>(std::make_unique<WindowFillers>(m_window));
         m_window->Form_Load();
     }
     // The window may have gone its own way (the exit timer) before the operator window lets go.

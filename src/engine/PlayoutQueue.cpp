@@ -192,6 +192,7 @@ void PlayoutQueue::playFiller(const PlaylistEntry& first, int count)
     FillerFolderNo = top.CAT == 0 ? 10 : top.CAT;
     Links::call(&FillersLink::SetFillerPath, top.CAT);
     if (start >= stop.addSecs(1)) FillerStartedLate = true;
+    FillerStopAt = stop;
     m_host.startFillerTimer(Vb::timeText(stop.time()));
     Links::call(&FillersLink::MakeRandomChart2011);
     Links::call(&FillersLink::PlayFillers);

@@ -1,6 +1,8 @@
 #include "frmPlay.h"
 
 #include "EventLoopWatchdog.h"
+#include "FillerBlocks.h"
+#include "MediaFolder.h"
 #include "Links.h"
 #include "FeedsLink.h"
 #include "LiveLink.h"
@@ -41,16 +43,6 @@ int frmPlay::OutputWindowLoaded = 0;
 
 namespace {
 
-// The files of a folder matching a ";"-separated pattern, by name; a missing
-// folder raises error 76 as a file list does.
-QStringList listFolder(const QString& folder, const QString& pattern)
-{
-    const QDir dir(WinPath::toLocal(folder));
-    if (folder.isEmpty() || !dir.exists()) raiseError(Err::PathNotFound, QStringLiteral("Path not found"));
-    return dir.entryList(pattern.split(u';', Qt::SkipEmptyParts), QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
-
 // The key colour of the animated logos' frames, RGB(16, 0, 16).
 constexpr int KeyColour = 0x100010;
 
@@ -85,6 +77,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     , m_queue(std::make_unique<PlayoutQueue>(*m_player, *this))
     , m_watchdog(new EventLoopWatchdog(this))
 {
+    m_fillers = std::make_unique<FillerBlocks>(*m_player, *m_queue, *this);
     setObjectName(QStringLiteral("frmPlay"));
     setWindowFlag(Qt::FramelessWindowHint);
     tmrPlayPoints = timer(this, 1000);
@@ -108,6 +101,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     every(Timer1, "TMR1", &frmPlay::Timer1_Timer);
     every(tmrForExiting, "TEXIT", &frmPlay::tmrForExiting_Timer);
     every(tmrGapToShowControls, "TGAP", &frmPlay::tmrGapToShowControls_Timer);
+    every(tmrFillerOver, "TFOVER", &frmPlay::tmrFillerOver_Timer);
     every(tmrPOLL, "TPOLL", &frmPlay::tmrPOLL_Timer);
     every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
 
@@ -298,7 +292,7 @@ void frmPlay::Form_Load()
     if (!loadSetUp()) return;
     Timer1->start();
     // From here on a failing step is skipped.
-    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { fileFillers = listFolder(Settings.run.CategoryFolders[10], App.MediaFilePattern); });
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { m_fillers->pointListAt(Settings.run.CategoryFolders[10]); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         Links::call(&OverlaysLink::HideWatchingBar);
         F12Used = false;
@@ -573,6 +567,12 @@ void frmPlay::startFillerTimer(const QString& stopTime)
     fillerStopTime = stopTime;
     tmrFillerOver->start();
 }
+void frmPlay::stopFillerTimer()
+{
+    tmrFillerOver->stop();
+    fillerStopTime = QStringLiteral("00:00:00");
+}
+void frmPlay::tmrFillerOver_Timer() { m_fillers->tmrFillerOver_Timer(); }
 void frmPlay::startBlankOrLiveTimer() { tmrBLANKorLIVE->start(); }
 void frmPlay::startGapToShowControls() { tmrGapToShowControls->start(); }
 void frmPlay::setBannerAdsRunning(bool running)

@@ -9,6 +9,7 @@
 class AnimatedGif;
 class Cadmer;
 class EventLoopWatchdog;
+class FillerBlocks;
 class FlashMovie;
 class PlayoutQueue;
 class QLabel;
@@ -48,6 +49,7 @@ public:
     Cadmer& Cadmer1() { return *m_player; }
     Cadmer& CadmerMP3() { return *m_music; }
     PlayoutQueue& queue() { return *m_queue; }
+    FillerBlocks& fillers() { return *m_fillers; }
 
     // Timer handlers.
     void tmrPlayPoints_Timer();
@@ -57,6 +59,7 @@ public:
     void tmrGapToShowControls_Timer();
     void tmrPOLL_Timer();
     void Timer4_Timer();
+    void tmrFillerOver_Timer();
 
     QTimer* tmrPlayPoints;
     QTimer* tmrSeconds;
@@ -106,8 +109,8 @@ public:
     int ScrollState = 0;
     QString ScrollEngineMode;
     bool F12Used = false;
-    // The file lists the load fills: fillers, music, info lines 1-4, logos 1-4.
-    QStringList fileFillers, fileMP3;
+    // The file lists the load fills (the fillers' list is the filler blocks' own): music, info lines 1-4, logos 1-4.
+    QStringList fileMP3;
     std::array<QStringList, 4> filInfoRTF, FileLogo;
     QString fillerStopTime;
 
@@ -122,6 +125,7 @@ public:
     void yieldToEvents() override;
     void stopMusic() override;
     void startFillerTimer(const QString& stopTime) override;
+    void stopFillerTimer() override;
     void startBlankOrLiveTimer() override;
     void startGapToShowControls() override;
     void setBannerAdsRunning(bool running) override;
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<Cadmer> m_player;
     std::unique_ptr<Cadmer> m_music;
     std::unique_ptr<PlayoutQueue> m_queue;
+    std::unique_ptr<FillerBlocks> m_fillers;
     EventLoopWatchdog* m_watchdog;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -47,6 +47,7 @@ public:
     void yieldToEvents() override { calls << "yield"; }
     void stopMusic() override { calls << "stopMusic"; }
     void startFillerTimer(const QString& stop) override { calls << "startFillerTimer(" + stop + ")"; }
+    void stopFillerTimer() override { calls << "stopFillerTimer"; }
     void startBlankOrLiveTimer() override { calls << "startBlankOrLiveTimer"; }
     void startGapToShowControls() override { calls << "startGapToShowControls"; }
     void setBannerAdsRunning(bool running) override { calls << QString("setBannerAdsRunning(%1)").arg(running); }
