@@ -1,22 +1,86 @@
-// The player control: composing output frames, playing through the
-// compositor, and the step from one entry to the next.
-#include "BenchClip.h"
+// The player control: composing output frames, the output at rest, playing
+// through the compositor, and the step from one entry to the next.
 #include "platform/CadmerPlayer.h"
 #include "platform/Compositor.h"
 #include "platform/CompositorPictures.h"
 #include "platform/MpvPlayer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
 #include <QPainter>
-#include <QThread>
+#include <QProcess>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <functional>
+#include <sched.h>
 
 namespace {
 constexpr int KeyMagenta = 16 + 16 * 65536;
 constexpr int Green = 65280;
+
+QString benchFolder()
+{
+    const QString folder = QDir::tempPath() + "/pellior-bench";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// A clip made once with ffmpeg and kept between runs: `video` is a lavfi
+// source, encoded with x264 as a channel's files are, with a tone.
+QString clip(const QString& name, const QString& video, int seconds)
+{
+    const QString file = benchFolder() + '/' + name + ".mp4";
+    if (QFileInfo::exists(file)) return file;
+    QProcess::execute("ffmpeg",
+        { "-v", "error", "-y", "-f", "lavfi", "-i", video, "-f", "lavfi", "-i", "sine=frequency=440", "-t",
+            QString::number(seconds), "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g",
+            "50", "-c:a", "aac", file + ".part.mp4" });
+    QFile::rename(file + ".part.mp4", file);
+    return file;
+}
+
+// Moving picture and grain: every frame differs, as in a real programme.
+QString realisticClip(int seconds, const QString& pattern = "testsrc2")
+{
+    return clip(QStringLiteral("%1-1080p-%2s").arg(pattern).arg(seconds),
+        QStringLiteral("%1=size=1920x1080:rate=25,noise=alls=12:allf=t+u").arg(pattern), seconds);
+}
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Serves events, sleeping in between, for `ms`.
+void serveFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Serves events until `done` (looked at every 10 ms) or `timeoutMs` has passed.
+void serveUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done()) return;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() >= timeoutMs) loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+}
 
 QImage picture(int width, int height, const QColor& colour, bool keyedCorner = false)
 {
@@ -30,9 +94,17 @@ QImage picture(int width, int height, const QColor& colour, bool keyedCorner = f
     return image;
 }
 
-// The on-air load: two full-width moving strips, four keyed logos, a text,
-// a picture sequence, a chroma-keyed 1280x720 video and three small pictures,
-// scaled to the frame.
+QImage keyedVideoFrame(QSize size, int shade)
+{
+    QImage frame = picture(size.width(), size.height(), Qt::green);
+    QPainter(&frame).fillRect(frame.rect().adjusted(200, 100, -200, -100), QColor(200, shade, 90));
+    return frame;
+}
+
+// The on-air load, one layer of every kind: two full-width moving strips,
+// four keyed logos, a text, a picture sequence, a chroma-keyed 1280x720
+// video, a picture scaled to its rectangle, a half-transparent box and a
+// window's contents, scaled to the frame.
 void loadTwelveLayers(Compositor& compositor, QSize frame)
 {
     const double s = frame.width() / 1920.0;
@@ -64,78 +136,194 @@ void loadTwelveLayers(Compositor& compositor, QSize frame)
     sequence.position = QPointF(0, 760 * s);
     CompositorLayer& video = compositor.layer(11);
     video.kind = CompositorLayer::Kind::Video;
-    QImage keyedVideo = picture(qRound(1280 * s), qRound(720 * s), Qt::green);
-    QPainter(&keyedVideo).fillRect(keyedVideo.rect().adjusted(200, 100, -200, -100), QColor(200, 120, 90));
-    video.video = keyedVideo;
-    video.videoSize = keyedVideo.size();
+    video.video = keyedVideoFrame(QSize(qRound(1280 * s), qRound(720 * s)), 120);
+    video.videoSize = video.video.size();
     video.position = QPointF(320 * s, 180 * s);
     video.chromaColour = Green;
     video.chromaTolerance = 40;
-    for (int small = 0; small < 3; ++small)
-        put(36 + small, picture(qRound(120 * s), qRound(80 * s), QColor(200, 200, 0, 230)), 1500, 300 + small * 100);
+    CompositorLayer& scaled = put(12, picture(320, 180, QColor(90, 160, 30)), 1500, 600);
+    scaled.size = QSize(qRound(400 * s), qRound(225 * s));
+    put(13, picture(qRound(600 * s), qRound(120 * s), QColor(0, 0, 0)), 660, 620).alpha = 128;
+    put(50, picture(qRound(300 * s), qRound(200 * s), QColor(240, 240, 240)), 1560, 300);
 }
 
+// Runs `work` on one core, as the output's thread has it on a busy machine.
+void onOneCore(const std::function<void()>& work)
+{
+    cpu_set_t before;
+    sched_getaffinity(0, sizeof before, &before);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    sched_setaffinity(0, sizeof one, &one);
+    work();
+    sched_setaffinity(0, sizeof before, &before);
+}
+
+// One output frame of a playing channel: a new main frame and a new frame of
+// the keyed video (its chroma key made again), the strips one step on.
 void BM_ComposeFrame(benchmark::State& state)
 {
     const QSize frame(int(state.range(0)), int(state.range(1)));
     Compositor compositor;
     compositor.setFrameSize(frame);
-    compositor.setMainFrame(picture(frame.width(), frame.height(), QColor(30, 60, 90)));
     loadTwelveLayers(compositor, frame);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(compositor.compose().constBits());
-        for (int strip : { 24, 25 }) {
-            CompositorLayer& layer = compositor.layer(strip);
-            if (!layer.moving) {
-                layer.position.setX(0);
-                layer.moving = true;
+    const QImage mains[] = { picture(frame.width(), frame.height(), QColor(30, 60, 90)),
+        picture(frame.width(), frame.height(), QColor(90, 60, 30)) };
+    const QSize videoSize = compositor.layer(11).video.size();
+    const QImage videos[] = { keyedVideoFrame(videoSize, 120), keyedVideoFrame(videoSize, 140) };
+    onOneCore([&] {
+        int n = 0;
+        for (auto _ : state) {
+            compositor.setMainFrame(mains[n % 2]);
+            compositor.layer(11).video = videos[n % 2];
+            ++n;
+            benchmark::DoNotOptimize(compositor.compose().constBits());
+            for (int strip : { 24, 25 }) {
+                CompositorLayer& layer = compositor.layer(strip);
+                if (!layer.moving) {
+                    layer.position.setX(0);
+                    layer.moving = true;
+                }
             }
         }
-    }
+    });
 }
 BENCHMARK(BM_ComposeFrame)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// A 60-second 1920x1080 file played as fast as it decodes through the
-// control's own output pacing, with the on-air layers: every frame must reach
-// the output (none dropped by mpv, none skipped by the compositor).
+// The chroma key of one new 1280x720 video frame, on one core.
+void BM_ChromaKey720p(benchmark::State& state)
+{
+    const QImage source = keyedVideoFrame(QSize(1280, 720), 120);
+    QImage target;
+    onOneCore([&] {
+        for (auto _ : state) {
+            Compositor::chromaKey(source, target, Green, 40);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    });
+}
+BENCHMARK(BM_ChromaKey720p)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// A sequence of 25 pictures on disk for the player's sequence layer.
+QString sequencePattern(QSize size)
+{
+    const QString folder
+        = benchFolder() + QStringLiteral("/sequence-%1x%2").arg(size.width()).arg(size.height());
+    if (!QFileInfo::exists(folder + "/s24.png")) {
+        QDir().mkpath(folder);
+        for (int i = 0; i < 25; ++i)
+            picture(size.width(), size.height(), QColor(10 * i, 40, 120, 180))
+                .save(folder + QStringLiteral("/s%1.png").arg(i, 2, 10, QChar('0')));
+    }
+    return folder + "/*.png";
+}
+
+// The twelve layers through the control's own calls, with a looping
+// chroma-keyed 1280x720 clip on a media layer.
+void setTwelveLayers(CadmerPlayer& player, QWidget& window)
+{
+    for (int strip = 0; strip < 2; ++strip)
+        player.SetPictureLayer(
+            24 + strip, picture(3840, 60, QColor(0, 0, 80, 200)), 0, 900 + strip * 70, -1, 255, -2, 0);
+    for (int logo = 0; logo < 4; ++logo)
+        player.SetPictureLayer(
+            41 + logo, picture(200, 100, Qt::white, true), 40 + logo * 450, 40, KeyMagenta, 255, 0, 0);
+    player.SetTextLayer(
+        35, "Now: Evening News  Next: Weather", 100, 780, "DejaVu Sans", 28, true, false, 0xFFFFFF, -1, 0, 0);
+    player.SetSequenceLayer(30, sequencePattern(QSize(1920, 150)), 0, 760, -1, 255, 1);
+    player.SetMediaLayer(
+        11, clip("keyed-720p-10s", "testsrc2=size=1280x720:rate=25", 10), 320, 180, -1, 255, 1);
+    player.SetChromaKey(11, Green, 40);
+    player.SetPictureLayer(12, picture(320, 180, QColor(90, 160, 30)), 1500, 600, -1, 255, 0, 0);
+    player.SetLayerRect(12, 1500, 600, 400, 225, 0, 0);
+    player.SetPictureLayer(13, picture(600, 120, Qt::black), 660, 620, -1, 128, 0, 0);
+    window.resize(300, 200);
+    player.SetWindowLayer(50, &window);
+}
+
+// The output at rest: a still picture with the static layers, shown full
+// size; nothing changes, so nothing should be composed.
+void BM_IdleOutputCpu(benchmark::State& state)
+{
+    const QString still = benchFolder() + "/still-1080p.png";
+    if (!QFileInfo::exists(still)) picture(1920, 1080, QColor(30, 60, 90)).save(still);
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    for (auto _ : state) {
+        CadmerPlayer player;
+        player.widget()->resize(1920, 1080);
+        player.widget()->show();
+        for (int logo = 0; logo < 4; ++logo)
+            player.SetPictureLayer(41 + logo, picture(200, 100, Qt::white, true), 40 + logo * 450, 40, KeyMagenta, 255, 0, 0);
+        player.SetTextLayer(35, "Now: Evening News", 100, 780, "DejaVu Sans", 28, true, false, 0xFFFFFF, -1, 0, 0);
+        player.Open(still, 0, 0, 0);
+        player.Play();
+        player.waitForMainFrame(5000);
+        serveFor(1000); // settles
+        const quint64 composed = player.composedFrames();
+        const double cpu = processCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        serveFor(5000);
+        state.counters["cpu_percent_of_a_core"]
+            = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+        state.counters["frames_composed"] = double(player.composedFrames() - composed);
+        player.widget()->hide();
+    }
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_IdleOutputCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A 60-second 1920x1080 25 fps programme with grain, played as fast as it
+// decodes through the control's own output pacing, with the twelve layers,
+// painted full size on the control's widget: every frame must reach the
+// output (none dropped by mpv, none skipped by the compositor) and be painted.
 void BM_PlayThroughCompositor(benchmark::State& state)
 {
-    const QString file = benchClip("1920x1080", 60);
+    const QString file = realisticClip(60);
     MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
     for (auto _ : state) {
         CadmerPlayer player;
         player.widget()->resize(1920, 1080);
-        QWidget monitor; // the output is composed while a window shows it
-        player.SetMonitorWindow(0, &monitor);
-        player.SetPictureLayer(24, picture(3840, 60, QColor(0, 0, 80, 200)), 0, 900, -1, 255, -2, 0);
-        for (int logo = 0; logo < 4; ++logo)
-            player.SetPictureLayer(41 + logo, picture(200, 100, Qt::white, true), 40 + logo * 450, 40, KeyMagenta, 255, 0, 0);
-        player.SetTextLayer(35, "Now: Evening News", 100, 780, "DejaVu Sans", 28, true, false, 0xFFFFFF, -1, 0, 0);
+        player.widget()->show();
+        QWidget window;
+        setTwelveLayers(player, window);
         bool ended = false;
         QObject::connect(&player, &Cadmer::MediaEnded, [&] { ended = true; });
         player.Open(file, 0, 0, 0);
         MpvPlayer* main = player.mainVideoPlayer();
+        const quint64 composedBefore = player.composedFrames();
+        const quint64 paintedBefore = player.paintedFrames();
+        const double cpu = processCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         player.Play();
-        while (!ended && clock.elapsed() < 300000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The end is told when the last frame is decoded; the frames still on their way are waited for.
+        serveUntil([&] { return ended && main->frameCount() >= 1500; }, 300000);
         const double seconds = clock.elapsed() / 1000.0;
-        state.counters["frames_composed"] = double(player.composedFrames());
-        state.counters["frames_dropped"] = main ? double(main->droppedFrames()) : -1;
+        state.counters["video_frames"] = double(main->frameCount());
+        state.counters["frames_composed"] = double(player.composedFrames() - composedBefore);
+        state.counters["frames_painted"] = double(player.paintedFrames() - paintedBefore);
+        state.counters["frames_dropped"] = double(main->droppedFrames());
         state.counters["frames_skipped"] = double(player.skippedMainFrames());
-        state.counters["fps"] = player.composedFrames() / seconds;
-        player.SetMonitorWindow(0, nullptr);
+        state.counters["fps"] = main->frameCount() / seconds;
+        state.counters["cores_busy"] = (processCpuSeconds() - cpu) / seconds;
+        player.widget()->hide();
     }
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_PlayThroughCompositor)->Iterations(1)->Unit(benchmark::kSecond);
 
-// After the end of one entry, the next entry's first frame on the output.
+// After the end of one entry, opened without a cue: Open and Play to the
+// next entry's first frame.
 void BM_NextEntryFirstFrame(benchmark::State& state)
 {
-    const QString first = benchClip("1920x1080", 1);
-    const QString next = benchClip("1920x1080", 2);
+    const QString first = realisticClip(1);
+    const QString next = realisticClip(2);
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     CadmerPlayer player;
     player.widget()->resize(1920, 1080);
@@ -145,8 +333,7 @@ void BM_NextEntryFirstFrame(benchmark::State& state)
         ended = false;
         player.Open(first, 0, 0, 0);
         player.Play();
-        while (!ended)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        serveUntil([&] { return ended; }, 30000);
         QElapsedTimer clock;
         clock.start();
         player.Open(next, 0, 0, 0);
@@ -158,4 +345,121 @@ void BM_NextEntryFirstFrame(benchmark::State& state)
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_NextEntryFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Notes each new frame of the main video as it reaches the painted output.
+class FrameClock : public QObject {
+public:
+    FrameClock(CadmerPlayer& player)
+        : m_player(player)
+    {
+        m_clock.start();
+        player.widget()->installEventFilter(this);
+    }
+
+    // Gaps between consecutive new frames, in ms, with whether the frame after the gap is of a new entry.
+    struct Gap {
+        double ms;
+        bool change;
+    };
+    const std::vector<Gap>& gaps() const { return m_gaps; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        const MpvPlayer* shown = m_player.shownMainPlayer();
+        if (!shown || !shown->isShowing()) return false;
+        const quint64 frame = shown->frameCount();
+        if (shown == m_shown && frame == m_frame) return false; // the same frame painted again
+        const double now = m_clock.nsecsElapsed() / 1e6;
+        if (m_shown) m_gaps.push_back({ now - m_at, shown != m_shown });
+        m_shown = shown;
+        m_frame = frame;
+        m_at = now;
+        return false;
+    }
+
+private:
+    CadmerPlayer& m_player;
+    QElapsedTimer m_clock;
+    const MpvPlayer* m_shown = nullptr;
+    quint64 m_frame = 0;
+    double m_at = 0;
+    std::vector<Gap> m_gaps;
+};
+
+// A queue of short 1920x1080 25 fps entries played in real time as the
+// output plays its queue: each entry is cued as soon as the one before goes
+// on air, and opened and played at that one's end. The longest gap between
+// two new frames on the painted output across an entry change (the old
+// entry's last frame to the new one's first, and that to its second), and
+// how far the end of the queue falls behind the sum of its entries' lengths,
+// counted from the first entry's first frame on air.
+// The sound is left out: without a sound card mpv's null output runs its
+// clock some 70 ms ahead over each entry, which says nothing of the change.
+void BM_EntryChangeGapAndDrift(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    const int seconds = int(state.range(1));
+    const QString files[] = { realisticClip(seconds), realisticClip(seconds, "mandelbrot") };
+    MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "aid", "no" } });
+    for (auto _ : state) {
+        CadmerPlayer player;
+        player.widget()->resize(1920, 1080);
+        player.widget()->show();
+        FrameClock frames(player);
+        QElapsedTimer clock;
+        int entry = 0;
+        double lengths = 0;
+        bool done = false;
+        auto source = [&](int n) { return files[n % 2]; };
+        QObject::connect(&player, &Cadmer::MediaStarted, [&] {
+            if (entry == 0) clock.start(); // the queue's start time: its first frame on air
+            if (entry + 1 < entries) player.Cue(source(entry + 1), 0, 0);
+        });
+        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
+            if (++entry == entries) {
+                done = true;
+                return;
+            }
+            player.Open(source(entry), 0, 0, 0);
+            lengths += player.Duration();
+            player.Play();
+        });
+        player.Open(source(0), 0, 0, 0);
+        lengths += player.Duration();
+        player.Play();
+        serveUntil([&] { return done; }, entries * seconds * 2000 + 60000);
+        const double drift = clock.elapsed() / 1000.0 - lengths;
+        // The gaps at a change: into the new entry's first frame, and from it to its second.
+        // Gaps of more than two frame intervals, at changes and within entries
+        // (the latter say how busy the machine was).
+        std::vector<double> atChanges;
+        double steady = 0;
+        int lateAtChanges = 0, lateWithin = 0;
+        const auto& gaps = frames.gaps();
+        for (size_t i = 0; i < gaps.size(); ++i) {
+            if (gaps[i].change) {
+                const double gap = std::max(gaps[i].ms, i + 1 < gaps.size() ? gaps[i + 1].ms : 0.0);
+                atChanges.push_back(gap);
+                lateAtChanges += gap > 80;
+            } else if (i > 0 && !gaps[i - 1].change) {
+                steady = std::max(steady, gaps[i].ms);
+                lateWithin += gaps[i].ms > 80;
+            }
+        }
+        std::sort(atChanges.begin(), atChanges.end());
+        state.counters["entries"] = entries;
+        state.counters["change_gap_max_ms"] = atChanges.empty() ? 0 : atChanges.back();
+        state.counters["change_gap_median_ms"] = atChanges.empty() ? 0 : atChanges[atChanges.size() / 2];
+        state.counters["changes_over_80ms"] = lateAtChanges;
+        state.counters["other_gap_max_ms"] = steady;
+        state.counters["other_gaps_over_80ms"] = lateWithin;
+        state.counters["drift_s"] = drift;
+        state.counters["skipped"] = double(player.skippedMainFrames());
+        player.widget()->hide();
+    }
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_EntryChangeGapAndDrift)->Args({ 200, 3 })->Iterations(1)->Unit(benchmark::kSecond);
 }

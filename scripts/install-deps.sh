@@ -10,5 +10,14 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# Another package manager at work (an unattended upgrade, say) holds the lock:
+# wait for it rather than fail. The timeout covers dpkg's lock; the package
+# lists have a lock of their own, so the update is tried again for a while.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+for attempt in $(seq 1 40); do
+  $sudo apt-get "${wait_for_lock[@]}" update && break
+  [ "$attempt" -lt 40 ] || exit 1
+  echo "apt-get update failed; trying again in 15 s" >&2
+  sleep 15
+done
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_for_lock[@]}" install -y --no-install-recommends "${missing[@]}"

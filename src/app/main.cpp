@@ -1,9 +1,13 @@
+#include "ads/AdsRegistration.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
+#include "live/LiveRegistration.h"
+#include "overlays/OverlaysRegistration.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/DiagnosticLog.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
@@ -50,6 +54,7 @@ void installStartUpSteps()
 
 int main(int argc, char** argv)
 {
+    DiagnosticLog::install();
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
@@ -58,8 +63,11 @@ int main(int argc, char** argv)
     Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
+    registerOverlaysAtStartUp();
     registerScheduleAtStartUp();
+    registerAdsAtStartUp();
     registerScreenAtStartUp();
+    registerLiveAtStartUp();
     registerPrefsAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);

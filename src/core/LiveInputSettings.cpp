@@ -69,6 +69,7 @@ const SettingRow liveRows[] = {
     { 48, "UseIPLive2", 20, Number, &S.live.UseIPLive2 },
     { 49, "UseIPLive3", 20, Number, &S.live.UseIPLive3 },
     { 50, "UseIPLive4", 20, Number, &S.live.UseIPLive4 },
+    { 51, "LinkResolver", PathBuffer, Text, &S.live.LinkResolver },
 };
 
 }

@@ -18,4 +18,6 @@ struct LiveSettings {
     QString IPAddress1, IPAddress2, IPAddress3, IPAddress4;
     QString YTAddress1;
     quint8 UseIPLive = 0, UseIPLive2 = 0, UseIPLive3 = 0, UseIPLive4 = 0;
+    // The program that resolves a video page into a stream link (empty: ssink in the program folder).
+    QString LinkResolver;
 };

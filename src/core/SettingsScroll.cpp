@@ -48,6 +48,8 @@ const SettingRow rows[] = {
     { 152, "MakeBlackGraphicsTransparent", 4, First1, &S.MakeBlackGraphicsTransparent },
     { 157, "DontLoopSWF", 4, First1, &S.DontLoopSWF },
     { 158, "TimeBasedScrolls", 4, First1, &S.TimeBasedScrolls },
+    { 180, "SignagePlayerProgram", PathBuffer, Text, &S.SignagePlayerProgram,
+        emptyTo("C:\\Program Files\\Scala\\iplay\\iplay.exe") },
 };
 
 }

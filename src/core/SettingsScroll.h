@@ -32,4 +32,6 @@ struct ScrollSettings {
     quint8 MakeBlackGraphicsTransparent = 0;
     quint8 DontLoopSWF = 0;
     quint8 TimeBasedScrolls = 0;
+    // The outside signage player's program (a Windows path, mapped like every other).
+    QString SignagePlayerProgram;
 };

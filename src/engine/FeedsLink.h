@@ -11,4 +11,5 @@ public:
     virtual void OffTheLine() { }
     // file, "MOV"/"ADV", duration text.
     virtual void reportAsRun(const QString&, const QString&, const QString&) { }
+    virtual int DirectScoresOnAir() { return 0; } // the typed score panel's bar is on layer 32
 };

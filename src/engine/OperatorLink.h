@@ -30,5 +30,10 @@ public:
     virtual void armBackIn(qint32 /*countdown*/, qint32 /*remaining*/) { }
     virtual void loadFailed() { } // the output window could not come up: back to idle
     virtual void cmdSMSPoll_Click() { } // the viewer-poll toggle
+    virtual int ShockPoll_Visible() { return 0; } // -1 while the poll box is on
+    virtual void setShockPoll_Visible(int) { }
+    virtual int CricketButtonPressed() { return 0; } // -1 while the operator's score bar is wanted
+    virtual void ShowHideCricketScores(int /*show*/) { }
+    virtual void cmdStartStopInfoLines_Click() { } // the news lines' Start/Stop toggle
     virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
 };

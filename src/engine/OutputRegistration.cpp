@@ -11,6 +11,7 @@
 #include "frmPlay.h"
 #include "platform/Cadmer.h"
 #include "platform/CadmerDouble.h"
+#include "playlist/OperatorLivePanels.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
 #include "playlist/TimeText.h"
@@ -62,12 +63,20 @@ public:
     Cadmer* Cadmer1() override { return &m_window->Cadmer1(); }
     void PlayTopVideo() override { m_window->startQueue(); }
     void LiveStart() override { Links::call(&LiveLink::LiveStart); }
-    void StopAllTimers() override { Links::call(&OverlaysLink::stopOverlayTimers); }
-    bool ScrollBandRunning() const override { return false; }
-    void EndPlayAdForm() override { Links::call(&ScrollBandLink::requestScrollStop); }
-    void StopSignageTimer() override { }
+    void StopAllTimers() override
+    {
+        Links::call(&OverlaysLink::stopOverlayTimers);
+        Links::call(&ScrollBandLink::StopAllTimers);
+    }
+    bool ScrollBandRunning() const override { return Links::call(&ScrollBandLink::ScrollAdsActive) == -1; }
+    void EndPlayAdForm() override { Links::call(&ScrollBandLink::EndPlayAdForm); }
+    void StopSignageTimer() override { Links::call(&ScrollBandLink::StopSignagePlayer); }
     int PIPIsRrunning() const override { return m_window->PIPIsRrunning; }
-    void HidePIP() override { m_window->PIPIsRrunning = 0; }
+    void HidePIP() override
+    {
+        Links::call(&LiveLink::HidePIP);
+        if (m_window) m_window->PIPIsRrunning = 0;
+    }
     void SetHideLogoForThisSession(int, int) override { }
     void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
 
@@ -124,6 +133,28 @@ public:
     void showMonitorButton() override
     {
         if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->cmdMonitor->show();
+    }
+    // The live panel's LBLTIME and picLiveStatus, and its Stop at the end of a clip over live.
+    void setMinutesLeft(const QString& minutes) override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setMinutesLeft(minutes);
+    }
+    void showLiveStatus() override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setLiveStatusVisible(true);
+    }
+    // The end of a clip over live arrives inside the player's event for that
+    // clip; Stop, which empties the clip's layer, runs right after the event.
+    void stopVideoDuringLive() override
+    {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (!operatorWindow) return;
+        QTimer::singleShot(0, operatorWindow, [operatorWindow] {
+            ErrorTrap::show(QStringLiteral("Error when Stopping the Clip over Live SVDL"),
+                [operatorWindow] { operatorWindow->livePanels().cmdStopVideoDuringLive_Click(); });
+        });
     }
 };
 

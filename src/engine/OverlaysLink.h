@@ -25,9 +25,22 @@ public:
     virtual QWidget* WeatherBoxOnAir() { return nullptr; } // picWeatherBox while it is shown
     virtual void HideWatchingBar() { }
 
+    // The operator window's logo refresh (cmdRefreshLogos_Click): logos 1-4
+    // and the watermark loaded and shown again.
+    virtual void refreshLogos() { }
+    // Logos and watermark marked to hide for breaks go off for a break.
+    virtual void HideChannelLogozForAds() { }
+
     virtual void ShowCONTROLS() { }
     virtual void HideCONTROLS() { }
-    virtual int ControlsShowing() { return 0; }
+    virtual int ControlsShowing() { return 0; } // OverlaysShown
+    virtual void KeyForWeatherPressed() { } // the weather box's toggle
+
+    // The player's end events of a moving picture (LayerPassEnded and
+    // LayerScrollEnded) and of a sequence played once, for the family that
+    // owns the layer.
+    virtual void LayerPassEnded(int /*layer*/) { }
+    virtual void SequenceEnded(int /*layer*/) { }
     virtual void HideMagicBars() { }
     virtual void showMagicBarsNow() { }
     virtual int MagicBarsAreShowing() { return 0; }

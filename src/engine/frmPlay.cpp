@@ -24,6 +24,7 @@
 #include "platform/Cadmer.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/FlashMovie.h"
+#include "platform/FlcPlayer.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/SystemPower.h"
@@ -36,10 +37,17 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 int frmPlay::OutputWindowLoaded = 0;
+
+namespace {
+QPointer<frmPlay> loadedWindow;
+}
+
+frmPlay* frmPlay::loaded() { return loadedWindow; }
 
 namespace {
 
@@ -148,7 +156,12 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     PICControls = holder("PICControls");
     Chanlive = holder("Chanlive");
     picFLCContainer = holder("picFLCContainer");
-    MasFLCPlayer1 = holder("MasFLCPlayer1", picFLCContainer);
+    MasFLCPlayer1 = new FlcPlayer(picFLCContainer);
+    MasFLCPlayer1->setObjectName(QStringLiteral("MasFLCPlayer1"));
+    picDeckLinkGraphic = holder("picDeckLinkGraphic");
+    shockwaveDecklink = flash("shockwaveDecklink", picDeckLinkGraphic);
+    picUCNSwf = holder("picUCNSwf");
+    ShockUCN = flash("ShockUCN", picUCNSwf);
     picDirectCricketScore = holder("picDirectCricketScore");
     shockDirectScores = flash("shockDirectScores", picDirectCricketScore);
     shockDirectScores->loadTemplate(FlashTemplate::ScoreBar);
@@ -161,6 +174,12 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     m_music->widget()->hide();
     ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
         [this] { m_queue->Cadmer1_MediaEnded(); });
+    // One handler for several overlay families: the layer decides whose event it is.
+    const auto passEnded = [](int layer) { Links::call(&OverlaysLink::LayerPassEnded, layer); };
+    connect(m_player.get(), &Cadmer::LayerPassEnded, this, passEnded);
+    connect(m_player.get(), &Cadmer::LayerScrollEnded, this, passEnded);
+    connect(m_player.get(), &Cadmer::SequenceEnded, this,
+        [](int layer) { Links::call(&OverlaysLink::SequenceEnded, layer); });
 }
 
 frmPlay::~frmPlay()
@@ -286,9 +305,11 @@ bool frmPlay::loadSetUp()
 
 void frmPlay::Form_Load()
 {
+    loadedWindow = this;
     m_loaded = true;
     m_unloaded = false;
     m_watchdog->start();
+    Links::call(&LiveLink::attachOutputWindow, *this);
     if (!loadSetUp()) return;
     Timer1->start();
     // From here on a failing step is skipped.
@@ -491,6 +512,7 @@ void frmPlay::Form_Unload()
     OutputWindowLoaded = 0;
     checkpoint("CSS-10.H");
     Links::call(&ScrollBandLink::StopScrollGraphics);
+    if (loadedWindow == this) loadedWindow = nullptr;
     checkpoint("CSS-10.I");
     checkpoint("CSS-10.J");
     m_watchdog->stop();
@@ -539,8 +561,12 @@ void frmPlay::tmrPOLL_Timer() { Links::call(&OverlaysLink::tmrPOLL_Timer); }
 
 void frmPlay::Timer4_Timer() { setClockTexts(); }
 
+// The delayed re-show of the overlays; an entry of the no-scroll folder keeps them hidden.
 void frmPlay::tmrGapToShowControls_Timer()
 {
+    tmrGapToShowControls->stop();
+    tmrGapToShowControls->setInterval(250);
+    yieldToEvents();
     if (!m_queue->NoControlsItem) Links::call(&OverlaysLink::ShowCONTROLS);
 }
 

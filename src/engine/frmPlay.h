@@ -11,6 +11,7 @@ class Cadmer;
 class EventLoopWatchdog;
 class FillerBlocks;
 class FlashMovie;
+class FlcPlayer;
 class PlayoutQueue;
 class QLabel;
 class QTimer;
@@ -29,6 +30,8 @@ public:
 
     // 1 while an output window is loaded.
     static int OutputWindowLoaded;
+    // The output window from the start of its load to its unload, else nullptr.
+    static frmPlay* loaded();
 
     void Form_Load();
     void Form_QueryUnload();
@@ -78,7 +81,12 @@ public:
     QLabel* lblTotalMP3;
     QWidget* picbanner;
     QWidget* picFLCContainer;
-    QWidget* MasFLCPlayer1;
+    FlcPlayer* MasFLCPlayer1;
+    // The scroll band's graphic boxes: a strip ad's SWF graphic and a Flash ad.
+    QWidget* picDeckLinkGraphic;
+    FlashMovie* shockwaveDecklink;
+    QWidget* picUCNSwf;
+    FlashMovie* ShockUCN;
     QWidget* Chanlive;
     QWidget* picMagicBar;
     QWidget* picMagicBar2;

@@ -1,7 +1,10 @@
 #include "platform/AudioPreview.h"
 
+#include "platform/MpvLog.h"
+
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <clocale>
 #include <mpv/client.h>
 
@@ -14,15 +17,17 @@ AudioPreview::AudioPreview(QWidget* parent, const Options& options)
     if (!m_mpv) return;
     const Options defaults = { { "config", "no" }, { "terminal", "no" }, { "video", "no" }, { "vo", "null" },
         { "audio-display", "no" }, { "load-scripts", "no" }, { "input-default-bindings", "no" },
-        { "idle", "yes" }, { "keep-open", "yes" }, { "pause", "yes" } };
+        { "idle", "yes" }, { "keep-open", "yes" }, { "pause", "yes" }, { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : defaults + options)
-        mpv_set_option_string(m_mpv, name.constData(), value.constData());
-    if (mpv_initialize(m_mpv) < 0) {
+        MpvLog::checked(
+            mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+    if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
         return;
     }
-    mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
+    MpvLog::requestWarnings(m_mpv);
+    MpvLog::checked(mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
     mpv_set_wakeup_callback(
         m_mpv,
         [](void* self) {
@@ -51,13 +56,13 @@ void AudioPreview::setFileName(const QString& path)
     setPaused(true);
     if (path.isEmpty()) {
         const char* args[] = { "stop", nullptr };
-        mpv_command(m_mpv, args);
+        MpvLog::checked(mpv_command(m_mpv, args), "stop");
         return;
     }
     // An absolute path is always a file to mpv, never a protocol or an option.
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     const char* args[] = { "loadfile", file.constData(), "replace", nullptr };
-    mpv_command(m_mpv, args);
+    MpvLog::checked(mpv_command(m_mpv, args), "loadfile", file);
 }
 
 double AudioPreview::CurrentPosition() const
@@ -77,7 +82,7 @@ void AudioPreview::setCurrentPosition(double seconds)
     }
     const QByteArray target = QByteArray::number(std::max(0.0, seconds));
     const char* args[] = { "seek", target.constData(), "absolute+exact", nullptr };
-    mpv_command(m_mpv, args);
+    MpvLog::checked(mpv_command(m_mpv, args), "seek", target);
 }
 
 void AudioPreview::Run()
@@ -97,7 +102,7 @@ void AudioPreview::Stop()
 void AudioPreview::setPaused(bool paused)
 {
     int flag = paused ? 1 : 0;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    MpvLog::checked(mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
 void AudioPreview::setState(int state)
@@ -107,11 +112,14 @@ void AudioPreview::setState(int state)
     emit StateChanged(state);
 }
 
+// A StateChanged handler may delete this preview: nothing of it is touched after that.
 void AudioPreview::drainEvents()
 {
-    while (m_mpv) {
+    const QPointer<AudioPreview> alive(this);
+    while (alive && m_mpv) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
+        if (MpvLog::forward(*event)) continue;
         switch (event->event_id) {
         case MPV_EVENT_FILE_LOADED:
             m_loaded = true;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <linux/videodev2.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ bool canCapture(const QString& path)
     return ok && (mask & V4L2_CAP_VIDEO_CAPTURE);
 }
 
+std::optional<QList<CadmerDevices::Device>>& table(int kind)
+{
+    static std::optional<QList<CadmerDevices::Device>> tables[2];
+    return tables[kind == 0 ? 0 : 1];
+}
+
 QString readLine(const QString& path)
 {
     QFile file(path);
@@ -28,8 +35,17 @@ QString readLine(const QString& path)
 }
 }
 
+void CadmerDevices::setTable(int kind, const QList<Device>& devices) { table(kind) = devices; }
+
+void CadmerDevices::clearTables()
+{
+    table(0).reset();
+    table(1).reset();
+}
+
 QList<CadmerDevices::Device> CadmerDevices::videoInputs()
 {
+    if (table(0)) return *table(0);
     QStringList nodes = QDir("/sys/class/video4linux").entryList({ "video*" }, QDir::Dirs | QDir::System);
     QCollator numeric;
     numeric.setNumericMode(true);
@@ -46,6 +62,7 @@ QList<CadmerDevices::Device> CadmerDevices::videoInputs()
 
 QList<CadmerDevices::Device> CadmerDevices::audioInputs()
 {
+    if (table(1)) return *table(1);
     // Lines like "01-00: USB Audio : USB Audio : capture 1".
     QFile pcm("/proc/asound/pcm");
     QList<Device> devices;

@@ -53,20 +53,30 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
     , m_compositor(std::make_unique<Compositor>())
     , m_view(new CadmerView)
     , m_refresh(new QTimer(this))
+    , m_pending(new QTimer(this))
 {
     m_refresh->setTimerType(Qt::PreciseTimer);
     connect(m_refresh, &QTimer::timeout, this, &CadmerPlayer::refreshTick);
+    m_pending->setTimerType(Qt::PreciseTimer);
+    m_pending->setSingleShot(true);
+    connect(m_pending, &QTimer::timeout, this, [this] {
+        if (outputShown()) compose(advanceDue(), false);
+    });
+    m_view->installEventFilter(this);
     setRefreshRate(DefaultRefreshRate);
-    m_refresh->start();
 }
 
 CadmerPlayer::~CadmerPlayer()
 {
-    // The players stop before the widget goes; a widget placed in a window is the window's to delete.
+    // The players stop before the widget goes; a widget placed in a window is
+    // the window's to delete, and draws nothing of ours any more.
     m_layerPlayers.clear();
     m_main.reset();
     m_previous.reset();
+    if (m_view) m_view->removeEventFilter(this);
     if (m_view && !m_view->parent()) delete m_view;
+    else if (m_view)
+        m_view->setFrame(QImage());
 }
 
 std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
@@ -84,11 +94,16 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
     connect(p, &MpvPlayer::frameReady, this, [this, p] {
         if (p == shownMainPlayer()) onMainFrame();
     });
+    // A frame left for the next tick goes out now if the next frame comes first.
+    connect(p, &MpvPlayer::frameReplacing, this, [this, p] {
+        if (m_mainFrameWaits && p == shownMainPlayer()) compose(advanceDue(), false);
+    });
     return player;
 }
 
 void CadmerPlayer::loadMain(const QString& source, double from, double till, const QByteArray& options)
 {
+    forgetCue();
     if (m_main && m_main->isShowing()) {
         std::swap(m_main, m_previous);
         m_previous->pauseWithoutWaiting();
@@ -98,10 +113,44 @@ void CadmerPlayer::loadMain(const QString& source, double from, double till, con
     m_main->load(source, from, till, false, true, options);
 }
 
+// The cued player has been loading (and showing its first frame, off air)
+// while the media before played: it only has to finish, then takes over.
+bool CadmerPlayer::takeCue(const QString& source, double from, double till)
+{
+    if (!m_cued || m_cued != m_previous.get() || source != m_cueSource || from != m_cueFrom
+        || till != m_cueTill)
+        return false;
+    forgetCue();
+    if (m_previous->loadFailed() || (!m_previous->isLoading() && !m_previous->isLoaded())) return false;
+    std::swap(m_main, m_previous);
+    if (m_previous) m_previous->pauseWithoutWaiting();
+    try {
+        m_main->finishLoad(); // at once unless the file is still opening
+    } catch (const RuntimeError&) {
+        // Reported as a fresh open reports it.
+        std::swap(m_main, m_previous);
+        return false;
+    }
+    // Its first frame goes on air as soon as the caller is done (a Play that
+    // follows comes first), not with a frame of the old media that is not
+    // coming; the player before goes idle.
+    if (m_main->isShowing()) onMainStarted();
+    if (outputShown()) m_pending->start(0);
+    return true;
+}
+
+void CadmerPlayer::forgetCue()
+{
+    m_cued = nullptr;
+    m_cueSource.clear();
+}
+
 void CadmerPlayer::unloadMain()
 {
+    forgetCue();
     if (m_main) m_main->unload();
     if (m_previous) m_previous->unload();
+    requestCompose();
 }
 
 MpvPlayer* CadmerPlayer::shownMainPlayer() const
@@ -117,6 +166,8 @@ MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
 
 const QImage& CadmerPlayer::frame() const { return m_compositor->frame(); }
 
+quint64 CadmerPlayer::paintedFrames() const { return m_view ? m_view->paintedFrames() : 0; }
+
 bool CadmerPlayer::outputShown() const
 {
     return (m_view && m_view->isVisible()) || !m_monitors.empty() || !m_previews.empty();
@@ -124,22 +175,87 @@ bool CadmerPlayer::outputShown() const
 
 void CadmerPlayer::refreshTick()
 {
-    if (outputShown()) compose(true);
+    if (!outputShown() || !m_compositor->isAnimating()) {
+        m_refresh->stop();
+        return;
+    }
+    // While the video brings frames as often, they move the layers on; a tick
+    // steps in only when they stop coming.
+    if (videoPacesOutput() && !(m_lastAdvance.elapsed() * 2 >= m_refresh->interval() * 3)) return;
+    compose(true, false);
 }
 
 void CadmerPlayer::onMainFrame()
 {
+    const qint64 gap = noteMainFrame();
     if (!outputShown()) return;
-    // Every frame reaches the output, but moving layers keep the refresh rate's pace
-    // when the video runs faster.
-    compose(!m_lastAdvance.isValid() || m_lastAdvance.elapsed() * 4 >= m_refresh->interval() * 3);
-    // The timer composes only when the video brings no frame.
-    m_refresh->start();
+    // Layers that move faster than the video: the next tick shows this frame
+    // with them, when it surely comes before the next frame. Frames that come
+    // close together (after a stall) are composed at once: none is lost.
+    const bool tickFirst = m_refresh->isActive() && m_mainFrameMs > 0 && !videoPacesOutput()
+        && gap * 4 >= m_mainFrameMs * 3 && m_refresh->remainingTime() * 4 < m_mainFrameMs * 3;
+    if (tickFirst) {
+        m_mainFrameWaits = true;
+        requestCompose();
+        return;
+    }
+    compose(advanceDue(), false);
 }
 
-const QImage& CadmerPlayer::composeNextFrame() { return compose(true); }
+qint64 CadmerPlayer::noteMainFrame()
+{
+    if (!m_lastMainFrame.isValid()) {
+        m_lastMainFrame.start();
+        return 0;
+    }
+    const qint64 gap = m_lastMainFrame.restart();
+    if (gap > 500) return 0; // the video was paused or stopped in between
+    m_mainFrameMs = m_mainFrameMs > 0 ? 0.8 * m_mainFrameMs + 0.2 * double(gap) : double(gap);
+    return gap;
+}
 
-const QImage& CadmerPlayer::compose(bool advance)
+// The main video plays and brings a frame at least every 1.25 refresh intervals.
+bool CadmerPlayer::videoPacesOutput() const
+{
+    const int interval = m_refresh->interval();
+    return m_lastMainFrame.isValid() && m_mainFrameMs > 0 && m_mainFrameMs * 4 <= interval * 5
+        && m_lastMainFrame.elapsed() < 2 * interval;
+}
+
+// Moving layers step at the refresh rate whatever composes the frame.
+bool CadmerPlayer::advanceDue() const
+{
+    return !m_lastAdvance.isValid() || m_lastAdvance.elapsed() * 4 >= m_refresh->interval() * 3;
+}
+
+int CadmerPlayer::composeComesWithinMs() const
+{
+    if (m_refresh->isActive()) return m_refresh->interval() * 3 / 2;
+    const bool videoFlows
+        = m_lastMainFrame.isValid() && m_mainFrameMs > 0 && m_lastMainFrame.elapsed() < 2 * m_mainFrameMs;
+    return videoFlows ? int(m_mainFrameMs * 3 / 2) + 1 : -1;
+}
+
+// Changes made together go out in one frame; while video frames or ticks
+// come anyway, the change goes out with the next of them.
+void CadmerPlayer::requestCompose()
+{
+    if (!outputShown() || m_pending->isActive()) return;
+    m_pending->start(std::max(0, composeComesWithinMs()));
+}
+
+void CadmerPlayer::updateAnimation()
+{
+    const bool run = outputShown() && m_compositor->isAnimating();
+    if (run && !m_refresh->isActive())
+        m_refresh->start();
+    else if (!run && m_refresh->isActive())
+        m_refresh->stop();
+}
+
+const QImage& CadmerPlayer::composeNextFrame() { return compose(true, true); }
+
+void CadmerPlayer::prepareFrame()
 {
     if (m_view) m_compositor->setFrameSize(m_view->size());
     for (MpvPlayer* player : { m_main.get(), m_previous.get() })
@@ -156,23 +272,38 @@ const QImage& CadmerPlayer::compose(bool advance)
         player->setTargetSize(m_compositor->layerRect(layer).size());
         layer.video = player->frame();
     }
-    Compositor::Events events;
-    const QImage& frame = m_compositor->compose(&events, advance);
-    if (advance) m_lastAdvance.start();
-    ++m_composed;
-    if (m_view) m_view->setFrame(frame);
-    for (auto& [index, window] : m_monitors)
-        if (window) window->update();
+}
+
+const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
+{
+    prepareFrame();
+    // Only the widget shows the output: drawn straight into it, one full-frame copy less.
+    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty()) {
+        m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); });
+    } else {
+        const QImage& composed = m_compositor->compose(nullptr, false);
+        if (m_view) m_view->setFrame(composed);
+        for (auto& [index, window] : m_monitors)
+            if (window) window->update();
+    }
     for (auto& [layer, window] : m_previews)
         if (window) window->update();
-    // Handlers may set layers again, so the events go out after the frame.
+    const Compositor::Events events = advance ? m_compositor->advance() : Compositor::Events();
+    if (advance) m_lastAdvance.start();
+    ++m_composed;
+    m_mainFrameWaits = false;
+    m_pending->stop();
+    updateAnimation();
+    // Handlers may set layers again (or close the control), so the events go out after the frame.
+    const QImage& frame = m_compositor->frame();
+    const QPointer<CadmerPlayer> alive(this);
     for (int layer : events.passEnded)
-        emit LayerPassEnded(layer);
+        if (alive) emit LayerPassEnded(layer);
     for (int layer : events.scrollEnded)
-        emit LayerScrollEnded(layer);
+        if (alive) emit LayerScrollEnded(layer);
     for (int layer : events.sequenceEnded)
-        emit SequenceEnded(layer);
-    return m_compositor->frame();
+        if (alive) emit SequenceEnded(layer);
+    return frame;
 }
 
 bool CadmerPlayer::waitForMainFrame(int timeoutMs)
@@ -188,6 +319,11 @@ bool CadmerPlayer::waitForMainFrame(int timeoutMs)
 
 bool CadmerPlayer::eventFilter(QObject* watched, QEvent* event)
 {
+    // The widget shown or resized (checked by type first: a widget going away is no CadmerView any more).
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched == m_view) {
+        requestCompose();
+        return false;
+    }
     if (event->type() != QEvent::Paint) return false;
     for (auto& [index, window] : m_monitors) {
         if (window != watched) continue;
@@ -213,6 +349,7 @@ void CadmerPlayer::watch(std::map<int, QPointer<QWidget>>& windows, int key, QWi
     windows[key] = window;
     window->installEventFilter(this);
     window->update();
+    requestCompose();
 }
 
 QWidget* CadmerPlayer::widget() { return m_view; }
@@ -270,17 +407,44 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
         unloadMain();
         return;
     }
-    loadMain(localPath(source), from, till, {});
+    // What Cue opened ahead needs no look at the disk: the change costs no frame.
+    if (!takeCue(source, from, till)) loadMain(localPath(source), from, till, {});
     m_startPending = true;
 }
 
-void CadmerPlayer::Cue(const QString&, double, double) { }
+void CadmerPlayer::Cue(const QString& source, double from, double till)
+{
+    if (source.isEmpty() || source == QLatin1String("-1") || !m_main) return;
+    if (source == m_cueSource && from == m_cueFrom && till == m_cueTill) return;
+    forgetCue();
+    m_cueSource = source;
+    m_cueFrom = from;
+    m_cueTill = till;
+    // Until the source opened last shows, the player before is still on air:
+    // the cue waits for it.
+    if (m_main->isShowing()) startCue();
+}
+
+// The player that is not on air opens the cued source.
+void CadmerPlayer::startCue()
+{
+    if (!m_previous) m_previous = createMainPlayer();
+    m_previous->setTargetSize(m_compositor->videoRect().size());
+    try {
+        m_previous->loadAhead(localPath(m_cueSource), m_cueFrom, m_cueTill);
+    } catch (const RuntimeError&) {
+        forgetCue(); // a missing file is reported when it is opened
+        return;
+    }
+    m_cued = m_previous.get();
+}
 
 void CadmerPlayer::Play()
 {
     if (!m_main || !m_main->isLoaded()) return;
     if (m_main->hasEnded()) m_main->seek(m_from);
-    m_main->setPaused(false);
+    // The output never waits for mpv: it runs the calls in the order given.
+    m_main->setPausedWithoutWaiting(false);
     m_playing = true;
     if (m_main->isShowing()) onMainStarted();
 }
@@ -294,8 +458,11 @@ void CadmerPlayer::Stop()
 void CadmerPlayer::onMainStarted()
 {
     // The new picture is on air: the player before goes idle for the next source.
-    if (m_previous && m_previous->isLoaded()) m_previous->unloadWithoutWaiting();
-    if (!m_previous) {
+    if (m_previous && m_previous.get() != m_cued && (m_previous->isLoaded() || m_previous->isLoading()))
+        m_previous->unloadWithoutWaiting();
+    if (!m_cueSource.isEmpty() && !m_cued) {
+        startCue();
+    } else if (!m_previous) {
         QTimer::singleShot(0, this, [this] {
             if (!m_previous) m_previous = createMainPlayer();
         });
@@ -308,8 +475,9 @@ void CadmerPlayer::onMainStarted()
 void CadmerPlayer::onMainEnded()
 {
     m_playing = false;
+    const QPointer<CadmerPlayer> alive(this);
     if (m_till > 0) emit RangeEnded();
-    emit MediaEnded();
+    if (alive) emit MediaEnded();
 }
 
 void CadmerPlayer::SetMonitorWindow(int index, QWidget* window) { watch(m_monitors, index, window); }
@@ -324,6 +492,7 @@ void CadmerPlayer::placePicture(int number, const QImage& picture, int x, int y,
 
 CompositorLayer& CadmerPlayer::resetLayer(int number, int x, int y, int alpha)
 {
+    requestCompose();
     m_windowLayers.erase(number);
     CompositorLayer& layer = m_compositor->layer(number);
     layer.picture = QImage();
@@ -384,16 +553,19 @@ void CadmerPlayer::SetWindowLayer(int number, QWidget* window)
     }
     layer.picture = CompositorPictures::window(window);
     layer.kind = layer.picture.isNull() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Picture;
+    requestCompose();
 }
 
 void CadmerPlayer::SetLayerAlpha(int layer, int alpha)
 {
     m_compositor->layer(layer).alpha = std::clamp(alpha, 0, 255);
+    requestCompose();
 }
 
 void CadmerPlayer::SetVideoRect(int x, int y, int width, int height)
 {
     m_compositor->setVideoRect(QRect(x, y, width, height));
+    requestCompose();
 }
 
 void CadmerPlayer::GetAudioLevels(int& left, int& right)
@@ -410,6 +582,7 @@ void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop,
         // A clip that ends on a layer (the clip over live) ends like the main media.
         connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
         connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+        connect(player.get(), &MpvPlayer::frameReady, this, &CadmerPlayer::requestCompose);
     }
     player->setVolume(m_volume);
     try {
@@ -456,10 +629,12 @@ void CadmerPlayer::SetLayerRect(int number, int x, int y, int width, int height,
     if (width != -1) layer.size.setWidth(width);
     if (height != -1) layer.size.setHeight(height);
     layer.reference = QSize(std::max(0, sourceWidth), std::max(0, sourceHeight));
+    requestCompose();
 }
 
 void CadmerPlayer::SetChromaKey(int number, int keyColour, int tolerance)
 {
+    requestCompose();
     if (number == -1) {
         m_compositor->setMainChromaKey(keyColour, tolerance);
         return;
@@ -485,6 +660,7 @@ void CadmerPlayer::Close()
 void CadmerPlayer::StartCapture(int card, int input, int width, int height, int audioCard, int)
 {
     const QString address = captureAddress(card);
+    forgetCue();
     m_source = address;
     m_from = m_till = 0;
     loadMain(address, 0, 0, captureOptions(input, width, height, audioCard, m_inputInterlaced == 1));

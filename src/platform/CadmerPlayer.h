@@ -16,10 +16,14 @@ class QTimer;
 // The real player control: libmpv plays the main video and the media and
 // capture layers; our compositor lays every layer over the main video into
 // the frame that the control's widget, the monitor windows and the layer
-// previews show. While the main video plays, each of its frames makes one
-// output frame; otherwise the output is composed RefreshRate times a second.
+// previews show. The output is composed only when it changes: for each frame
+// of the main video, RefreshRate times a second while pictures move or
+// sequences run and the video brings fewer frames, and once after any other
+// change; an idle control composes nothing. While only its own widget shows
+// the output, the composition is drawn straight into that widget.
 // The main video alternates between two players, so that the next source
-// opens on an idle one while the last frame of the one before stays on air.
+// opens on an idle one (ahead of time with Cue) while the last frame of the
+// one before stays on air.
 class CadmerPlayer : public Cadmer {
     Q_OBJECT
 
@@ -27,18 +31,25 @@ public:
     explicit CadmerPlayer(QObject* parent = nullptr);
     ~CadmerPlayer() override;
 
-    // Composes the next output frame now (the refresh timer calls it too);
-    // tests drive the output frame by frame with it.
+    // Composes the next output frame into `frame()` now; tests drive the
+    // output frame by frame with it.
     const QImage& composeNextFrame();
+    // The frame composed last for the monitor windows or composeNextFrame.
     const QImage& frame() const;
     // Waits, serving events, until the main video shows a frame of the media
     // opened last; false after `timeoutMs`.
     bool waitForMainFrame(int timeoutMs);
     // The main video's player, of the source opened last (nullptr before the first Open).
     MpvPlayer* mainVideoPlayer() const { return m_main.get(); }
-    // Output frames composed, and frames of the main video that never reached one.
+    // The main video's player whose frame is on air: the last one opened once it shows.
+    MpvPlayer* shownMainPlayer() const;
+    // Output frames composed, frames of the main video that never reached one,
+    // and paintings of the control's widget.
     quint64 composedFrames() const { return m_composed; }
     quint64 skippedMainFrames() const { return m_skipped; }
+    quint64 paintedFrames() const;
+    // The player Cue opened the next source on, until it goes on air (else nullptr).
+    MpvPlayer* cuedPlayer() const { return m_cued; }
     // The player of a media or capture layer (nullptr when there is none).
     MpvPlayer* layerPlayer(int layer) const;
 
@@ -92,13 +103,25 @@ protected:
 private:
     // Loads the main source on the player that is not on air.
     void loadMain(const QString& source, double from, double till, const QByteArray& options);
+    // Puts the player cued with this source (as the caller gave it) and range
+    // on air; false when there is none.
+    bool takeCue(const QString& source, double from, double till);
+    void startCue();
+    void forgetCue();
     std::unique_ptr<MpvPlayer> createMainPlayer();
     void unloadMain();
-    // The player whose frame is on air: the last one opened once it shows.
-    MpvPlayer* shownMainPlayer() const;
     void onMainStarted();
     void onMainEnded();
     void onMainFrame();
+    // Output pacing.
+    void requestCompose();
+    // Within how many ms a video frame or a tick composes anyway (-1: none comes).
+    int composeComesWithinMs() const;
+    bool videoPacesOutput() const;
+    bool advanceDue() const;
+    // Notes a new frame of the main video; the time since the one before (0: none just before).
+    qint64 noteMainFrame();
+    void updateAnimation();
     void placePicture(int layer, const QImage& picture, int x, int y, int alpha);
     // A layer at (x, y) in its own size, keeping its chroma key; its video keeps playing.
     CompositorLayer& resetLayer(int layer, int x, int y, int alpha);
@@ -108,7 +131,10 @@ private:
     void watch(std::map<int, QPointer<QWidget>>& windows, int key, QWidget* window);
     void refreshTick();
     bool outputShown() const;
-    const QImage& compose(bool advance);
+    // Composes into the control's widget, or into `frame()` when `intoFrame`
+    // or other windows show it too.
+    const QImage& compose(bool advance, bool intoFrame);
+    void prepareFrame();
 
     std::unique_ptr<Compositor> m_compositor;
     std::unique_ptr<MpvPlayer> m_main;
@@ -118,7 +144,17 @@ private:
     std::map<int, QPointer<QWidget>> m_previews;
     std::map<int, QPointer<QWidget>> m_windowLayers;
     QPointer<CadmerView> m_view;
-    QTimer* m_refresh = nullptr;
+    QTimer* m_refresh = nullptr; // steps moving layers while there are any
+    QTimer* m_pending = nullptr; // composes a change that no frame or tick carries
+    QElapsedTimer m_lastMainFrame;
+    double m_mainFrameMs = 0; // the main video's frame interval as it arrives
+    bool m_mainFrameWaits = false; // a frame of the main video waits for the next tick
+    // The source, range and player opened ahead by Cue (no player yet while
+    // the cue waits for the source opened last to show).
+    QString m_cueSource;
+    double m_cueFrom = 0;
+    double m_cueTill = 0;
+    MpvPlayer* m_cued = nullptr;
     QString m_source;
     double m_from = 0;
     double m_till = 0;

@@ -11,8 +11,16 @@ CadmerView::CadmerView(QWidget* parent)
 
 void CadmerView::setFrame(const QImage& frame)
 {
+    m_composition = nullptr;
     m_frame = frame;
     update();
+}
+
+void CadmerView::showComposition(const Composition& composition)
+{
+    m_composition = composition;
+    m_frame = QImage();
+    repaint();
 }
 
 void CadmerView::paintFrame(QWidget* target, const QImage& frame)
@@ -23,4 +31,13 @@ void CadmerView::paintFrame(QWidget* target, const QImage& frame)
     else painter.drawImage(target->rect(), frame);
 }
 
-void CadmerView::paintEvent(QPaintEvent*) { paintFrame(this, m_frame); }
+void CadmerView::paintEvent(QPaintEvent*)
+{
+    ++m_painted;
+    if (!m_composition) {
+        paintFrame(this, m_frame);
+        return;
+    }
+    QPainter painter(this);
+    m_composition(painter);
+}

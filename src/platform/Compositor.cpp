@@ -1,6 +1,7 @@
 #include "Compositor.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <cstdlib>
 
 namespace {
@@ -11,6 +12,27 @@ bool isMainBackdrop(int layer) { return layer == 1 || layer == 49; }
 QRgb rgbOf(int colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff); }
 
 constexpr int SequencePicturesPerSecond = 25;
+
+// |c - k| <= t as one unsigned compare per channel: c + (t - k) <= 2t.
+struct ChromaSpan {
+    unsigned offR, offG, offB, span;
+};
+
+// One line of the chroma key, a video frame's width at 25 frames a second:
+// built for AVX2 as well where the processor has it (four times as fast).
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void chromaKeyLine(const quint32* in, quint32* out, int width, ChromaSpan key)
+{
+    for (int x = 0; x < width; ++x) {
+        const quint32 p = in[x];
+        const bool r = ((p >> 16 & 0xff) + key.offR) <= key.span;
+        const bool g = ((p >> 8 & 0xff) + key.offG) <= key.span;
+        const bool b = ((p & 0xff) + key.offB) <= key.span;
+        out[x] = (r & g & b) ? 0 : p;
+    }
+}
 }
 
 const QImage& CompositorLayer::source() const
@@ -58,9 +80,12 @@ QImage Compositor::keyed(const QImage& image, int keyColour)
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (keyColour < 0 || out.isNull()) return out;
     const QRgb key = rgbOf(keyColour);
-    for (int y = 0; y < out.height(); ++y) {
+    // The sizes are read once: QImage's accessors are calls the loop cannot vectorise over.
+    const int width = out.width();
+    const int height = out.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (line[x] == key) line[x] = 0;
     }
     return out;
@@ -74,28 +99,35 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
     const QImage& src = source.format() == QImage::Format_ARGB32_Premultiplied
         ? source
         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // |c - k| <= t as one unsigned compare per channel, so the loop vectorises.
-    const unsigned span = 2u * unsigned(std::max(tolerance, 0));
-    const unsigned offR = unsigned(tolerance - kr), offG = unsigned(tolerance - kg), offB = unsigned(tolerance - kb);
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
-        auto* out = reinterpret_cast<quint32*>(target.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const quint32 p = in[x];
-            const bool key = ((p >> 16 & 0xff) + offR) <= span && ((p >> 8 & 0xff) + offG) <= span
-                && ((p & 0xff) + offB) <= span;
-            out[x] = key ? 0 : p;
-        }
+    const ChromaSpan key { unsigned(tolerance - kr), unsigned(tolerance - kg), unsigned(tolerance - kb),
+        2u * unsigned(std::max(tolerance, 0)) };
+    const int width = src.width();
+    const int height = src.height();
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = 0; y < height; ++y)
+        chromaKeyLine(reinterpret_cast<const quint32*>(src.constScanLine(y)),
+            reinterpret_cast<quint32*>(bits + y * stride), width, key);
+}
+
+const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
+{
+    const qint64 key = source.cacheKey();
+    if (keyed.image.isNull() || keyed.sourceKey != key || keyed.colour != colour
+        || keyed.tolerance != tolerance) {
+        chromaKey(source, keyed.image, colour, tolerance);
+        keyed.sourceKey = key;
+        keyed.colour = colour;
+        keyed.tolerance = tolerance;
     }
+    return keyed.image;
 }
 
 const QImage& Compositor::keyedSource(int number, const CompositorLayer& layer)
 {
     const QImage& source = layer.source();
     if (layer.chromaColour < 0 || layer.chromaTolerance < 0 || source.isNull()) return source;
-    QImage& buffer = m_keyedBuffers[number];
-    chromaKey(source, buffer, layer.chromaColour, layer.chromaTolerance);
-    return buffer;
+    return keyedOnce(m_keyed[number], source, layer.chromaColour, layer.chromaTolerance);
 }
 
 const QImage& Compositor::compose(Events* events, bool advanceLayers)
@@ -104,25 +136,50 @@ const QImage& Compositor::compose(Events* events, bool advanceLayers)
     if (!m_frame.isDetached()) std::swap(m_frame, m_spare);
     if (m_frame.size() != m_frameSize || !m_frame.isDetached())
         m_frame = QImage(m_frameSize, QImage::Format_ARGB32_Premultiplied);
-    const bool mainKeyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
-    const bool mainCovers = !m_main.isNull() && !mainKeyed && videoRect().contains(QRect(QPoint(), m_frameSize));
-    if (!mainCovers) m_frame.fill(Qt::black);
     {
         QPainter painter(&m_frame);
-        if (mainKeyed) {
-            for (auto& [number, layer] : m_layers)
-                if (isMainBackdrop(number)) drawLayer(painter, number, layer);
-        }
-        drawMain(painter);
-        for (auto& [number, layer] : m_layers)
-            if (!(mainKeyed && isMainBackdrop(number))) drawLayer(painter, number, layer);
+        draw(painter);
     }
-    Events raised;
-    if (advanceLayers)
-        for (auto& [number, layer] : m_layers)
-            advance(number, layer, raised);
+    const Events raised = advanceLayers ? advance() : Events();
     if (events) *events = raised;
     return m_frame;
+}
+
+void Compositor::draw(QPainter& painter)
+{
+    const bool mainKeyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    // Black where the unkeyed main video does not lie; everywhere under a keyed one.
+    QRegion black(QRect(QPoint(), m_frameSize));
+    if (!m_main.isNull() && !mainKeyed) black -= videoRect();
+    for (const QRect& rect : black)
+        painter.fillRect(rect, Qt::black);
+    if (mainKeyed) {
+        for (auto& [number, layer] : m_layers)
+            if (isMainBackdrop(number)) drawLayer(painter, number, layer);
+    }
+    drawMain(painter);
+    for (auto& [number, layer] : m_layers)
+        if (!(mainKeyed && isMainBackdrop(number))) drawLayer(painter, number, layer);
+}
+
+Compositor::Events Compositor::advance()
+{
+    Events raised;
+    for (auto& [number, layer] : m_layers)
+        advanceLayer(number, layer, raised);
+    return raised;
+}
+
+bool Compositor::isAnimating() const
+{
+    for (const auto& [number, layer] : m_layers) {
+        if (layer.moving) return true;
+        // A sequence runs to its end; one of a single picture that loops shows just that.
+        if (layer.kind == CompositorLayer::Kind::Sequence && !layer.sequence.isEmpty() && !layer.sequenceEnded
+            && !(layer.loop && layer.sequence.size() == 1))
+            return true;
+    }
+    return false;
 }
 
 void Compositor::drawMain(QPainter& painter)
@@ -130,8 +187,8 @@ void Compositor::drawMain(QPainter& painter)
     if (m_main.isNull()) return;
     const QRect rect = videoRect();
     const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
-    if (keyed) chromaKey(m_main, m_mainKeyed, m_mainChromaColour, m_mainChromaTolerance);
-    const QImage& image = keyed ? m_mainKeyed : m_main;
+    const QImage& image
+        = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
     // The unkeyed video is the bottom of the picture: copied, not blended.
     painter.setCompositionMode(keyed ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
@@ -152,7 +209,7 @@ void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer&
     painter.setOpacity(1.0);
 }
 
-void Compositor::advance(int number, CompositorLayer& layer, Events& events)
+void Compositor::advanceLayer(int number, CompositorLayer& layer, Events& events)
 {
     if (layer.kind == CompositorLayer::Kind::Sequence && !layer.sequence.isEmpty() && !layer.sequenceEnded) {
         ++layer.sequenceTicks;

@@ -60,7 +60,11 @@ public:
 
     CompositorLayer& layer(int number) { return m_layers[number]; }
     const CompositorLayer* findLayer(int number) const;
-    void clearLayer(int number) { m_layers.erase(number); }
+    void clearLayer(int number)
+    {
+        m_layers.erase(number);
+        m_keyed.erase(number);
+    }
     // Where a layer lands on the output frame now.
     QRect layerRect(const CompositorLayer& layer) const;
 
@@ -68,6 +72,13 @@ public:
     // Without `advanceLayers` moving pictures and sequences stay where they are.
     const QImage& compose(Events* events = nullptr, bool advanceLayers = true);
     const QImage& frame() const { return m_frame; }
+    // Draws the output as it stands onto a painter of the frame's size (the
+    // window that shows it), leaving every layer where it is.
+    void draw(QPainter& painter);
+    // Moves pictures and sequences on by one output frame.
+    Events advance();
+    // A picture moves or a sequence runs: the output changes with every frame.
+    bool isAnimating() const;
 
     // Key helpers, also used when layers are set: pixels of `keyColour`
     // (exactly) become transparent; the chroma key takes every pixel within
@@ -76,20 +87,29 @@ public:
     static void chromaKey(const QImage& source, QImage& target, int colour, int tolerance);
 
 private:
+    // A chroma-keyed picture, kept while its source, colour and tolerance stay.
+    struct Keyed {
+        qint64 sourceKey = 0;
+        int colour = -1;
+        int tolerance = -1;
+        QImage image;
+    };
+
     void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
     void drawMain(QPainter& painter);
-    void advance(int number, CompositorLayer& layer, Events& events);
+    void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);
+    static const QImage& keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance);
 
     QSize m_frameSize { 720, 576 };
     int m_refreshRate = 25;
     QRect m_videoRect;
     QImage m_main;
-    QImage m_mainKeyed;
+    Keyed m_mainKeyed;
     int m_mainChromaColour = -1;
     int m_mainChromaTolerance = -1;
     std::map<int, CompositorLayer> m_layers;
-    std::map<int, QImage> m_keyedBuffers;
+    std::map<int, Keyed> m_keyed;
     QImage m_frame;
     QImage m_spare;
 };

@@ -1,5 +1,7 @@
 #include "platform/FlcDecoder.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int HeaderSize = 128;
@@ -10,6 +12,8 @@ constexpr int FrameHeaderSize = 16;
 constexpr int ChunkHeaderSize = 6;
 constexpr int MaxSide = 4096;
 constexpr int DefaultDelayMs = 70;
+constexpr qint64 WorkPerFrame = 4; // whole pictures' worth of pixel writes
+constexpr qint64 MinWorkPerFrame = 65536;
 
 enum ChunkType {
     Color256 = 4,
@@ -34,6 +38,8 @@ public:
 
     bool ok() const { return m_ok; }
     qsizetype left() const { return m_ok ? m_end - m_at : 0; }
+    // Stops every loop that reads on.
+    void fail() { m_ok = false; }
 
     quint8 u8()
     {
@@ -71,27 +77,45 @@ quint16 le16(const QByteArray& data, qsizetype at)
     return static_cast<quint16>(static_cast<quint8>(data[at]) | (static_cast<quint8>(data[at + 1]) << 8));
 }
 
-// Pixel writes clipped to the picture.
+// Pixel writes clipped to the picture, each counted against the work a frame
+// may cost; past it the reader fails, so a chunk's loops stop at once.
 class Canvas {
 public:
-    Canvas(QVector<quint8>& pixels, int width, int height)
+    Canvas(QVector<quint8>& pixels, int width, int height, Reader& in, qint64& workLeft)
         : m_pixels(pixels)
         , m_width(width)
         , m_height(height)
+        , m_in(in)
+        , m_workLeft(workLeft)
     {
     }
 
     void put(int x, int y, quint8 value)
     {
+        if (!spend(1)) return;
         if (x >= 0 && x < m_width && y >= 0 && y < m_height) m_pixels[y * m_width + x] = value;
+    }
+    void clear()
+    {
+        if (spend(qint64(m_width) * m_height)) m_pixels.fill(0);
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
 
 private:
+    bool spend(qint64 work)
+    {
+        m_workLeft -= work;
+        if (m_workLeft >= 0) return true;
+        m_in.fail();
+        return false;
+    }
+
     QVector<quint8>& m_pixels;
     int m_width;
     int m_height;
+    Reader& m_in;
+    qint64& m_workLeft;
 };
 
 void readPalette(Reader& in, QVector<QRgb>& palette, bool sixBit)
@@ -164,7 +188,8 @@ void deltaFlc(Reader& in, Canvas& canvas)
         while (in.ok()) {
             const quint16 word = in.u16();
             if ((word & 0xC000) == 0xC000) {
-                y -= static_cast<qint16>(word); // a negative count of lines to skip
+                // A negative count of lines to skip; past the picture nothing more is drawn.
+                y = std::min(y - static_cast<qint16>(word), canvas.height());
             } else if ((word & 0xC000) == 0x8000) {
                 hasLastPixel = true;
                 lastPixel = static_cast<quint8>(word & 0xff);
@@ -249,31 +274,39 @@ void FlcDecoder::rewind()
 
 bool FlcDecoder::nextFrame()
 {
-    if (m_frame >= m_frames.size()) return false;
+    if (m_failed || m_frame >= m_frames.size()) return false;
     const Span frame = m_frames[m_frame++];
     if (frame.end - frame.begin < FrameHeaderSize) return true;
     const int chunks = le16(m_data, frame.begin + 6);
     qsizetype at = frame.begin + FrameHeaderSize;
+    // A real frame draws its picture a few times at most; a file that asks for
+    // more (thousands of clears in one frame) is not played.
+    qint64 workLeft = WorkPerFrame * m_width * m_height + MinWorkPerFrame;
     for (int i = 0; i < chunks && at + ChunkHeaderSize <= frame.end; ++i) {
         const quint32 size = le32(m_data, at);
         if (size < ChunkHeaderSize || size > static_cast<quint64>(frame.end - at)) break;
-        decodeChunk(le16(m_data, at + 4), Span { at + ChunkHeaderSize, at + static_cast<qsizetype>(size) });
+        decodeChunk(
+            le16(m_data, at + 4), Span { at + ChunkHeaderSize, at + static_cast<qsizetype>(size) }, workLeft);
+        if (workLeft < 0) {
+            m_failed = true;
+            return false;
+        }
         at += size;
     }
     return true;
 }
 
-void FlcDecoder::decodeChunk(int type, Span span)
+void FlcDecoder::decodeChunk(int type, Span span, qint64& workLeft)
 {
     Reader in(m_data, span.begin, span.end);
-    Canvas canvas(m_pixels, m_width, m_height);
+    Canvas canvas(m_pixels, m_width, m_height, in, workLeft);
     switch (type) {
     case Color256:
     case Color64:
         readPalette(in, m_palette, type == Color64);
         break;
     case Black:
-        m_pixels.fill(0);
+        canvas.clear();
         break;
     case ByteRun:
         byteRun(in, canvas);

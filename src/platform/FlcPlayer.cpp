@@ -54,14 +54,19 @@ void FlcPlayer::setRun(int run)
 
 void FlcPlayer::advanceFrame()
 {
+    if (m_decoder.isValid()) {
+        if (m_decoder.frameNumber() >= m_decoder.frameCount()) m_decoder.rewind();
+        m_decoder.nextFrame();
+    }
+    // A file that cannot be played, or failed part-way, ends at once.
     if (!m_decoder.isValid()) {
         m_clock->stop();
         m_running = false;
+        m_picture = {};
+        update();
         emit End();
         return;
     }
-    if (m_decoder.frameNumber() >= m_decoder.frameCount()) m_decoder.rewind();
-    m_decoder.nextFrame();
     m_picture = m_decoder.image();
     update();
     if (m_decoder.frameNumber() == m_decoder.frameCount()) emit End();

@@ -1,5 +1,7 @@
 #include "MpvCodecs.h"
 
+#include "MpvLog.h"
+
 #include <clocale>
 #include <cstring>
 #include <mpv/client.h>
@@ -42,9 +44,9 @@ MpvCodecs::Lists MpvCodecs::query()
     if (!mpv) return {};
     for (const auto& [name, value] : { std::pair { "vo", "null" }, { "ao", "null" }, { "config", "no" },
              { "load-scripts", "no" }, { "terminal", "no" }, { "ytdl", "no" } })
-        mpv_set_option_string(mpv, name, value);
+        MpvLog::checked(mpv_set_option_string(mpv, name, value), "set_option", name);
     Lists lists;
-    if (mpv_initialize(mpv) >= 0) {
+    if (MpvLog::checked(mpv_initialize(mpv), "initialize") >= 0) {
         lists.decoders = property(mpv, "decoder-list", "codec");
         lists.demuxers = property(mpv, "demuxer-lavf-list", nullptr);
     }

@@ -1,11 +1,13 @@
 #include "MpvPlayer.h"
 
+#include "platform/MpvLog.h"
 #include "platform/MpvRenderThread.h"
 #include "platform/RuntimeError.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 #include <cmath>
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -18,7 +20,7 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
 }
 
 constexpr uint64_t EofObserver = 1;
-constexpr uint64_t UnloadReply = 2;
+constexpr uint64_t UnloadReply = 2; // loads count on from here
 constexpr int LoadTimeoutMs = 15000;
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
@@ -62,15 +64,22 @@ MpvPlayer::MpvPlayer(QObject* parent)
         { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },
         { "audio-file-auto", "no" }, { "cover-art-auto", "no" },
         // On air a late frame is shown late rather than left out.
-        { "framedrop", "no" } };
+        { "framedrop", "no" },
+        // Without a sound device media play silently for their length, not end at once.
+        { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
-        mpv_set_option_string(m_mpv, name, value);
+        MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
     for (const auto& [name, value] : globalOptions())
-        mpv_set_option_string(m_mpv, name.constData(), value.constData());
-    mpv_initialize(m_mpv);
+        MpvLog::checked(
+            mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+    if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
+        mpv_terminate_destroy(m_mpv);
+        raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
+    }
+    MpvLog::requestWarnings(m_mpv);
     mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
         { MPV_RENDER_PARAM_INVALID, nullptr } };
-    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+    if (MpvLog::checked(mpv_render_context_create(&m_render, m_mpv, params), "render_context_create") < 0) {
         mpv_terminate_destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
@@ -80,7 +89,8 @@ MpvPlayer::MpvPlayer(QObject* parent)
             this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
     });
     updateRenderSize();
-    mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG);
+    MpvLog::checked(
+        mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     mpv_render_context_set_update_callback(
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
@@ -108,10 +118,13 @@ void MpvPlayer::scheduleWakeup()
     if (!m_wakeupPending.exchange(true)) QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
 }
 
+// A handler of the signals raised here may delete this player (a layer
+// cleared when its clip ends): nothing of it is touched after that.
 void MpvPlayer::drainEvents()
 {
+    const QPointer<MpvPlayer> alive(this);
     m_wakeupPending = false;
-    while (true) {
+    while (alive) {
         const mpv_event* event = mpv_wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         handleEvent(*event);
@@ -120,10 +133,21 @@ void MpvPlayer::drainEvents()
 
 void MpvPlayer::handleEvent(const mpv_event& event)
 {
+    if (MpvLog::forward(event)) return;
+    MpvLog::checkReply(event);
     switch (event.event_id) {
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_COMMAND_REPLY:
         if (event.reply_userdata == UnloadReply) m_unloading = false;
+        else if (event.reply_userdata == m_loadReply && m_loadReply != 0)
+            takeLoadReply(event);
+        break;
+    case MPV_EVENT_START_FILE:
+        m_startedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_loadedEntry = m_startedEntry;
+        checkLoad();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         if (!m_loaded || m_restarted) break;
@@ -137,7 +161,10 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR && m_loaded && !m_ended) {
+        if (end->reason != MPV_END_FILE_REASON_ERROR) break;
+        m_failedEntry = end->playlist_entry_id;
+        checkLoad();
+        if (m_loaded && !m_ended) {
             m_ended = true;
             emit ended();
         }
@@ -162,6 +189,19 @@ void MpvPlayer::handleEvent(const mpv_event& event)
 
 void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
 {
+    startLoad(source, from, till, loop, paused, extraOptions);
+    // Callers read Duration right after Open, so a file is loaded before we return.
+    finishLoad();
+}
+
+void MpvPlayer::loadAhead(const QString& source, double from, double till)
+{
+    startLoad(source, from, till, false, true, {});
+}
+
+void MpvPlayer::startLoad(
+    const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+{
     if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
     QByteArray options = extraOptions;
     auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
@@ -170,47 +210,78 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
     if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
 
-    // mpv keeps no order between calls that wait and calls that do not.
-    QDeadlineTimer deadline(LoadTimeoutMs);
-    while (m_unloading && !deadline.hasExpired())
-        handleEvent(*mpv_wait_event(m_mpv, 0.05));
-    setPaused(paused);
+    // Sent without waiting, as every stop is: mpv runs such calls in the order
+    // given, and a load ahead never holds up the media on air.
+    setPausedWithoutWaiting(paused);
     nextGeneration();
     m_source = source;
     const QByteArray path = source.toUtf8();
     const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
-    if (mpv_command(m_mpv, command) < 0) raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
-    if (isAddress(source)) {
+    m_loadReply = ++m_lastReply;
+    m_loadEntry = -1;
+    m_loading = MpvLog::checked(mpv_command_async(m_mpv, m_loadReply, command), "loadfile", path) >= 0;
+    m_loadFailed = !m_loading;
+    // Streams are not waited for: a failure arrives as `ended`.
+    if (isAddress(source) && m_loading) {
+        m_loading = false;
         m_loaded = true;
+    }
+}
+
+void MpvPlayer::finishLoad()
+{
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_loading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
+    if (m_loaded) return;
+    const QString source = m_source;
+    unload();
+    drainEvents(); // mpv's reasons go to the log
+    raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
+}
+
+// A load is done when the file of the playlist entry it made is loaded, or failed.
+void MpvPlayer::checkLoad()
+{
+    if (!m_loading || m_loadEntry < 0) return;
+    if (m_loadEntry == m_loadedEntry) {
+        m_loading = false;
+        m_loaded = true;
+    } else if (m_loadEntry == m_failedEntry) {
+        m_loading = false;
+        m_loadFailed = true;
+    }
+}
+
+void MpvPlayer::takeLoadReply(const mpv_event& event)
+{
+    m_loadReply = 0;
+    if (event.error < 0) {
+        m_loading = false;
+        m_loadFailed = true;
         return;
     }
-    // Callers read Duration right after Open, so a file is loaded before we return.
-    while (!deadline.hasExpired()) {
-        const mpv_event* event = mpv_wait_event(m_mpv, 0.05);
-        if (event->event_id == MPV_EVENT_FILE_LOADED) {
-            m_loaded = true;
-            return;
-        }
-        if (event->event_id == MPV_EVENT_END_FILE
-            && static_cast<const mpv_event_end_file*>(event->data)->reason == MPV_END_FILE_REASON_ERROR)
-            break;
-        handleEvent(*event);
-    }
-    unload();
-    raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
+    const mpv_node& result = static_cast<const mpv_event_command*>(event.data)->result;
+    if (result.format == MPV_FORMAT_NODE_MAP)
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                m_loadEntry = result.u.list->values[i].u.int64;
+    checkLoad();
 }
 
 void MpvPlayer::unload()
 {
-    const char* command[] = { "stop", nullptr };
-    mpv_command(m_mpv, command);
-    clearMedia();
+    unloadWithoutWaiting();
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_unloading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
 }
 
 void MpvPlayer::unloadWithoutWaiting()
 {
     const char* command[] = { "stop", nullptr };
-    m_unloading = mpv_command_async(m_mpv, UnloadReply, command) >= 0;
+    m_unloading = MpvLog::checked(mpv_command_async(m_mpv, UnloadReply, command), "stop") >= 0;
     clearMedia();
 }
 
@@ -225,6 +296,9 @@ void MpvPlayer::clearMedia()
 void MpvPlayer::nextGeneration()
 {
     m_renderer->setGeneration(++m_generation);
+    m_loading = false;
+    m_loadFailed = false;
+    m_loadReply = 0;
     m_loaded = false;
     m_restarted = false;
     m_showing = false;
@@ -235,14 +309,17 @@ void MpvPlayer::setPaused(bool paused)
 {
     m_paused = paused;
     int flag = paused;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+    MpvLog::checked(mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
-void MpvPlayer::pauseWithoutWaiting()
+void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
+
+void MpvPlayer::setPausedWithoutWaiting(bool paused)
 {
-    m_paused = true;
-    int flag = 1;
-    mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag);
+    m_paused = paused;
+    int flag = paused;
+    MpvLog::checked(
+        mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
 bool MpvPlayer::isPaused() const { return m_paused; }
@@ -254,7 +331,7 @@ void MpvPlayer::seek(double seconds)
     if (!m_loaded) return;
     const QByteArray target = QByteArray::number(std::max(0.0, seconds), 'f', 3);
     const char* command[] = { "seek", target.constData(), "absolute+exact", nullptr };
-    mpv_command(m_mpv, command);
+    MpvLog::checked(mpv_command(m_mpv, command), "seek", target);
 }
 
 double MpvPlayer::duration() const { return m_loaded ? propertyDouble(m_mpv, "duration") : 0; }
@@ -301,7 +378,7 @@ qint64 MpvPlayer::droppedFrames() const
 void MpvPlayer::setVolume(int volume)
 {
     double value = std::clamp(volume, 0, 100);
-    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value);
+    MpvLog::checked(mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value), "set_property", "volume");
 }
 
 void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
@@ -348,11 +425,14 @@ void MpvPlayer::takeFrame(const QImage& image, quint64 generation)
 
 void MpvPlayer::show(const QImage& image)
 {
+    const QPointer<MpvPlayer> alive(this);
+    if (m_showing) emit frameReplacing();
+    if (!alive) return;
     m_frame = image;
     ++m_frameCount;
     if (!m_showing) {
         m_showing = true;
         emit started();
     }
-    emit frameReady();
+    if (alive) emit frameReady();
 }

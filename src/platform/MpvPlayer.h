@@ -33,6 +33,16 @@ public:
     // be opened. Addresses are not waited for: a failure arrives as `ended`.
     void load(const QString& source, double from, double till, bool loop, bool paused,
         const QByteArray& extraOptions = {});
+    // Starts loading `source` paused at `from` and returns at once; its first
+    // frame is decoded while whatever else plays. Raises error 53 for a missing
+    // local file; anything else shows in isLoaded/loadFailed.
+    void loadAhead(const QString& source, double from, double till);
+    // Waits until the load started last is done; raises error 5 when it failed.
+    void finishLoad();
+    bool isLoading() const { return m_loading; }
+    bool loadFailed() const { return m_loadFailed; }
+    // The source of the load started last (empty after unload).
+    QString source() const { return m_source; }
     void unload();
     // Unloads without waiting for mpv (the UI thread stays free while a new
     // media starts elsewhere); a later load waits for it to be done.
@@ -40,6 +50,7 @@ public:
     void setPaused(bool paused);
     // Pauses without waiting for mpv; the frame on show stays.
     void pauseWithoutWaiting();
+    void setPausedWithoutWaiting(bool paused);
     bool isPaused() const;
     bool isLoaded() const { return m_loaded; }
     bool hasEnded() const { return m_ended; }
@@ -73,8 +84,14 @@ signals:
     void ended();
     // A new frame is on `frame()`; each frame of the media comes once, in order.
     void frameReady();
+    // The frame on `frame()` is about to give way to the next one.
+    void frameReplacing();
 
 private:
+    void startLoad(const QString& source, double from, double till, bool loop, bool paused,
+        const QByteArray& extraOptions);
+    void takeLoadReply(const mpv_event& event);
+    void checkLoad();
     void handleEvent(const mpv_event& event);
     void drainEvents();
     void clearMedia();
@@ -101,6 +118,15 @@ private:
     bool m_paused = true;
     bool m_levelMeter = false;
     bool m_unloading = false; // an unload sent without waiting is not done yet
+    bool m_loading = false; // a load was sent and is not done yet
+    bool m_loadFailed = false;
+    quint64 m_lastReply = 2; // reply numbers of loads, above the fixed ones
+    quint64 m_loadReply = 0; // the reply the pending load waits for
+    // Playlist entries: of the pending load, started, loaded and failed last.
+    qint64 m_loadEntry = -1;
+    qint64 m_startedEntry = -1;
+    qint64 m_loadedEntry = -1;
+    qint64 m_failedEntry = -1;
     QString m_source;
     quint64 m_frameCount = 0;
     std::atomic_bool m_wakeupPending { false };

@@ -15,6 +15,17 @@ QImage alignedImage(QSize size)
     return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
         [](void* p) { std::free(p); }, data);
 }
+
+// mpv clears the letterbox bands to transparent: on air they are black.
+void makeOpaque(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        const int width = image.width();
+        for (int x = 0; x < width; ++x)
+            line[x] |= 0xff000000u;
+    }
+}
 }
 
 MpvRenderThread::MpvRenderThread(mpv_render_context* context, Sink sink)
@@ -84,7 +95,9 @@ void MpvRenderThread::run()
 void MpvRenderThread::renderFrame(QSize size, quint64 generation)
 {
     QImage& target = buffer(size);
-    if (renderInto(target)) m_sink({ target, generation });
+    if (!renderInto(target)) return;
+    makeOpaque(target);
+    m_sink({ target, generation });
 }
 
 // A buffer nobody else holds any more, so that it can be written.

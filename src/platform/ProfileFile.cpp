@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 
+#include "BoundedRead.h"
 #include "TextFile.h"
 #include "VbValue.h"
 #include "WinPath.h"
@@ -29,11 +30,11 @@ QString localPath(const QString& path)
     return WinPath::toLocal(path);
 }
 
-QStringList readLines(const QString& local)
+QStringList readLines(const QString& local, const QString& path)
 {
     QFile file(local);
     if (local.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    return TextFile::splitLines(Vb::fromCp1252(file.readAll()));
+    return TextFile::splitLines(Vb::fromCp1252(BoundedRead::readAll(file, path, BoundedRead::SettingsLimit)));
 }
 
 // Sets `key` of `section` in the file's lines as one private-profile write does.
@@ -67,7 +68,7 @@ ProfileFile ProfileFile::load(const QString& path)
 {
     ProfileFile profile;
     QHash<QString, QString>* current = nullptr;
-    for (const QString& line : readLines(localPath(path))) {
+    for (const QString& line : readLines(localPath(path), path)) {
         const QString section = sectionOf(line);
         if (!section.isNull()) {
             const QString name = nameKey(section);
@@ -110,7 +111,7 @@ bool ProfileFile::writeStrings(
 {
     const QString local = localPath(path);
     if (local.isEmpty()) return false;
-    QStringList lines = readLines(local);
+    QStringList lines = readLines(local, path);
     for (const auto& [key, value] : keyValues)
         setKey(lines, section, key, value);
 

@@ -8,6 +8,8 @@
 // semantics the program relies on: sections and keys match without regard to
 // case or surrounding blanks, blanks around a value are not part of it, the
 // first section or key of a name wins, and the text is Windows-1252 with CR LF.
+// A file of more than 1 MB is no settings file: reading it raises error 7
+// naming the file.
 class ProfileFile {
 public:
     // A snapshot of the file; a missing file, folder or drive gives an empty one.

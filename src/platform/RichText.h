@@ -13,8 +13,13 @@ class QTextDocument;
 // and line breaks, \'hh Windows-1252 characters and \uN with its fallback.
 // Other destinations are skipped.
 namespace RichText {
-// Replaces the document's content with the RTF text.
+// Replaces the document's content with the RTF text. Groups nested deeper
+// than any real document nests them are left out.
 void fromRtf(QTextDocument& document, const QString& rtf);
+// The RTF text of a rich-text file (.mt, .rtf) named by a Windows path, with
+// the errors of the program's file reads (76, 53); a file of more than 8 MB
+// raises error 7 naming the file.
+QString readFile(const QString& path);
 // The document as RTF, in the form the Windows rich-edit control writes:
 // "{\fonttbl{\f0\fnil\fcharset0 Name;}...}" then, when any colour is used,
 // "{\colortbl ;\redR\greenG\blueB;...}", then the paragraphs, each ended by \par.

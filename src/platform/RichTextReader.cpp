@@ -1,8 +1,12 @@
+#include "BoundedRead.h"
+#include "FileLocation.h"
 #include "RichText.h"
 #include "RichTextRun.h"
+#include "RuntimeError.h"
 #include "VbValue.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QMap>
 #include <QTextCursor>
@@ -13,6 +17,9 @@ namespace {
 QChar fromCodePage(unsigned char byte) { return Vb::fromCp1252(QByteArray(1, char(byte))).at(0); }
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
+
+// Real documents nest a few groups; thousands of "{" are no document.
+constexpr size_t MostNesting = 200;
 
 struct CharState : RichText::RunFormat {
     int unicodeSkip = 1;
@@ -39,6 +46,10 @@ public:
             const QChar c = m_rtf[m_pos++];
             if (c == '{') {
                 flush();
+                if (m_stack.size() >= MostNesting) {
+                    skipGroup();
+                    continue;
+                }
                 m_stack.push_back(m_state);
                 m_groupStart = true;
                 continue;
@@ -61,6 +72,21 @@ public:
     }
 
 private:
+    // Passes over a group and every group in it, up to its closing brace.
+    void skipGroup()
+    {
+        qsizetype depth = 1;
+        while (m_pos < m_rtf.size() && depth > 0) {
+            const QChar c = m_rtf[m_pos++];
+            if (c == '\\')
+                ++m_pos;
+            else if (c == '{')
+                ++depth;
+            else if (c == '}')
+                --depth;
+        }
+    }
+
     void endGroup()
     {
         flush();
@@ -85,7 +111,8 @@ private:
         bool hasParam = false;
         int param = 0;
         bool negative = false;
-        if (m_pos < m_rtf.size() && m_rtf[m_pos] == '-') {
+        // A sign belongs to the word only when digits follow it.
+        if (m_pos + 1 < m_rtf.size() && m_rtf[m_pos] == '-' && m_rtf[m_pos + 1].isDigit()) {
             negative = true;
             ++m_pos;
         }
@@ -343,3 +370,11 @@ private:
 }
 
 void RichText::fromRtf(QTextDocument& document, const QString& rtf) { Reader(document, rtf).run(); }
+
+QString RichText::readFile(const QString& path)
+{
+    QFile file(FileLocation::forRead(path));
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    // Bytes above 127 stand for themselves; the reader takes them as Windows-1252.
+    return QString::fromLatin1(BoundedRead::readAll(file, path, BoundedRead::RichTextLimit));
+}

@@ -28,22 +28,25 @@ public:
         RunFormat written { .halfPoints = -1 };
         int alignment = -1;
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+            // A control word ends at the first character that cannot continue it:
+            // the text after the last one is set off by a blank, so that "Body",
+            // "2024" or "-5" never become part of the word.
+            QString words;
             const int blockAlignment = int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
             if (blockAlignment != alignment) {
-                body += "\\pard" + alignmentWord(blockAlignment);
+                words = "\\pard" + alignmentWord(blockAlignment);
                 alignment = blockAlignment;
             }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                const QString words = changes(written, stateOf(fragment.charFormat()));
+                words += changes(written, stateOf(fragment.charFormat()));
                 if (!words.isEmpty()) body += words + ' ';
+                words.clear();
                 body += escaped(fragment.text());
             }
-            if (block.begin().atEnd() && written.halfPoints < 0) {
-                const QString words = changes(written, stateOf(block.charFormat()));
-                if (!words.isEmpty()) body += words + ' ';
-            }
-            body += "\\par\r\n";
+            if (block.begin().atEnd() && written.halfPoints < 0)
+                words += changes(written, stateOf(block.charFormat()));
+            body += words + "\\par\r\n";
         }
 
         QString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";

@@ -6,6 +6,8 @@ QString standardText(int number)
     switch (number) {
     case Err::InvalidCall: return QStringLiteral("Invalid procedure call or argument");
     case Err::Overflow: return QStringLiteral("Overflow");
+    case Err::OutOfMemory:
+        return QStringLiteral("Out of memory");
     case Err::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case Err::TypeMismatch: return QStringLiteral("Type mismatch");
     case Err::BadFileName: return QStringLiteral("Bad file name or number");

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-// The program's one error type: a run-time error number (5, 6, 9, 13, 52,
+// The program's one error type: a run-time error number (5, 6, 7, 9, 13, 52,
 // 53, 62, 68, 75, 76, 380, 999, 10048, ...) and its text. Handlers choose by
 // number; none lets it leave a Qt slot or timer handler.
 class RuntimeError : public std::runtime_error {
@@ -22,6 +22,7 @@ private:
 namespace Err {
 constexpr int InvalidCall = 5;
 constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int TypeMismatch = 13;
 constexpr int BadFileName = 52;

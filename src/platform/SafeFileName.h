@@ -7,8 +7,9 @@
 // program chose: a bare file name, never a path.
 namespace SafeFileName {
 
-// True for a name that can stand alone in a folder: not blank, no "\" or "/",
-// no drive colon, no "..", no control characters.
+// True for a name that can stand alone in a folder: not blank, not "." or
+// ".." (nor dots alone), no "\" or "/", no drive colon, no control characters.
+// Dots inside a name ("news..ref") are part of it.
 bool isBare(const QString& name);
 
 // Raises error 52 (bad file name) unless `name` is bare.

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "BoundedRead.h"
 #include "FileLocation.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
@@ -13,7 +14,7 @@ QByteArray readAll(const QString& path)
 {
     QFile file(FileLocation::forRead(path));
     if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    return file.readAll();
+    return BoundedRead::readAll(file, path, BoundedRead::TextListLimit);
 }
 
 QByteArray withLineEnd(const QString& line) { return Vb::toCp1252(line) + "\r\n"; }

@@ -4,7 +4,8 @@
 
 // Text files in Windows-1252 with CR LF line ends. Reads accept LF alone too.
 // An unmapped drive or missing folder raises error 76, a missing file on
-// read error 53, a failed write error 75.
+// read error 53, a failed write error 75, a file of more than 16 MB on read
+// error 7 naming the file.
 namespace TextFile {
 
 QStringList readLines(const QString& path);

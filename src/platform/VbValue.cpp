@@ -39,6 +39,7 @@ double radixValue(const QString& digits, int radix)
         if (d >= radix) break;
         value = value * radix + d;
     }
+    if (std::isinf(value)) raiseError(Err::Overflow);
     return value;
 }
 

@@ -26,6 +26,23 @@ QString matchEntry(const QString& folder, const QString& name)
     return name;
 }
 
+// The components of a path from its root, "." and ".." taken out: ".." at the
+// root stays there, as it does on a drive.
+QStringList components(const QString& rest)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    QStringList parts;
+    for (const QString& part : rest.split(separators, Qt::SkipEmptyParts)) {
+        if (part == u'.') continue;
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    return parts;
+}
+
 QString driveFolder(QChar letter)
 {
     const QString root = drivesRoot();
@@ -64,11 +81,9 @@ QString toLocal(const QString& path)
     } else {
         return QString(path).replace(u'\\', u'/');
     }
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    const QStringList parts = QDir::cleanPath(QString(rest).replace(u'\\', u'/')).split(separators, Qt::SkipEmptyParts);
     QString local = base;
     bool resolving = true;
-    for (const QString& part : parts) {
+    for (const QString& part : components(rest)) {
         const QString name = resolving ? matchEntry(local, part) : part;
         local = local.endsWith(u'/') ? local + name : local + u'/' + name;
         resolving = resolving && QFileInfo(local).isDir();

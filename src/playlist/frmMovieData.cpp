@@ -1,5 +1,6 @@
 #include "frmMovieData.h"
 
+#include "OperatorLivePanels.h"
 #include "OperatorPanels.h"
 #include "OutputWindow.h"
 #include "PlaylistModel.h"
@@ -288,6 +289,13 @@ void frmMovieData::buildControls()
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1000);
+    m_livePanels = OperatorLivePanels::build(*this);
+}
+
+OperatorLivePanels& frmMovieData::livePanels()
+{
+    static OperatorLivePanels none;
+    return m_livePanels ? *m_livePanels : none;
 }
 
 void frmMovieData::buildSessionPanel()

@@ -6,6 +6,7 @@
 #include <memory>
 
 class Cadmer;
+class OperatorLivePanels;
 class OutputWindow;
 class PlaylistModel;
 class QCheckBox;
@@ -88,6 +89,8 @@ public:
     void SSTab2_Click(int tab);
     // The output window while a session has it loaded, else nullptr.
     OutputWindow* outputWindow() const { return m_output.get(); }
+    // The live and chroma panels the window hosts (a face that does nothing without them).
+    OperatorLivePanels& livePanels();
 
     // Grid rows as the program counts them: row 0 is the heading row.
     int Rows() const;
@@ -187,6 +190,7 @@ private:
     void setAddInsertEnabled(bool enabled);
 
     std::unique_ptr<OutputWindow> m_output;
+    OperatorLivePanels* m_livePanels = nullptr; // a child widget of the window's pages
     QString m_chromaExtension;
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.

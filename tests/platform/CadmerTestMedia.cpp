@@ -15,7 +15,9 @@ CadmerTestMedia& CadmerTestMedia::instance()
     return media;
 }
 
-CadmerTestMedia::CadmerTestMedia()
+CadmerTestMedia::CadmerTestMedia() { useTestOptions(); }
+
+void CadmerTestMedia::useTestOptions()
 {
     // Headless and fast: no sound card, and media run as fast as they decode.
     MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });

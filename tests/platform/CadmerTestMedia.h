@@ -15,6 +15,8 @@ public:
     // A picture of one colour.
     QString picture(const QColor& colour, int width = 160, int height = 120);
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The players' options of the tests again, after a test set others.
+    void useTestOptions();
 
 private:
     CadmerTestMedia();

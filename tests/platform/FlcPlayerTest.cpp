@@ -48,6 +48,25 @@ QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
+QByteArray animationFile(const QList<QByteArray>& frames, int width, int height, bool fli = false)
+{
+    QByteArray header(128, '\0');
+    QByteArray fields;
+    put32(fields, 0);
+    put16(fields, fli ? 0xAF11 : 0xAF12);
+    put16(fields, frames.size());
+    put16(fields, width);
+    put16(fields, height);
+    put16(fields, 8);
+    put16(fields, 0);
+    put32(fields, fli ? 7 : 50); // 7/70 s for FLI, 50 ms for FLC
+    header.replace(0, fields.size(), fields);
+    QByteArray file = header;
+    for (const QByteArray& f : frames)
+        file += f;
+    return file;
+}
+
 // An 8 x 4 animation of five frames, one for each kind of chunk the decoder knows.
 QByteArray makeAnimation(bool fli)
 {
@@ -76,22 +95,7 @@ QByteArray makeAnimation(bool fli)
     for (int i = 0; i < 32; ++i)
         copy += static_cast<char>(i % 4);
     frames += frame({ chunk(16, copy) });
-
-    QByteArray header(128, '\0');
-    QByteArray fields;
-    put32(fields, 0);
-    put16(fields, fli ? 0xAF11 : 0xAF12);
-    put16(fields, frames.size());
-    put16(fields, 8);
-    put16(fields, 4);
-    put16(fields, 8);
-    put16(fields, 0);
-    put32(fields, fli ? 7 : 50); // 7/70 s for FLI, 50 ms for FLC
-    header.replace(0, fields.size(), fields);
-    QByteArray file = header;
-    for (const QByteArray& f : frames)
-        file += f;
-    return file;
+    return animationFile(frames, 8, 4, fli);
 }
 
 using Rows = QList<QList<int>>;
@@ -219,4 +223,49 @@ TEST_F(FlcPlayerTest, TruncatedOrCorruptFilesNeverCrash)
     player.advanceFrame();
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(player.Run(), 0);
+}
+
+TEST_F(FlcPlayerTest, AFrameAskingForEndlessDrawingFailsTheFile)
+{
+    // Five thousand clears of a 1024 x 1024 picture in one frame of 30 KB.
+    QList<QByteArray> clears;
+    for (int i = 0; i < 5000; ++i)
+        clears += chunk(13, {});
+    const QByteArray heavy = animationFile({ frame({ chunk(13, {}) }), frame(clears) }, 1024, 1024);
+    FlcDecoder decoder;
+    ASSERT_TRUE(decoder.open(heavy));
+    EXPECT_TRUE(decoder.nextFrame());
+    EXPECT_FALSE(decoder.nextFrame());
+    EXPECT_FALSE(decoder.isValid());
+    EXPECT_TRUE(decoder.image().isNull());
+
+    // The player ends the file as one it cannot play.
+    FlcPlayer player;
+    int ends = 0;
+    QObject::connect(&player, &FlcPlayer::End, [&] { ++ends; });
+    player.setFileName(write("heavy.flc", heavy));
+    player.setRun(1);
+    player.advanceFrame();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.Run(), 0);
+    EXPECT_TRUE(player.CurrentPicture().isNull());
+}
+
+TEST_F(FlcPlayerTest, LineSkipsBeyondThePictureDrawNothing)
+{
+    // A delta line that skips 16384 lines 140,000 times, then draws a pixel.
+    QByteArray delta;
+    put16(delta, 1);
+    for (int i = 0; i < 140000; ++i)
+        put16(delta, 0xC000);
+    put16(delta, 1);
+    delta += bytes({ 0, 1, 1, 1 });
+    const QByteArray skipping = animationFile({ frame({ chunk(13, {}) }), frame({ chunk(7, delta) }) }, 8, 4);
+    FlcDecoder decoder;
+    ASSERT_TRUE(decoder.open(skipping));
+    decoder.nextFrame();
+    const QImage before = decoder.image();
+    EXPECT_TRUE(decoder.nextFrame());
+    EXPECT_TRUE(decoder.isValid());
+    EXPECT_EQ(decoder.image(), before);
 }

@@ -127,3 +127,74 @@ TEST(RichText, RendersIntoATwipsRectangle)
     }
     EXPECT_GT(red, 50);
 }
+
+// Paragraphs written and read back: every text, alignment and format comes back
+// whatever the text starts with after a change of alignment or format.
+TEST(RichText, RoundTripsKeepTextAfterEveryControlWord)
+{
+    struct Paragraph {
+        Qt::Alignment alignment;
+        QString text;
+        bool bold = false;
+    };
+    const std::vector<std::vector<Paragraph>> cases = {
+        { { Qt::AlignHCenter, "Headline" }, { Qt::AlignLeft, "Body text here" } },
+        { { Qt::AlignLeft, "left" }, { Qt::AlignRight, "2024 results" }, { Qt::AlignHCenter, "-5 degrees" } },
+        { { Qt::AlignHCenter, "123" }, { Qt::AlignLeft, "-" }, { Qt::AlignJustify, "-12abc" } },
+        { { Qt::AlignRight, "  two blanks first" }, { Qt::AlignLeft, " " }, { Qt::AlignHCenter, "" } },
+        { { Qt::AlignHCenter, QString::fromUtf8("élan café") },
+            { Qt::AlignLeft, QString::fromUtf8("€5 ±1 ßÿ") } },
+        { { Qt::AlignHCenter, "Bold 1", true }, { Qt::AlignLeft, "9 plain" },
+            { Qt::AlignLeft, "8 bold", true } },
+        { { Qt::AlignLeft, "par" }, { Qt::AlignLeft, "d after par" }, { Qt::AlignRight, "qc" } },
+    };
+    for (const auto& paragraphs : cases) {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            QTextBlockFormat block;
+            block.setAlignment(paragraphs[i].alignment);
+            QTextCharFormat chars;
+            chars.setFontWeight(paragraphs[i].bold ? QFont::Bold : QFont::Normal);
+            if (i == 0)
+                cursor.setBlockFormat(block);
+            else
+                cursor.insertBlock(block);
+            cursor.insertText(paragraphs[i].text, chars);
+        }
+        const QString rtf = RichText::toRtf(doc);
+        QTextDocument back;
+        RichText::fromRtf(back, rtf);
+        ASSERT_EQ(back.blockCount(), doc.blockCount()) << rtf.toStdString();
+        QTextBlock read = back.begin();
+        for (const Paragraph& paragraph : paragraphs) {
+            EXPECT_EQ(read.text().toStdString(), paragraph.text.toStdString()) << rtf.toStdString();
+            EXPECT_EQ(read.blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                paragraph.alignment & Qt::AlignHorizontal_Mask)
+                << paragraph.text.toStdString();
+            if (!paragraph.text.isEmpty()) {
+                EXPECT_EQ(read.begin().fragment().charFormat().fontWeight() >= QFont::Bold, paragraph.bold)
+                    << paragraph.text.toStdString();
+            }
+            read = read.next();
+        }
+        EXPECT_EQ(RichText::toRtf(back).toStdString(), rtf.toStdString());
+    }
+}
+
+TEST(RichText, ParameterSignNeedsDigits)
+{
+    QTextDocument doc;
+    RichText::fromRtf(doc, "{\\rtf1\\pard\\qc-text\\par\\pard\\qr\\fs-5 x\\par}");
+    EXPECT_EQ(doc.toPlainText().toStdString(), "-text\nx");
+}
+
+TEST(RichText, DeepNestingIsLeftOutInOnePass)
+{
+    QTextDocument doc;
+    const QString deep = QString(2'000'000, '{') + "lost" + QString(2'000'000, '}');
+    RichText::fromRtf(doc, "{\\rtf1 before " + deep + "after\\par}");
+    EXPECT_EQ(doc.toPlainText(), "before after");
+    RichText::fromRtf(doc, "{\\rtf1 {{{{\\b kept}}}} \\{\\par}");
+    EXPECT_EQ(doc.toPlainText(), "kept {");
+}

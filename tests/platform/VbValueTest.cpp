@@ -17,12 +17,16 @@ TEST(Val, ReadsTheLeadingNumber)
 
 TEST(Val, BeyondDoubleRangeOverflows)
 {
-    try {
-        Vb::Val("1e400");
-        FAIL();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), Err::Overflow);
+    for (const QString& text :
+        { QString("1e400"), "&H" + QString(300, 'F'), "&O" + QString(400, '7'), "&h1" + QString(256, '0') }) {
+        try {
+            Vb::Val(text);
+            ADD_FAILURE() << text.toStdString();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), Err::Overflow);
+        }
     }
+    EXPECT_DOUBLE_EQ(Vb::Val("&H" + QString(200, '0') + "1F"), 31); // leading zeros are no overflow
 }
 
 TEST(Rounding, HalfGoesToTheEvenNeighbour)

@@ -13,6 +13,11 @@ TEST(WinPath, MapsDrivesAndMatchesExistingComponentsWithoutCase)
         drives.drive('C') + "/Pellior3/PlayLogs/07Mar2026.txt");
     EXPECT_EQ(WinPath::toLocal("c:/PELLIOR3/new/Sub"), drives.drive('C') + "/Pellior3/new/Sub");
     EXPECT_EQ(WinPath::toLocal("C:\\"), drives.drive('C'));
+    // ".." stops at the drive's root, as it does on Windows.
+    EXPECT_EQ(WinPath::toLocal("C:\\..\\..\\x"), drives.drive('C') + "/x");
+    EXPECT_EQ(WinPath::toLocal("C:..\\..\\x"), drives.drive('C') + "/x");
+    EXPECT_EQ(WinPath::toLocal("c:\\pellior3\\.\\a\\..\\..\\..\\Pellior3\\PlayLogs"),
+        drives.drive('C') + "/Pellior3/PlayLogs");
     EXPECT_EQ(WinPath::toLocal(drives.programDir() + "\\pelr.ini"), drives.programDir() + "/pelr.ini");
     EXPECT_EQ(WinPath::toWindows(drives.drive('C') + "/Pellior3/PlayLogs"), "C:\\Pellior3\\PlayLogs");
     EXPECT_EQ(WinPath::toWindows(drives.drive('C')), "C:\\");

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+class QTextDocument;
+
+// The picture in which a strip ad's text rolls across the band: as wide as
+// the text's end point (|Int(endPoint)|) plus the frame width twice, with the
+// text drawn from x = frameWidth, so that the picture shows only background
+// both when placed at x 0 and when its right end reaches the left edge. The
+// text is laid out by the program's one rich-text renderer at 15 twips a
+// pixel, as the ad builder measured its end point. A damaged end point or
+// height is kept to a picture of at most 32 million pixels.
+namespace StripAdTextPicture {
+
+int width(double endPoint, int frameWidth);
+QImage render(const QTextDocument& text, double endPoint, int frameWidth, int height, qint32 backColour);
+
+}

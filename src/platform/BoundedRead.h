@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+// Whole-file reads of the program's own kinds of file, refused beyond a size
+// no real file of the kind comes near, so that a damaged or foreign file
+// cannot take the memory and the time of the program on air.
+namespace BoundedRead {
+
+constexpr qint64 SettingsLimit = qint64(1) << 20; // settings (.ini) files
+constexpr qint64 TextListLimit = qint64(16) << 20; // lists and logs read as lines
+constexpr qint64 RichTextLimit = qint64(8) << 20; // rich text (.mt, .rtf)
+
+// The open file's bytes; raises error 7 (out of memory) with a text naming
+// `name` when the file is larger than `limit`.
+QByteArray readAll(QFile& file, const QString& name, qint64 limit);
+
+}

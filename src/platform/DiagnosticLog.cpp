@@ -1,0 +1,137 @@
+#include "DiagnosticLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char* typeName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
+    }
+    return "?";
+}
+
+// The log file, rotated by size.
+class Sink {
+public:
+    explicit Sink(const DiagnosticLog::Options& options)
+        : m_options(options)
+    {
+    }
+
+    void write(const QByteArray& line)
+    {
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        if (!m_file.isOpen() && !open()) return;
+        if (m_file.size() > 0 && m_file.size() + line.size() > m_options.rotateAtBytes) {
+            rotate();
+            if (!open()) return;
+        }
+        m_file.write(line);
+        // A crash right after must not lose the line that explains it.
+        m_file.flush();
+    }
+
+private:
+    bool open()
+    {
+        QDir().mkpath(DiagnosticLog::folder());
+        m_file.setFileName(DiagnosticLog::filePath());
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+
+    void rotate()
+    {
+        m_file.close();
+        const QString path = DiagnosticLog::filePath();
+        auto old = [&](int n) { return path + '.' + QString::number(n); };
+        QFile::remove(old(m_options.keptOldFiles));
+        for (int n = m_options.keptOldFiles - 1; n >= 1; --n)
+            QFile::rename(old(n), old(n + 1));
+        if (m_options.keptOldFiles > 0)
+            QFile::rename(path, old(1));
+        else
+            QFile::remove(path);
+    }
+
+    DiagnosticLog::Options m_options;
+    QFile m_file;
+};
+
+// Messages may come from any thread.
+struct Installed {
+    std::mutex mutex;
+    std::unique_ptr<Sink> sink;
+    QtMessageHandler previous = nullptr;
+};
+
+Installed& installed()
+{
+    static Installed state;
+    return state;
+}
+
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
+        + typeName(type) + ' ' + (context.category ? context.category : "default") + ": " + message.toUtf8()
+        + '\n';
+    // A message raised while one is written (by the file calls) goes to standard error alone.
+    static thread_local bool writing = false;
+    if (writing) {
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        return;
+    }
+    writing = true;
+    Installed& state = installed();
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.sink) state.sink->write(line);
+    }
+    writing = false;
+}
+
+}
+
+QString DiagnosticLog::folder()
+{
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // XDG_STATE_HOME counts only as an absolute path; anything else is ignored.
+    const QString base
+        = !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + "/.local/state";
+    return base + "/pellior";
+}
+
+QString DiagnosticLog::filePath() { return folder() + "/pellior.log"; }
+
+void DiagnosticLog::install(const Options& options)
+{
+    Installed& state = installed();
+    std::lock_guard lock(state.mutex);
+    state.sink = std::make_unique<Sink>(options);
+    const QtMessageHandler before = qInstallMessageHandler(&handle);
+    if (before != &handle) state.previous = before;
+}
+
+void DiagnosticLog::uninstall()
+{
+    Installed& state = installed();
+    std::lock_guard lock(state.mutex);
+    qInstallMessageHandler(state.previous);
+    state.sink.reset();
+}
