@@ -79,7 +79,12 @@ void FillerBlocks::MakeRandomNosList()
 
 void FillerBlocks::ShuffleFillerOrder(int count, QList<qint32>& order)
 {
-    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    // Seeded from the clock; the call count keeps two orders made within one
+    // tick of the clock from coming out the same.
+    static quint32 calls = 0;
+    const quint64 clock = quint64(QDateTime::currentMSecsSinceEpoch());
+    const quint32 seed[] = { quint32(clock), quint32(clock >> 32), ++calls };
+    QRandomGenerator random(seed, seed + 3);
     for (int i = 0; i < count; ++i)
         order[i] = i;
     for (int i = count - 1; i >= 0; --i) {

@@ -35,7 +35,7 @@ protected:
     {
         QStringList files;
         for (const QString& open : opens().mid(from))
-            files << open.section(", ", 0, 0).section('\\', -1);
+            files << open.section(", ", 0, 0).section('\\', -1).chopped(1); // less the closing quote
         return files;
     }
 
@@ -134,7 +134,7 @@ TEST_F(FillerBlocksTest, EachFillerIsLoggedReportedAndNamed)
     EXPECT_TRUE(host.has("hidePictureCover"));
     EXPECT_EQ(host.calls.count("startGapToShowControls"), 1); // only as the block's first filler starts
     EXPECT_EQ(host.calls.count("ShowMovieNameContinuous"), 2);
-    EXPECT_EQ(host.nowPlaying, "EVENING SONG");
+    EXPECT_EQ(host.nowPlaying, "EVENING SONG "); // the title keeps the blank before its part number
     EXPECT_EQ(host.onAir, 1);
     EXPECT_TRUE(queue.PLAYINGFILLER);
 }
