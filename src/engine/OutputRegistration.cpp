@@ -1,6 +1,7 @@
 #include "OutputRegistration.h"
 
 #include "AlignToClock.h"
+#include "BlankLiveSlots.h"
 #include "FillerBlocks.h"
 #include "FillersLink.h"
 #include "Links.h"
@@ -31,6 +32,7 @@ public:
     void SetFillerPath(int category) override { run([category](FillerBlocks& f) { f.SetFillerPath(category); }); }
     void MakeRandomChart2011() override { run([](FillerBlocks& f) { f.MakeRandomChart2011(); }); }
     void PlayFillers() override { run([](FillerBlocks& f) { f.PlayFillers(); }); }
+    bool startMusic() override { return m_window && m_window->blankLiveSlots().startMusic(); }
 
 private:
     template <typename Work> void run(Work work)
@@ -144,6 +146,16 @@ public:
     {
         if (frmMovieData* operatorWindow = frmMovieData::loaded())
             operatorWindow->livePanels().setLiveStatusVisible(true);
+    }
+    QString minutesLeft() override
+    {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        return operatorWindow ? operatorWindow->livePanels().minutesLeft() : QString();
+    }
+    void hideLiveStatus() override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setLiveStatusVisible(false);
     }
     // The end of a clip over live arrives inside the player's event for that
     // clip; Stop, which empties the clip's layer, runs right after the event.

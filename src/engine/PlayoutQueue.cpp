@@ -213,7 +213,8 @@ void PlayoutQueue::playComingUp(const QString& file)
 
 void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
-    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    MinutesLeft = top.Duration / 60.0;
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(MinutesLeft));
     Links::call(&OperatorLink::showLiveStatus);
     ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), Instructions);
     const QString banner = DataFiles::bannerPicture(App.DataFolder);
@@ -230,7 +231,8 @@ void PlayoutQueue::playBlank(const PlaylistEntry& top)
 
 void PlayoutQueue::playLive(const PlaylistEntry& top)
 {
-    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    MinutesLeft = top.Duration / 60.0;
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(MinutesLeft));
     Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
     ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), Instructions);

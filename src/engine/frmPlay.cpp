@@ -1,5 +1,6 @@
 #include "frmPlay.h"
 
+#include "BlankLiveSlots.h"
 #include "EventLoopWatchdog.h"
 #include "FillerBlocks.h"
 #include "MediaFolder.h"
@@ -110,6 +111,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     every(tmrForExiting, "TEXIT", &frmPlay::tmrForExiting_Timer);
     every(tmrGapToShowControls, "TGAP", &frmPlay::tmrGapToShowControls_Timer);
     every(tmrFillerOver, "TFOVER", &frmPlay::tmrFillerOver_Timer);
+    every(tmrBLANKorLIVE, "TBLANK", &frmPlay::tmrBLANKorLIVE_Timer);
     every(tmrPOLL, "TPOLL", &frmPlay::tmrPOLL_Timer);
     every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
 
@@ -117,8 +119,6 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     lblVideo0->hide();
     lblTimeCount = new QLabel(this);
     lblTimeCount->hide();
-    lblTotalMP3 = new QLabel(this);
-    lblTotalMP3->hide();
     for (AnimatedGif*& gif : AniGIF1) {
         gif = new AnimatedGif(this);
         gif->setObjectName(QStringLiteral("AniGIF1"));
@@ -172,6 +172,9 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     m_player->widget()->setObjectName(QStringLiteral("Cadmer1"));
     m_music->widget()->setParent(this);
     m_music->widget()->hide();
+    m_slots = std::make_unique<BlankLiveSlots>(*m_music, *m_queue, *this, *tmrBLANKorLIVE);
+    ErrorTrap::connect(m_music.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Music MP3"),
+        [this] { m_slots->CadmerMP3_MediaEnded(); });
     ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
         [this] { m_queue->Cadmer1_MediaEnded(); });
     // One handler for several overlay families: the layer decides whose event it is.
@@ -249,10 +252,7 @@ bool frmPlay::loadSetUp()
             m_queue->PLAYINGSPOTADSCURRENTLY = m_queue->SkipNextPop = false;
             m_queue->LoadExtraCategoryFolders();
         },
-        [this] {
-            fileMP3 = listFolder(App.DataFolder + QStringLiteral("\\MP3"), QStringLiteral("*.*"));
-            lblTotalMP3->setText(QString::number(fileMP3.size()));
-        },
+        [this] { m_slots->refreshMusicList(); },
         [this] {
             for (int i = 0; i < 4; ++i)
                 FlashNewsBox[i]->resize(int(App.ScaleX * 800), FlashNewsBox[i]->height());
@@ -599,6 +599,7 @@ void frmPlay::stopFillerTimer()
     fillerStopTime = QStringLiteral("00:00:00");
 }
 void frmPlay::tmrFillerOver_Timer() { m_fillers->tmrFillerOver_Timer(); }
+void frmPlay::tmrBLANKorLIVE_Timer() { m_slots->tmrBLANKorLIVE_Timer(); }
 void frmPlay::startBlankOrLiveTimer() { tmrBLANKorLIVE->start(); }
 void frmPlay::startGapToShowControls() { tmrGapToShowControls->start(); }
 void frmPlay::setBannerAdsRunning(bool running)

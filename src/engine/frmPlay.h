@@ -7,6 +7,7 @@
 #include <memory>
 
 class AnimatedGif;
+class BlankLiveSlots;
 class Cadmer;
 class EventLoopWatchdog;
 class FillerBlocks;
@@ -53,6 +54,7 @@ public:
     Cadmer& CadmerMP3() { return *m_music; }
     PlayoutQueue& queue() { return *m_queue; }
     FillerBlocks& fillers() { return *m_fillers; }
+    BlankLiveSlots& blankLiveSlots() { return *m_slots; }
 
     // Timer handlers.
     void tmrPlayPoints_Timer();
@@ -63,6 +65,7 @@ public:
     void tmrPOLL_Timer();
     void Timer4_Timer();
     void tmrFillerOver_Timer();
+    void tmrBLANKorLIVE_Timer();
 
     QTimer* tmrPlayPoints;
     QTimer* tmrSeconds;
@@ -78,7 +81,6 @@ public:
 
     QLabel* lblVideo0;
     QLabel* lblTimeCount;
-    QLabel* lblTotalMP3;
     QWidget* picbanner;
     QWidget* picFLCContainer;
     FlcPlayer* MasFLCPlayer1;
@@ -117,8 +119,7 @@ public:
     int ScrollState = 0;
     QString ScrollEngineMode;
     bool F12Used = false;
-    // The file lists the load fills (the fillers' list is the filler blocks' own): music, info lines 1-4, logos 1-4.
-    QStringList fileMP3;
+    // The file lists the load fills (the fillers' and the music's lists are their players' own): info lines 1-4, logos 1-4.
     std::array<QStringList, 4> filInfoRTF, FileLogo;
     QString fillerStopTime;
 
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<Cadmer> m_music;
     std::unique_ptr<PlayoutQueue> m_queue;
     std::unique_ptr<FillerBlocks> m_fillers;
+    std::unique_ptr<BlankLiveSlots> m_slots;
     EventLoopWatchdog* m_watchdog;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -64,6 +64,8 @@ struct Operator : OperatorLink {
     int ClipOverLive() override { return h.clipLive ? 1 : 0; }
     void setMinutesLeft(const QString& text) override { h.minutesLeft = text; }
     void showLiveStatus() override { h.calls << "showLiveStatus"; }
+    QString minutesLeft() override { return h.minutesLeft; }
+    void hideLiveStatus() override { h.calls << "hideLiveStatus"; }
     void hidePictureCover() override { h.calls << "hidePictureCover"; }
     void hidePictureShield() override { h.calls << "hidePictureShield"; }
     void SHOWPLAYLIST() override { h.calls << "SHOWPLAYLIST"; }
