@@ -2,6 +2,7 @@
 
 #include "AlignToClock.h"
 #include "BlankLiveSlots.h"
+#include "ComingUpList.h"
 #include "FillerBlocks.h"
 #include "FillersLink.h"
 #include "Links.h"
@@ -33,6 +34,10 @@ public:
     void MakeRandomChart2011() override { run([](FillerBlocks& f) { f.MakeRandomChart2011(); }); }
     void PlayFillers() override { run([](FillerBlocks& f) { f.PlayFillers(); }); }
     bool startMusic() override { return m_window && m_window->blankLiveSlots().startMusic(); }
+    void PlayComingUp(const QString& date) override
+    {
+        if (m_window) m_window->comingUp().PlayComingUp(date);
+    }
 
 private:
     template <typename Work> void run(Work work)

@@ -8,11 +8,14 @@
 
 class AnimatedGif;
 class BlankLiveSlots;
+class ComingUpList;
 class Cadmer;
 class EventLoopWatchdog;
 class FillerBlocks;
 class FlashMovie;
 class FlcPlayer;
+class NowNextBar;
+class NowPlayingName;
 class PlayoutQueue;
 class QLabel;
 class QTimer;
@@ -55,6 +58,12 @@ public:
     PlayoutQueue& queue() { return *m_queue; }
     FillerBlocks& fillers() { return *m_fillers; }
     BlankLiveSlots& blankLiveSlots() { return *m_slots; }
+    NowPlayingName& nowPlayingName() { return *m_nowPlaying; }
+    NowNextBar& nowNextBar() { return *m_nowNextBar; }
+    ComingUpList& comingUp() { return *m_comingUp; }
+    // The now/next bar (the operator's button and the bar timer) and the watching bar.
+    void ShowComingBAR();
+    void HideWatchingBar();
 
     // Timer handlers.
     void tmrPlayPoints_Timer();
@@ -154,6 +163,9 @@ private:
     std::unique_ptr<PlayoutQueue> m_queue;
     std::unique_ptr<FillerBlocks> m_fillers;
     std::unique_ptr<BlankLiveSlots> m_slots;
+    std::unique_ptr<NowPlayingName> m_nowPlaying;
+    std::unique_ptr<NowNextBar> m_nowNextBar;
+    std::unique_ptr<ComingUpList> m_comingUp;
     EventLoopWatchdog* m_watchdog;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -274,6 +274,7 @@ TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
         news->kind = kind;
         auto window = make();
         window->Form_Load();
+        double1->takeCalls(); // the unload's clears alone
         window->Form_Unload();
         const int cleared = double1->calls().filter("SetSequenceLayer").size();
         EXPECT_EQ(cleared, QString(kind) == "PNG" ? 6 : 5) << kind;
