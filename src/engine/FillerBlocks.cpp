@@ -167,7 +167,9 @@ void FillerBlocks::tmrFillerOver_Timer()
     if (m_queue.now() < m_queue.FillerStopAt && !m_queue.FillerStartedLate) return;
     m_ending = true;
     m_queue.FillerStartedLate = false;
-    m_queue.SkipNextPop = true;
+    // The player reports no end for the filler that the next entry's Open
+    // cuts off, so there is no report to swallow: the next entry's own end
+    // removes it as any other's does.
     m_queue.FillerStopAt = {};
     // Stopped before the next entry starts, which may be a block of its own.
     m_host.stopFillerTimer();

@@ -54,7 +54,7 @@ public:
         : m_window(new frmPlay(std::unique_ptr<Cadmer>(Players::make(nullptr)),
               std::unique_ptr<Cadmer>(Players::make(nullptr))))
     {
-        Links::install<FillersLink>(std::make_unique<WindowFillers>(m_window));
+        installWindowFillers(m_window);
         m_window->Form_Load();
     }
     // The window may have gone its own way (the exit timer) before the operator window lets go.
@@ -176,6 +176,8 @@ public:
 };
 
 }
+
+void installWindowFillers(frmPlay* window) { Links::install<FillersLink>(std::make_unique<WindowFillers>(window)); }
 
 void registerOutputWindow()
 {

@@ -192,8 +192,12 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
         [this](const QString& command, const QString& args) { m_nowPlaying->shockYouAreBar_FSCommand(command, args); });
     ErrorTrap::connect(ShockwaveFlash1, &FlashMovie::FSCommand, this, QStringLiteral("Unknown error FLASHOVER"),
         [this](const QString& command, const QString& args) { m_comingUp->ShockwaveFlash1_FSCommand(command, args); });
+    // While the coming-up list is on air the player holds its preview, whose
+    // end is no entry's: the queue goes on at the list's own end.
     ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
-        [this] { m_queue->Cadmer1_MediaEnded(); });
+        [this] {
+            if (!m_comingUp->tmrFullCU->isActive()) m_queue->Cadmer1_MediaEnded();
+        });
     // One handler for several overlay families: the layer decides whose event it is.
     const auto passEnded = [](int layer) { Links::call(&OverlaysLink::LayerPassEnded, layer); };
     connect(m_player.get(), &Cadmer::LayerPassEnded, this, passEnded);

@@ -189,6 +189,7 @@ TEST_F(FillerBlocksTest, BlockEndsAtTheFirstTickAtOrAfterItsStop)
         EXPECT_EQ(readQueue().size(), 1);
         EXPECT_FALSE(queue.FillerStartedLate);
         EXPECT_FALSE(queue.PLAYINGFILLER);
+        EXPECT_FALSE(queue.SkipNextPop); // the entry after the block is removed at its own end
     }
 }
 
