@@ -118,6 +118,7 @@ void ComingUpList::PlayComingUp(const QString& date)
     if (Settings.playout.TimeBasedPlayout == 1) FillComingUpFromDaySchedule(date);
     else FillComingUpFromQueue();
     if (ComingUpNothingFound == 1) {
+        m_queue.ComingUpShown = false; // no list went on air
         m_queue.PlayTopVideo();
         return;
     }

@@ -89,7 +89,9 @@ TEST_F(ComingUpListTest, QueueFillListsFiveAnnouncedEntriesAndPreviewsTheFirst)
 TEST_F(ComingUpListTest, NothingToAnnounceOrAFailedFillPlaysTheNextEntry)
 {
     writeQueue({ entry("COMING UP", 98) });
+    queue.ComingUpShown = true;
     comingUp.PlayComingUp("07-03-2026");
+    EXPECT_FALSE(queue.ComingUpShown);
     EXPECT_TRUE(readQueue().isEmpty());
     EXPECT_EQ(comingUp.ComingUpNothingFound, 1);
     EXPECT_FALSE(comingUp.tmrFullCU->isActive());
