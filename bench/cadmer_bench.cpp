@@ -4,6 +4,8 @@
 #include "platform/Compositor.h"
 #include "platform/CompositorPictures.h"
 #include "platform/MpvPlayer.h"
+#include "support/MediaClip.h"
+#include "support/ServeUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -24,24 +25,12 @@ namespace {
 constexpr int KeyMagenta = 16 + 16 * 65536;
 constexpr int Green = 65280;
 
-QString benchFolder()
-{
-    const QString folder = QDir::tempPath() + "/pellior-bench";
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // A clip made once with ffmpeg and kept between runs: `video` is a lavfi
 // source, encoded with x264 as a channel's files are, with a tone.
 QString clip(const QString& name, const QString& video, int seconds)
 {
-    const QString file = benchFolder() + '/' + name + ".mp4";
-    if (QFileInfo::exists(file)) return file;
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i", video, "-f", "lavfi", "-i", "sine=frequency=440", "-t",
-            QString::number(seconds), "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g",
-            "50", "-c:a", "aac", file + ".part.mp4" });
-    QFile::rename(file + ".part.mp4", file);
+    const QString file = keptClipFolder() + '/' + name + ".mp4";
+    makeClip(file, { video, double(seconds), true, "veryfast" });
     return file;
 }
 
@@ -64,21 +53,6 @@ void serveFor(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Serves events until `done` (looked at every 10 ms) or `timeoutMs` has passed.
-void serveUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    if (done()) return;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() >= timeoutMs) loop.quit();
-    });
-    poll.start(10);
     loop.exec();
 }
 
@@ -213,7 +187,7 @@ BENCHMARK(BM_ChromaKey720p)->Unit(benchmark::kMillisecond)->Repetitions(3);
 QString sequencePattern(QSize size)
 {
     const QString folder
-        = benchFolder() + QStringLiteral("/sequence-%1x%2").arg(size.width()).arg(size.height());
+        = keptClipFolder() + QStringLiteral("/sequence-%1x%2").arg(size.width()).arg(size.height());
     if (!QFileInfo::exists(folder + "/s24.png")) {
         QDir().mkpath(folder);
         for (int i = 0; i < 25; ++i)
@@ -250,7 +224,7 @@ void setTwelveLayers(CadmerPlayer& player, QWidget& window)
 // size; nothing changes, so nothing should be composed.
 void BM_IdleOutputCpu(benchmark::State& state)
 {
-    const QString still = benchFolder() + "/still-1080p.png";
+    const QString still = keptClipFolder() + "/still-1080p.png";
     if (!QFileInfo::exists(still)) picture(1920, 1080, QColor(30, 60, 90)).save(still);
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     for (auto _ : state) {

@@ -1,12 +1,16 @@
+#include "support/DoublePlayers.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 // The benchmark program's main: windows and the player control need an
-// application object, headless unless told otherwise.
+// application object, headless unless told otherwise. Windows get recording
+// player doubles; a benchmark of the real player makes its own.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    useDoublePlayers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,7 +3,6 @@
 // top entry, recalculating the start times (which saves) and saving; and the
 // longest gap in the composed output while the operator does all that during
 // playout on the real player.
-#include "BenchClip.h"
 #include "core/AppGlobals.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
@@ -11,6 +10,7 @@
 #include "platform/MpvPlayer.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "support/MediaClip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,7 +137,8 @@ BENCHMARK(BM_SaveGrid)->Unit(benchmark::kMillisecond);
 void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
 {
     PlaylistWorld world;
-    const QString clip = benchClip("1920x1080", 30);
+    const QString clip = keptClipFolder() + "/clip-1920x1080-30.mp4";
+    makeClip(clip, { "testsrc2=size=1920x1080:rate=25", 30 });
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     for (auto _ : state) {
         CadmerPlayer player;

@@ -5,10 +5,9 @@
 #include "core/frmMain.h"
 #include "engine/OutputRegistration.h"
 #include "live/LiveRegistration.h"
+#include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
-#include "platform/CadmerPlayer.h"
 #include "platform/DiagnosticLog.h"
-#include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
@@ -58,14 +57,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     installSharedDialogs();
     installStartUpSteps();
-    // The real player control for every window that asks for one, and the
-    // windows of later subsystems that the menu and the operator window open.
-    Players::setFactory([](QObject* parent) -> Cadmer* { return new CadmerPlayer(parent); });
+    // The windows of later subsystems that the menu and the operator window open.
     frmMovieData::registerAtStartUp();
     registerOutputWindow();
     registerOverlaysAtStartUp();
     registerScheduleAtStartUp();
     registerAdsAtStartUp();
+    registerNewsAtStartUp();
     registerScreenAtStartUp();
     registerLiveAtStartUp();
     registerPrefsAtStartUp();

@@ -1,7 +1,9 @@
 #include "SettingsFile.h"
 
 #include "AppGlobals.h"
+#include "platform/Log.h"
 #include "platform/ProfileFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
 #include <algorithm>
@@ -10,8 +12,20 @@
 QString CurrentIniPath;
 
 struct SettingsFile::Batch::Pending {
+    struct File {
+        QString path;
+        QList<std::pair<QString, QString>> keys;
+        // Run once the file was written.
+        QList<std::function<void()>> setFields;
+    };
     // Files in the order first written, each with its keys in the order written.
-    QList<std::pair<QString, QList<std::pair<QString, QString>>>> files;
+    QList<File> files;
+
+    File& file(const QString& path)
+    {
+        auto found = std::find_if(files.begin(), files.end(), [&](const File& f) { return f.path == path; });
+        return found != files.end() ? *found : files.emplace_back(File { path, {}, {} });
+    }
 };
 
 // The batch open now, the innermost when batches nest.
@@ -26,10 +40,7 @@ struct SettingsFile::BatchWrites {
     {
         Batch* batch = open();
         if (!batch) return false;
-        auto& files = batch->m_pending->files;
-        auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == path; });
-        if (file == files.end()) file = files.insert(files.end(), { path, {} });
-        file->second.append({ key, text });
+        batch->m_pending->file(path).keys.append({ key, text });
         return true;
     }
 };
@@ -48,11 +59,31 @@ SettingsFile::Batch::~Batch()
     delete m_pending;
 }
 
+void SettingsFile::Batch::writeThenSet(const QString& key, const QString& text, std::function<void()> setField)
+{
+    Pending::File& file = m_pending->file(CurrentIniPath);
+    file.keys.append({ key, text });
+    file.setFields.append(std::move(setField));
+}
+
 bool SettingsFile::Batch::commit()
 {
     const auto files = std::exchange(m_pending->files, {});
-    for (const auto& [path, keys] : files)
-        if (!ProfileFile::writeStrings(path, QStringLiteral("General"), keys)) m_failed << path;
+    for (const Pending::File& file : files) {
+        bool written = false;
+        try {
+            written = ProfileFile::writeStrings(file.path, QStringLiteral("General"), file.keys);
+        } catch (const RuntimeError& e) {
+            qCWarning(logCore).noquote() << "settings file" << file.path << "error" << e.number() << e.text();
+        }
+        if (!written) {
+            qCWarning(logCore).noquote() << "settings not saved: cannot write" << file.path;
+            m_failed << file.path;
+            continue;
+        }
+        for (const auto& setField : file.setFields)
+            setField();
+    }
     return m_failed.isEmpty();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The settings file the next settings read or write goes to. Between
 // operations it names the edition's settings file; an editor that writes
@@ -37,6 +38,10 @@ public:
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
+    // Queues `key` for CurrentIniPath like writeSetting, but `setField` runs
+    // only once the key's file was written: no field holds a value its file
+    // never got.
+    void writeThenSet(const QString& key, const QString& text, std::function<void()> setField);
     // Writes every file gathered so far; false when one could not be written.
     bool commit();
     // The files commit() could not write.

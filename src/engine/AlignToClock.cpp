@@ -23,7 +23,7 @@ qint64 lateness(const QDateTime& scheduled, const QDateTime& now)
 
 }
 
-void DeletePowerOffVideos(PlayoutQueue& queue, const QDateTime& now)
+void DeletePowerOffVideos(const QDateTime& now)
 {
     try {
         const QString path = QueueFile::currentPath();
@@ -34,7 +34,7 @@ void DeletePowerOffVideos(PlayoutQueue& queue, const QDateTime& now)
             const PlaylistEntry top = QueueFile::read(path, 1);
             late -= top.Duration;
             if (late > 0) {
-                queue.DeleteTopVideo();
+                PlayoutQueue::popLeading(1);
             } else {
                 Settings.run.PlayPosition = qint32(top.Duration + late);
                 break;

@@ -1,6 +1,5 @@
 #pragma once
 
-class PlayoutQueue;
 class QDateTime;
 
 // Brings the queue in line with the clock: removes every entry that would
@@ -9,4 +8,4 @@ class QDateTime;
 // the future changes nothing); a time of day alone is compared with the
 // time of day, a start more than six hours ahead counting as yesterday's.
 // Any error ends it with "Error when Setting Times DPOV" and the number.
-void DeletePowerOffVideos(PlayoutQueue& queue, const QDateTime& now);
+void DeletePowerOffVideos(const QDateTime& now);

@@ -10,6 +10,7 @@ public:
 
     virtual void RefreshInfoLines() { }
     virtual void HideInfoLinesOnly() { }
+    virtual void tmrFlashNews_START(int /*line index 0..3*/) { } // the line on air when it is in use
     virtual void ShowBreakingNews(int) { }
     virtual void setBreakingNewsWanted(int) { }
     virtual QString BreakingNewsTemplateKind() { return {}; } // "PNG" for a picture-sequence template

@@ -101,10 +101,10 @@ void NowPlayingName::ShowWatchingBar()
     tmrYoureDecklink->start();
 }
 
+// At alpha 0 the layer shows nothing whatever it holds: no picture of the box is taken.
 void NowPlayingName::HideWatchingBar()
 {
-    m_player.SetPictureLayer(overlayLayerTable().layer(overlayLayerTable().WatchingBar),
-        picYoureDecklink.grab().toImage(), 0, 0, 0, 0, 0, 0);
+    m_player.SetPictureLayer(overlayLayerTable().layer(overlayLayerTable().WatchingBar), {}, 0, 0, 0, 0, 0, 0);
     tmrYoureDecklink->stop();
 }
 

@@ -12,7 +12,6 @@
 #include "ScrollBandLink.h"
 #include "frmPlay.h"
 #include "platform/Cadmer.h"
-#include "platform/CadmerDouble.h"
 #include "playlist/OperatorLivePanels.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
@@ -182,10 +181,6 @@ void installWindowFillers(frmPlay* window) { Links::install<FillersLink>(std::ma
 void registerOutputWindow()
 {
     OutputWindows::setFactory([] { return std::make_unique<PlayOutputWindow>(); });
-    OutputWindows::setDeletePowerOffVideos([] {
-        // The queue steps without a loaded output window: no player is touched.
-        frmPlay idle(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
-        DeletePowerOffVideos(idle.queue(), TimeText::now());
-    });
+    OutputWindows::setDeletePowerOffVideos([] { DeletePowerOffVideos(TimeText::now()); });
     Links::install<OperatorLink>(std::make_unique<OperatorSession>());
 }

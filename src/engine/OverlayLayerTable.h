@@ -46,6 +46,9 @@ constexpr int ComingUpList = 49;
 constexpr int CricketReplaySequence = 38;
 // The "Playing : " text of the audio-only edition, which has no live input 3.
 constexpr int AudioOnlyPlayingText = 6;
+// The two flash news lines, window boxes that stand above every other layer.
+constexpr int FlashNewsLine1 = 50;
+constexpr int FlashNewsLine2 = 51;
 }
 
 // The run's one table.

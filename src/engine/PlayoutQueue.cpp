@@ -432,14 +432,22 @@ void PlayoutQueue::DeleteTopVideo() { dropLeading(1); }
 
 void PlayoutQueue::dropLeading(int records)
 {
-    const EventLoopWatchdog::Step step("DeleteTopVideo");
     const QString queue = QueueFile::currentPath();
     if (QueueFile::damaged(queue)) {
         reportDamaged(queue);
         return;
     }
+    if (popLeading(records)) HandedToSchedule = true;
+}
+
+bool PlayoutQueue::popLeading(int records)
+{
+    const EventLoopWatchdog::Step step("DeleteTopVideo");
+    const QString queue = QueueFile::currentPath();
+    // A damaged queue stays as it is; the output reports it.
+    if (QueueFile::damaged(queue)) return false;
     const int count = QueueFile::count(queue);
-    if (count == 0) return;
+    if (count == 0) return false;
     Settings.run.PlayPosition = 0;
     const bool emptied = records >= count;
     const bool handOver = Settings.playout.TimeBasedPlayout == 1 && emptied;
@@ -452,12 +460,11 @@ void PlayoutQueue::dropLeading(int records)
         QueueFile::popTop(queue, records, failure);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(failure + Vb::Str(e.number()));
-        return;
+        return false;
     }
     if (handOver) {
         Links::call(&OperatorLink::ContinueWhatever);
-        HandedToSchedule = true;
-        return;
+        return true;
     }
     if (emptied) Links::call(&OperatorLink::hidePictureShield);
     // The grid follows every pop while the operator window is up, also when
@@ -466,6 +473,7 @@ void PlayoutQueue::dropLeading(int records)
         const EventLoopWatchdog::Step refresh("SHOWPLAYLIST");
         Links::call(&OperatorLink::SHOWPLAYLIST);
     }
+    return false;
 }
 
 void PlayoutQueue::Cadmer1_MediaEnded()

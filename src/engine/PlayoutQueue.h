@@ -78,6 +78,12 @@ private:
     void showIdleOutput();
     // Removes the first `records` entries, as DeleteTopVideo does the first one.
     void dropLeading(int records);
+public:
+    // The same on the queue file alone, with what follows a pop (the resume
+    // point, the hand-over to the day schedule, the operator's grid); true when
+    // the emptied queue went to the day schedule. Needs no output window.
+    static bool popLeading(int records);
+private:
     // The media file of an entry; false when its name is no bare name or no folder holds it.
     bool resolveMedia(const PlaylistEntry& entry, QString& path) const;
     void reportDamaged(const QString& queue);

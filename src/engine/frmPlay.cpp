@@ -151,8 +151,11 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     ShockwaveFlash1 = flash("ShockwaveFlash1", this);
     ShockwaveFlash1->loadTemplate(FlashTemplate::ComingUp);
     picBN = holder("picBN");
-    shCaptions = holder("shCaptions");
     picCaptionswf = holder("picCaptionswf");
+    shCaptions = flash("shCaptions", picCaptionswf);
+    shCaptions->loadTemplate(FlashTemplate::Caption);
+    shCaptions->setGeometry(0, 0, 265, 66);
+    shCaptions->Stop();
     PicShockwaveTimeBox = holder("PicShockwaveTimeBox");
     ShockwaveTimeBox = flash("ShockwaveTimeBox", PicShockwaveTimeBox);
     ShockwaveTimeBox->setGeometry(0, 0, 108, 22);

@@ -107,8 +107,8 @@ public:
     FlashMovie* shockcricketscore;
     FlashMovie* ShockwaveFlash1; // the coming-up list
     QWidget* picBN;
-    QWidget* shCaptions;
     QWidget* picCaptionswf;
+    FlashMovie* shCaptions; // the caption movie, inside picCaptionswf
     QWidget* PicShockwaveTimeBox;
     FlashMovie* ShockwaveTimeBox;
     QWidget* picYoureDecklink;

@@ -1,6 +1,6 @@
 #include "OutputWindow.h"
 
-#include "platform/CadmerDouble.h"
+#include "platform/Cadmer.h"
 
 #include <QVBoxLayout>
 #include <memory>
@@ -49,12 +49,6 @@ OutputWindows::Factory& outputFactory()
     return f;
 }
 
-Players::Factory& playerFactory()
-{
-    static Players::Factory f;
-    return f;
-}
-
 }
 
 void OutputWindows::setFactory(Factory factory) { outputFactory() = std::move(factory); }
@@ -92,12 +86,4 @@ bool OutputWindows::TimeBasedStart()
     if (!timeBasedStep()) return false;
     timeBasedStep()();
     return true;
-}
-
-void Players::setFactory(Factory factory) { playerFactory() = std::move(factory); }
-
-Cadmer* Players::make(QObject* parent)
-{
-    if (playerFactory()) return playerFactory()(parent);
-    return new CadmerDouble(parent);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Players.h"
+
 #include <functional>
 #include <memory>
 
@@ -47,10 +49,3 @@ void setTimeBasedStart(Step step);
 bool TimeBasedStart();
 }
 
-// Where the library previews and the stand-in output get their players: the
-// real player registers itself at start-up; the recording double until then.
-namespace Players {
-using Factory = std::function<Cadmer*(QObject* parent)>;
-void setFactory(Factory factory);
-Cadmer* make(QObject* parent);
-}

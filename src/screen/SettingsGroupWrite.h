@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QList>
+#include "core/SettingsFile.h"
+
 #include <QString>
 #include <functional>
 
@@ -8,10 +9,9 @@
 // Settings field that takes its value. A key goes to section [General] of
 // the settings file CurrentIniPath names when it is queued; commit() then
 // rewrites each file once, giving the bytes one write per key would give,
-// and sets a file's fields only after its keys reached the disk. The first
-// file that cannot be written ends the save, so no field holds a value its
-// file never got. However the save ends, CurrentIniPath names the edition's
-// settings file again afterwards, as every later settings call expects.
+// and sets a file's fields only after its keys reached the disk. However the
+// save ends, CurrentIniPath names the edition's settings file again
+// afterwards, as every later settings call expects.
 class SettingsGroupWrite {
 public:
     SettingsGroupWrite() = default;
@@ -34,15 +34,5 @@ public:
     QString failureMessage() const;
 
 private:
-    struct Key {
-        QString key;
-        QString text;
-        std::function<void()> setField;
-    };
-    struct File {
-        QString path;
-        QList<Key> keys;
-    };
-    QList<File> m_files;
-    QString m_failedFile;
+    SettingsFile::Batch m_batch;
 };

@@ -1,11 +1,15 @@
+#include "support/DoublePlayers.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Every test program runs on one QApplication, headless unless told otherwise.
+// Every test program runs on one QApplication, headless unless told otherwise,
+// and its windows get recording player doubles unless a test asks for the real player.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    useDoublePlayers();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

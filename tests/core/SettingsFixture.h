@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -19,12 +20,7 @@ protected:
     SettingsFixture()
     {
         App = AppGlobals {};
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.EditionIniName = "pelr.ini";
-        App.DataDrive = "C";
-        App.DataFolder = "C:\\Pellior3";
-        App.ProgramFolder = drives.programDir();
+        useNewsEdition(drives.programDir());
         App.OutputWidth = 1280;
         App.OutputHeight = 720;
         Settings = SettingsStore {};

@@ -15,27 +15,16 @@
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "core/PlaylistFile.h"
+#include "support/MediaClip.h"
+#include "support/ServeUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 15000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
-}
 
 // Real playout of generated clips in C:\media, played in real time without a sound card.
 class PlayoutEndToEnd : public testing::Test {
@@ -61,11 +50,7 @@ protected:
 
     void makeClip(const QString& name, int seconds)
     {
-        const QString duration = QString::number(seconds);
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration, "-f",
-                "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:v", "libx264", "-preset", "ultrafast",
-                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", drives.drive('C') + "/media/" + name });
+        ASSERT_TRUE(::makeClip(drives.drive('C') + "/media/" + name, { .seconds = double(seconds) }));
     }
 
     static PlaylistEntry entry(const QString& file, double from, double to, int duration, const QString& time)

@@ -210,12 +210,12 @@ TEST_F(QueueFixture, AlignToTheClock)
             entries << entry(QString("e%1").arg(entries.size()), 2, d, 0, 0, c.time);
         writeQueue(entries);
         Settings.run.PlayPosition = -1;
-        DeletePowerOffVideos(queue, QDateTime(QDate(2026, 3, 7), c.clock, Qt::UTC));
+        DeletePowerOffVideos(QDateTime(QDate(2026, 3, 7), c.clock, Qt::UTC));
         EXPECT_EQ(readQueue().size(), c.durations.size() - c.removed) << c.time;
         EXPECT_EQ(Settings.run.PlayPosition, c.removed == c.durations.size() ? 0 : c.position) << c.time;
     }
 
     writeQueue({ entry("x", 2, 60, 0, 0, "COPIED") });
-    DeletePowerOffVideos(queue, clock);
+    DeletePowerOffVideos(clock);
     EXPECT_EQ(MessageSink::shown().last(), "Error when Setting Times DPOV 13");
 }

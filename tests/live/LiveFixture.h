@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
@@ -15,6 +16,7 @@
 #include "live/LiveState.h"
 #include "platform/CadmerDouble.h"
 #include "platform/MessageSink.h"
+#include "support/DoublePlayers.h"
 #include "playlist/OutputWindow.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
@@ -61,17 +63,7 @@ protected:
         Links::resetAll();
         Live = LiveFlags {};
         Session = SessionState {};
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.EditionIniName = "pelr.ini";
-        App.DataFolder = "C:\\Pellior3";
-        App.ProgramFolder = drives.programDir();
-        App.Resolution = 800;
-        App.ScaleX = App.ScaleY = 1;
-        App.VideoFrameWidth = 720;
-        App.VideoFrameHeight = 576;
-        App.MediaFilePattern = "*.MPG;*.AVI";
-        CurrentIniPath = "C:\\Pellior3\\pelr.ini";
+        useNewsEdition(drives.programDir());
         Settings.run.AdFolder = "C:\\Ads";
         Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
         for (const char* folder :
@@ -96,7 +88,7 @@ protected:
         Forms::unloadAll();
         m_window.reset();
         Links::resetAll();
-        Players::setFactory({});
+        useDoublePlayers();
     }
 
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }

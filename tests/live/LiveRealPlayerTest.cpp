@@ -4,27 +4,17 @@
 #include "platform/CadmerDevices.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
+#include "support/MediaClip.h"
+#include "support/ServeUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QWidget>
 
 namespace {
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return done();
-}
 
 // The number of distinct colours on a coarse grid of the frame: a test
 // pattern shows many, a black or one-colour frame one.
@@ -107,10 +97,7 @@ TEST_F(LiveOnTheRealPlayer, CaptureInputOneFromAStandInDeviceAndATimedAdOverIt)
     CadmerDevices::setTable(0, { { "Test Pattern", "av://lavfi:testsrc=size=320x240:rate=25" } });
     CadmerDevices::setTable(1, {});
     const QString ad = local("Ads/Spot.mpg");
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:size=320x240:rate=25:duration=1", "-c:v",
-            "mpeg2video", ad });
-    ASSERT_TRUE(QFile::exists(ad));
+    ASSERT_TRUE(makeClip(ad, { .video = "color=c=red:size=320x240:rate=25", .seconds = 1, .tone = false }));
     Settings.live.InCardNo = 0;
     Settings.live.InWidth = 320;
     Settings.live.InHeight = 240;

@@ -2,6 +2,7 @@
 #include "LiveFixture.h"
 #include "live/LinkResolver.h"
 #include "live/frmTV.h"
+#include "support/ServeUntil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QThread>
 
 namespace {
 
@@ -57,13 +57,9 @@ protected:
     }
     static bool waitFor(LinkResolver& resolver)
     {
-        QDeadlineTimer deadline(10000);
-        while (resolver.running() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
+        const bool done = serveUntil([&resolver] { return !resolver.running(); });
         QCoreApplication::processEvents();
-        return !resolver.running();
+        return done;
     }
     // What OK wrote, each key=value line of [General] in file order.
     QStringList written()

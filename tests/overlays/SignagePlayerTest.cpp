@@ -4,11 +4,9 @@
 
 #include "BandFixture.h"
 #include "engine/ScrollBandLink.h"
+#include "support/ServeUntil.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <csignal>
 
 namespace {
@@ -40,26 +38,19 @@ protected:
     // Waits for the stand-in (a real process) to have written `file`.
     static QString waitForFile(const QString& file)
     {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            const QByteArray bytes = TempDrives::readFile(file);
-            if (bytes.endsWith('\n')) return QString::fromUtf8(bytes);
-            QThread::msleep(10);
-        }
-        return {};
+        QByteArray bytes;
+        const bool written = serveUntil([&] {
+            bytes = TempDrives::readFile(file);
+            return bytes.endsWith('\n');
+        });
+        return written ? QString::fromUtf8(bytes) : QString();
     }
 
     static bool alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
     static bool waitForEnd(qint64 pid)
     {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            if (!alive(pid)) return true;
-            QThread::msleep(10);
-        }
-        return false;
+        return serveUntil([pid] { return !alive(pid); });
     }
 };
 

@@ -4,6 +4,7 @@
 #include "common/TempDrives.h"
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
+#include "support/RaisedNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,15 +26,6 @@ struct EventCounts {
     }
 };
 
-int raisedNumber(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 }
 
 TEST(CadmerPlayer, PlaysWholeMediaAndRaisesEachEventOnce)

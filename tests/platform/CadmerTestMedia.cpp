@@ -1,13 +1,10 @@
 #include "CadmerTestMedia.h"
 
 #include "platform/MpvPlayer.h"
+#include "support/MediaClip.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QThread>
 
 CadmerTestMedia& CadmerTestMedia::instance()
 {
@@ -26,12 +23,7 @@ void CadmerTestMedia::useTestOptions()
 QString CadmerTestMedia::clip(double seconds, const QString& size)
 {
     const QString file = path(QStringLiteral("clip-%1-%2.mp4").arg(seconds).arg(size));
-    if (QFileInfo::exists(file)) return file;
-    const QString duration = QString::number(seconds);
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=25:duration=" + duration, "-f",
-            "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:v", "libx264", "-preset", "ultrafast",
-            "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file });
+    makeClip(file, { "testsrc=size=" + size + ":rate=25", seconds });
     return file;
 }
 
@@ -43,14 +35,4 @@ QString CadmerTestMedia::picture(const QColor& colour, int width, int height)
     image.fill(colour);
     image.save(file);
     return file;
-}
-
-bool serveUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return done();
 }

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QTemporaryDir>
-#include <functional>
+#include "support/ServeUntil.h"
 
 // Short media files made with ffmpeg for the player tests, once per program.
 class CadmerTestMedia {
@@ -22,6 +22,3 @@ private:
     CadmerTestMedia();
     QTemporaryDir m_dir;
 };
-
-// Serves events until `done` or `timeoutMs` has passed; returns `done()`.
-bool serveUntil(const std::function<bool()>& done, int timeoutMs = 10000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/PlaylistFile.h"
@@ -27,11 +28,7 @@ protected:
     {
         StartUp::resetShared();
         Session = SessionState {};
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.DataFolder = "C:\\Pellior3";
-        App.Resolution = 800;
-        App.MediaFilePattern = "*.MPG;*.AVI";
+        useNewsEdition(drives.programDir());
         Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
         Settings.run.CategoryFolders[10] = "C:\\Media\\Fillers";
         Settings.run.AdFolder = "C:\\Media\\Ads";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
@@ -30,21 +31,9 @@ protected:
     {
         StartUp::resetShared();
         Links::resetAll();
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.EditionIniName = "pelr.ini";
-        App.DataDrive = "C";
-        App.DataFolder = "C:\\Pellior3";
-        App.ProgramFolder = drives.programDir();
-        App.Resolution = 800;
-        App.ScaleX = App.ScaleY = 1;
-        App.OutputWidth = 800;
-        App.OutputHeight = 600;
-        App.VideoFrameWidth = 720;
-        App.VideoFrameHeight = 576;
+        useNewsEdition(drives.programDir());
         Settings.playout.DisplayUnitNumber = 1;
         Settings.playout.DecklinkVol = 100;
-        CurrentIniPath = SettingsFile::editionIni();
         FontNames = QStringList { "Arial", "Liberation Sans", QString() };
         FontCount = 2;
         for (const char* folder : { "scripts", "verticalads", "skins/videobar", "ads" })

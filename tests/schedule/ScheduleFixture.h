@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
@@ -31,11 +32,7 @@ protected:
     {
         StartUp::resetShared();
         Session = SessionState {};
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.DataFolder = "C:\\Pellior3";
-        App.Resolution = 800;
-        App.MediaFilePattern = "*.MPG;*.AVI";
+        useNewsEdition(drives.programDir());
         Settings.playout.TimeBasedPlayout = 1;
         Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
         Settings.run.AdFolder = "C:\\Media\\Ads";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/NewsEdition.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
@@ -29,19 +30,8 @@ protected:
         StartUp::resetShared();
         Links::resetAll();
         Session = SessionState {};
-        App.EditionNews = 1;
-        App.EditionDisplayName = "Pellior 3";
-        App.EditionIniName = "pelr.ini";
-        App.DataDrive = "C";
-        App.DataFolder = "C:\\Pellior3";
-        App.ProgramFolder = drives.programDir();
+        useNewsEdition(drives.programDir());
         App.Resolution = 720;
-        App.ScaleX = App.ScaleY = 1;
-        App.OutputWidth = 800;
-        App.OutputHeight = 600;
-        App.VideoFrameWidth = 720;
-        App.VideoFrameHeight = 576;
-        CurrentIniPath = SettingsFile::editionIni();
         for (const char* folder : { "playLogs", "logos1", "logos2", "logos3", "logos4" })
             QDir().mkpath(data(folder));
         MessageSink::clear();

@@ -1,6 +1,7 @@
 #include "ui/ColorMath.h"
 
 #include "platform/RuntimeError.h"
+#include "support/RaisedNumber.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -14,16 +15,6 @@ struct StepGuard {
     explicit StepGuard(qint16 step) { ColorStep = step; }
     ~StepGuard() { ColorStep = 1; }
 };
-
-int overflowOf(auto&& call)
-{
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 }
 
 TEST(ColorMath, HexTextsGiveColours)
@@ -46,7 +37,7 @@ TEST(ColorMath, HexTextsGiveColours)
         EXPECT_EQ(text, c.rewritten);
     }
     QString tooBig = "FFFFFFFF";
-    EXPECT_EQ(overflowOf([&] { HexToColor(tooBig); }), Err::Overflow);
+    EXPECT_EQ(raisedNumber([&] { HexToColor(tooBig); }), Err::Overflow);
 }
 
 TEST(ColorMath, HexToLongLimits)
@@ -57,7 +48,7 @@ TEST(ColorMath, HexToLongLimits)
     EXPECT_EQ(HexToLong(""), 0);
     EXPECT_EQ(HexToLong(QString(256, '1')), 0);
     EXPECT_EQ(HexToLong("00000000000FF"), 255);
-    EXPECT_EQ(overflowOf([] { HexToLong("80000000"); }), Err::Overflow);
+    EXPECT_EQ(raisedNumber([] { HexToLong("80000000"); }), Err::Overflow);
 }
 
 TEST(ColorMath, RgbTexts)
@@ -67,7 +58,7 @@ TEST(ColorMath, RgbTexts)
     EXPECT_EQ(RGBTextToColor(""), 0);
     EXPECT_EQ(RGBTextToColor("0,256"), 65536);
     EXPECT_EQ(RGBTextToColor("10,,x3"), 10);
-    EXPECT_EQ(overflowOf([] { RGBTextToColor("0,0,0,128"); }), Err::Overflow);
+    EXPECT_EQ(raisedNumber([] { RGBTextToColor("0,0,0,128"); }), Err::Overflow);
 }
 
 TEST(ColorMath, LongToBytesAndInvert)
@@ -79,12 +70,12 @@ TEST(ColorMath, LongToBytesAndInvert)
     EXPECT_EQ(bytes[2], 77);
     LongToBytes(RGB(1, 2, 3), 3, bytes, true);
     EXPECT_EQ((std::vector<int> { bytes[1], bytes[2], bytes[3] }), (std::vector<int> { 1, 2, 3 }));
-    EXPECT_EQ(overflowOf([&] { LongToBytes(-1, 3, bytes, true); }), Err::Overflow);
-    EXPECT_EQ(overflowOf([&] { LongToBytes(16777216, 3, bytes, true); }), Err::Overflow);
+    EXPECT_EQ(raisedNumber([&] { LongToBytes(-1, 3, bytes, true); }), Err::Overflow);
+    EXPECT_EQ(raisedNumber([&] { LongToBytes(16777216, 3, bytes, true); }), Err::Overflow);
 
     EXPECT_EQ(InvertColor(1048592), RGB(239, 255, 239));
     EXPECT_EQ(InvertColor(0), 16777215);
-    EXPECT_EQ(overflowOf([] { InvertColor(-1); }), Err::Overflow);
+    EXPECT_EQ(raisedNumber([] { InvertColor(-1); }), Err::Overflow);
 }
 
 TEST(ColorMath, ReduceChannelAtEachStep)

@@ -135,5 +135,6 @@ private:
     QHash<int, QString> m_devices;
     std::pair<int, int> m_levels { 0, 0 };
     QHash<QString, int> m_openErrors;
-    std::unique_ptr<QWidget> m_widget;
+    // Owned as the real player owns its widget: a widget placed in a window is the window's.
+    QPointer<QWidget> m_widget;
 };

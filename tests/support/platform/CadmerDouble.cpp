@@ -25,7 +25,10 @@ CadmerDouble::CadmerDouble(QObject* parent)
 {
 }
 
-CadmerDouble::~CadmerDouble() = default;
+CadmerDouble::~CadmerDouble()
+{
+    if (m_widget && !m_widget->parent()) delete m_widget;
+}
 
 QStringList CadmerDouble::takeCalls() { return std::exchange(m_calls, {}); }
 
@@ -80,8 +83,8 @@ CadmerDouble::Layer& CadmerDouble::use(
 
 QWidget* CadmerDouble::widget()
 {
-    if (!m_widget) m_widget = std::make_unique<QWidget>();
-    return m_widget.get();
+    if (!m_widget) m_widget = new QWidget;
+    return m_widget;
 }
 
 void CadmerDouble::setPosition(double seconds)
