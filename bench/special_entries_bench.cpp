@@ -42,7 +42,8 @@ struct SpecialEntriesBench {
         Settings.run.CategoryFolders[10] = "C:\\fillers";
         Settings.nowNext.BarSkin = "C:\\skins\\YouAre390.swf";
         FillOverlayLayerTable(overlayLayerTable());
-        window = std::make_unique<frmPlay>(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
+        window
+            = std::make_unique<frmPlay>(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
     }
     ~SpecialEntriesBench() { FileWriteQueue::drain(); }
 

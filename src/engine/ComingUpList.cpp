@@ -68,7 +68,8 @@ QList<DaySlot> readDaySlots(const QString& path)
     constexpr int SlotLength = 2384;
     QFile file(WinPath::toLocal(path));
     if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
+    if (!file.open(QIODevice::ReadOnly))
+        raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
     const QByteArray bytes = file.readAll();
     QList<DaySlot> daySlots;
     for (qint64 at = 0; at + SlotLength <= bytes.size(); at += SlotLength) {
@@ -83,8 +84,8 @@ QList<DaySlot> readDaySlots(const QString& path)
 
 }
 
-ComingUpList::ComingUpList(
-    Cadmer& player, PlayoutQueue& queue, PlayoutHost& host, QWidget& window, FlashMovie& movie, int& scrollState)
+ComingUpList::ComingUpList(Cadmer& player, PlayoutQueue& queue, PlayoutHost& host, QWidget& window,
+    FlashMovie& movie, int& scrollState)
     : m_player(player)
     , m_queue(queue)
     , m_host(host)
@@ -115,8 +116,10 @@ void ComingUpList::PlayComingUp(const QString& date)
 {
     m_queue.DeleteTopVideo();
     ComingUpNothingFound = 0;
-    if (Settings.playout.TimeBasedPlayout == 1) FillComingUpFromDaySchedule(date);
-    else FillComingUpFromQueue();
+    if (Settings.playout.TimeBasedPlayout == 1)
+        FillComingUpFromDaySchedule(date);
+    else
+        FillComingUpFromQueue();
     if (ComingUpNothingFound == 1) {
         m_queue.ComingUpShown = false; // no list went on air
         m_queue.PlayTopVideo();
@@ -186,17 +189,18 @@ void ComingUpList::FillComingUpFromDaySchedule(const QString& date)
 {
     try {
         const QString today = m_queue.now().date().toString(QStringLiteral("dd-MM-yyyy"));
-        const QString reference
-            = date == today ? m_queue.now().time().toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("00:00:00");
-        const QList<DaySlot> daySlots
-            = readDaySlots(App.DataFolder + QStringLiteral("\\playlists\\MV-") + date + QStringLiteral(".ref"));
+        const QString reference = date == today ? m_queue.now().time().toString(QStringLiteral("HH:mm:ss"))
+                                                : QStringLiteral("00:00:00");
+        const QList<DaySlot> daySlots = readDaySlots(
+            App.DataFolder + QStringLiteral("\\playlists\\MV-") + date + QStringLiteral(".ref"));
         QList<Line> lines;
         for (const DaySlot& slot : daySlots) {
             if (slot.movieList.isEmpty() || !(slot.time > reference)) continue;
             lines << Line { lessExtension(slot.movieList), slot.time.left(5) };
             if (lines.size() == 1) {
                 qint32 offset = qint32(Vb::roundHalfEven(slot.movieSeconds / 3.0));
-                GotoPointInRefTBAndPlay(App.DataFolder + QStringLiteral("\\playlists\\Movies\\") + slot.movieList, offset);
+                GotoPointInRefTBAndPlay(
+                    App.DataFolder + QStringLiteral("\\playlists\\Movies\\") + slot.movieList, offset);
             }
             if (lines.size() == 5) break;
         }
@@ -221,7 +225,8 @@ void ComingUpList::showLines(const QList<Line>& lines)
         ShockwaveFlash1.SetVariable(QStringLiteral("txttime%1").arg(i + 1), lines.value(i).time);
         m_host.yieldToEvents();
     }
-    ShockwaveFlash1.SetVariable(QStringLiteral("netname"), QStringLiteral("Only On ") + Settings.nowNext.ChannelName);
+    ShockwaveFlash1.SetVariable(
+        QStringLiteral("netname"), QStringLiteral("Only On ") + Settings.nowNext.ChannelName);
     ShockwaveFlash1.GotoFrame(1);
     ShockwaveFlash1.Play();
     m_host.yieldToEvents();
@@ -243,8 +248,10 @@ void ComingUpList::GotoPointInRefTBAndPlay(const QString& list, qint32& offset)
     PlaylistEntry at = entries.last();
     for (const PlaylistEntry& entry : entries) {
         at = entry;
-        if (entry.Duration < offset) offset -= entry.Duration;
-        else break;
+        if (entry.Duration < offset)
+            offset -= entry.Duration;
+        else
+            break;
     }
     QString folder;
     try {
@@ -265,7 +272,7 @@ void ComingUpList::GotoPointInRefTBAndPlay(const QString& list, qint32& offset)
         }
         return;
     }
-    SharedHelpers::ShowMessage(QStringLiteral("Path Problem with the content of file ") + at.File.trimmed() + u'\r'
-        + QStringLiteral("Theres no such file in the folder ") + folder + u'\r' + u'\r'
+    SharedHelpers::ShowMessage(QStringLiteral("Path Problem with the content of file ") + at.File.trimmed()
+        + u'\r' + QStringLiteral("Theres no such file in the folder ") + folder + u'\r' + u'\r'
         + QStringLiteral("Please check the videos in the file ") + list);
 }

@@ -35,7 +35,8 @@ constexpr int RetryPauseMs = 250;
 }
 
 FillerBlocks::FillerBlocks(Cadmer& player, PlayoutQueue& queue, PlayoutHost& host)
-    : later([this](std::function<void()> work) { QTimer::singleShot(RetryPauseMs, &m_context, std::move(work)); })
+    : later(
+        [this](std::function<void()> work) { QTimer::singleShot(RetryPauseMs, &m_context, std::move(work)); })
     , m_player(player)
     , m_queue(queue)
     , m_host(host)
@@ -53,9 +54,12 @@ void FillerBlocks::SetFillerPath(int fillno)
 {
     if (fillno == 0) fillno = 10;
     QString folder;
-    if (fillno == 100) folder = Settings.run.AdFolder;
-    else if (fillno > 11) folder = m_queue.ExtraFolders.value(fillno - 100);
-    else if (fillno > 0) folder = Settings.run.CategoryFolders[fillno];
+    if (fillno == 100)
+        folder = Settings.run.AdFolder;
+    else if (fillno > 11)
+        folder = m_queue.ExtraFolders.value(fillno - 100);
+    else if (fillno > 0)
+        folder = Settings.run.CategoryFolders[fillno];
     ErrorTrap::ignore(QStringLiteral("SetFillerPath"), [&] { pointListAt(folder); });
 }
 
@@ -96,7 +100,8 @@ void FillerBlocks::ShuffleFillerOrder(int count, QList<qint32>& order)
 void FillerBlocks::PlayFillers()
 {
     if (FillerCount == 0 || fileFillers.isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Default Filler Path not set or no videos in Filler Folder....."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Default Filler Path not set or no videos in Filler Folder....."));
         return;
     }
     if (Settings.nowNext.ShowFillerNameCont == 0) m_host.HideMovieNameContinuous();
@@ -129,8 +134,8 @@ void FillerBlocks::fileFillers_Click()
         Links::call(&OperatorLink::SetAspectRatio);
         m_player.Play();
         if (App.EditionRadio == 1)
-            m_player.SetTextLayer(
-                6, QStringLiteral("Playing : ") + file, 250, 400, QStringLiteral("Arial"), 30, false, false, 65280, -1, 0, 0);
+            m_player.SetTextLayer(6, QStringLiteral("Playing : ") + file, 250, 400, QStringLiteral("Arial"),
+                30, false, false, 65280, -1, 0, 0);
         Links::call(&OperatorLink::setOnAirFlag, 1);
         if (!m_queue.PLAYINGFILLER) m_host.startGapToShowControls();
         m_queue.PLAYINGFILLER = true;

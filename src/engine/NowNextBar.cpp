@@ -24,8 +24,8 @@ namespace {
 bool flashSkin() { return Settings.nowNext.BarSkin.right(3).toUpper() == u"SWF"; }
 }
 
-NowNextBar::NowNextBar(NowPlayingName& name, PlayoutQueue& queue, PlayoutHost& host, QWidget& window, FlashMovie& bar,
-    const QLabel& currentTitle)
+NowNextBar::NowNextBar(NowPlayingName& name, PlayoutQueue& queue, PlayoutHost& host, QWidget& window,
+    FlashMovie& bar, const QLabel& currentTitle)
     : m_name(name)
     , m_queue(queue)
     , m_host(host)
@@ -54,8 +54,10 @@ void NowNextBar::tmrBARSSHOW_Timer()
 void NowNextBar::ShowComingBAR()
 {
     try {
-        if (Settings.playout.TimeBasedPlayout != 0) showScheduleBar();
-        else showQueueBar();
+        if (Settings.playout.TimeBasedPlayout != 0)
+            showScheduleBar();
+        else
+            showQueueBar();
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Showing Coming Bar SCB") + Vb::Str(e.number()));
     }
@@ -162,7 +164,8 @@ QString NowNextBar::GetNextMovieName()
         const QList<PlaylistEntry> next = AnnouncedEntries::find(queue, 2, 1);
         return next.isEmpty() ? QString() : AnnouncedEntries::barName(next[0].File);
     } catch (const RuntimeError& e) {
-        SharedHelpers::ShowMessage(QStringLiteral("Error when Reading Next Movie Name GNM") + Vb::Str(e.number()));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Error when Reading Next Movie Name GNM") + Vb::Str(e.number()));
         return {};
     }
 }

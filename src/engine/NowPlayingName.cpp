@@ -54,8 +54,8 @@ QString NowPlayingName::skinPattern(const QString& skin)
 void NowPlayingName::writeText(const QString& text, int x, int y)
 {
     const NowNextSettings& s = Settings.nowNext;
-    m_player.SetTextLayer(
-        textLayer(), text, x, y, s.NowNextFont, s.NowTextSize, true, s.NowTextItalics != 0, 16777215, -1, 0, 0);
+    m_player.SetTextLayer(textLayer(), text, x, y, s.NowNextFont, s.NowTextSize, true, s.NowTextItalics != 0,
+        16777215, -1, 0, 0);
 }
 
 void NowPlayingName::clearBackground() { m_player.SetSequenceLayer(backgroundLayer(), {}, 0, 0, 0, 0, 0); }
@@ -66,8 +66,8 @@ void NowPlayingName::startBackground(const QString& skin, const QString& mode, i
     NowNextSkinPattern = skinPattern(skin);
     NowNextMode = mode;
     clearBackground();
-    m_player.SetSequenceLayer(
-        backgroundLayer(), NowNextSkinPattern, Settings.positions.NowBGLeft, Settings.positions.NowBGTop, 0, 255, loop);
+    m_player.SetSequenceLayer(backgroundLayer(), NowNextSkinPattern, Settings.positions.NowBGLeft,
+        Settings.positions.NowBGTop, 0, 255, loop);
 }
 
 void NowPlayingName::ShowMovieNameContinuous()
@@ -96,15 +96,17 @@ void NowPlayingName::HideMovieNameContinuous()
 
 void NowPlayingName::ShowWatchingBar()
 {
-    m_player.SetPictureLayer(overlayLayerTable().layer(overlayLayerTable().WatchingBar), picYoureDecklink.grab().toImage(),
-        Settings.positions.ComingLEFT, Settings.positions.ComingTOP, 0, 255, 0, 0);
+    m_player.SetPictureLayer(overlayLayerTable().layer(overlayLayerTable().WatchingBar),
+        picYoureDecklink.grab().toImage(), Settings.positions.ComingLEFT, Settings.positions.ComingTOP, 0,
+        255, 0, 0);
     tmrYoureDecklink->start();
 }
 
 // At alpha 0 the layer shows nothing whatever it holds: no picture of the box is taken.
 void NowPlayingName::HideWatchingBar()
 {
-    m_player.SetPictureLayer(overlayLayerTable().layer(overlayLayerTable().WatchingBar), {}, 0, 0, 0, 0, 0, 0);
+    m_player.SetPictureLayer(
+        overlayLayerTable().layer(overlayLayerTable().WatchingBar), {}, 0, 0, 0, 0, 0, 0);
     tmrYoureDecklink->stop();
 }
 
@@ -127,8 +129,8 @@ bool NowPlayingName::sequenceEnded(int layer)
     if (NowNextMode != u"NOWONLY") {
         ShowMovieNameContinuous();
     } else {
-        m_player.SetSequenceLayer(
-            backgroundLayer(), NowNextSkinPattern, Settings.positions.NowBGLeft, Settings.positions.NowBGTop, 0, 255, 0);
+        m_player.SetSequenceLayer(backgroundLayer(), NowNextSkinPattern, Settings.positions.NowBGLeft,
+            Settings.positions.NowBGTop, 0, 255, 0);
     }
     return true;
 }

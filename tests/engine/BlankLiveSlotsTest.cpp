@@ -1,12 +1,13 @@
-#include "QueueFixture.h"
 #include "engine/BlankLiveSlots.h"
+
+#include "QueueFixture.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace {
@@ -14,7 +15,10 @@ namespace {
 // The fillers link as the output window answers it: the music of a BLANK slot.
 struct SlotMusic : FillersLink {
     BlankLiveSlots& blankLive;
-    explicit SlotMusic(BlankLiveSlots& s) : blankLive(s) { }
+    explicit SlotMusic(BlankLiveSlots& s)
+        : blankLive(s)
+    {
+    }
     bool startMusic() override { return blankLive.startMusic(); }
 };
 

@@ -47,10 +47,15 @@ protected:
 TEST_F(ComingUpListTest, QueueFillListsFiveAnnouncedEntriesAndPreviewsTheFirst)
 {
     scrollState = 1;
-    writeQueue({ [] { auto e = entry("COMING UP", 98); e.COMT = 1; return e; }(),
-        announced("a.mpg", "07/03/2026 10:05:00", 900), entry("x.mpg", 2), announced("b.mpg", "07/03/2026 11:00:00"),
-        announced("c.mpg", "07/03/2026 12:00:00"), announced("d.mpg", "07/03/2026 13:00:00"),
-        announced("e.mpg", "07/03/2026 14:00:00"), announced("f.mpg", "07/03/2026 15:00:00") });
+    writeQueue({ [] {
+                    auto e = entry("COMING UP", 98);
+                    e.COMT = 1;
+                    return e;
+                }(),
+        announced("a.mpg", "07/03/2026 10:05:00", 900), entry("x.mpg", 2),
+        announced("b.mpg", "07/03/2026 11:00:00"), announced("c.mpg", "07/03/2026 12:00:00"),
+        announced("d.mpg", "07/03/2026 13:00:00"), announced("e.mpg", "07/03/2026 14:00:00"),
+        announced("f.mpg", "07/03/2026 15:00:00") });
     Settings.run.PlayPosition = 40;
     comingUp.PlayComingUp("07-03-2026");
     EXPECT_EQ(readQueue().size(), 7); // the coming-up entry left before the fill
@@ -103,7 +108,8 @@ TEST_F(ComingUpListTest, NothingToAnnounceOrAFailedFillPlaysTheNextEntry)
     EXPECT_EQ(MessageSink::shown().value(0), "Error when Updating Banner UPB 53");
     EXPECT_FALSE(comingUp.tmrFullCU->isActive());
     EXPECT_EQ(layer(49).kind, "");
-    EXPECT_EQ(player.main().source, "C:\\cat2\\next.mpg"); // a.mpg cannot play either: the queue moves past it
+    EXPECT_EQ(
+        player.main().source, "C:\\cat2\\next.mpg"); // a.mpg cannot play either: the queue moves past it
     EXPECT_EQ(readQueue().size(), 1);
 }
 
@@ -111,11 +117,12 @@ TEST_F(ComingUpListTest, DayScheduleFillListsLaterSlotsOfThatDay)
 {
     Settings.playout.TimeBasedPlayout = 1;
     clock = QDateTime(QDate(2026, 3, 7), QTime(14, 30, 0), Qt::UTC);
-    writeDay("07-03-2026", { { "00:00:00", "Night.REF", 600 }, { "14:30:00", "Now.REF", 600 },
-                               { "14:35:00", "", 0 }, { "15:00:00", "Films.REF", 1800 }, { "16:00:00", "Kids.REF", 600 } });
+    writeDay("07-03-2026",
+        { { "00:00:00", "Night.REF", 600 }, { "14:30:00", "Now.REF", 600 }, { "14:35:00", "", 0 },
+            { "15:00:00", "Films.REF", 1800 }, { "16:00:00", "Kids.REF", 600 } });
     QDir().mkpath(local("Pellior3/playlists/Movies"));
-    PlaylistFile::write("C:\\Pellior3\\playlists\\Movies\\Films.REF",
-        { entry("a.mpg", 2, 500), entry("b.mpg", 2, 500) });
+    PlaylistFile::write(
+        "C:\\Pellior3\\playlists\\Movies\\Films.REF", { entry("a.mpg", 2, 500), entry("b.mpg", 2, 500) });
     writeQueue({ entry("COMING UP LIST 07-03-2026", 98), entry("next.mpg", 2) });
     comingUp.PlayComingUp("07-03-2026");
     EXPECT_EQ(names(), QStringList({ "Films|15:00", "Kids|16:00", "|", "|", "|" }));
@@ -138,8 +145,9 @@ TEST_F(ComingUpListTest, PointInAListPastItsEndAndAMissingFile)
     comingUp.GotoPointInRefTBAndPlay("C:\\Pellior3\\list.ref", offset);
     EXPECT_EQ(offset, 50);
     EXPECT_EQ(MessageSink::shown(),
-        QStringList { "Path Problem with the content of file gone.mpg\rTheres no such file in the folder C:\\cat3\r\r"
-                      "Please check the videos in the file C:\\Pellior3\\list.ref" });
+        QStringList {
+            "Path Problem with the content of file gone.mpg\rTheres no such file in the folder C:\\cat3\r\r"
+            "Please check the videos in the file C:\\Pellior3\\list.ref" });
     EXPECT_TRUE(opens().isEmpty());
 
     PlaylistFile::write("C:\\Pellior3\\list.ref", { entry("a.mpg", 2, 100), entry("b.mpg", 2, 100) });

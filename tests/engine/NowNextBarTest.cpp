@@ -61,8 +61,10 @@ TEST_F(NowNextBarTest, FlashBarInQueueMode)
         QString cut;
         int frame;
     } cases[] = {
-        { { entry("Film.avi", 2), announced("News01.avi") }, "Film", false, false, "", 0 }, // on air not announced
-        { { announced("Film.avi"), entry("x.avi", 2), announced("News01.avi") }, "Film", false, true, "F", 1 },
+        { { entry("Film.avi", 2), announced("News01.avi") }, "Film", false, false, "",
+            0 }, // on air not announced
+        { { announced("Film.avi"), entry("x.avi", 2), announced("News01.avi") }, "Film", false, true, "F",
+            1 },
         { { announced("Film.avi"), entry("x.avi", 2) }, "Film", false, true, "C", 1 },
         { { announced("Film.avi"), announced("News.avi") }, "", false, true, "F", 101 },
         { { announced("Film.avi") }, "", false, false, "", 0 },
@@ -124,7 +126,9 @@ TEST_F(NowNextBarTest, TextFormTimings)
         int nowIn, nowOut, nextIn, nextOut;
         QStringList shown; // the text after each tick, while the cycle runs
     } cases[] = {
-        { 2, 8, 10, 16, { " ", "FILM", "FILM", "FILM", "FILM", "FILM", "FILM", "", "", "NEWS", "NEWS", "NEWS", "NEWS", "NEWS", "NEWS", "" } },
+        { 2, 8, 10, 16,
+            { " ", "FILM", "FILM", "FILM", "FILM", "FILM", "FILM", "", "", "NEWS", "NEWS", "NEWS", "NEWS",
+                "NEWS", "NEWS", "" } },
         // no next window: the now window alone, then the cycle ends
         { 3, 8, 0, 0, { " ", " ", "FILM", "FILM", "FILM", "FILM", "FILM", "" } },
         { 1, 2, 0, 0, { "FILM", "" } },

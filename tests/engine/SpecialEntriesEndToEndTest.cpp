@@ -67,9 +67,9 @@ protected:
         const QString path = drives.drive('C') + "/" + relative;
         QDir().mkpath(QFileInfo(path).path());
         QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration, "-f",
-                "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:v", "libx264", "-preset", "ultrafast",
-                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path });
+            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration,
+                "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:v", "libx264", "-preset",
+                "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path });
     }
     static PlaylistEntry entry(const QString& file, int cat, int duration, const QDateTime& time)
     {
@@ -110,8 +110,8 @@ TEST_F(SpecialEntriesEndToEnd, FillerBlockThenComingUpListThenTheAnnouncedEntry)
     FileWriteQueue::drain();
     const QStringList log
         = TextFile::readLines("C:\\Pellior3\\PlayLogs\\" + Vb::logDateName(QDate::currentDate()) + ".txt");
-    const QStringList fillers = log.filter(QRegularExpression(
-        R"(^FIL - \d\d/\d\d/\d{4} \d\d:\d\d:\d\d  -  C:\\fillers\\f[12]\.mp4 - FILLER$)"));
+    const QStringList fillers = log.filter(
+        QRegularExpression(R"(^FIL - \d\d/\d\d/\d{4} \d\d:\d\d:\d\d  -  C:\\fillers\\f[12]\.mp4 - FILLER$)"));
     EXPECT_GE(fillers.size(), 2) << log.join("\n").toStdString();
     EXPECT_EQ(window->ShockwaveFlash1->GetVariable("textfield1"), "show");
     EXPECT_EQ(window->ShockwaveFlash1->GetVariable("txttime1"), now.addSecs(60).toString("HH:mm"));
