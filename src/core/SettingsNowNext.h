@@ -32,4 +32,5 @@ struct NowNextSettings {
     qint16 ShowPolls = 0;
     quint8 ShowMovieNameCont = 0;
     quint8 ShowFillerNameCont = 0;
+    QString ChannelName; // "Only On " and the name close the coming-up list
 };

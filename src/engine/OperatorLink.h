@@ -17,6 +17,7 @@ public:
     virtual int ClipOverLive() { return 0; }
 
     virtual void setMinutesLeft(const QString&) { } // LBLTIME
+    virtual QString minutesLeft() { return {}; } // empty without an operator window
     virtual void showLiveStatus() { } // picLiveStatus
     virtual void hideLiveStatus() { }
     virtual void hidePictureCover() { }

@@ -9,6 +9,12 @@ public:
     virtual ~ScheduleLink();
 
     virtual QString CurrentScheduledList() { return {}; }
+    // The next movie list whose slot lies later than now, and its slot time.
+    virtual QString NextScheduledList() { return {}; }
+    virtual void setNextScheduledList(const QString&) { }
+    virtual QString NextScheduledTime() { return {}; }
+    // 1 while the back-in countdown owns the now/next layers.
+    virtual int BackInShowing() { return 0; }
     virtual int VideoSqueezed() { return 0; }
     virtual void undoSqueeze() { }
 

@@ -57,8 +57,8 @@ void frmPlay::Form_KeyDown(int keyCode, int /*shift*/)
     case VirtualKey::F1 + 4: // F5
         Links::call(&NewsLink::HideInfoLinesOnly);
         break;
-    case VirtualKey::F1 + 7: // F8: the entry on air ends now
-        tmrBLANKorLIVE->stop();
+    case VirtualKey::F1 + 7: // F8: the entry on air ends now; a blank or live slot ends at once
+        if (m_slots->endSlotEarly()) break;
         Links::call(&OperatorLink::hideLiveStatus);
         m_queue->Cadmer1_MediaEnded();
         break;

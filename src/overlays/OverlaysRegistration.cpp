@@ -31,6 +31,11 @@ public:
         return f ? f->OverlaysShown : 0;
     }
     void LayerPassEnded(int layer) override { LayerEvents::passEnded(layer); }
+    // The watching bar is the output window's own.
+    void HideWatchingBar() override
+    {
+        if (frmPlay* window = frmPlay::loaded()) window->HideWatchingBar();
+    }
     void SequenceEnded(int layer) override { LayerEvents::sequenceEnded(layer); }
 };
 
