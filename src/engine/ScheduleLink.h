@@ -24,8 +24,6 @@ public:
     virtual void ContinueWhatever() { }
     virtual void armBackIn(qint32 /*countdown*/, qint32 /*remaining*/) { }
     virtual void sessionStopped() { }
-    // 1 while the back-in counter shows on the now/next layers.
-    virtual int BackInShowing() { return 0; }
 
     // The output window's timers of the squeeze: the interval cycle and the
     // vertical ad schedule.

@@ -1,6 +1,7 @@
 // The operator keys of the output window: one entry point for key presses
 // on the window, the operator window's transport buttons and the telephone
 // remote, so that all three obey the same guard.
+#include "BlankLiveSlots.h"
 #include "FeedsLink.h"
 #include "Links.h"
 #include "NewsLink.h"

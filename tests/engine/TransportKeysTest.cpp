@@ -134,10 +134,14 @@ TEST_F(TransportKeysTest, KeysOnTheOutputWindowFollowTheSameTable)
     press(Qt::Key_Space);
     EXPECT_EQ(output().takeCalls(), (QStringList { "Stop()", "Play()" }));
 
-    // F8 ends a blank or live slot's countdown along with the entry.
+    // F8 ends a running blank or live slot early: the slot left the queue as it
+    // began, so the queue keeps its entries and its first one plays; with no
+    // slot running F8 ends the entry on air and pops the queue.
     play().tmrBLANKorLIVE->start();
     press(Qt::Key_F8);
     EXPECT_FALSE(play().tmrBLANKorLIVE->isActive());
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 3);
+    press(Qt::Key_F8);
     EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 2);
     output().takeCalls();
 
