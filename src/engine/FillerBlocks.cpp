@@ -1,6 +1,7 @@
 #include "FillerBlocks.h"
 
 #include "FeedsLink.h"
+#include "FillerOrderList.h"
 #include "Links.h"
 #include "MediaFolder.h"
 #include "OperatorLink.h"
@@ -79,6 +80,7 @@ void FillerBlocks::MakeRandomNosList()
     randomList.clear();
     for (qint32 i = 0; i < FillerCount; ++i)
         randomList << fileFillers.value(FillerOrder[i]);
+    FillerOrderList::show(fillerFolder, randomList);
 }
 
 void FillerBlocks::ShuffleFillerOrder(int count, QList<qint32>& order)

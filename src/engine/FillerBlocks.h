@@ -24,8 +24,8 @@ public:
     // folder that cannot be listed leaves the list as it was.
     void SetFillerPath(int fillno) override;
     void MakeRandomChart2011() override;
-    // Shuffles anew and refills the random-order list.
-    void MakeRandomNosList();
+    // Shuffles anew, refills the random-order list and shows it.
+    void MakeRandomNosList() override;
     void PlayFillers() override;
     // Plays the selected file of the list.
     void fileFillers_Click();

@@ -32,6 +32,7 @@ public:
     explicit WindowFillers(frmPlay* window) : m_window(window) { }
     void SetFillerPath(int category) override { run([category](FillerBlocks& f) { f.SetFillerPath(category); }); }
     void MakeRandomChart2011() override { run([](FillerBlocks& f) { f.MakeRandomChart2011(); }); }
+    void MakeRandomNosList() override { run([](FillerBlocks& f) { f.MakeRandomNosList(); }); }
     void PlayFillers() override { run([](FillerBlocks& f) { f.PlayFillers(); }); }
     bool startMusic() override { return m_window && m_window->blankLiveSlots().startMusic(); }
     void PlayComingUp(const QString& date) override

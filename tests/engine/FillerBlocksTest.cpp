@@ -1,5 +1,7 @@
-#include "QueueFixture.h"
 #include "engine/FillerBlocks.h"
+
+#include "QueueFixture.h"
+#include "engine/FillerOrderList.h"
 #include "platform/RuntimeError.h"
 
 #include <QSet>
@@ -59,8 +61,7 @@ TEST_F(FillerBlocksTest, FolderCodesPointTheListAtTheirFolders)
     } cases[] = {
         { 0, "C:\\cat10", { "ten.mpg" } },
         { 3, "C:\\cat3", { "a-three.mpg", "three.MP4" } }, // any case, by name
-        { 100, "C:\\ads", { "ad.mpg" } },
-        { 103, "C:\\extra3", { "x.mpg" } },
+        { 100, "C:\\ads", { "ad.mpg" } }, { 103, "C:\\extra3", { "x.mpg" } },
         { 102, "C:\\extra3", { "x.mpg" } }, // a missing folder keeps the list as it was
         { 50, "C:\\extra3", { "x.mpg" } }, // no such extra folder
     };
@@ -69,6 +70,27 @@ TEST_F(FillerBlocksTest, FolderCodesPointTheListAtTheirFolders)
         EXPECT_EQ(fillers.fillerFolder, c.folder) << c.code;
         EXPECT_EQ(fillers.fileFillers, c.files) << c.code;
     }
+}
+
+TEST_F(FillerBlocksTest, EachShuffleIsShownInPlayingOrder)
+{
+    fillFolder("cat4", 3);
+    QList<QStringList> shown;
+    FillerOrderList::setViewer([&](const QString& folder, const QStringList& names) {
+        EXPECT_EQ(folder, "C:\\cat4");
+        shown << names;
+    });
+    startBlock(4);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], fillers.randomList);
+    EXPECT_EQ(
+        QSet<QString>(shown[0].begin(), shown[0].end()), (QSet<QString> { "f1.mpg", "f2.mpg", "f3.mpg" }));
+    // The list window's own shuffle reaches the blocks through their link.
+    FillersLink& link = fillers;
+    link.MakeRandomNosList();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], fillers.randomList);
+    FillerOrderList::setViewer({});
 }
 
 TEST_F(FillerBlocksTest, ShuffleIsCyclic)
@@ -164,7 +186,8 @@ TEST_F(FillerBlocksTest, BlockEndsAtTheFirstTickAtOrAfterItsStop)
         { clock, clock.addSecs(300), { clock.addSecs(299) }, clock.addSecs(300) },
         { clock, clock.addSecs(300), { clock.addSecs(10) }, clock.addSecs(302) }, // a late tick
         // across midnight: the time of day after the stop's is not yet the stop
-        { QDateTime(QDate(2026, 3, 7), QTime(23, 59, 0), Qt::UTC), QDateTime(QDate(2026, 3, 8), QTime(0, 0, 10), Qt::UTC),
+        { QDateTime(QDate(2026, 3, 7), QTime(23, 59, 0), Qt::UTC),
+            QDateTime(QDate(2026, 3, 8), QTime(0, 0, 10), Qt::UTC),
             { QDateTime(QDate(2026, 3, 7), QTime(23, 59, 59), Qt::UTC) },
             QDateTime(QDate(2026, 3, 8), QTime(0, 0, 11), Qt::UTC) },
         // started late: the first tick ends it
@@ -173,7 +196,8 @@ TEST_F(FillerBlocksTest, BlockEndsAtTheFirstTickAtOrAfterItsStop)
     for (const auto& c : cases) {
         host.calls.clear();
         clock = c.start;
-        writeQueue({ entry("FILLER - Songs", 0, 300), entry("m.mpg", 2, 60, 0, 0, c.stop.toString("dd/MM/yyyy HH:mm:ss")) });
+        writeQueue({ entry("FILLER - Songs", 0, 300),
+            entry("m.mpg", 2, 60, 0, 0, c.stop.toString("dd/MM/yyyy HH:mm:ss")) });
         queue.PlayTopVideo();
         fillers.MakeRandomChart2011();
         fillers.PlayFillers();
