@@ -34,8 +34,9 @@ struct SessionState {
         qint32 durationSeconds = 0;
         bool fromGrid = false;
     } EntryMarks;
-    // The instruction file the instruction window opens for a grid entry.
+    // The instruction file the instruction window opens for a grid entry, and its row.
     QString InstructionFile;
+    qint32 InstructionRow = 0;
 };
 
 extern SessionState Session;

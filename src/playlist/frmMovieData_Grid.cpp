@@ -341,10 +341,16 @@ void frmMovieData::EditEntryTag()
     const int row = currentRow();
     if (row < 1) return;
     const int code = int(Vb::roundHalfEven(Vb::Val(cell(row, CAT))));
-    if (!isMediaCategory(code)) return;
-    QString folder = code <= 10 ? Settings.run.CategoryFolders[code] : QString();
-    if (folder.isEmpty()) folder = Settings.run.AdFolder;
+    QString folder;
+    if (isMediaCategory(code)) {
+        folder = code <= 10 ? Settings.run.CategoryFolders[code] : QString();
+        if (folder.isEmpty()) folder = Settings.run.AdFolder;
+    } else if (code > CategoryCode::FirstExtra) {
+        folder = ExtraFolderPaths.value(code - CategoryCode::FirstExtra - 1);
+    }
+    if (folder.isEmpty()) return;
     Session.TagEditorFile = folder + "\\" + cell(row, File).trimmed();
+    Forms::unload("frmTag_editor"); // loaded anew, it reads this file
     Forms::show("frmTag_editor", "Tag Editor");
 }
 
@@ -358,6 +364,7 @@ void frmMovieData::EditEntryMarks()
     Session.MarkInSeconds = qint32(TimeText::HMSToSeconds(from));
     Session.EntryMarks
         = { from, cell(row, To), qint32(Vb::roundHalfEven(Vb::Val(cell(row, Duration)))), true };
+    Forms::unload("frmMark"); // loaded anew, it opens for this entry
     Forms::show("frmMark", "Video Mark-In Mark-Out");
 }
 

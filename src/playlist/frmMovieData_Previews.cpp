@@ -1,6 +1,7 @@
 // Small tools around the material: the music player of the MP3 folder, the
 // library preview's play and stop with optional sound, and the instruction
 // file of a grid entry.
+#include "InstructionFiles.h"
 #include "PlaylistGrid.h"
 #include "SessionState.h"
 #include "core/AppGlobals.h"
@@ -122,24 +123,13 @@ void frmMovieData::SetVideoInstru()
     if (Rows() < 2 || Vb::Val(LabelFrom->text()) > Vb::Val(LabelTo->text())) return;
     const int row = currentRow();
     if (row < 1) return;
-    const QString file = cell(row, File);
     const int cat = int(Vb::roundHalfEven(Vb::Val(cell(row, CAT))));
-    QString path;
-    if (cat == CategoryCode::Live)
-        path = App.DataFolder + "\\liveinstru.ini";
-    else if (cat == CategoryCode::Blank)
-        path = App.DataFolder + "\\blankinstru.ini";
-    else if (file.startsWith(u"FILLER"))
-        return;
-    else if (cat >= 1 && cat <= 10)
-        path = Settings.run.CategoryFolders[cat] + "\\" + file + ".ini";
-    else if (cat == CategoryCode::SpotAd)
-        path = Settings.run.AdFolder + "\\" + file + ".ini";
-    else if (cat > CategoryCode::FirstExtra)
-        path = ExtraFolderPaths.value(cat - CategoryCode::FirstExtra - 1) + "\\" + file + ".ini";
-    else
-        return;
+    const QString path = InstructionFiles::pathFor(cat, cell(row, File), ExtraFolderPaths);
+    if (path.isEmpty()) return;
     FlexG->setCurrentIndex(FlexGModel->index(row - 1, Inst));
     Session.InstructionFile = path;
+    Session.InstructionRow = row;
+    // Loaded anew, the window reads this request.
+    Forms::unload("frmVideoInstructions");
     Forms::show("frmVideoInstructions", "Video Instructions");
 }
