@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -128,6 +130,44 @@ void BM_SaveGrid(benchmark::State& state)
     frmMovieData::unload();
 }
 BENCHMARK(BM_SaveGrid)->Unit(benchmark::kMillisecond);
+
+// Delete 100 rows in the middle of the 10,000-entry grid: the removal, the
+// give-back to the next filler, the recalculation of every start time and the save.
+void BM_DeleteHundredRows(benchmark::State& state)
+{
+    PlaylistWorld world;
+    frmMovieData& w = frmMovieData::load();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlaylistFile::write(Queue, world.entries);
+        w.SHOWPLAYLIST();
+        w.LabelFrom->setText("5000");
+        w.LabelTo->setText("5099");
+        state.ResumeTiming();
+        w.DeleteRows();
+    }
+    frmMovieData::unload();
+}
+BENCHMARK(BM_DeleteHundredRows)->Unit(benchmark::kMillisecond);
+
+// Paste Insert of 1,000 copied rows before row 100 of the 10,000-entry grid.
+void BM_PasteInsertThousandRows(benchmark::State& state)
+{
+    PlaylistWorld world;
+    frmMovieData& w = frmMovieData::load();
+    w.LabelFrom->setText("1");
+    w.LabelTo->setText("1000");
+    w.CopySelection();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.SHOWPLAYLIST();
+        w.FlexG->setCurrentIndex(w.FlexGModel->index(99, 1));
+        state.ResumeTiming();
+        w.PasteInsert();
+    }
+    frmMovieData::unload();
+}
+BENCHMARK(BM_PasteInsertThousandRows)->Unit(benchmark::kMillisecond);
 
 // A 1920x1080 25 fps clip plays on the real player while the operator loads
 // the window with the list, reloads it, takes a pop, recalculates and saves.

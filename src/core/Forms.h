@@ -16,6 +16,15 @@ using Factory = std::function<QWidget*()>;
 
 // An empty factory takes the registration back.
 void registerWindow(const QString& name, Factory factory);
+// Registers a window class whose load step is its Form_Load().
+template <class Window> void registerForm(const char* name)
+{
+    registerWindow(QString::fromLatin1(name), [] {
+        auto* window = new Window;
+        window->Form_Load();
+        return static_cast<QWidget*>(window);
+    });
+}
 bool isRegistered(const QString& name);
 
 // The loaded window, or nullptr.

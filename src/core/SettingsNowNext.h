@@ -35,4 +35,5 @@ struct NowNextSettings {
     QString PollShortCode;
     quint8 ShowMovieNameCont = 0;
     quint8 ShowFillerNameCont = 0;
+    QString ChannelName; // "Only On " and the name close the coming-up list
 };

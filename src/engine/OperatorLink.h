@@ -17,7 +17,9 @@ public:
     virtual int ClipOverLive() { return 0; }
 
     virtual void setMinutesLeft(const QString&) { } // LBLTIME
+    virtual QString minutesLeft() { return {}; } // empty without an operator window
     virtual void showLiveStatus() { } // picLiveStatus
+    virtual void hideLiveStatus() { }
     virtual void hidePictureCover() { }
     virtual void hidePictureShield() { }
     virtual void SHOWPLAYLIST() { } // the grid after a pop

@@ -1,6 +1,10 @@
 #include "OutputRegistration.h"
 
 #include "AlignToClock.h"
+#include "BlankLiveSlots.h"
+#include "ComingUpList.h"
+#include "FillerBlocks.h"
+#include "FillersLink.h"
 #include "Links.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
@@ -22,6 +26,28 @@
 
 namespace {
 
+// The fillers link reaches the filler blocks of the loaded output window.
+class WindowFillers : public FillersLink {
+public:
+    explicit WindowFillers(frmPlay* window) : m_window(window) { }
+    void SetFillerPath(int category) override { run([category](FillerBlocks& f) { f.SetFillerPath(category); }); }
+    void MakeRandomChart2011() override { run([](FillerBlocks& f) { f.MakeRandomChart2011(); }); }
+    void MakeRandomNosList() override { run([](FillerBlocks& f) { f.MakeRandomNosList(); }); }
+    void PlayFillers() override { run([](FillerBlocks& f) { f.PlayFillers(); }); }
+    bool startMusic() override { return m_window && m_window->blankLiveSlots().startMusic(); }
+    void PlayComingUp(const QString& date) override
+    {
+        if (m_window) m_window->comingUp().PlayComingUp(date);
+    }
+
+private:
+    template <typename Work> void run(Work work)
+    {
+        if (m_window) work(m_window->fillers());
+    }
+    QPointer<frmPlay> m_window;
+};
+
 // The operator window's view of a loaded frmPlay: made is loaded, destroyed is unloaded.
 class PlayOutputWindow : public OutputWindow {
 public:
@@ -29,6 +55,7 @@ public:
         : m_window(new frmPlay(std::unique_ptr<Cadmer>(Players::make(nullptr)),
               std::unique_ptr<Cadmer>(Players::make(nullptr))))
     {
+        installWindowFillers(m_window);
         m_window->Form_Load();
     }
     // The window may have gone its own way (the exit timer) before the operator window lets go.
@@ -63,6 +90,11 @@ public:
         Links::call(&OverlaysLink::SetHideLogoForThisSession, logo, value);
     }
     void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
+    void showMagicBarsNow() override { Links::call(&OverlaysLink::showMagicBarsNow); }
+    void Form_KeyDown(int keyCode) override
+    {
+        if (m_window) m_window->Form_KeyDown(keyCode, 0);
+    }
 
 private:
     QPointer<frmPlay> m_window;
@@ -143,6 +175,20 @@ public:
         if (frmMovieData* operatorWindow = frmMovieData::loaded())
             operatorWindow->livePanels().setLiveStatusVisible(true);
     }
+    QString minutesLeft() override
+    {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        return operatorWindow ? operatorWindow->livePanels().minutesLeft() : QString();
+    }
+    void hideLiveStatus() override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded())
+            operatorWindow->livePanels().setLiveStatusVisible(false);
+    }
+    void SetAspectRatio() override
+    {
+        if (frmMovieData* operatorWindow = frmMovieData::loaded()) operatorWindow->SetAspectRatio();
+    }
     // The end of a clip over live arrives inside the player's event for that
     // clip; Stop, which empties the clip's layer, runs right after the event.
     void stopVideoDuringLive() override
@@ -157,6 +203,8 @@ public:
 };
 
 }
+
+void installWindowFillers(frmPlay* window) { Links::install<FillersLink>(std::make_unique<WindowFillers>(window)); }
 
 void registerOutputWindow()
 {

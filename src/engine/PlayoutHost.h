@@ -19,6 +19,7 @@ public:
     virtual void yieldToEvents() = 0;
     virtual void stopMusic() = 0; // CadmerMP3
     virtual void startFillerTimer(const QString& stopTime) = 0; // tmrFillerOver, "HH:MM:SS"
+    virtual void stopFillerTimer() = 0; // and the stop time back to "00:00:00"
     virtual void startBlankOrLiveTimer() = 0; // tmrBLANKorLIVE
     virtual void startGapToShowControls() = 0;
     virtual void setBannerAdsRunning(bool running) = 0; // tmrBannerAds

@@ -192,6 +192,7 @@ void PlayoutQueue::playFiller(const PlaylistEntry& first, int count)
     FillerFolderNo = top.CAT == 0 ? 10 : top.CAT;
     Links::call(&FillersLink::SetFillerPath, top.CAT);
     if (start >= stop.addSecs(1)) FillerStartedLate = true;
+    FillerStopAt = stop;
     m_host.startFillerTimer(Vb::timeText(stop.time()));
     Links::call(&FillersLink::MakeRandomChart2011);
     Links::call(&FillersLink::PlayFillers);
@@ -212,7 +213,8 @@ void PlayoutQueue::playComingUp(const QString& file)
 
 void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
-    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    MinutesLeft = top.Duration / 60.0;
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(MinutesLeft));
     Links::call(&OperatorLink::showLiveStatus);
     ApplyItemInstructions(DataFiles::blankInstructions(App.DataFolder), Instructions);
     const QString banner = DataFiles::bannerPicture(App.DataFolder);
@@ -229,7 +231,8 @@ void PlayoutQueue::playBlank(const PlaylistEntry& top)
 
 void PlayoutQueue::playLive(const PlaylistEntry& top)
 {
-    Links::call(&OperatorLink::setMinutesLeft, captionNumber(top.Duration / 60.0));
+    MinutesLeft = top.Duration / 60.0;
+    Links::call(&OperatorLink::setMinutesLeft, captionNumber(MinutesLeft));
     Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
     ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), Instructions);

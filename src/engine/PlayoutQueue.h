@@ -2,13 +2,13 @@
 
 #include "ItemInstructions.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
 class Cadmer;
 class PlayoutHost;
-class QDateTime;
 struct PlaylistEntry;
 
 // The output window's queue: record 1 of the current playlist file is the
@@ -55,6 +55,8 @@ public:
     bool NoControlsItem = false;
     bool NoScrollItem = false;
     qint16 FillerFolderNo = 0;
+    double MinutesLeft = 0; // of the running BLANK or LIVE slot, as LBLTIME shows it
+    QDateTime FillerStopAt; // the running block ends at the first tick at or after it
     InstructionMarks Instructions;
     QStringList ExtraFolders; // element k = extra category k; element 0 empty
 

@@ -60,6 +60,8 @@ PlaylistEntry read(const QString& path, int number, QString* storedTime)
     return PlaylistEntry::decode(slot);
 }
 
+QByteArray readAll(const QString& path) { return bytesAt(path, 0, sizeOf(path)); }
+
 bool damaged(const QString& path)
 {
     const qint64 size = sizeOf(path);

@@ -15,6 +15,9 @@ int count(const QString& path);
 // Record `number` (from 1); `storedTime` receives the Time field with its padding.
 PlaylistEntry read(const QString& path, int number, QString* storedTime = nullptr);
 
+// Every record's bytes at once, for readers that scan the whole queue.
+QByteArray readAll(const QString& path);
+
 // A file the editor never writes: a length that is not a whole number of
 // records, or a first record whose Time or File holds control characters
 // (random bytes, a file of zeros). The queue leaves such a file as it is.

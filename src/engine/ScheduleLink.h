@@ -9,6 +9,12 @@ public:
     virtual ~ScheduleLink();
 
     virtual QString CurrentScheduledList() { return {}; }
+    // The next movie list whose slot lies later than now, and its slot time.
+    virtual QString NextScheduledList() { return {}; }
+    virtual void setNextScheduledList(const QString&) { }
+    virtual QString NextScheduledTime() { return {}; }
+    // 1 while the back-in countdown owns the now/next layers.
+    virtual int BackInShowing() { return 0; }
     virtual int VideoSqueezed() { return 0; }
     virtual void undoSqueeze() { }
 
@@ -18,8 +24,6 @@ public:
     virtual void ContinueWhatever() { }
     virtual void armBackIn(qint32 /*countdown*/, qint32 /*remaining*/) { }
     virtual void sessionStopped() { }
-    // 1 while the back-in counter shows on the now/next layers.
-    virtual int BackInShowing() { return 0; }
 
     // The output window's timers of the squeeze: the interval cycle and the
     // vertical ad schedule.

@@ -1,8 +1,14 @@
 #include "frmPlay.h"
 
+#include "BlankLiveSlots.h"
+#include "ComingUpList.h"
 #include "EventLoopWatchdog.h"
+#include "FillerBlocks.h"
+#include "MediaFolder.h"
 #include "Links.h"
 #include "ScheduleLink.h"
+#include "NowNextBar.h"
+#include "NowPlayingName.h"
 #include "FeedsLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
@@ -51,16 +57,6 @@ frmPlay* frmPlay::loaded() { return loadedWindow; }
 
 namespace {
 
-// The files of a folder matching a ";"-separated pattern, by name; a missing
-// folder raises error 76 as a file list does.
-QStringList listFolder(const QString& folder, const QString& pattern)
-{
-    const QDir dir(WinPath::toLocal(folder));
-    if (folder.isEmpty() || !dir.exists()) raiseError(Err::PathNotFound, QStringLiteral("Path not found"));
-    return dir.entryList(pattern.split(u';', Qt::SkipEmptyParts), QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
-
 // The key colour of the animated logos' frames, RGB(16, 0, 16).
 constexpr int KeyColour = 0x100010;
 
@@ -95,6 +91,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     , m_queue(std::make_unique<PlayoutQueue>(*m_player, *this))
     , m_watchdog(new EventLoopWatchdog(this))
 {
+    m_fillers = std::make_unique<FillerBlocks>(*m_player, *m_queue, *this);
     setObjectName(QStringLiteral("frmPlay"));
     setWindowFlag(Qt::FramelessWindowHint);
     tmrPlayPoints = timer(this, 1000);
@@ -110,15 +107,20 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     Timer4 = timer(this, 35000);
     tmrDCricket = timer(this, 100);
     // No timer handler may raise out of the event loop while on air.
-    const auto every = [this](QTimer* t, const char* routine, void (frmPlay::*handler)()) {
+    const auto every = [this](QTimer* t, const char* routine, auto handler) {
         ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(routine),
-            [this, handler] { (this->*handler)(); });
+            [this, handler] {
+                if constexpr (std::is_member_function_pointer_v<decltype(handler)>) (this->*handler)();
+                else handler();
+            });
     };
     every(tmrPlayPoints, "TPP", &frmPlay::tmrPlayPoints_Timer);
     every(tmrSeconds, "TSEC", &frmPlay::tmrSeconds_Timer);
     every(Timer1, "TMR1", &frmPlay::Timer1_Timer);
     every(tmrForExiting, "TEXIT", &frmPlay::tmrForExiting_Timer);
     every(tmrGapToShowControls, "TGAP", &frmPlay::tmrGapToShowControls_Timer);
+    every(tmrFillerOver, "TFOVER", &frmPlay::tmrFillerOver_Timer);
+    every(tmrBLANKorLIVE, "TBLANK", &frmPlay::tmrBLANKorLIVE_Timer);
     every(tmrPOLL, "TPOLL", &frmPlay::tmrPOLL_Timer);
     every(Timer4, "TMR4", &frmPlay::Timer4_Timer);
     ErrorTrap::connect(tmrDCricket, &QTimer::timeout, this, QStringLiteral("Unknown error TDCRICKET"),
@@ -133,8 +135,6 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     lblVideo0->hide();
     lblTimeCount = new QLabel(this);
     lblTimeCount->hide();
-    lblTotalMP3 = new QLabel(this);
-    lblTotalMP3->hide();
     for (AnimatedGif*& gif : AniGIF1) {
         gif = new AnimatedGif(this);
         gif->setObjectName(QStringLiteral("AniGIF1"));
@@ -191,14 +191,36 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     m_player->widget()->setObjectName(QStringLiteral("Cadmer1"));
     m_music->widget()->setParent(this);
     m_music->widget()->hide();
+    m_slots = std::make_unique<BlankLiveSlots>(*m_music, *m_queue, *this, *tmrBLANKorLIVE);
+    ErrorTrap::connect(m_music.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Music MP3"),
+        [this] { m_slots->CadmerMP3_MediaEnded(); });
+    m_nowPlaying = std::make_unique<NowPlayingName>(*m_player, *this, *shockYouAreBar, *picYoureDecklink);
+    m_nowNextBar = std::make_unique<NowNextBar>(*m_nowPlaying, *m_queue, *this, *this, *shockYouAreBar, *lblVideo0);
+    m_comingUp = std::make_unique<ComingUpList>(*m_player, *m_queue, *this, *this, *ShockwaveFlash1, ScrollState);
+    every(m_nowPlaying->tmrYoureDecklink, "TYOURE", [this] { m_nowPlaying->tmrYoureDecklink_Timer(); });
+    every(m_nowPlaying->tmrNowNextInout, "TNNIO", [this] { m_nowNextBar->tmrNowNextInout_Timer(); });
+    every(m_nowNextBar->tmrBARSSHOW, "TBARS", [this] { m_nowNextBar->tmrBARSSHOW_Timer(); });
+    every(m_comingUp->tmrFullCU, "TFULLCU", [this] { m_comingUp->tmrFullCU_Timer(); });
+    ErrorTrap::connect(shockYouAreBar, &FlashMovie::FSCommand, this, QStringLiteral("Unknown error YOUBAR"),
+        [this](const QString& command, const QString& args) { m_nowPlaying->shockYouAreBar_FSCommand(command, args); });
+    ErrorTrap::connect(ShockwaveFlash1, &FlashMovie::FSCommand, this, QStringLiteral("Unknown error FLASHOVER"),
+        [this](const QString& command, const QString& args) { m_comingUp->ShockwaveFlash1_FSCommand(command, args); });
+    // While the coming-up list is on air the player holds its preview, whose
+    // end is no entry's: the queue goes on at the list's own end.
     ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
-        [this] { m_queue->Cadmer1_MediaEnded(); });
+        [this] {
+            if (!m_comingUp->tmrFullCU->isActive()) m_queue->Cadmer1_MediaEnded();
+        });
     // One handler for several overlay families: the layer decides whose event it is.
     const auto passEnded = [](int layer) { Links::call(&OverlaysLink::LayerPassEnded, layer); };
     connect(m_player.get(), &Cadmer::LayerPassEnded, this, passEnded);
     connect(m_player.get(), &Cadmer::LayerScrollEnded, this, passEnded);
-    connect(m_player.get(), &Cadmer::SequenceEnded, this,
-        [](int layer) { Links::call(&OverlaysLink::SequenceEnded, layer); });
+    // The now/next background is the output window's own; every other layer the overlays'.
+    connect(m_player.get(), &Cadmer::SequenceEnded, this, [this](int layer) {
+        bool own = false;
+        ErrorTrap::ignore(QStringLiteral("NOWNEXTSEQ"), [&] { own = m_nowPlaying->sequenceEnded(layer); });
+        if (!own) Links::call(&OverlaysLink::SequenceEnded, layer);
+    });
 }
 
 frmPlay::~frmPlay()
@@ -268,10 +290,7 @@ bool frmPlay::loadSetUp()
             m_queue->PLAYINGSPOTADSCURRENTLY = m_queue->SkipNextPop = false;
             m_queue->LoadExtraCategoryFolders();
         },
-        [this] {
-            fileMP3 = listFolder(App.DataFolder + QStringLiteral("\\MP3"), QStringLiteral("*.*"));
-            lblTotalMP3->setText(QString::number(fileMP3.size()));
-        },
+        [this] { m_slots->refreshMusicList(); },
         [this] {
             for (int i = 0; i < 4; ++i)
                 FlashNewsBox[i]->resize(int(App.ScaleX * 800), FlashNewsBox[i]->height());
@@ -331,10 +350,11 @@ void frmPlay::Form_Load()
     Links::call(&LiveLink::attachOutputWindow, *this);
     if (!loadSetUp()) return;
     Timer1->start();
+    m_nowNextBar->tmrBARSSHOW->start();
     // From here on a failing step is skipped.
-    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { fileFillers = listFolder(Settings.run.CategoryFolders[10], App.MediaFilePattern); });
+    ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { m_fillers->pointListAt(Settings.run.CategoryFolders[10]); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
-        Links::call(&OverlaysLink::HideWatchingBar);
+        HideWatchingBar();
         F12Used = false;
         setCursor(Qt::BlankCursor);
         picbanner->setGeometry(0, 0, App.OutputWidth, App.OutputHeight);
@@ -505,7 +525,9 @@ void frmPlay::Form_Unload()
     Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
-             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4, tmrDCricket })
+             tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4, tmrDCricket,
+             m_nowPlaying->tmrYoureDecklink, m_nowPlaying->tmrNowNextInout, m_nowNextBar->tmrBARSSHOW,
+             m_comingUp->tmrFullCU })
         t->stop();
     Links::call(&OverlaysLink::stopOverlayTimers);
     checkpoint("CSS-10.A");
@@ -598,9 +620,11 @@ void frmPlay::showOutputWindow()
     if (!isVisible() && App.EditionStream != 1) show();
 }
 void frmPlay::setCurrentTitle(const QString& title) { lblVideo0->setText(title); }
-void frmPlay::setNowPlayingName(const QString&) { }
-void frmPlay::HideMovieNameContinuous() { }
-void frmPlay::ShowMovieNameContinuous() { }
+void frmPlay::setNowPlayingName(const QString& name) { m_nowPlaying->Label1->setText(name); }
+void frmPlay::HideMovieNameContinuous() { m_nowPlaying->HideMovieNameContinuous(); }
+void frmPlay::ShowMovieNameContinuous() { m_nowPlaying->ShowMovieNameContinuous(); }
+void frmPlay::ShowComingBAR() { m_nowNextBar->ShowComingBAR(); }
+void frmPlay::HideWatchingBar() { m_nowPlaying->HideWatchingBar(); }
 void frmPlay::startPlayTimers()
 {
     lblTimeCount->setText(QString::number(Settings.run.PlayPosition));
@@ -615,6 +639,13 @@ void frmPlay::startFillerTimer(const QString& stopTime)
     fillerStopTime = stopTime;
     tmrFillerOver->start();
 }
+void frmPlay::stopFillerTimer()
+{
+    tmrFillerOver->stop();
+    fillerStopTime = QStringLiteral("00:00:00");
+}
+void frmPlay::tmrFillerOver_Timer() { m_fillers->tmrFillerOver_Timer(); }
+void frmPlay::tmrBLANKorLIVE_Timer() { m_slots->tmrBLANKorLIVE_Timer(); }
 void frmPlay::startBlankOrLiveTimer() { tmrBLANKorLIVE->start(); }
 void frmPlay::startGapToShowControls() { tmrGapToShowControls->start(); }
 void frmPlay::setBannerAdsRunning(bool running)

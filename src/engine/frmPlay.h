@@ -7,10 +7,16 @@
 #include <memory>
 
 class AnimatedGif;
+class BlankLiveSlots;
+class ComingUpList;
 class Cadmer;
 class EventLoopWatchdog;
+class FillerBlocks;
 class FlashMovie;
 class FlcPlayer;
+class QKeyEvent;
+class NowNextBar;
+class NowPlayingName;
 class PlayoutQueue;
 class QLabel;
 class QTimer;
@@ -41,6 +47,9 @@ public:
     // PlayTopVideo for a caller outside the queue: an error is shown, never raised.
     void startQueue();
 
+    // The operator keys (P, Space, F5, F8, F9, F10, F12, C, D, X, L); `shift` is ignored.
+    void Form_KeyDown(int keyCode, int shift);
+
     void SetMoviePositionS();
     void ArrangeOverlayHolders();
     void ParkMouseCursor();
@@ -51,6 +60,14 @@ public:
     Cadmer& Cadmer1() { return *m_player; }
     Cadmer& CadmerMP3() { return *m_music; }
     PlayoutQueue& queue() { return *m_queue; }
+    FillerBlocks& fillers() { return *m_fillers; }
+    BlankLiveSlots& blankLiveSlots() { return *m_slots; }
+    NowPlayingName& nowPlayingName() { return *m_nowPlaying; }
+    NowNextBar& nowNextBar() { return *m_nowNextBar; }
+    ComingUpList& comingUp() { return *m_comingUp; }
+    // The now/next bar (the operator's button and the bar timer) and the watching bar.
+    void ShowComingBAR();
+    void HideWatchingBar();
 
     // Timer handlers.
     void tmrPlayPoints_Timer();
@@ -60,6 +77,8 @@ public:
     void tmrGapToShowControls_Timer();
     void tmrPOLL_Timer();
     void Timer4_Timer();
+    void tmrFillerOver_Timer();
+    void tmrBLANKorLIVE_Timer();
 
     QTimer* tmrPlayPoints;
     QTimer* tmrSeconds;
@@ -76,7 +95,6 @@ public:
 
     QLabel* lblVideo0;
     QLabel* lblTimeCount;
-    QLabel* lblTotalMP3;
     QWidget* picbanner;
     QWidget* picFLCContainer;
     FlcPlayer* MasFLCPlayer1;
@@ -115,8 +133,7 @@ public:
     int ScrollState = 0;
     QString ScrollEngineMode;
     bool F12Used = false;
-    // The file lists the load fills: fillers, music, info lines 1-4, logos 1-4.
-    QStringList fileFillers, fileMP3;
+    // The file lists the load fills (the fillers' and the music's lists are their players' own): info lines 1-4, logos 1-4.
     std::array<QStringList, 4> filInfoRTF, FileLogo;
     QString fillerStopTime;
 
@@ -131,11 +148,17 @@ public:
     void yieldToEvents() override;
     void stopMusic() override;
     void startFillerTimer(const QString& stopTime) override;
+    void stopFillerTimer() override;
     void startBlankOrLiveTimer() override;
     void startGapToShowControls() override;
     void setBannerAdsRunning(bool running) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    bool keysHeldBack(int keyCode) const;
+    void seekBy(double seconds);
     bool loadSetUp();
     void setPlayerMode();
     void startPollBox();
@@ -148,6 +171,11 @@ private:
     std::unique_ptr<Cadmer> m_player;
     std::unique_ptr<Cadmer> m_music;
     std::unique_ptr<PlayoutQueue> m_queue;
+    std::unique_ptr<FillerBlocks> m_fillers;
+    std::unique_ptr<BlankLiveSlots> m_slots;
+    std::unique_ptr<NowPlayingName> m_nowPlaying;
+    std::unique_ptr<NowNextBar> m_nowNextBar;
+    std::unique_ptr<ComingUpList> m_comingUp;
     EventLoopWatchdog* m_watchdog;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -157,6 +157,11 @@ public:
         if (TimeBox* t = timeBox()) t->HideTimeBoxNow();
     }
     void LayerPassEnded(int layer) override { LayerEvents::passEnded(layer); }
+    // The watching bar is the output window's own.
+    void HideWatchingBar() override
+    {
+        if (frmPlay* window = frmPlay::loaded()) window->HideWatchingBar();
+    }
     void SequenceEnded(int layer) override { LayerEvents::sequenceEnded(layer); }
 
 private:

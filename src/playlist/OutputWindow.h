@@ -30,6 +30,10 @@ public:
     virtual void HidePIP() = 0;
     virtual void SetHideLogoForThisSession(int logo, int value) = 0;
     virtual void EnableLogos() = 0;
+    // The output window's operator keys (a key code, as its key handler takes it).
+    virtual void Form_KeyDown(int /*keyCode*/) { }
+    // The magic bars on air at their saved places.
+    virtual void showMagicBarsNow() { }
 };
 
 namespace OutputWindows {

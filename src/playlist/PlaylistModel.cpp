@@ -93,6 +93,41 @@ void PlaylistModel::insertRow(int at, Row row)
     textsChanged();
 }
 
+void PlaylistModel::insertBlock(int at, QList<Row> rows)
+{
+    if (rows.isEmpty()) return;
+    at = std::clamp(at, 0, size());
+    beginInsertRows({}, at, at + int(rows.size()) - 1);
+    m_rows.insert(at, rows.size(), Row {});
+    std::move(rows.begin(), rows.end(), m_rows.begin() + at);
+    endInsertRows();
+    textsChanged();
+}
+
+void PlaylistModel::removeBlock(int at, int count)
+{
+    if (at < 0 || at >= size()) return;
+    count = std::min(count, size() - at);
+    if (count <= 0) return;
+    beginRemoveRows({}, at, at + count - 1);
+    m_rows.remove(at, count);
+    endRemoveRows();
+    textsChanged();
+}
+
+void PlaylistModel::swapTexts(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= size() || b >= size() || a == b) return;
+    Row& x = m_rows[a];
+    Row& y = m_rows[b];
+    std::swap(x.cells, y.cells);
+    std::swap(x.entry, y.entry);
+    std::swap(x.slot, y.slot);
+    std::swap(x.fileBackground, y.fileBackground);
+    textsChanged();
+    changed(std::min(a, b), std::max(a, b), 0, ColumnCount - 1);
+}
+
 void PlaylistModel::dropFirst(int count)
 {
     count = std::min(count, size());

@@ -46,6 +46,13 @@ public:
     // Replaces every row (a load); an empty list clears the grid.
     void setRows(QList<Row> rows);
     void insertRow(int at, Row row);
+    // Inserts `rows` before row `at` in one step (the view hears of the block once).
+    void insertBlock(int at, QList<Row> rows);
+    // Removes `count` rows from `at` in one step.
+    void removeBlock(int at, int count);
+    // Swaps the texts and the File cell's background of two rows; every
+    // other look stays with the row position.
+    void swapTexts(int a, int b);
     // Drops the first `count` rows.
     void dropFirst(int count);
 

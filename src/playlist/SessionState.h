@@ -27,6 +27,16 @@ struct SessionState {
     QString BlankDialogMode;
     QString TagEditorFile;
     QString FixTimeRowTime;
+    // What the mark window shows when the operator trims a grid entry (key M):
+    // its From and To texts and its duration; `fromGrid` shows the window's OK.
+    struct EntryMarkRequest {
+        QString from, to;
+        qint32 durationSeconds = 0;
+        bool fromGrid = false;
+    } EntryMarks;
+    // The instruction file the instruction window opens for a grid entry, and its row.
+    QString InstructionFile;
+    qint32 InstructionRow = 0;
 };
 
 extern SessionState Session;

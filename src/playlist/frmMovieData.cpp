@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -108,6 +109,8 @@ frmMovieData::frmMovieData()
 frmMovieData::~frmMovieData()
 {
     Session.OperatorWindowLoaded = 0;
+    // The grid's events stop reaching handlers of a window being taken down.
+    delete m_gridEvents;
     // The preview player owns its picture widget, which sits among ours:
     // it goes first so that the widget is not deleted twice.
     delete CadmerLoad;
@@ -176,14 +179,22 @@ void frmMovieData::buildControls()
     FlexGModel = new PlaylistModel(FlexG);
     FlexG->setModel(FlexGModel);
     FlexG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FlexG->setSelectionMode(QAbstractItemView::SingleSelection);
+    FlexG->setSelectionMode(QAbstractItemView::ContiguousSelection);
     FlexG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The column widths are the grid's own, made for a small sans-serif face:
     // with the desktop's larger default the start times would be cut.
     FlexG->setFont(QFont(QStringLiteral("Arial"), 8));
     FlexG->verticalHeader()->hide();
     FlexG->verticalHeader()->setDefaultSectionSize(20);
-    pl->addWidget(FlexG, 1);
+    auto* gridRow = new QHBoxLayout;
+    pl->addLayout(gridRow, 1);
+    gridRow->addWidget(FlexG, 1);
+    buildGridCommands(Picture7);
+    auto* arrows = new QVBoxLayout;
+    gridRow->addLayout(arrows);
+    arrows->addWidget(UpDown4Up);
+    arrows->addWidget(UpDown4Down);
+    arrows->addStretch();
 
     auto* preview = new QHBoxLayout;
     pl->addLayout(preview);
@@ -203,6 +214,12 @@ void frmMovieData::buildControls()
     PicSwf = panel("PicSwf", Picture7);
     PicSwf->hide();
     preview->addWidget(PicSwf);
+    buildMagicBars();
+    auto* bars = new QVBoxLayout;
+    preview->addLayout(bars);
+    bars->addWidget(Command14);
+    bars->addWidget(Command6);
+    bars->addStretch();
 
     auto* item = new QVBoxLayout;
     preview->addLayout(item, 1);
@@ -228,8 +245,12 @@ void frmMovieData::buildControls()
     cmdSave = button("cmdSave", "Save", Picture7, edit);
     cmdRestore = button("cmdRestore", "Restore", Picture7, edit);
     cmdNewPL = button("cmdNewPL", "Offline", Picture7, edit);
+    Command37 = button("Command37", "Save As", Picture7, edit);
     CommandLoad = button("CommandLoad", "Open", Picture7, edit);
     cmdClear = button("cmdClear", "Clear", Picture7, edit);
+    Command9 = button("Command9", "Delete", Picture7, edit);
+    CmdComingUp = button("CmdComingUp", "Coming Up", Picture7, edit);
+    buildComingUp();
     Command29 = button("Command29", "Align to System Time", Picture7, edit);
     Command43 = button("Command43", "Time based", Picture7, edit);
     Command43->hide();
@@ -243,10 +264,10 @@ void frmMovieData::buildControls()
     int n = 0;
     for (auto [slot, name, caption] : std::initializer_list<std::tuple<QPushButton**, const char*, const char*>> {
              { &cmdPause, "cmdPause", "Pause" }, { &cmdMovieName, "cmdMovieName", "Movie Name" },
-             { &cmdPIP, "cmdPIP", "PIP" }, { &cmdRandomFillers, "cmdRandomFillers", "Fillers" },
-             { &cmdNextVideo, "cmdNextVideo", "Next" }, { &cmdRewind1, "cmdRewind1", "<< 15" },
+             { &cmdPIP, "cmdPIP", "PIP" }, { &cmdRandomFillers, "cmdRandomFillers", "Random" },
+             { &cmdNextVideo, "cmdNextVideo", "Next" }, { &cmdRewind1, "cmdRewind1", "Rewind" },
              { &cmdComingUpBar, "cmdComingUpBar", "Coming Up" },
-             { &cmdConnectRemote, "cmdConnectRemote", "Remote" }, { &cmdForward, "cmdForward", "15 >>" },
+             { &cmdConnectRemote, "cmdConnectRemote", "Connect" }, { &cmdForward, "cmdForward", "Forward" },
              { &Command12, "Command12", "Live Views" } }) {
         *slot = button(name, caption, picOnlineChanges);
         online->addWidget(*slot, n / 5, n % 5);
@@ -259,6 +280,9 @@ void frmMovieData::buildControls()
     }
     PictureMP3 = panel("PictureMP3", picOnlineChanges);
     online->addWidget(PictureMP3, 3, 0);
+    buildPreviews();
+    edit->addWidget(Command4);
+    edit->addWidget(chkPlayWithVolume);
     for (int i = 0; i < 4; ++i) {
         Line[i] = panel(QString("Line%1").arg(i + 1), this);
         Line[i]->hide();
@@ -266,6 +290,7 @@ void frmMovieData::buildControls()
 
     buildLibrary(SSTab1);
     buildSessionPanel();
+    buildEditorButtons();
     top->addWidget(Picture10);
 
     PictureShield = panel("PictureShield", this);
@@ -401,6 +426,8 @@ void frmMovieData::Form_Load()
     OperatorPanels::buildAll(*this);
 
     Session.OperatorWindowLoaded = -1;
+    placeMagicBars();
+    fillMusicList();
     txtStartTime->setText(Settings.run.FirstItemPlayTime.isEmpty() ? TimeText::compact(QTime::currentTime())
                                                                : Settings.run.FirstItemPlayTime);
     lblProgTo->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
@@ -557,6 +584,10 @@ void frmMovieData::connectHandlers()
         CadmerLoad->setPosition(1);
         if (PreviewListIndex >= 0) FileForTab[PreviewListIndex]->setEnabled(true);
     });
+    connectGrid();
+    connectListCommands();
+    connectTransport();
+    connectEditorButtons();
     ReplyRoutes::setYesNo("11", [](qint32&) {
         if (frmMovieData* w = loaded()) w->GA11();
     });

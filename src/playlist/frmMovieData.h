@@ -1,11 +1,16 @@
 #pragma once
 
+#include "PlaylistModel.h"
+#include "platform/AudioPreview.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
 
 class Cadmer;
+class FlashMovie;
 class OperatorLivePanels;
 class OutputWindow;
 class PlaylistModel;
@@ -15,6 +20,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
+class QToolButton;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -59,6 +67,77 @@ public:
     void txtStartTime_LostFocus();
     void cmdSetTime_Click();
     void mnuFixTime_Click();
+
+    // Grid selection, clipboard and keys. Rows as the program counts them.
+    void FlexG_MouseDown(Qt::MouseButton button, int row, int column, const QPoint& globalPos);
+    void FlexG_MouseUp(int row);
+    void FlexG_Click(int row);
+    void FlexG_EnterCell(int row);
+    // True when the key was one of the grid's commands.
+    bool FlexG_KeyDown(int keyCode, int shift);
+    void CopySelection();
+    void PasteAdd();
+    void PasteInsert();
+    void DeleteRows();
+    void EditEntryTag();
+    void EditEntryMarks();
+    void UpDown4_DownClick();
+    void UpDown4_UpClick();
+    // List files and list commands.
+    void CD7(const QString& path);
+    void CD8(const QString& path);
+    void CD82(const QString& path);
+    void OpenToClipBoard(const QString& path);
+    void GAExit8();
+    void ClearThisPlayList();
+    void cmdClear_Click();
+    void cmdExit_Click();
+    void cmdNewPL_Click();
+    void RenameEntryMediaFile();
+    // The answer to the rename question: the new name without extension.
+    void RenameEntryMediaFileTo(const QString& answer);
+    // Entry marks.
+    void MarkComingUp();
+    void MarkVideoBar();
+    void RemoveMarkings();
+
+    // On-air transport and output tools.
+    void cmdPause_Click();
+    void cmdNextVideo_Click();
+    void cmdRewind1_Click();
+    void cmdForward_Click();
+    void cmdConnectRemote_Click();
+    void cmdMonitor_Click();
+    void cmdStream_Click();
+    void Command12_Click();
+    // Puts the main video into its rectangle on the output.
+    void SetAspectRatio();
+    // 1 after Pause, 0 while the entry plays.
+    qint16 FilmPaused = 0;
+    // The output frame's width over its height, as the last SetAspectRatio found it.
+    double FrameAspectRatio = 0;
+
+    // Coming-up entry.
+    void CmdComingUp_Click();
+    void ListCUDates_Click(int row);
+    // Magic bars: `which` 1 the upper bar, 2 the lower one; y inside the bar
+    // or the preview box.
+    void picMagicBar_MouseDown(int which, int y);
+    void Picture2_DragDrop(int x, int y);
+    void Command14_Click(); // Reset
+    void Command6_Click(); // Save
+    void ConvertMagicBarValuesToProportionsAndPut();
+
+    // Previews and entry instructions.
+    void fileMP3_Click();
+    void Command40_Click(); // music: play from the start
+    void Command23_Click(); // music: stop
+    void cmdPlayViewLoadedFile_Click();
+    void Command4_Click();
+    void SoundCheck();
+    void SetVideoInstru();
+    // The mpv options of the music player (tests run it without sound).
+    static AudioPreview::Options AudioPreviewOptions;
 
     // Library.
     void LoadCategories();
@@ -109,6 +188,12 @@ public:
     double SecondsToProgStart = 0;
     qint16 LogoBoxesArmed = 0;
     int PreviewListIndex = -1;
+    // The row last clicked or entered (0: none); the mark commands work on it.
+    qint16 HOTRECORD = 0;
+    // Which grid the mouse wheel scrolls: 0 the playlist grid.
+    int WheelGrid = 0;
+    // The copy buffer: whole rows with their Time and File colours.
+    QList<PlaylistModel::Row> GridCopy;
 
     // Controls.
     QTabWidget* SSTab2 = nullptr;
@@ -116,6 +201,15 @@ public:
     QWidget *Picture6 = nullptr, *Picture7 = nullptr, *picOnlineChanges = nullptr, *Picture19 = nullptr;
     QTableView* FlexG = nullptr;
     PlaylistModel* FlexGModel = nullptr; // the rows FlexG shows
+    // The selected row range: the row last clicked or entered, and the row the
+    // mouse was released on.
+    QLabel *LabelFrom = nullptr, *LabelTo = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction *mnuCopy = nullptr, *mnuPasteAdd = nullptr, *mnuPasteInsert = nullptr, *mnuCopy2File = nullptr,
+            *mnuAddFromFile = nullptr, *mnuInsertFromFile = nullptr, *mnuFixTime = nullptr,
+            *mnuShowComing = nullptr, *mnuvdoBar = nullptr, *mnuRemov = nullptr, *mnuInstruction = nullptr;
+    QPushButton* Command9 = nullptr; // "Delete"
+    QToolButton *UpDown4Up = nullptr, *UpDown4Down = nullptr;
     std::array<QListWidget*, 13> FileForTab {};
     QComboBox* Combo1 = nullptr;
     QLabel* LabelMessage = nullptr;
@@ -141,7 +235,8 @@ public:
     QPushButton *cmdAdd = nullptr, *CmdIns = nullptr, *cmdMIMO = nullptr, *cmdMultiple = nullptr,
                 *cmdBlank = nullptr, *cmdLive = nullptr;
     QPushButton *cmdSave = nullptr, *cmdRestore = nullptr, *cmdNewPL = nullptr, *cmdRecalculate = nullptr,
-                *cmdSetTime = nullptr, *cmdResetTimer = nullptr, *CommandLoad = nullptr, *cmdClear = nullptr;
+                *cmdSetTime = nullptr, *cmdResetTimer = nullptr, *CommandLoad = nullptr, *cmdClear = nullptr,
+                *Command37 = nullptr;
     QPushButton *cmdRefresh = nullptr, *cmdViewAllFormats = nullptr, *Command16 = nullptr,
                 *cmdPlayViewLoadedFile = nullptr;
     QPushButton *Command12 = nullptr, *Command20 = nullptr, *Command21 = nullptr, *Command22 = nullptr,
@@ -153,6 +248,18 @@ public:
     std::array<QPushButton*, 4> cmdStart {};
     std::array<QPushButton*, 4> cmdInputSet {};
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+    QPushButton* CmdComingUp = nullptr;
+    FlashMovie* ShockwaveFlash1 = nullptr; // the coming-up animation
+    QListWidget* ListCUDates = nullptr;
+    QWidget *picMagicBar = nullptr, *picMagicBar2 = nullptr;
+    QPushButton *Command14 = nullptr, *Command6 = nullptr;
+    QPushButton *Command5 = nullptr, *cmdSetInfoLines = nullptr, *cmdSetBNEws = nullptr, *Command7 = nullptr,
+                *cmdSetWeather = nullptr, *cmdSetLogos = nullptr, *cmdSetPositions = nullptr,
+                *cmdShortCuts = nullptr, *Command2 = nullptr;
+    QListWidget* fileMP3 = nullptr;
+    AudioPreview* ActiveMovieMP3 = nullptr; // made at the first choice of a file
+    QPushButton *Command40 = nullptr, *Command23 = nullptr, *Command4 = nullptr;
+    QCheckBox* chkPlayWithVolume = nullptr;
     Cadmer* CadmerLoad = nullptr;
 
 private:
@@ -163,6 +270,25 @@ private:
     void buildLibrary(QWidget* page);
     void buildSessionPanel();
     void connectHandlers();
+    void buildGridCommands(QWidget* page);
+    void connectGrid();
+    void connectListCommands();
+    void connectTransport();
+    void buildComingUp();
+    void buildMagicBars();
+    void placeMagicBars();
+    void buildPreviews();
+    void buildEditorButtons();
+    void connectEditorButtons();
+    void fillMusicList();
+    void pressOutputKey(int keyCode);
+    // The selection labels in order; false when it starts at the heading row.
+    bool orderedSelection(int& first, int& last);
+    int currentRow() const;
+    void setMarks(const char* vdot, const char* comt, const QColor& colour);
+    void SaveFromClipBoard(const QString& path);
+    // Hides the window, and unloads it unless a session needs it; then the main menu.
+    void leave();
     void Form_Load();
     void applyEditionLayout();
     void reportLoadError(int number, const QString& text);
@@ -189,9 +315,19 @@ private:
     void checkpoint(const QString& label);
     void setAddInsertEnabled(bool enabled);
 
+    QString MagicBarTopText[2]; // the upper and lower bar's top as text
+    int MagicBarGrabY = 0;
+    int MagicBarDragged = 0;
+    QObject* m_gridEvents = nullptr; // the grid's key and mouse filter
     std::unique_ptr<OutputWindow> m_output;
     OperatorLivePanels* m_livePanels = nullptr; // a child widget of the window's pages
     QString m_chromaExtension;
+    // The entry the rename question is about: its row, old name and folder.
+    struct RenameRequest {
+        int row = 0;
+        int cat = 0;
+        QString oldName, folder;
+    } m_rename;
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.
     bool m_playlistUnreadable = false;

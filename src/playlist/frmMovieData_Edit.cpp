@@ -1,10 +1,10 @@
 // Adding and inserting entries, and the start times of the playlist.
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
-#include "core/Forms.h"
 #include "SessionState.h"
 #include "StartTimes.h"
 #include "TimeText.h"
+#include "core/Forms.h"
 #include "core/Placeholder.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
@@ -47,6 +47,7 @@ void frmMovieData::addRow(int beforeRow, const QStringList& cells)
 
 void frmMovieData::cmdAdd_Click()
 {
+    ConvertMagicBarValuesToProportionsAndPut();
     PlaylistModified = -1;
     if (txtStartTime->text().isEmpty()) {
         SharedHelpers::ShowMessage("Enter Start Time");
@@ -55,13 +56,15 @@ void frmMovieData::cmdAdd_Click()
     try {
         const QDateTime t = TimeText::parse(lblProgTo->text());
         const bool pseudo = lblSelectedfile_Caption == u"LIVE" || lblSelectedfile_Caption == u"BLANK";
-        addRow(Rows(), { TimeText::general(t), lblSelectedfile_Caption, lblMovDurn->text(), QString::number(hotcat),
-                           "0", "0", pseudo ? "1" : "0", TimeText::SecondsToHMS(Session.MarkInSeconds),
-                           TimeText::SecondsToHMS(Session.MarkOutSeconds), "", txtalbum->text() });
+        addRow(Rows(),
+            { TimeText::general(t), lblSelectedfile_Caption, lblMovDurn->text(), QString::number(hotcat), "0",
+                "0", pseudo ? "1" : "0", TimeText::SecondsToHMS(Session.MarkInSeconds),
+                TimeText::SecondsToHMS(Session.MarkOutSeconds), "", txtalbum->text() });
         const double duration = Vb::Val(lblMovDurn->text());
         ListRunningSeconds = QString::number(qint64(Vb::Val(ListRunningSeconds) + duration));
         const QDateTime end = t.addSecs(qint64(Vb::roundHalfEven(duration)));
-        lblProgTo->setText(Settings.playout.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
+        lblProgTo->setText(
+            Settings.playout.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
         if (Rows() > 11) scrollGridTo(Rows() - 10);
         if (Rows() == 2) {
             lblUnplayedDurn->setText(lblMovDurn->text());
@@ -86,6 +89,7 @@ void frmMovieData::CmdIns_Click()
         cmdAdd_Click();
         return;
     }
+    ConvertMagicBarValuesToProportionsAndPut();
     if (txtStartTime->text().isEmpty()) {
         SharedHelpers::ShowMessage("Enter Start Time");
         return;
@@ -100,10 +104,11 @@ void frmMovieData::CmdIns_Click()
         lblTotalDurn->setText(lblMovDurn->text());
         Settings.run.PlayPosition = 0;
     }
-    addRow(row, { TimeText::general(provisional), lblSelectedfile_Caption, lblMovDurn->text(),
-                    QString::number(hotcat), "0", "0", pseudo ? "1" : "0",
-                    TimeText::SecondsToHMS(Session.MarkInSeconds), TimeText::SecondsToHMS(Session.MarkOutSeconds),
-                    "", txtalbum->text() });
+    addRow(row,
+        { TimeText::general(provisional), lblSelectedfile_Caption, lblMovDurn->text(),
+            QString::number(hotcat), "0", "0", pseudo ? "1" : "0",
+            TimeText::SecondsToHMS(Session.MarkInSeconds), TimeText::SecondsToHMS(Session.MarkOutSeconds), "",
+            txtalbum->text() });
     FlexG->setCurrentIndex(FlexGModel->index(row - 1, File));
 
     // The FILLER rows behind the new entry give up its time, so the entries
@@ -139,6 +144,8 @@ void frmMovieData::cmdMIMO_Click()
 {
     CadmerLoad->setPosition(1);
     Session.MarkInSeconds = 0;
+    Session.EntryMarks.fromGrid = false;
+    Forms::unload("frmMark"); // loaded anew, it opens for the library item
     Forms::show("frmMark", "Video Mark-In Mark-Out");
 }
 

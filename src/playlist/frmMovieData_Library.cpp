@@ -1,5 +1,6 @@
 // The media library: category lists, extra categories and the preview.
 #include "core/Forms.h"
+#include "OperatorLivePanels.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
@@ -205,8 +206,12 @@ void frmMovieData::FileForTab_DblClick(int index)
             CadmerLoad->Open(MoreFFile, 1, 1.2, 0);
             CadmerLoad->Play();
             CheckClipBeforeAdd();
+        } else if (Cadmer* live = livePanels().Cadmer1Live()) {
+            live->Open(MoreFFile, 1, 1, 0);
+            live->setVolume(0);
+            live->Play();
+            livePanels().LoadPreviewForLive();
         } else {
-            // The live-clip preview belongs to the live panel.
             list->setEnabled(true);
         }
         lblSelectedfile_Caption = name;

@@ -12,24 +12,15 @@
 
 namespace {
 
-template <class Window> void registerWindow(const char* name)
-{
-    Forms::registerWindow(QString::fromLatin1(name), [] {
-        auto* window = new Window;
-        window->Form_Load();
-        return window;
-    });
-}
-
 frmPref* settingsDialog() { return Forms::find<frmPref>(QStringLiteral("frmPref")); }
 
 }
 
 void registerPrefsAtStartUp()
 {
-    registerWindow<frmPref>("frmPref");
-    registerWindow<frmShowSWF>("frmShowSWF");
-    registerWindow<frmViewFLC>("frmViewFLC");
+    Forms::registerForm<frmPref>("frmPref");
+    Forms::registerForm<frmShowSWF>("frmShowSWF");
+    Forms::registerForm<frmViewFLC>("frmViewFLC");
     Forms::registerWindow(QStringLiteral("frmShowPNG"), [] { return new frmShowPNG; });
 
     ReplyRoutes::setBrowse(QStringLiteral("5"), [](QString& path) {

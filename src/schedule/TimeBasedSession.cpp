@@ -1,6 +1,7 @@
 #include "TimeBasedSession.h"
 
 #include "core/Settings.h"
+#include "engine/FillerBlocks.h"
 #include "engine/FillersLink.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
@@ -171,7 +172,7 @@ void TimeBasedSession::fillerFolderChanged(int folderNo)
 {
     Links::call(&FillersLink::SetFillerPath, folderNo);
     frmPlay* window = frmPlay::loaded();
-    if (window && !window->fileFillers.isEmpty() && window->queue().PLAYINGFILLER) {
+    if (window && !window->fillers().fileFillers.isEmpty() && window->queue().PLAYINGFILLER) {
         Links::call(&FillersLink::MakeRandomChart2011);
         Links::call(&FillersLink::PlayFillers);
     }

@@ -1,9 +1,7 @@
 #pragma once
 
-// Ties the operator window's openers to the tools' windows: its Mark In/Out
-// button and the grid's key M open the mark dialog in library and row mode;
-// "Random" shows the filler order and "All Formats" turns that window into
-// the format list.
+// What the tools add to the operator window: the shortcut bar loads with it,
+// and "All Formats" turns the random list window into the format list.
 namespace OperatorHooks {
 void install();
 }

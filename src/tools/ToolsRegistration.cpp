@@ -16,32 +16,19 @@
 #include "frmVideoInstructions.h"
 #include "platform/SharedHelpers.h"
 
-namespace {
-
-template <class Window> void registerWindow(const char* name)
-{
-    Forms::registerWindow(QString::fromLatin1(name), [] {
-        auto* window = new Window;
-        window->Form_Load();
-        return window;
-    });
-}
-
-}
-
 void registerToolsAtStartUp()
 {
-    registerWindow<frmCat>("frmCat");
-    registerWindow<frmMoreCats>("frmMoreCats");
-    registerWindow<frmBlank>("frmBlank");
-    registerWindow<frmNewPlayTime>("frmNewPlayTime");
-    registerWindow<frmMark>("frmMark");
-    registerWindow<frmMultiFileSelector>("frmMultiFileSelector");
-    registerWindow<frmRandomList>("frmRandomList");
-    registerWindow<frmAMovieWiz>("frmAMovieWiz");
-    registerWindow<frmTag_editor>("frmTag_editor");
-    registerWindow<frmVideoInstructions>("frmVideoInstructions");
-    registerWindow<frmToolsGoto>("frmToolsGoto");
+    Forms::registerForm<frmCat>("frmCat");
+    Forms::registerForm<frmMoreCats>("frmMoreCats");
+    Forms::registerForm<frmBlank>("frmBlank");
+    Forms::registerForm<frmNewPlayTime>("frmNewPlayTime");
+    Forms::registerForm<frmMark>("frmMark");
+    Forms::registerForm<frmMultiFileSelector>("frmMultiFileSelector");
+    Forms::registerForm<frmRandomList>("frmRandomList");
+    Forms::registerForm<frmAMovieWiz>("frmAMovieWiz");
+    Forms::registerForm<frmTag_editor>("frmTag_editor");
+    Forms::registerForm<frmVideoInstructions>("frmVideoInstructions");
+    Forms::registerForm<frmToolsGoto>("frmToolsGoto");
     ReplyRoutes::setBrowse(QStringLiteral("VINSTR"), [](QString& name) {
         if (auto* d = Forms::find<frmVideoInstructions>(QStringLiteral("frmVideoInstructions")))
             d->LogoPicked(name);

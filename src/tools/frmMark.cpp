@@ -124,6 +124,12 @@ void frmMark::Form_Load()
         player->Stop();
         player->SetMonitorWindow(0, PicMIMOPreview);
     }
+    if (Session.EntryMarks.fromGrid) {
+        Session.EntryMarks.fromGrid = false;
+        openForEntry(Session.EntryMarks.from, Session.EntryMarks.to, Session.EntryMarks.durationSeconds);
+    } else {
+        openForLibrary();
+    }
 }
 
 void frmMark::closeEvent(QCloseEvent* event)
@@ -146,23 +152,18 @@ void frmMark::openForLibrary()
     Session.MarkInSeconds = 0;
 }
 
-void frmMark::openForRow(int row)
+void frmMark::openForEntry(const QString& from, const QString& to, qint32 durationSeconds)
 {
-    frmMovieData* w = frmMovieData::loaded();
-    if (!w || row < 1 || row >= w->Rows()) return;
-    const int cat = int(Vb::Val(w->cell(row, CAT)));
-    if (cat == CategoryCode::ComingUp || cat == CategoryCode::Blank) return;
-    lblMarkIn->setText(w->cell(row, From));
-    LblMarkOut->setText(w->cell(row, To));
+    lblMarkIn->setText(from);
+    LblMarkOut->setText(to);
     SelStart = secondsOf(lblMarkIn);
     Session.MarkInSeconds = SelStart;
     // The slider reaches at least the mark-out, so it can stand there.
     const int out = secondsOf(LblMarkOut);
     if (out > Slider1->maximum()) Slider1->setMaximum(out);
     Slider1->setValue(out);
-    const qint64 duration = qint64(Vb::Val(w->cell(row, Duration)));
-    lblDurn->setText(hms(duration));
-    SelLength = int(duration);
+    lblDurn->setText(hms(durationSeconds));
+    SelLength = int(durationSeconds);
     cmdOK->show();
 }
 

@@ -19,10 +19,10 @@ public:
     frmMark();
     void Form_Load();
 
-    // What the operator window's two openers set on the loaded window.
+    // At load the window opens for the grid entry the operator window asked
+    // for (Session.EntryMarks, key M), else for the library item.
     void openForLibrary();
-    // Refused (nothing happens) for a COMING UP or BLANK row.
-    void openForRow(int row);
+    void openForEntry(const QString& from, const QString& to, qint32 durationSeconds);
 
     QSlider* Slider1;
     int SelStart = 0;

@@ -1,6 +1,5 @@
 #include "frmVideoInstructions.h"
 
-#include "InstructionFiles.h"
 #include "core/Forms.h"
 #include "engine/ItemInstructions.h"
 #include "platform/ErrorTrap.h"
@@ -9,6 +8,7 @@
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "playlist/PlaylistGrid.h"
+#include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "ui/Screenshot.h"
 
@@ -78,22 +78,12 @@ frmVideoInstructions::frmVideoInstructions()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-void frmVideoInstructions::Form_Load() { }
-
-void frmVideoInstructions::SetVideoInstru(int row)
+// The operator window names the entry's file and row before it loads the window.
+void frmVideoInstructions::Form_Load()
 {
-    frmMovieData* w = frmMovieData::loaded();
-    if (!w || w->Rows() <= 1 || row < 1 || row >= w->Rows()) return;
-    const QString path = InstructionFiles::pathFor(
-        int(Vb::Val(w->cell(row, PlaylistGrid::CAT))), w->cell(row, PlaylistGrid::File), w->ExtraFolderPaths);
-    if (path.isEmpty()) return;
-    auto* dialog = Forms::load<frmVideoInstructions>(WindowName);
-    if (!dialog) return;
-    dialog->HOTRECORD = row;
-    dialog->lblIniFilename->setText(path);
-    dialog->SetCheckValues();
-    dialog->show();
-    dialog->raise();
+    HOTRECORD = Session.InstructionRow;
+    lblIniFilename->setText(Session.InstructionFile);
+    if (!Session.InstructionFile.isEmpty()) SetCheckValues();
 }
 
 void frmVideoInstructions::SetCheckValues()

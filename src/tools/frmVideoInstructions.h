@@ -20,7 +20,6 @@ public:
 
     // The operator window's opener for grid row `row`: nothing for rows
     // without an instruction file.
-    static void SetVideoInstru(int row);
 
     QLabel* lblIniFilename;
     QLabel* lblInstrCode;

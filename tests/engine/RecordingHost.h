@@ -47,6 +47,7 @@ public:
     void yieldToEvents() override { calls << "yield"; }
     void stopMusic() override { calls << "stopMusic"; }
     void startFillerTimer(const QString& stop) override { calls << "startFillerTimer(" + stop + ")"; }
+    void stopFillerTimer() override { calls << "stopFillerTimer"; }
     void startBlankOrLiveTimer() override { calls << "startBlankOrLiveTimer"; }
     void startGapToShowControls() override { calls << "startGapToShowControls"; }
     void setBannerAdsRunning(bool running) override { calls << QString("setBannerAdsRunning(%1)").arg(running); }
@@ -63,6 +64,8 @@ struct Operator : OperatorLink {
     int ClipOverLive() override { return h.clipLive ? 1 : 0; }
     void setMinutesLeft(const QString& text) override { h.minutesLeft = text; }
     void showLiveStatus() override { h.calls << "showLiveStatus"; }
+    QString minutesLeft() override { return h.minutesLeft; }
+    void hideLiveStatus() override { h.calls << "hideLiveStatus"; }
     void hidePictureCover() override { h.calls << "hidePictureCover"; }
     void hidePictureShield() override { h.calls << "hidePictureShield"; }
     void SHOWPLAYLIST() override { h.calls << "SHOWPLAYLIST"; }

@@ -93,7 +93,8 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
     EXPECT_EQ(w.cell(2, 1), "Beta.MPG");
     EXPECT_EQ(w.cell(3, 2), "600");
 
-    // Append one more clip after the recalculated end.
+    // Append one more clip after the recalculated end. New rows carry the
+    // magic bars' code (both bars at 0 here).
     pick(0, "Alpha.mpg", 120);
     w.cmdAdd->click();
     EXPECT_EQ(w.cell(5, 0), day(1) + " 00:25:00");
@@ -107,8 +108,8 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
     EXPECT_EQ(w.ListRunningSeconds, "5220");
 
     QByteArray expected = slot(times[0], "Alpha.mpg", 3600, 1, 0, 3601)
-        + slot(times[1], "Beta.MPG", 300, 1, 0, 301) + slot(times[2], "FILLER - Songs", 600, 10, 0, 0)
-        + slot(times[3], "Gamma.avi", 600, 1, 0, 601) + slot(times[4], "Alpha.mpg", 120, 1, 0, 121);
+        + slot(times[1], "Beta.MPG", 300, 1, 0, 301, "00000000") + slot(times[2], "FILLER - Songs", 600, 10, 0, 0)
+        + slot(times[3], "Gamma.avi", 600, 1, 0, 601) + slot(times[4], "Alpha.mpg", 120, 1, 0, 121, "00000000");
     EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), expected);
 
     // The day colour changes at the first row after midnight; files that are

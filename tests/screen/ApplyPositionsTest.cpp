@@ -141,6 +141,13 @@ protected:
     OnAir air;
 };
 
+// The now/next text framed by the output's now-playing name box.
+QString nowNextTextRect(const frmPlay& output)
+{
+    const QWidget* title = output.findChild<QWidget*>("PicMovieName");
+    return QString("SetLayerRect(35, 26, 331, %1, %2, 720, 576)").arg(title->width()).arg(title->height());
+}
+
 const QStringList AlwaysMoved
     = { "SetLayerRect(41, 1, 2, -1, -1, 720, 576)", "SetLayerRect(42, 3, 4, -1, -1, 720, 576)",
           "SetLayerRect(43, 5, 6, -1, -1, 720, 576)", "SetLayerRect(44, 7, 8, -1, -1, 720, 576)" };
@@ -163,7 +170,7 @@ TEST_F(ApplyPositionsTest, OnlyTheFamiliesOnAirAreLaidAgain)
     EXPECT_EQ(player().takeCalls(),
         (AlwaysMoved
             + QStringList { "SetLayerRect(30, 24, 328, 365, 67, 720, 576)",
-                "SetLayerRect(35, 26, 331, -1, -1, 720, 576)",
+                nowNextTextRect(output),
                 "SetLayerRect(32, 17, 18, 140, 60, 720, 576)" }));
     EXPECT_EQ(output.picBN->pos(), QPoint(19, 400));
     EXPECT_EQ(air.placements, QStringList {}) << "the program's own scroll engine runs the band";
@@ -196,7 +203,7 @@ TEST_F(ApplyPositionsTest, EveryFamilyOnAirInOrderWithTheMarkers)
                                 .arg(clock.width())
                                 .arg(clock.height()),
                 "SetLayerRect(11, 15, 16, 352, 288, 720, 576)",
-                "SetLayerRect(30, 24, 328, 365, 67, 720, 576)", "SetLayerRect(35, 26, 331, -1, -1, 720, 576)",
+                "SetLayerRect(30, 24, 328, 365, 67, 720, 576)", nowNextTextRect(output),
                 "SetLayerRect(32, 17, 18, 140, 60, 720, 576)", "SetLayerRect(27, 19, 400, -1, -1, 720, 576)",
                 "SetTextLayer(28, \"First line\", 24, 406, \"Arial\", 24, True, True, 16777215, -1, 0, "
                 "0)" }));

@@ -3,9 +3,10 @@
 #include "engine/OverlaysLink.h"
 #include "platform/ProfileFile.h"
 #include "platform/SharedHelpers.h"
-#include "tools/InstructionFiles.h"
+#include "playlist/InstructionFiles.h"
 #include "tools/frmVideoInstructions.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -31,7 +32,11 @@ protected:
     }
     frmVideoInstructions* open(int row)
     {
-        frmVideoInstructions::SetVideoInstru(row);
+        // As the grid's "Instruction" menu item opens it for a clicked row.
+        selectRow(row);
+        window().LabelFrom->setText(QString::number(row));
+        window().LabelTo->setText(QString::number(row));
+        window().mnuInstruction->trigger();
         return Forms::find<frmVideoInstructions>("frmVideoInstructions");
     }
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
@@ -56,7 +61,7 @@ TEST_F(InstructionsTest, FileLiesBesideTheMediaOrInTheSharedLiveAndBlankFiles)
         { 99, "BLANK", "C:\\Pellior3\\blankinstru.ini" },
         { 98, "COMING UP", "" },
         { 10, "FILLER - Category 10", "" },
-        { 11, "Soap.mpg", "" },
+        { 11, "Soap.mpg", "C:\\Media\\Ads\\Soap.mpg.ini" },
         { 103, "Gone.mpg", "" },
     };
     for (const Case& c : cases)

@@ -10,9 +10,10 @@ QString InstructionFiles::pathFor(int cat, const QString& file, const QStringLis
     if (cat == CategoryCode::Blank) return App.DataFolder + QStringLiteral("\\blankinstru.ini");
     if (CategoryCode::isFiller(file.trimmed())) return {};
     QString folder;
-    // The output applies no instructions to spot ads, so they get none.
     if (cat >= 1 && cat <= 10)
         folder = Settings.run.CategoryFolders[cat];
+    else if (cat == CategoryCode::SpotAd)
+        folder = Settings.run.AdFolder;
     else if (cat > CategoryCode::FirstExtra)
         folder = extraFolders.value(cat - CategoryCode::FirstExtra - 1);
     if (folder.trimmed().isEmpty()) return {};
