@@ -73,7 +73,7 @@ public:
         = 0;
     // x, y, width, height in output-frame pixels (width, height -1 keep the
     // size); the slot shows the centre sourceWidth x sourceHeight of the
-    // layer's picture as if that filled the output frame (0 or the frame's
+    // layer's picture as if that filled the output frame (0, 1 or the frame's
     // own size = the whole picture, W / 2 = its centre half).
     virtual void SetLayerRect(int layer, int x, int y, int width, int height, int sourceWidth, int sourceHeight) = 0;
     // Colour and tolerance -1 switch the key off; layer -1 is the main video.

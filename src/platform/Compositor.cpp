@@ -74,11 +74,13 @@ QRect Compositor::layerRect(const CompositorLayer& layer) const
 }
 
 // A slot that crops or zooms its source shows the centre of the picture: the
-// layer's source size taken from the picture scaled to the output frame.
+// layer's source size taken from the picture scaled to the output frame. A
+// size of one pixel (the news bands place their sequences so) shows no part
+// anyone means: it is the whole picture, as 0 is.
 QRect Compositor::shownPart(const CompositorLayer& layer, QSize picture) const
 {
     const auto share = [](int part, int frame, int whole) {
-        return part > 0 && frame > 0 && part != frame ? double(whole) * part / frame : double(whole);
+        return part > 1 && frame > 0 && part != frame ? double(whole) * part / frame : double(whole);
     };
     const double w = share(layer.reference.width(), m_frameSize.width(), picture.width());
     const double h = share(layer.reference.height(), m_frameSize.height(), picture.height());

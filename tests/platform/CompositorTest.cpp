@@ -146,6 +146,8 @@ TEST(Compositor, SourceSizeShowsTheCentreOfThePicture)
     };
     EXPECT_EQ(shown(QSize(0, 0)), QList<QColor>({ Qt::red, Qt::green, Qt::blue, Qt::yellow }));
     EXPECT_EQ(shown(QSize(100, 80)), QList<QColor>({ Qt::red, Qt::green, Qt::blue, Qt::yellow }));
+    // One pixel is no part anyone shows: the news bands' sequences mean the whole picture.
+    EXPECT_EQ(shown(QSize(1, 1)), QList<QColor>({ Qt::red, Qt::green, Qt::blue, Qt::yellow }));
     EXPECT_EQ(shown(QSize(50, 80)), QList<QColor>({ Qt::green, Qt::green, Qt::blue, Qt::blue }));
     // A source wider than the frame shows the whole picture, not beyond it.
     EXPECT_EQ(shown(QSize(300, 80)).first(), QColor(Qt::red));
