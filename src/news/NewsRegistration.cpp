@@ -6,9 +6,23 @@
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/frmPlay.h"
+#include "frmNewsRelevant.h"
+#include "core/Forms.h"
+#include "platform/SharedHelpers.h"
 #include "overlays/LayerEvents.h"
 
 namespace {
+
+frmNewsRelevant* newsSettings() { return Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName)); }
+
+template <class Window> void registerWindow(const char* name)
+{
+    Forms::registerWindow(QLatin1String(name), [] {
+        auto* window = new Window;
+        window->Form_Load();
+        return window;
+    });
+}
 
 NewsLines* lines() { return NewsLines::of(frmPlay::loaded()); }
 BreakingNews* breaking() { return BreakingNews::of(frmPlay::loaded()); }
@@ -69,6 +83,13 @@ public:
 
 void registerNewsAtStartUp()
 {
+    registerWindow<frmNewsRelevant>(frmNewsRelevant::WindowName);
+    ReplyRoutes::setBrowse(QStringLiteral("4"), [](QString& path) {
+        if (frmNewsRelevant* settings = newsSettings()) settings->CD4(path);
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("6"), [](QString& path) {
+        if (frmNewsRelevant* settings = newsSettings()) settings->CD6(path);
+    });
     Links::install<NewsLink>(std::make_unique<NewsOnAir>());
     LayerEvents::setPassEnded(QStringLiteral("news lines"), [](int layer) {
         NewsLines* l = lines();
