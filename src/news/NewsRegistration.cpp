@@ -6,7 +6,9 @@
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/frmPlay.h"
+#include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
+#include "ui/frmColorPicker.h"
 #include "core/Forms.h"
 #include "platform/SharedHelpers.h"
 #include "overlays/LayerEvents.h"
@@ -23,6 +25,8 @@ template <class Window> void registerWindow(const char* name)
         return window;
     });
 }
+
+frmEditRTFNews* messageEditor() { return Forms::find<frmEditRTFNews>(QLatin1String(frmEditRTFNews::WindowName)); }
 
 NewsLines* lines() { return NewsLines::of(frmPlay::loaded()); }
 BreakingNews* breaking() { return BreakingNews::of(frmPlay::loaded()); }
@@ -84,6 +88,17 @@ public:
 void registerNewsAtStartUp()
 {
     registerWindow<frmNewsRelevant>(frmNewsRelevant::WindowName);
+    registerWindow<frmEditRTFNews>(frmEditRTFNews::WindowName);
+    registerWindow<frmMakeInfoLine>(frmMakeInfoLine::WindowName);
+    ReplyRoutes::setInput(QStringLiteral("FN"), [](QString& name) {
+        if (frmEditRTFNews* editor = messageEditor()) editor->SaveFilex(name);
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("3"), [](QString& path) {
+        if (frmEditRTFNews* editor = messageEditor()) editor->CD3(path);
+    });
+    ColorPickRequest::setModeCall(QStringLiteral("BGCOLOR"), [] {
+        if (frmEditRTFNews* editor = messageEditor()) editor->RefreshSamples();
+    });
     ReplyRoutes::setBrowse(QStringLiteral("4"), [](QString& path) {
         if (frmNewsRelevant* settings = newsSettings()) settings->CD4(path);
     });

@@ -6,6 +6,7 @@
 #include "engine/NewsLink.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
+#include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
 #include "platform/Cadmer.h"
 #include "platform/SharedHelpers.h"
@@ -82,7 +83,8 @@ void frmNewsRelevant::switchOn(int line)
 void frmNewsRelevant::cmdEditLine_Click(int index)
 {
     CurrRTF = quint8(index + 1);
-    Forms::show(QStringLiteral("frmEditRTFNews"), QStringLiteral("News Line Messages"));
+    auto* editor = qobject_cast<frmEditRTFNews*>(Forms::show(QLatin1String(frmEditRTFNews::WindowName)));
+    if (editor) editor->openForLine(index + 1);
 }
 
 void frmNewsRelevant::cmdRefreshLines_Click()
