@@ -6,6 +6,7 @@
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/frmPlay.h"
+#include "frmEditNotepad.h"
 #include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
 #include "ui/frmColorPicker.h"
@@ -89,6 +90,7 @@ void registerNewsAtStartUp()
 {
     registerWindow<frmNewsRelevant>(frmNewsRelevant::WindowName);
     registerWindow<frmEditRTFNews>(frmEditRTFNews::WindowName);
+    registerWindow<frmEditNotepad>(frmEditNotepad::WindowName);
     registerWindow<frmMakeInfoLine>(frmMakeInfoLine::WindowName);
     ReplyRoutes::setInput(QStringLiteral("FN"), [](QString& name) {
         if (frmEditRTFNews* editor = messageEditor()) editor->SaveFilex(name);

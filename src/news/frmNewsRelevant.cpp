@@ -2,6 +2,8 @@
 
 #include "BarTimingRequest.h"
 #include "NewsOverlaySettings.h"
+#include "NewsTextFiles.h"
+#include "frmEditNotepad.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -15,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
+#include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "ui/SharedFields.h"
@@ -28,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -437,14 +441,64 @@ void frmNewsRelevant::cmdRefreshBN_Click()
     Links::call(&NewsLink::ShowBreakingNews, 1);
 }
 
-void frmNewsRelevant::cmdEditBreakingNews_Click()
+namespace {
+
+frmEditNotepad& notepad(const QString& path, const QComboBox* font, const QLineEdit* size, int heightTwips)
 {
-    Forms::show(QStringLiteral("frmEditNotepad"), QStringLiteral("Breaking News"));
+    auto* editor = Forms::load<frmEditNotepad>(QLatin1String(frmEditNotepad::WindowName));
+    if (!editor) raiseError(Err::InvalidCall);
+    editor->setWindowTitle(path);
+    QFont face = editor->Text1->font();
+    face.setFamily(font->currentText());
+    if (Vb::Val(size->text()) > 0) face.setPointSizeF(Vb::Val(size->text()));
+    editor->Text1->setFont(face);
+    editor->resize(editor->width(), heightTwips / 15);
+    editor->Label2->clear();
+    return *editor;
 }
 
+}
+
+void frmNewsRelevant::cmdEditBreakingNews_Click()
+{
+    frmEditNotepad& editor = notepad(NewsTextFiles::breakingNewsPath(), cmbFont[2], txtEmSize[2], 6300);
+    editor.editingCaptions = false;
+    try {
+        NewsTextFiles::createBreakingNewsIfMissing();
+        QStringList lines = TextFile::readLines(NewsTextFiles::breakingNewsPath());
+        while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
+        editor.Text1->setPlainText(lines.join(u'\n'));
+        editor.Label3->show();
+        editor.Label4->show();
+        editor.show();
+        editor.raise();
+    } catch (...) {
+        SharedHelpers::ShowMessage(QStringLiteral("BreakingNews.txt File not found... "));
+    }
+}
+
+void frmNewsRelevant::ReadCaptionRows()
+{
+    CaptionRows.fill({});
+    ErrorTrap::ignore(QStringLiteral("CAPROWS"), [this] {
+        const QStringList lines = TextFile::readLines(NewsTextFiles::captionsPath());
+        for (int i = 0; i < lines.size() && i < int(CaptionRows.size()); ++i)
+            CaptionRows[size_t(i)] = NewsTextFiles::parseCaptionLine(lines[i]);
+    });
+}
+
+// Fields holding commas or quotes are shown quoted, so that saving them keeps them whole.
 void frmNewsRelevant::cmdEditCaptions_Click()
 {
-    Forms::show(QStringLiteral("frmEditNotepad"), QStringLiteral("Captions"));
+    frmEditNotepad& editor = notepad(NewsTextFiles::captionsPath(), cmbFont[3], txtEmSize[3], 8010);
+    editor.editingCaptions = true;
+    for (QLineEdit* direct : { editor.txtDirectName, editor.txtDirectDes }) direct->setFont(editor.Text1->font());
+    ReadCaptionRows();
+    QStringList lines;
+    for (size_t i = 0; i < 10; ++i) lines << NewsTextFiles::captionLine(CaptionRows[i]);
+    editor.Text1->setPlainText(lines.join(u'\n'));
+    editor.show();
+    editor.raise();
 }
 
 void frmNewsRelevant::cmdEditWeather_Click() { Forms::show(QStringLiteral("frmWeather"), QStringLiteral("Weather")); }

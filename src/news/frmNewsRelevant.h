@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NewsTextFiles.h"
+
 #include <QDialog>
 #include <array>
 
@@ -48,6 +50,9 @@ public:
     void chkInfoLine_Click(int index);
     void cmdEditLine_Click(int index);
     void cmdRefreshLines_Click();
+
+    // The captions file's first 11 rows, as the captions opener read them.
+    std::array<NewsTextFiles::Caption, 11> CaptionRows {};
 
     // The news line (1-4) the message editor works on.
     quint8 CurrRTF = 0;
@@ -114,6 +119,7 @@ private:
     void checkNewsLineFonts();
     void hideFlashControls();
     void fadeOut(int line);
+    void ReadCaptionRows();
     void switchOn(int line);
 
     bool m_loaded = false;
