@@ -4,6 +4,8 @@
 #include "InfoLineMessage.h"
 #include "InfoLineSettings.h"
 #include "NewsTextFiles.h"
+#include "RssFetch.h"
+#include "RssHeadlines.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -62,6 +64,7 @@ frmEditRTFNews::frmEditRTFNews()
     setWindowTitle(QStringLiteral("Edit RTF Info Line"));
     setWindowFlag(Qt::Tool);
     build();
+    m_fetch = new RssFetch(this);
     connectHandlers();
 }
 
@@ -226,6 +229,7 @@ void frmEditRTFNews::connectHandlers()
     click(cmdBGCol, &frmEditRTFNews::cmdBGCol_Click);
     click(cmdBGColTo, &frmEditRTFNews::cmdBGColTo_Click);
     click(cmdRefreshGradient, &frmEditRTFNews::RefreshSamples);
+    click(Command13, &frmEditRTFNews::Command13_Click);
     const int steps[] = { -600, 600, -100, 100, -10, 10 };
     for (size_t i = 0; i < UpDown.size(); ++i)
         ErrorTrap::connect(UpDown[i], &QPushButton::clicked, this, trap, [this, step = steps[i]] { nudge(step); });
@@ -579,6 +583,33 @@ void frmEditRTFNews::save()
     writeInfoLineSettings(m_line, edit);
     txtTransInfo->setText(edit.trans);
     InfoLineMessage::writeEndPoint(path, lblEndPoint->text());
+}
+
+// The old headlines stay until new ones have arrived.
+void frmEditRTFNews::Command13_Click()
+{
+    QString error;
+    const QUrl url = RssHeadlines::requestUrl(Settings.news.RssRelayAddress, txtURL->text(), &error);
+    if (url.isEmpty()) {
+        SharedHelpers::ShowMessage(error);
+        return;
+    }
+    lblStatus->setText(QStringLiteral("Fetching headlines..."));
+    m_fetch->get(url, [this, target = folder(), line = m_line](const RssFetch::Reply& reply) {
+        lblStatus->clear();
+        if (!reply.ok) {
+            SharedHelpers::ShowMessage(QStringLiteral("The feed could not be read: ") + reply.error);
+            return;
+        }
+        const QStringList titles = RssHeadlines::titlesOf(reply.body, RssHeadlines::charsetOf(reply.contentType));
+        if (titles.isEmpty()) {
+            SharedHelpers::ShowMessage(QStringLiteral("The feed holds no headlines"));
+            return;
+        }
+        RssHeadlines::replaceHeadlines(target, titles);
+        if (line == m_line) refreshList();
+        lblStatus->setText(QStringLiteral("%1 headlines").arg(titles.size()));
+    });
 }
 
 void frmEditRTFNews::Command11_Click()

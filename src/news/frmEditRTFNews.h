@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class RichTextBox;
+class RssFetch;
 
 // "Edit RTF Info Line": the messages of one news line (rich text, single
 // line or headline), each saved with its end point and the line's look and
@@ -62,6 +63,7 @@ public:
     void cmdBGCol_Click();
     void cmdBGColTo_Click();
     void txtHeight_Change();
+    void Command13_Click(); // Update: the feed's headlines
 
     QString FileNameToSaveAs;
     QListWidget* File1;
@@ -110,6 +112,7 @@ private:
     bool isHeadline(const QString& name) const;
     void showSavePicture();
 
+    RssFetch* m_fetch;
     int m_line = 1;
     int m_previewLeft = 0;
     int m_backgroundKind = 0;
