@@ -400,8 +400,13 @@ void frmNewsRelevant::cmdUsePNG_Click()
             QStringLiteral("Select Breaking News PNG/TGA"), QStringLiteral("*.png;*.tga"), QStringLiteral("4"));
         return;
     }
-    BarPreview::open({ QStringLiteral("BREAKING"), txtBNMarginTop->text(), txtBNMarginLeft->text(),
-        fontText(cmbFont[2]), txtEmSize[2]->text(), txtTextIn->text(), txtTextOut->text(), file });
+    BarPreview::open(breakingNewsBarRequest());
+}
+
+BarTimingRequest frmNewsRelevant::breakingNewsBarRequest() const
+{
+    return { QStringLiteral("BREAKING"), txtBNMarginTop->text(), txtBNMarginLeft->text(), fontText(cmbFont[2]),
+        txtEmSize[2]->text(), txtTextIn->text(), txtTextOut->text(), lblSwfName->text() };
 }
 
 void frmNewsRelevant::cmdSave_Click()

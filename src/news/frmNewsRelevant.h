@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BarTimingRequest.h"
 #include "NewsTextFiles.h"
 
 #include <QDialog>
@@ -33,6 +34,9 @@ public:
     // File-browser replies: code "4" (a PNG/TGA frame file) and "6" (a Flash movie).
     void CD4(const QString& path);
     void CD6(const QString& path);
+
+    // The animated-bar preview's request for the breaking-news bar as the window shows it.
+    BarTimingRequest breakingNewsBarRequest() const;
 
     void cmdSave_Click();
     void cmdExit_Click();
