@@ -9,6 +9,7 @@
 #include "frmEditNotepad.h"
 #include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
+#include "frmTelePromter.h"
 #include "ui/frmColorPicker.h"
 #include "core/Forms.h"
 #include "platform/SharedHelpers.h"
@@ -91,6 +92,8 @@ void registerNewsAtStartUp()
     registerWindow<frmNewsRelevant>(frmNewsRelevant::WindowName);
     registerWindow<frmEditRTFNews>(frmEditRTFNews::WindowName);
     registerWindow<frmEditNotepad>(frmEditNotepad::WindowName);
+    registerWindow<frmTelePromter>(frmTelePromter::WindowName);
+    registerWindow<frmMirror>(frmMirror::WindowName);
     registerWindow<frmMakeInfoLine>(frmMakeInfoLine::WindowName);
     ReplyRoutes::setInput(QStringLiteral("FN"), [](QString& name) {
         if (frmEditRTFNews* editor = messageEditor()) editor->SaveFilex(name);
