@@ -50,6 +50,8 @@ const SettingRow rows[] = {
     { 138, "ShowPolls", 10, Number, &S.ShowPolls },
     { 154, "ShowMovieNameCont", 4, First1, &S.ShowMovieNameCont },
     { 155, "ShowFillerNameCont", 4, First1, &S.ShowFillerNameCont },
+    { 181, "PollServiceHost", 256, Text, &S.PollServiceHost },
+    { 182, "PollShortCode", 32, Text, &S.PollShortCode },
 };
 
 }

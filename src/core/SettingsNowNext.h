@@ -30,6 +30,11 @@ struct NowNextSettings {
     QString PollQn;
     qint16 PollFontSize = 0;
     qint16 ShowPolls = 0;
+    // The viewer-poll service ("https://host[:port]"; a bare host is asked
+    // over HTTPS) and the SMS short code viewers send their votes to; no
+    // host, no score request.
+    QString PollServiceHost;
+    QString PollShortCode;
     quint8 ShowMovieNameCont = 0;
     quint8 ShowFillerNameCont = 0;
 };

@@ -58,7 +58,10 @@ public:
         Links::call(&LiveLink::HidePIP);
         if (m_window) m_window->PIPIsRrunning = 0;
     }
-    void SetHideLogoForThisSession(int, int) override { }
+    void SetHideLogoForThisSession(int logo, int value) override
+    {
+        Links::call(&OverlaysLink::SetHideLogoForThisSession, logo, value);
+    }
     void EnableLogos() override { Links::call(&OverlaysLink::EnableLogos); }
 
 private:
@@ -73,6 +76,13 @@ public:
     void setOnAirFlag(int value) override { Session.OnAirFlag = qint16(value); }
     void setOutputWindowActive(int value) override { Session.OutputWindowActive = qint16(value); }
     int OperatorWindowLoaded() override { return Session.OperatorWindowLoaded; }
+    // The on-air overlay panel is the overlays' own.
+    void cmdSMSPoll_Click() override { Links::call(&OverlaysLink::cmdSMSPoll_Click); }
+    int ShockPoll_Visible() override { return Links::call(&OverlaysLink::ShockPoll_Visible); }
+    void setShockPoll_Visible(int value) override { Links::call(&OverlaysLink::setShockPoll_Visible, value); }
+    int CricketButtonPressed() override { return Links::call(&OverlaysLink::CricketButtonPressed); }
+    void ShowHideCricketScores(int show) override { Links::call(&OverlaysLink::ShowHideCricketScores, show); }
+    void LoadOnlineVars() override { Links::call(&OverlaysLink::LoadOnlineVars); }
     int LiveSessionRequested() override { return Session.LiveSessionRequested; }
     int ClipOverLive() override { return Session.ClipOverLive; }
 

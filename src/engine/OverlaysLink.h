@@ -19,6 +19,8 @@ public:
     // slot 0..3; an empty file hides the logo's layer.
     virtual void OverlayLogo(int /*slot*/, const QString& /*file*/, int, int, int, int) { }
     virtual void stopLogoRotation() { } // tmrChannelLogo1..4
+    // HideLogo<n>ForThisSession, logo 1..4 and 5 the watermark.
+    virtual void SetHideLogoForThisSession(int /*logo*/, int /*value*/) { }
     virtual void ShowWaterMark(const QString&) { }
     virtual void HideWaterMark() { } // fades the watermark out
     virtual QImage WaterMarkPicture() { return {}; } // what picWaterMark holds
@@ -36,6 +38,8 @@ public:
     virtual void HideCONTROLS() { }
     virtual int ControlsShowing() { return 0; } // OverlaysShown
     virtual void KeyForWeatherPressed() { } // the weather box's toggle
+    // The operator's cricket score bar on the score layer, up or down.
+    virtual void ShowCricketScoreBar(int /*show*/) { }
 
     // The player's end events of a moving picture (LayerPassEnded and
     // LayerScrollEnded) and of a sequence played once, for the family that
@@ -54,4 +58,13 @@ public:
     // The viewer poll service: its score request and its SMS short code.
     virtual void tmrPOLL_Timer() { }
     virtual QString PollShortCode() { return {}; }
+
+    // The operator window's on-air overlay panel: its poll and live-score
+    // toggles and the choices they keep across breaks.
+    virtual void cmdSMSPoll_Click() { }
+    virtual int ShockPoll_Visible() { return 0; } // -1 while the poll box is on
+    virtual void setShockPoll_Visible(int) { }
+    virtual int CricketButtonPressed() { return 0; } // -1 while the live score is wanted
+    virtual void ShowHideCricketScores(int /*show*/) { }
+    virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
 };

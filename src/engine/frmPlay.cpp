@@ -383,6 +383,8 @@ void frmPlay::startPollBox()
         shockPoll->SetVariable(QStringLiteral("txtLine%1").arg(i + 1), lines[i]);
     tmrPOLL_Timer();
     tmrPOLL->start();
+    // The toggle keeps the last session's state: cleared, so this press always shows the box.
+    Links::call(&OperatorLink::setShockPoll_Visible, 0);
     Links::call(&OperatorLink::cmdSMSPoll_Click);
     shockPoll->GotoFrame(1);
     shockPoll->Play();

@@ -1,17 +1,32 @@
 #include "OverlaysRegistration.h"
 
+#include "ChannelLogos.h"
 #include "LayerEvents.h"
+#include "MagicBars.h"
+#include "OperatorOverlayPanel.h"
 #include "OverlayFrame.h"
+#include "PollBox.h"
+#include "ScoreBars.h"
 #include "ScrollBand.h"
+#include "TimeBox.h"
+#include "WeatherBox.h"
+#include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
 
+#include <QTimer>
+
 namespace {
 
 ScrollBand* band() { return ScrollBand::of(frmPlay::loaded()); }
 OverlayFrame* frame() { return OverlayFrame::of(frmPlay::loaded()); }
+ChannelLogos* logos() { return ChannelLogos::of(frmPlay::loaded()); }
+MagicBars* bars() { return MagicBars::of(frmPlay::loaded()); }
+TimeBox* timeBox() { return TimeBox::of(frmPlay::loaded()); }
+WeatherBox* weather() { return WeatherBox::of(frmPlay::loaded()); }
+ScoreBars* scores() { return ScoreBars::of(frmPlay::loaded()); }
 
 // The overlay families of the output window. Families whose issues are not
 // built yet keep their link's null bodies.
@@ -30,8 +45,125 @@ public:
         const OverlayFrame* f = frame();
         return f ? f->OverlaysShown : 0;
     }
+    void SetIniLogoNames() override { onLogos(&ChannelLogos::SetIniLogoNames); }
+    void EnableLogos() override { onLogos(&ChannelLogos::EnableLogos); }
+    void reloadChannelLogo(int logo) override
+    {
+        if (ChannelLogos* l = logos()) l->LoadNShowChannelLogoz(logo);
+    }
+    void OverlayLogo(int slot, const QString& file, int left, int top, int, int) override
+    {
+        ChannelLogos* l = logos();
+        if (!l) return;
+        if (file.isEmpty())
+            l->OverlayLogo(slot, file, left, top, false, 255);
+        else
+            l->overlayEntryLogo(slot, file, left, top);
+    }
+    void stopLogoRotation() override { onLogos(&ChannelLogos::stopLogoRotation); }
+    void SetHideLogoForThisSession(int logo, int value) override
+    {
+        if (ChannelLogos* l = logos(); l && logo >= 1 && logo <= 5)
+            l->HideLogoForThisSession[size_t(logo - 1)] = qint16(value);
+    }
+    void ShowWaterMark(const QString& file) override
+    {
+        if (ChannelLogos* l = logos()) l->ShowWaterMark(file);
+    }
+    void HideWaterMark() override { onLogos(&ChannelLogos::HideWaterMark); }
+    QImage WaterMarkPicture() override { return logos() ? logos()->picWaterMark : QImage(); }
+    // The operator's logo refresh when the operator window is up, else its logo part.
+    void refreshLogos() override
+    {
+        if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded()) {
+            panel->cmdRefreshLogos_Click();
+            return;
+        }
+        ChannelLogos* l = logos();
+        if (!l) return;
+        l->SetIniLogoNames();
+        for (int logo = 1; logo <= 4; ++logo)
+            if (l->HideLogoForThisSession[size_t(logo - 1)] != 1) l->LoadNShowChannelLogoz(logo);
+        if (l->HideLogoForThisSession[4] != 1) l->ShowWaterMark();
+    }
+    void HideChannelLogozForAds() override { onLogos(&ChannelLogos::HideChannelLogozForAds); }
+    void clearSessionMarks() override
+    {
+        if (ChannelLogos* l = logos()) l->clearSessionMarks();
+    }
+    void stopOverlayTimers() override
+    {
+        if (ChannelLogos* l = logos()) l->stopTimers();
+        if (MagicBars* b = bars()) b->tmrMagicBarSWF->stop();
+        if (TimeBox* t = timeBox()) t->tmrDeckLinkShockTime->stop();
+        if (WeatherBox* w = weather()) w->tmrWeather->stop();
+        if (PollBox* p = PollBox::of(frmPlay::loaded())) p->tmrPollswf->stop();
+        if (ScoreBars* s = scores()) s->tmrCricketScoreswf->stop();
+    }
+    QWidget* WeatherBoxOnAir() override
+    {
+        WeatherBox* w = weather();
+        return w && w->onAir() ? w->picWeatherBox : nullptr;
+    }
+    void KeyForWeatherPressed() override
+    {
+        if (WeatherBox* w = weather()) w->KeyForWeatherPressed();
+    }
+    void ShowWeatherData() override
+    {
+        if (WeatherBox* w = weather()) w->ShowWeatherData();
+    }
+    void ShowCricketScoreBar(int show) override
+    {
+        ScoreBars* s = scores();
+        if (!s) return;
+        if (show)
+            s->showCricketScoreBar();
+        else
+            s->hideCricketScoreBar();
+    }
+    void tmrPOLL_Timer() override
+    {
+        if (PollBox* p = PollBox::of(frmPlay::loaded())) p->tmrPOLL_Timer();
+    }
+    QString PollShortCode() override { return Settings.nowNext.PollShortCode; }
+    void cmdSMSPoll_Click() override { OperatorOverlayPanel::cmdSMSPoll_Click(); }
+    int ShockPoll_Visible() override { return OperatorOverlayPanel::choices().ShockPoll_Visible; }
+    void setShockPoll_Visible(int value) override
+    {
+        OperatorOverlayPanel::choices().ShockPoll_Visible = qint16(value);
+    }
+    int CricketButtonPressed() override { return OperatorOverlayPanel::choices().CricketButtonPressed; }
+    void ShowHideCricketScores(int show) override { OperatorOverlayPanel::ShowHideCricketScores(show); }
+    void LoadOnlineVars() override
+    {
+        if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded()) panel->LoadOnlineVars();
+    }
+    void showMagicBarsNow() override
+    {
+        if (MagicBars* b = bars()) b->showMagicBarsNow();
+    }
+    void HideMagicBars() override
+    {
+        if (MagicBars* b = bars()) b->HideMagicBars();
+    }
+    int MagicBarsAreShowing() override { return bars() ? bars()->MagicBarsAreShowing : 0; }
+    void ShowTimeBoxNow() override
+    {
+        if (TimeBox* t = timeBox()) t->ShowTimeBoxNow();
+    }
+    void HideTimeBoxNow() override
+    {
+        if (TimeBox* t = timeBox()) t->HideTimeBoxNow();
+    }
     void LayerPassEnded(int layer) override { LayerEvents::passEnded(layer); }
     void SequenceEnded(int layer) override { LayerEvents::sequenceEnded(layer); }
+
+private:
+    static void onLogos(void (ChannelLogos::*member)())
+    {
+        if (ChannelLogos* l = logos()) (l->*member)();
+    }
 };
 
 // The scroll band of the loaded output window; without one, nothing.
@@ -78,6 +210,7 @@ private:
 
 void registerOverlaysAtStartUp()
 {
+    OperatorOverlayPanel::registerWithOperatorWindow();
     Links::install<OverlaysLink>(std::make_unique<OverlaysOnAir>());
     Links::install<ScrollBandLink>(std::make_unique<ScrollBandOnAir>());
     LayerEvents::setPassEnded(QStringLiteral("scroll band"), [](int layer) {

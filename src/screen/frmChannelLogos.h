@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogoFields.h"
+#include "core/LogoFields.h"
 
 #include <QWidget>
 #include <array>

@@ -1,0 +1,69 @@
+// The watermark on layer 14: load, key colour, fade-out and what a missing file keeps.
+#include "LogosFixture.h"
+#include "engine/OverlaysLink.h"
+
+namespace {
+
+class WatermarkTest : public LogosFixture {
+protected:
+    WatermarkTest()
+    {
+        writePicture("mark.bmp", QSize(30, 20));
+        LogoSettings& s = Settings.logos;
+        s.ShowLogo5 = 1;
+        s.LogoName5 = "mark.bmp";
+        s.LogoLeft5 = 600;
+        s.LogoTop5 = 40;
+        s.WMARKTRANS = 50;
+    }
+};
+
+TEST_F(WatermarkTest, ShowKeysOutWhiteOrBlack)
+{
+    const QList<std::pair<int, int>> keys = { { 0, 0 }, { 1, 0xFFFFFF }, { 2, 0xFFFFFF } };
+    for (const auto& [seeThrough, key] : keys) {
+        Settings.logos.SEETHRUCOLOR5 = quint8(seeThrough);
+        Links::call(&OverlaysLink::ShowWaterMark, QString());
+        EXPECT_EQ(logoCalls(),
+            QStringList { QString("SetPictureLayer(14, Picture(30x20), 600, 40, %1, 50, 0, 0)").arg(key) });
+    }
+    EXPECT_EQ(Links::call(&OverlaysLink::WaterMarkPicture).size(), QSize(30, 20));
+}
+
+TEST_F(WatermarkTest, HideFadesEveryStepDownToZero)
+{
+    Links::call(&OverlaysLink::ShowWaterMark, QString());
+    logoCalls();
+    Links::call(&OverlaysLink::HideWaterMark);
+    const QStringList calls = logoCalls();
+    ASSERT_EQ(calls.size(), 51);
+    EXPECT_EQ(calls.first(), "SetPictureLayer(14, Picture(30x20), 600, 40, 0, 50, 0, 0)");
+    EXPECT_EQ(calls.last(), "SetPictureLayer(14, Picture(30x20), 600, 40, 0, 0, 0, 0)");
+}
+
+TEST_F(WatermarkTest, MissingFileKeepsThePictureAndOffShowsNothing)
+{
+    Links::call(&OverlaysLink::ShowWaterMark, QString());
+    Settings.logos.LogoName5 = "gone.bmp";
+    Links::call(&OverlaysLink::ShowWaterMark, QString());
+    EXPECT_EQ(logoCalls().last(), "SetPictureLayer(14, Picture(30x20), 600, 40, 0, 50, 0, 0)");
+    // A file handed by the caller replaces it.
+    writePicture("other.bmp", QSize(8, 8));
+    Links::call(&OverlaysLink::ShowWaterMark, QString("C:\\Pellior3\\other.bmp"));
+    EXPECT_EQ(logoCalls(), QStringList { "SetPictureLayer(14, Picture(8x8), 600, 40, 0, 50, 0, 0)" });
+    Settings.logos.ShowLogo5 = 0;
+    Links::call(&OverlaysLink::ShowWaterMark, QString());
+    EXPECT_TRUE(logoCalls().isEmpty());
+    EXPECT_TRUE(MessageSink::shown().isEmpty());
+}
+
+TEST_F(WatermarkTest, EnableLogosShowsItUnlessTakenOffForTheSession)
+{
+    logos->EnableLogos();
+    EXPECT_TRUE(logoCalls().join(' ').contains("SetPictureLayer(14,"));
+    logos->HideLogoForThisSession[4] = 1;
+    logos->EnableLogos();
+    EXPECT_FALSE(logoCalls().join(' ').contains("(14,"));
+}
+
+}
