@@ -50,7 +50,10 @@ void DrawGradient(QImage& picture, qint32 from, qint32 to)
     }
 }
 
-QString gradientPath(int line) { return App.DataFolder + QStringLiteral("\\skins\\Gradient%1.bmp").arg(line); }
+QString gradientPath(int line)
+{
+    return App.DataFolder + QStringLiteral("\\skins\\Gradient%1.bmp").arg(line);
+}
 
 void saveGradient(int line, const QImage& picture)
 {

@@ -19,7 +19,8 @@ template <typename Field>
 void number(SettingsFile::Batch& batch, const char* key, Field& field, const QString& typed)
 {
     const QString text = typed.trimmed();
-    batch.writeThenSet(QLatin1String(key), text, [&field, value = typedNumber<Field>(text)] { field = value; });
+    batch.writeThenSet(
+        QLatin1String(key), text, [&field, value = typedNumber<Field>(text)] { field = value; });
 }
 
 template <typename Field> void flag(SettingsFile::Batch& batch, const char* key, Field& field, bool on)
@@ -46,7 +47,8 @@ bool NewsOverlaySettings::save(const NewsOverlayEdit& edit)
     SettingsFile::Batch batch;
     qint16* const shows[] = { &s.InfoLine1show, &s.InfoLine2show, &s.InfoLine3show, &s.InfoLine4show };
     const char* const showKeys[] = { "InfoLine1show", "InfoLine2show", "InfoLine3show", "InfoLine4show" };
-    for (int i = 0; i < 4; ++i) flag(batch, showKeys[i], *shows[i], edit.infoLineShow[size_t(i)]);
+    for (int i = 0; i < 4; ++i)
+        flag(batch, showKeys[i], *shows[i], edit.infoLineShow[size_t(i)]);
     flag(batch, "BnewsAutoStart", s.BnewsAutoStart, edit.breakingNewsAutoStart);
     number(batch, "BNSize", s.BNSize, edit.bnSize);
     number(batch, "CapFontSize", s.capfontSize, edit.capFontSize);

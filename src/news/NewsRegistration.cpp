@@ -3,6 +3,7 @@
 #include "BreakingNews.h"
 #include "FlashNewsLines.h"
 #include "NewsLines.h"
+#include "core/Forms.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/frmPlay.h"
@@ -10,14 +11,16 @@
 #include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
 #include "frmTelePromter.h"
-#include "ui/frmColorPicker.h"
-#include "core/Forms.h"
-#include "platform/SharedHelpers.h"
 #include "overlays/LayerEvents.h"
+#include "platform/SharedHelpers.h"
+#include "ui/frmColorPicker.h"
 
 namespace {
 
-frmNewsRelevant* newsSettings() { return Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName)); }
+frmNewsRelevant* newsSettings()
+{
+    return Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName));
+}
 
 template <class Window> void registerWindow(const char* name)
 {
@@ -28,7 +31,10 @@ template <class Window> void registerWindow(const char* name)
     });
 }
 
-frmEditRTFNews* messageEditor() { return Forms::find<frmEditRTFNews>(QLatin1String(frmEditRTFNews::WindowName)); }
+frmEditRTFNews* messageEditor()
+{
+    return Forms::find<frmEditRTFNews>(QLatin1String(frmEditRTFNews::WindowName));
+}
 
 NewsLines* lines() { return NewsLines::of(frmPlay::loaded()); }
 BreakingNews* breaking() { return BreakingNews::of(frmPlay::loaded()); }

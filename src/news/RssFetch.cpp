@@ -25,12 +25,14 @@ void RssFetch::get(const QUrl& url, Done done)
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
     reply->setReadBufferSize(MaxBytes + 1);
-    ErrorTrap::connect(reply, &QNetworkReply::downloadProgress, this, QStringLiteral("RSS"), [reply](qint64 received) {
-        if (received <= MaxBytes) return;
-        reply->setProperty("tooLarge", true);
-        reply->abort();
-    });
-    ErrorTrap::connect(reply, &QNetworkReply::finished, this, QStringLiteral("RSS"), [this, reply] { finish(reply); });
+    ErrorTrap::connect(
+        reply, &QNetworkReply::downloadProgress, this, QStringLiteral("RSS"), [reply](qint64 received) {
+            if (received <= MaxBytes) return;
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        });
+    ErrorTrap::connect(
+        reply, &QNetworkReply::finished, this, QStringLiteral("RSS"), [this, reply] { finish(reply); });
 }
 
 void RssFetch::finish(QNetworkReply* reply)

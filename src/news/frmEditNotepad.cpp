@@ -99,7 +99,8 @@ void frmEditNotepad::Command1_Click()
         for (const QString& line : Text1->toPlainText().split(u'\n'))
             captions << NewsTextFiles::parseCaptionLine(line);
         // The ten rows shown stay ten rows: a deleted row is saved empty.
-        while (captions.size() < 10) captions << NewsTextFiles::Caption {};
+        while (captions.size() < 10)
+            captions << NewsTextFiles::Caption {};
         NewsTextFiles::saveCaptions(captions);
     } else {
         NewsTextFiles::writeWhole(windowTitle(), Text1->toPlainText());

@@ -98,8 +98,8 @@ void frmEditRTFNews::build()
     Command9 = button(QStringLiteral("Highlight"), fraFormat);
     Command8 = button(QStringLiteral("Insert Pic"), fraFormat);
     auto* format = new QHBoxLayout(fraFormat);
-    for (QWidget* w : std::initializer_list<QWidget*> { cmbFont, Slider1, lblFontSize, Command5, Command4, Command3,
-             Command6, Command9, Command8 })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             cmbFont, Slider1, lblFontSize, Command5, Command4, Command3, Command6, Command9, Command8 })
         format->addWidget(w);
 
     txtTop = new QLineEdit(this);
@@ -126,10 +126,12 @@ void frmEditRTFNews::build()
     cmdClearEndPoint = button(QStringLiteral("Clear"), this);
     cmdSetEndPoint = button(QStringLiteral("Set"), this);
     const char* const arrows[] = { "<< 600", "600 >>", "< 100", "100 >", "< 10", "10 >" };
-    for (size_t i = 0; i < UpDown.size(); ++i) UpDown[i] = button(QLatin1String(arrows[i]), this);
+    for (size_t i = 0; i < UpDown.size(); ++i)
+        UpDown[i] = button(QLatin1String(arrows[i]), this);
 
     const char* const kinds[] = { "Color Gradient", "Use  Newsbar.jpg", "Use InfoBarPNG" };
-    for (size_t i = 0; i < optBackground.size(); ++i) optBackground[i] = new QRadioButton(QLatin1String(kinds[i]), this);
+    for (size_t i = 0; i < optBackground.size(); ++i)
+        optBackground[i] = new QRadioButton(QLatin1String(kinds[i]), this);
     optBackground[2]->setToolTip(
         QStringLiteral("Background will use series of PNG files from \\Skins\\InfoBarPNG1-4 Folder"));
     Picture0001 = new QLabel(this);
@@ -172,13 +174,14 @@ void frmEditRTFNews::build()
     auto* endPoint = new QHBoxLayout;
     endPoint->addWidget(new QLabel(QStringLiteral("End Point :"), this));
     endPoint->addWidget(lblEndPoint);
-    for (QWidget* w : std::initializer_list<QWidget*> { cmdClearEndPoint, UpDown[0], UpDown[1], UpDown[2], UpDown[3],
-             UpDown[4], UpDown[5], cmdSetEndPoint })
+    for (QWidget* w : std::initializer_list<QWidget*> { cmdClearEndPoint, UpDown[0], UpDown[1], UpDown[2],
+             UpDown[3], UpDown[4], UpDown[5], cmdSetEndPoint })
         endPoint->addWidget(w);
     grid->addLayout(endPoint, 4, 1, 1, 4);
     auto* place = new QGridLayout;
-    const std::pair<const char*, QLineEdit*> boxes[] = { { "Top :", txtTop }, { "Height :", txtHeight },
-        { "Speed :", txtSpeed }, { "Background Transparency : (1-255)", txtTransInfo }, { "RSS Feed URL:", txtURL } };
+    const std::pair<const char*, QLineEdit*> boxes[]
+        = { { "Top :", txtTop }, { "Height :", txtHeight }, { "Speed :", txtSpeed },
+              { "Background Transparency : (1-255)", txtTransInfo }, { "RSS Feed URL:", txtURL } };
     int row = 0;
     for (const auto& [caption, edit] : boxes) {
         place->addWidget(new QLabel(QLatin1String(caption), this), row, 0);
@@ -189,7 +192,8 @@ void frmEditRTFNews::build()
     grid->addLayout(place, 5, 1, 2, 2);
     auto* background = new QGridLayout;
     background->addWidget(new QLabel(QStringLiteral("Background :"), this), 0, 0);
-    for (int i = 0; i < 3; ++i) background->addWidget(optBackground[size_t(i)], 0, i + 1);
+    for (int i = 0; i < 3; ++i)
+        background->addWidget(optBackground[size_t(i)], 0, i + 1);
     background->addWidget(cmdBGCol, 1, 0);
     background->addWidget(Picture0001, 1, 1);
     background->addWidget(cmdBGColTo, 1, 2);
@@ -199,8 +203,8 @@ void frmEditRTFNews::build()
     grid->addWidget(PictureSave, 7, 0, 1, 5);
     grid->addWidget(lblStatus, 8, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*> { Command15, Command1, Command11, cmdDelete, Command12, Command14,
-             Command2 })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             Command15, Command1, Command11, cmdDelete, Command12, Command14, Command2 })
         buttons->addWidget(w);
     grid->addLayout(buttons, 8, 2, 1, 3);
 }
@@ -232,7 +236,8 @@ void frmEditRTFNews::connectHandlers()
     click(Command13, &frmEditRTFNews::Command13_Click);
     const int steps[] = { -600, 600, -100, 100, -10, 10 };
     for (size_t i = 0; i < UpDown.size(); ++i)
-        ErrorTrap::connect(UpDown[i], &QPushButton::clicked, this, trap, [this, step = steps[i]] { nudge(step); });
+        ErrorTrap::connect(
+            UpDown[i], &QPushButton::clicked, this, trap, [this, step = steps[i]] { nudge(step); });
     for (int i = 0; i < 3; ++i)
         ErrorTrap::connect(optBackground[size_t(i)], &QRadioButton::toggled, this, trap, [this, i](bool on) {
             if (on) Option_Click(i);
@@ -253,9 +258,11 @@ void frmEditRTFNews::Form_Load()
     if (App.EditionMovie || App.EditionLive) optBackground[2]->hide();
     savePicture = QImage(App.Resolution > 0 ? App.Resolution : 800, Picture1->height(), QImage::Format_RGB32);
     RichTextBox1->setBackColor(White);
-    for (const QString& name : FontNames.mid(0, qMax(0, int(FontCount)))) cmbFont->addItem(name);
+    for (const QString& name : FontNames.mid(0, qMax(0, int(FontCount))))
+        cmbFont->addItem(name);
     cmbFont->model()->sort(0);
-    if (const frmNewsRelevant* settings = Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName)))
+    if (const frmNewsRelevant* settings
+        = Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName)))
         if (settings->CurrRTF >= 1 && settings->CurrRTF <= 4) m_line = settings->CurrRTF;
 }
 
@@ -317,7 +324,8 @@ void frmEditRTFNews::File1_Click()
     try {
         loadMessage(name);
     } catch (...) {
-        SharedHelpers::ShowMessage(QStringLiteral("Invalid RSS file... Update RSS again or delete this file"));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Invalid RSS file... Update RSS again or delete this file"));
         cmdDelete->setEnabled(true);
         return;
     }
@@ -340,10 +348,11 @@ void frmEditRTFNews::loadMessage(const QString& name)
         if (!InfoLineMessage::readSingleLine(path, text)) return;
         txtUNICODE->setText(text);
         QString isUtf;
-        ProfileFile::getString(InfoLineMessage::fontFilePath(path), QStringLiteral("General"), QStringLiteral("IsUTF"), 8, &isUtf);
+        ProfileFile::getString(InfoLineMessage::fontFilePath(path), QStringLiteral("General"),
+            QStringLiteral("IsUTF"), 8, &isUtf);
         chkUnicode->setChecked(Vb::Val(isUtf) != 0);
-        InfoLineMessage::SingleLineFont font { txtUNICODE->font().family(), qint32(Vb::Val(lblutfcolor->text())),
-            Slider1->value(), txtUNICODE->font().bold() };
+        InfoLineMessage::SingleLineFont font { txtUNICODE->font().family(),
+            qint32(Vb::Val(lblutfcolor->text())), Slider1->value(), txtUNICODE->font().bold() };
         InfoLineMessage::readFont(path, font);
         QFont face = txtUNICODE->font();
         face.setFamily(font.name);
@@ -456,7 +465,8 @@ void frmEditRTFNews::Command9_Click()
 
 void frmEditRTFNews::Command8_Click()
 {
-    SharedHelpers::ShowBrowse(QStringLiteral("Select Graphic File"), QStringLiteral("*.jpg;*.bmp"), QStringLiteral("3"));
+    SharedHelpers::ShowBrowse(
+        QStringLiteral("Select Graphic File"), QStringLiteral("*.jpg;*.bmp"), QStringLiteral("3"));
 }
 
 // The picture goes in at the caret.
@@ -470,7 +480,8 @@ void frmEditRTFNews::CD3(const QString& path)
 void frmEditRTFNews::RTF_TO_PIC()
 {
     previewPicture = QImage(PreviewWidth, qMax(1, Picture1->height() - 1), QImage::Format_RGB32);
-    InfoLineBackground::RTF_TO_PIC(*RichTextBox1->document(), previewPicture, qint32(Vb::Val(lblBackColor->text())));
+    InfoLineBackground::RTF_TO_PIC(
+        *RichTextBox1->document(), previewPicture, qint32(Vb::Val(lblBackColor->text())));
     picRTFPreview->setPixmap(QPixmap::fromImage(previewPicture));
     picRTFPreview->resize(previewPicture.size());
 }
@@ -567,8 +578,8 @@ void frmEditRTFNews::save()
         if (chkUnicode->isChecked()) {
             const QString single = QString(path).replace(QStringLiteral(".RTF"), QStringLiteral(".UTF"));
             InfoLineMessage::writeSingleLine(single, txtUNICODE->text(),
-                { txtUNICODE->font().family(), qint32(Vb::Val(lblutfcolor->text())), txtUNICODE->font().pointSize(),
-                    txtUNICODE->font().bold() });
+                { txtUNICODE->font().family(), qint32(Vb::Val(lblutfcolor->text())),
+                    txtUNICODE->font().pointSize(), txtUNICODE->font().bold() });
         } else {
             NewsTextFiles::writeWhole(path, RichText::toRtf(*RichTextBox1->document()));
         }
@@ -601,7 +612,8 @@ void frmEditRTFNews::Command13_Click()
             SharedHelpers::ShowMessage(QStringLiteral("The feed could not be read: ") + reply.error);
             return;
         }
-        const QStringList titles = RssHeadlines::titlesOf(reply.body, RssHeadlines::charsetOf(reply.contentType));
+        const QStringList titles
+            = RssHeadlines::titlesOf(reply.body, RssHeadlines::charsetOf(reply.contentType));
         if (titles.isEmpty()) {
             SharedHelpers::ShowMessage(QStringLiteral("The feed holds no headlines"));
             return;
@@ -614,8 +626,8 @@ void frmEditRTFNews::Command13_Click()
 
 void frmEditRTFNews::Command11_Click()
 {
-    SharedHelpers::ShowInputBox(
-        QStringLiteral("File Name"), QStringLiteral("Enter the File Name to save as :"), QStringLiteral("FN"));
+    SharedHelpers::ShowInputBox(QStringLiteral("File Name"),
+        QStringLiteral("Enter the File Name to save as :"), QStringLiteral("FN"));
 }
 
 void frmEditRTFNews::SaveFilex(const QString& name)
@@ -664,7 +676,8 @@ frmMakeInfoLine::frmMakeInfoLine()
     layout->addWidget(txtName, 0, 1, 1, 2);
     layout->addWidget(Command1, 1, 1);
     layout->addWidget(Command2, 1, 2);
-    ErrorTrap::connect(Command1, &QPushButton::clicked, this, QStringLiteral("New message"), [this] { Command1_Click(); });
+    ErrorTrap::connect(
+        Command1, &QPushButton::clicked, this, QStringLiteral("New message"), [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
     ErrorTrap::connect(chkUnicode, &QCheckBox::toggled, this, QStringLiteral("New message"), [this](bool on) {
         if (auto* editor = Forms::find<frmEditRTFNews>(QLatin1String(frmEditRTFNews::WindowName)))

@@ -3,7 +3,6 @@
 #include "BarTimingRequest.h"
 #include "NewsOverlaySettings.h"
 #include "NewsTextFiles.h"
-#include "frmEditNotepad.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -11,6 +10,7 @@
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/frmPlay.h"
+#include "frmEditNotepad.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/FlashTemplates.h"
@@ -99,7 +99,8 @@ void frmNewsRelevant::build()
     txtBNMarginLeft = box(this);
     txtTextIn = box(this);
     txtTextOut = box(this);
-    for (QLineEdit* hidden : { txtBNMarginTop, txtBNMarginLeft, txtTextIn, txtTextOut }) hidden->hide();
+    for (QLineEdit* hidden : { txtBNMarginTop, txtBNMarginLeft, txtTextIn, txtTextOut })
+        hidden->hide();
 
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
@@ -121,17 +122,24 @@ void frmNewsRelevant::build()
         ErrorTrap::connect(optSample[size_t(i)], &QRadioButton::toggled, this, trap, [this, i](bool on) {
             if (on) optSample_Click(i);
         });
-        ErrorTrap::connect(chkInfoLine[size_t(i)], &QCheckBox::toggled, this, trap, [this, i] { chkInfoLine_Click(i); });
-        ErrorTrap::connect(cmdEditLine[size_t(i)], &QPushButton::clicked, this, trap, [this, i] { cmdEditLine_Click(i); });
-        ErrorTrap::connect(cmdShowFlap[size_t(i)], &QPushButton::clicked, this, trap, [this, i] { cmdShowFlap_Click(i); });
+        ErrorTrap::connect(
+            chkInfoLine[size_t(i)], &QCheckBox::toggled, this, trap, [this, i] { chkInfoLine_Click(i); });
+        ErrorTrap::connect(
+            cmdEditLine[size_t(i)], &QPushButton::clicked, this, trap, [this, i] { cmdEditLine_Click(i); });
+        ErrorTrap::connect(
+            cmdShowFlap[size_t(i)], &QPushButton::clicked, this, trap, [this, i] { cmdShowFlap_Click(i); });
     }
     ErrorTrap::connect(txtSwfW, &QLineEdit::textChanged, this, trap, [this] { txtSwfW_Change(); });
     ErrorTrap::connect(txtSwfH, &QLineEdit::textChanged, this, trap, [this] { txtSwfH_Change(); });
-    ErrorTrap::connect(cmdEditBreakingNews, &QPushButton::clicked, this, trap, [this] { cmdEditBreakingNews_Click(); });
-    ErrorTrap::connect(cmdEditCaptions, &QPushButton::clicked, this, trap, [this] { cmdEditCaptions_Click(); });
+    ErrorTrap::connect(
+        cmdEditBreakingNews, &QPushButton::clicked, this, trap, [this] { cmdEditBreakingNews_Click(); });
+    ErrorTrap::connect(
+        cmdEditCaptions, &QPushButton::clicked, this, trap, [this] { cmdEditCaptions_Click(); });
     ErrorTrap::connect(cmdEditWeather, &QPushButton::clicked, this, trap, [this] { cmdEditWeather_Click(); });
-    ErrorTrap::connect(cmdRefreshLines, &QPushButton::clicked, this, trap, [this] { cmdRefreshLines_Click(); });
-    ErrorTrap::connect(cmbFont[4], &QComboBox::currentTextChanged, this, trap, [this] { cmbFlapFont_Change(); });
+    ErrorTrap::connect(
+        cmdRefreshLines, &QPushButton::clicked, this, trap, [this] { cmdRefreshLines_Click(); });
+    ErrorTrap::connect(
+        cmbFont[4], &QComboBox::currentTextChanged, this, trap, [this] { cmbFlapFont_Change(); });
 }
 
 QWidget* frmNewsRelevant::buildBreakingNewsPage()
@@ -168,8 +176,10 @@ QWidget* frmNewsRelevant::buildBreakingNewsPage()
     txtSwfW = box(page);
     txtSwfH = box(page);
     cmdEditBreakingNews = new QPushButton(QStringLiteral("Edit Text"), page);
-    for (size_t i = 0; i < cmbFont.size(); ++i) cmbFont[i] = fontBox(page);
-    for (size_t i = 0; i < txtEmSize.size(); ++i) txtEmSize[i] = box(page);
+    for (size_t i = 0; i < cmbFont.size(); ++i)
+        cmbFont[i] = fontBox(page);
+    for (size_t i = 0; i < txtEmSize.size(); ++i)
+        txtEmSize[i] = box(page);
     chkDNDText = new QCheckBox(QStringLiteral("Do Not Display Text Messages"), page);
 
     grid->addWidget(new QLabel(QStringLiteral("Breaking News and Captions"), page), 0, 0, 1, 4);
@@ -287,12 +297,14 @@ void frmNewsRelevant::Form_Load()
     const QString skip = QStringLiteral("NEWSREL");
     ErrorTrap::ignore(skip, [&] {
         if (!s.BnewsSWF.isEmpty() && !sampleOf(s.BnewsSWF) && !WinPath::fileExists(s.BnewsSWF))
-            SharedHelpers::ShowMessage(QStringLiteral("Breaking News PNG Files are missing... select some other PNG"));
+            SharedHelpers::ShowMessage(
+                QStringLiteral("Breaking News PNG Files are missing... select some other PNG"));
     });
     ErrorTrap::ignore(skip, [&] { showAnimation(); });
     ErrorTrap::ignore(skip, [&] {
         const qint16 shows[] = { s.InfoLine1show, s.InfoLine2show, s.InfoLine3show, s.InfoLine4show };
-        for (size_t i = 0; i < 4; ++i) chkInfoLine[i]->setChecked(shows[i] != 0);
+        for (size_t i = 0; i < 4; ++i)
+            chkInfoLine[i]->setChecked(shows[i] != 0);
         chkBnewsAutoStart->setChecked(s.BnewsAutoStart != 0);
         chkWeatherOnStartup->setChecked(s.WeatherOnStartup != 0);
         txtWeatherAlpha->setText(QString::number(s.WeatherAlpha));
@@ -311,7 +323,8 @@ void frmNewsRelevant::Form_Load()
         const QStringList fonts = FontNames.mid(0, qMax(0, int(FontCount)));
         for (QComboBox* fonts_box : cmbFont) {
             const QString typed = fonts_box->currentText();
-            for (const QString& name : fonts) fonts_box->addItem(name);
+            for (const QString& name : fonts)
+                fonts_box->addItem(name);
             fonts_box->model()->sort(0);
             fonts_box->setEditText(typed);
         }
@@ -346,7 +359,8 @@ void frmNewsRelevant::showAnimation()
 void frmNewsRelevant::hideFlashControls()
 {
     shockPreview->hide();
-    for (FlashMovie* sample : shockSample) sample->hide();
+    for (FlashMovie* sample : shockSample)
+        sample->hide();
 }
 
 void frmNewsRelevant::optSample_Click(int index)
@@ -396,8 +410,8 @@ void frmNewsRelevant::cmdUsePNG_Click()
 {
     const QString file = lblSwfName->text();
     if (file.isEmpty() || !WinPath::fileExists(file)) {
-        SharedHelpers::ShowBrowse(
-            QStringLiteral("Select Breaking News PNG/TGA"), QStringLiteral("*.png;*.tga"), QStringLiteral("4"));
+        SharedHelpers::ShowBrowse(QStringLiteral("Select Breaking News PNG/TGA"),
+            QStringLiteral("*.png;*.tga"), QStringLiteral("4"));
         return;
     }
     BarPreview::open(breakingNewsBarRequest());
@@ -405,8 +419,9 @@ void frmNewsRelevant::cmdUsePNG_Click()
 
 BarTimingRequest frmNewsRelevant::breakingNewsBarRequest() const
 {
-    return { QStringLiteral("BREAKING"), txtBNMarginTop->text(), txtBNMarginLeft->text(), fontText(cmbFont[2]),
-        txtEmSize[2]->text(), txtTextIn->text(), txtTextOut->text(), lblSwfName->text() };
+    return { QStringLiteral("BREAKING"), txtBNMarginTop->text(), txtBNMarginLeft->text(),
+        fontText(cmbFont[2]), txtEmSize[2]->text(), txtTextIn->text(), txtTextOut->text(),
+        lblSwfName->text() };
 }
 
 void frmNewsRelevant::cmdSave_Click()
@@ -418,7 +433,8 @@ void frmNewsRelevant::cmdSave_Click()
         SharedHelpers::ShowMessage(QStringLiteral("Text Out Time cannot be less than In Time"));
         return;
     }
-    for (size_t i = 0; i < 4; ++i) edit.infoLineShow[i] = chkInfoLine[i]->isChecked();
+    for (size_t i = 0; i < 4; ++i)
+        edit.infoLineShow[i] = chkInfoLine[i]->isChecked();
     edit.breakingNewsAutoStart = chkBnewsAutoStart->isChecked();
     edit.bnSize = txtEmSize[2]->text();
     edit.capFontSize = txtEmSize[3]->text();
@@ -471,7 +487,8 @@ void frmNewsRelevant::cmdEditBreakingNews_Click()
     try {
         NewsTextFiles::createBreakingNewsIfMissing();
         QStringList lines = TextFile::readLines(NewsTextFiles::breakingNewsPath());
-        while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
+        while (!lines.isEmpty() && lines.first().isEmpty())
+            lines.removeFirst();
         editor.Text1->setPlainText(lines.join(u'\n'));
         editor.Label3->show();
         editor.Label4->show();
@@ -497,16 +514,21 @@ void frmNewsRelevant::cmdEditCaptions_Click()
 {
     frmEditNotepad& editor = notepad(NewsTextFiles::captionsPath(), cmbFont[3], txtEmSize[3], 8010);
     editor.editingCaptions = true;
-    for (QLineEdit* direct : { editor.txtDirectName, editor.txtDirectDes }) direct->setFont(editor.Text1->font());
+    for (QLineEdit* direct : { editor.txtDirectName, editor.txtDirectDes })
+        direct->setFont(editor.Text1->font());
     ReadCaptionRows();
     QStringList lines;
-    for (size_t i = 0; i < 10; ++i) lines << NewsTextFiles::captionLine(CaptionRows[i]);
+    for (size_t i = 0; i < 10; ++i)
+        lines << NewsTextFiles::captionLine(CaptionRows[i]);
     editor.Text1->setPlainText(lines.join(u'\n'));
     editor.show();
     editor.raise();
 }
 
-void frmNewsRelevant::cmdEditWeather_Click() { Forms::show(QStringLiteral("frmWeather"), QStringLiteral("Weather")); }
+void frmNewsRelevant::cmdEditWeather_Click()
+{
+    Forms::show(QStringLiteral("frmWeather"), QStringLiteral("Weather"));
+}
 
 void frmNewsRelevant::cmbFlapFont_Change()
 {
@@ -541,8 +563,8 @@ void frmNewsRelevant::checkNewsLineFonts()
     const QString colours[] = { s.MsgCol1, s.MsgCol2 };
     for (size_t i = 0; i < 2; ++i) {
         const QString font = s.MsgFont[i];
-        const bool known = FontCount <= 0
-            || FontNames.mid(0, int(FontCount)).contains(font, Qt::CaseInsensitive);
+        const bool known
+            = FontCount <= 0 || FontNames.mid(0, int(FontCount)).contains(font, Qt::CaseInsensitive);
         if (!known) {
             SharedHelpers::ShowMessage(QStringLiteral("The font ") + font
                 + QStringLiteral(" you had selected for Emergency Message is not available on the PC\r\n")

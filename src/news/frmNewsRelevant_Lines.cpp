@@ -30,12 +30,14 @@ void pauseStep()
 void frmNewsRelevant::chkInfoLine_Click(int index)
 {
     const int line = index + 1;
-    const QStringList files
-        = InfoLineMessage::namesIn(InfoLineMessage::folderOf(line), QLatin1String(InfoLineMessage::EditorPattern));
+    const QStringList files = InfoLineMessage::namesIn(
+        InfoLineMessage::folderOf(line), QLatin1String(InfoLineMessage::EditorPattern));
     if (!m_loaded) return;
     QCheckBox* check = chkInfoLine[size_t(index)];
     if (check->isChecked() && files.isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Cannot enable InfoLine - %1\r\nType in the message, Save and try again").arg(line));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Cannot enable InfoLine - %1\r\nType in the message, Save and try again")
+                .arg(line));
         check->setChecked(false); // runs this again as a switch-off
         return;
     }

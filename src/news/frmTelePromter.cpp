@@ -29,8 +29,8 @@ constexpr int Twips = 15;
 constexpr int ScreenStepTwips = 15360;
 constexpr int ManualStep = 100;
 const char* const Fonts[] = { "Arial", "Kruti Dev 060", "GujratiLys 070" };
-constexpr FlashTemplate Movies[] = { FlashTemplate::PrompterEnglish, FlashTemplate::PrompterHindi,
-    FlashTemplate::PrompterGujarati };
+constexpr FlashTemplate Movies[]
+    = { FlashTemplate::PrompterEnglish, FlashTemplate::PrompterHindi, FlashTemplate::PrompterGujarati };
 
 QString scriptFolder() { return App.DataFolder + QStringLiteral("\\NewsText"); }
 
@@ -52,7 +52,8 @@ frmMirror::frmMirror()
     }
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
-    ErrorTrap::connect(Timer1, &QTimer::timeout, this, QStringLiteral("Prompter"), [this] { Timer1_Timer(); });
+    ErrorTrap::connect(
+        Timer1, &QTimer::timeout, this, QStringLiteral("Prompter"), [this] { Timer1_Timer(); });
 }
 
 void frmMirror::Form_Load()
@@ -115,12 +116,14 @@ frmTelePromter::frmTelePromter()
     grid->addWidget(Text1, 0, 1, 8, 3);
     grid->addWidget(new QLabel(QStringLiteral("Select Language"), this), 0, 4);
     grid->addWidget(Combo1, 1, 4);
-    for (int i = 0; i < 3; ++i) grid->addWidget(chkOutOption[size_t(i)], 2 + i, 4);
+    for (int i = 0; i < 3; ++i)
+        grid->addWidget(chkOutOption[size_t(i)], 2 + i, 4);
     grid->addWidget(new QLabel(QStringLiteral("Auto Scroll"), this), 5, 4);
     grid->addWidget(Slider1, 6, 4);
     grid->addWidget(Label3, 6, 5);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : { cmdStart, cmdStop, cmdDown, cmdUP, cmdSend, cmdCancel }) buttons->addWidget(b);
+    for (QPushButton* b : { cmdStart, cmdStop, cmdDown, cmdUP, cmdSend, cmdCancel })
+        buttons->addWidget(b);
     grid->addLayout(buttons, 8, 0, 1, 6);
 
     const QString trap = QStringLiteral("Error in teleprompter");
@@ -146,7 +149,8 @@ void frmTelePromter::Form_Load()
 {
     Command1_Click();
     Combo1->clear();
-    Combo1->addItems({ QStringLiteral("English"), QStringLiteral("Hindi/Marathi"), QStringLiteral("Gujrati") });
+    Combo1->addItems(
+        { QStringLiteral("English"), QStringLiteral("Hindi/Marathi"), QStringLiteral("Gujrati") });
     Combo1->setCurrentIndex(0);
     frmMirror& output = mirror();
     output.shockselect = 0;
@@ -160,7 +164,8 @@ void frmTelePromter::Command1_Click()
     File1->clear();
     ErrorTrap::ignore(QStringLiteral("PROMPTER"), [this] {
         QDir folder(WinPath::toLocal(scriptFolder()));
-        File1->addItems(folder.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        File1->addItems(
+            folder.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
     });
 }
 
@@ -170,7 +175,8 @@ void frmTelePromter::File1_Click()
 {
     if (!File1->currentItem()) return;
     QStringList lines = TextFile::readLines(scriptFolder() + u'\\' + File1->currentItem()->text());
-    while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+        lines.removeFirst();
     Text1->setPlainText(lines.join(u'\n'));
 }
 

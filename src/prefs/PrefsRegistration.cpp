@@ -53,7 +53,8 @@ void registerPrefsAtStartUp()
             return;
         }
         auto* news = Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName));
-        BarTimingRequest request = news && mode == u"BREAKING" ? news->breakingNewsBarRequest() : BarTimingRequest {};
+        BarTimingRequest request
+            = news && mode == u"BREAKING" ? news->breakingNewsBarRequest() : BarTimingRequest {};
         request.mode = mode;
         request.frameFile = path;
         BarPreview::open(request);

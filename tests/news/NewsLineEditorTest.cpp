@@ -79,8 +79,10 @@ TEST_F(NewsLineEditorTest, ANewMessageNeedsAnEndPointThenSavesWithItsFileAndKeys
     EXPECT_FALSE(exists("pelr.ini"));
 
     e.cmdClearEndPoint->click();
-    for (int i = 0; i < 3; ++i) e.UpDown[0]->click();
-    for (int i = 0; i < 2; ++i) e.UpDown[5]->click();
+    for (int i = 0; i < 3; ++i)
+        e.UpDown[0]->click();
+    for (int i = 0; i < 2; ++i)
+        e.UpDown[5]->click();
     e.cmdSetEndPoint->click();
     EXPECT_EQ(e.lblEndPoint->text(), "-1780");
     e.txtTransInfo->setText("0");
@@ -218,7 +220,8 @@ TEST(InfoLineBackgroundTest, GradientRowsStepFromTheFirstColourTowardsTheSecond)
     QImage picture(3, 4, QImage::Format_RGB32);
     InfoLineBackground::DrawGradient(picture, 0, 0xFFFFFF);
     const int greys[] = { 0, 64, 128, 191 };
-    for (int y = 0; y < 4; ++y) EXPECT_EQ(picture.pixelColor(2, y), QColor(greys[y], greys[y], greys[y])) << y;
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(picture.pixelColor(2, y), QColor(greys[y], greys[y], greys[y])) << y;
     QImage empty(3, 0, QImage::Format_RGB32);
     InfoLineBackground::DrawGradient(empty, 0xFF, 0); // nothing to paint, and no fault
     const auto c = InfoLineBackground::SplitRGB(0xFF800A);

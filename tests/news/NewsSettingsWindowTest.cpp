@@ -4,13 +4,12 @@
 #include "platform/SharedHelpers.h"
 #include "ui/SharedFields.h"
 
-#include <QCoreApplication>
-#include <QPushButton>
-
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -20,7 +19,8 @@ const QString Ini = "C:/Pellior3/pelr.ini";
 
 class NewsSettingsWindowTest : public OnAirFixture {
 protected:
-    NewsSettingsWindowTest() { 
+    NewsSettingsWindowTest()
+    {
         FontNames = QStringList { "Arial", "Liberation Sans" };
         FontCount = 2;
     }
@@ -46,7 +46,8 @@ protected:
     QString key(const char* name) const
     {
         for (const QByteArray& line : ini().split('\n'))
-            if (line.startsWith(QByteArray(name) + '=')) return QString::fromLatin1(line.mid(line.indexOf('=') + 1)).trimmed();
+            if (line.startsWith(QByteArray(name) + '='))
+                return QString::fromLatin1(line.mid(line.indexOf('=') + 1)).trimmed();
         return "<absent>";
     }
 };
@@ -79,7 +80,8 @@ TEST_F(NewsSettingsWindowTest, AMissingAnimationIsReportedOnceAndSavedUnchanged)
 {
     Settings.news.BnewsSWF = "C:\\Pellior3\\skins\\gone\\bar001.png";
     frmNewsRelevant& w = open();
-    EXPECT_EQ(MessageSink::shown(), QStringList { "Breaking News PNG Files are missing... select some other PNG" });
+    EXPECT_EQ(
+        MessageSink::shown(), QStringList { "Breaking News PNG Files are missing... select some other PNG" });
     EXPECT_EQ(w.lblSwfName->text(), Settings.news.BnewsSWF);
     w.cmdSave->click();
     EXPECT_EQ(key("BnewsSWF"), "C:\\Pellior3\\skins\\gone\\bar001.png");
@@ -168,14 +170,17 @@ TEST_F(NewsSettingsWindowTest, AnEmptyLineCannotBeSwitchedOnAndItsLayersEndHidde
     frmNewsRelevant& w = open();
     w.chkInfoLine[1]->setChecked(true);
 
-    EXPECT_EQ(MessageSink::shown().last(), "Cannot enable InfoLine - 2\r\nType in the message, Save and try again");
+    EXPECT_EQ(
+        MessageSink::shown().last(), "Cannot enable InfoLine - 2\r\nType in the message, Save and try again");
     EXPECT_FALSE(w.chkInfoLine[1]->isChecked());
     EXPECT_EQ(Settings.news.InfoLine2show, 0);
     const OverlayLayerTable& t = overlayLayerTable();
     const int text = t.layer(t.InfoLineText[1]), background = t.layer(t.InfoLineBackground[1]);
     QStringList expected;
-    for (int a = 255; a > 0; a -= 10) expected << QString("SetLayerAlpha(%1, %2)").arg(text).arg(a);
-    for (int a = 100; a >= 0; a -= 10) expected << QString("SetLayerAlpha(%1, %2)").arg(background).arg(a);
+    for (int a = 255; a > 0; a -= 10)
+        expected << QString("SetLayerAlpha(%1, %2)").arg(text).arg(a);
+    for (int a = 100; a >= 0; a -= 10)
+        expected << QString("SetLayerAlpha(%1, %2)").arg(background).arg(a);
     expected << QString("SetLayerAlpha(%1, 0)").arg(text) << QString("SetLayerAlpha(%1, 0)").arg(background);
     QStringList alphas;
     for (const QString& call : cadmer->takeCalls())
@@ -198,7 +203,8 @@ TEST_F(NewsSettingsWindowTest, SwitchesActOnlyWhileTheOutputIsOpen)
 {
     frmNewsRelevant& w = open();
     w.chkInfoLine[2]->setChecked(true);
-    EXPECT_EQ(MessageSink::shown().last(), "Cannot enable InfoLine - 3\r\nType in the message, Save and try again");
+    EXPECT_EQ(
+        MessageSink::shown().last(), "Cannot enable InfoLine - 3\r\nType in the message, Save and try again");
     write("Info3/a.rtf", "{\\rtf1 x}");
     w.chkInfoLine[2]->setChecked(true);
     EXPECT_EQ(Settings.news.InfoLine3show, 0);

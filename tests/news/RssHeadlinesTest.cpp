@@ -1,7 +1,8 @@
+#include "news/RssHeadlines.h"
+
 #include "NewsFixture.h"
 #include "core/Forms.h"
 #include "news/NewsRegistration.h"
-#include "news/RssHeadlines.h"
 #include "news/frmEditRTFNews.h"
 #include "news/frmNewsRelevant.h"
 #include "ui/SharedFields.h"
@@ -41,7 +42,8 @@ public:
     void answer(const QByteArray& contentType, const QByteArray& body, int status = 200)
     {
         reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + contentType
-            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
+            + body;
     }
 
     QTcpServer server;
@@ -87,7 +89,8 @@ protected:
 TEST_F(RssHeadlinesTest, TheRequestCarriesTheFeedAsOneEncodedValueAndRefusesUnsafeAddresses)
 {
     QString error;
-    const QUrl url = RssHeadlines::requestUrl("https://relay.example", "https://x.example/a?b=1&id=7 z", &error);
+    const QUrl url
+        = RssHeadlines::requestUrl("https://relay.example", "https://x.example/a?b=1&id=7 z", &error);
     EXPECT_EQ(url.path(), "/software-rss/index.asp");
     const QUrlQuery query(url);
     EXPECT_EQ(query.queryItemValue("url", QUrl::FullyDecoded), "https://x.example/a?b=1&id=7 z");
@@ -99,8 +102,10 @@ TEST_F(RssHeadlinesTest, TheRequestCarriesTheFeedAsOneEncodedValueAndRefusesUnsa
         const char* feed;
         const char* error;
     } refused[] = {
-        { "https://relay.example", "ftp://x.example/f", "The feed address must begin with http:// or https://" },
-        { "https://relay.example", "file:///etc/passwd", "The feed address must begin with http:// or https://" },
+        { "https://relay.example", "ftp://x.example/f",
+            "The feed address must begin with http:// or https://" },
+        { "https://relay.example", "file:///etc/passwd",
+            "The feed address must begin with http:// or https://" },
         { "", "https://x.example/f", "no relay set" },
         { "http://relay.example", "https://x.example/f", "The relay address must be an https address" },
     };
@@ -123,11 +128,13 @@ TEST_F(RssHeadlinesTest, TitlesComeFromElementsOrFromTitleLinesInAnyCharacterSet
     EXPECT_EQ(RssHeadlines::titlesOf(xml, "utf-8"), (QStringList { "Feed", "Caf\u00e9 & co", "Rain today" }));
 
     // Not well-formed, Latin-1 with LF line ends and capital tags.
-    const QByteArray latin = "<rss>\n<TITLE>Se\xF1or\t news</TITLE>\r\n<title><![CDATA[Two]]></title>\n<broken";
+    const QByteArray latin
+        = "<rss>\n<TITLE>Se\xF1or\t news</TITLE>\r\n<title><![CDATA[Two]]></title>\n<broken";
     EXPECT_EQ(RssHeadlines::titlesOf(latin, "iso-8859-1"), (QStringList { "Se\u00f1or news", "Two" }));
 
     QByteArray many = "<rss>";
-    for (int i = 0; i < 150; ++i) many += "<title>t" + QByteArray::number(i) + "</title>";
+    for (int i = 0; i < 150; ++i)
+        many += "<title>t" + QByteArray::number(i) + "</title>";
     many += "</rss>";
     const QStringList capped = RssHeadlines::titlesOf(many, "utf-8");
     ASSERT_EQ(capped.size(), 100);
@@ -153,10 +160,13 @@ TEST_F(RssHeadlinesTest, UpdateReplacesTheHeadlinesOnlyWhenTitlesArrive)
     EXPECT_EQ(MessageSink::shown().last(), "The feed holds no headlines");
     EXPECT_EQ(rssFiles().size(), 2);
 
-    relay.answer("text/xml; charset=utf-8", "<rss><channel><title>Daily</title><item><title>Caf\xC3\xA9</title></item></channel></rss>");
+    relay.answer("text/xml; charset=utf-8",
+        "<rss><channel><title>Daily</title><item><title>Caf\xC3\xA9</title></item></channel></rss>");
     update(e);
     EXPECT_EQ(rssFiles(), (QStringList { "NEWS0000.rss", "NEWS0001.rss" }));
-    EXPECT_EQ(read("Info1/NEWS0001.rss"), "\xEF\xBB\xBF" "Caf\xC3\xA9\n");
+    EXPECT_EQ(read("Info1/NEWS0001.rss"),
+        "\xEF\xBB\xBF"
+        "Caf\xC3\xA9\n");
     EXPECT_FALSE(exists("Info1/old.txt"));
     EXPECT_TRUE(exists("Info1/A.RTF"));
     EXPECT_EQ(e.File1->count(), 3);
@@ -164,7 +174,8 @@ TEST_F(RssHeadlinesTest, UpdateReplacesTheHeadlinesOnlyWhenTitlesArrive)
     ASSERT_EQ(relay.requests.size(), 3);
     const QUrl seen("http://relay" + relay.requests.last().section(' ', 1, 1));
     EXPECT_EQ(seen.path(), "/software-rss/index.asp");
-    EXPECT_EQ(QUrlQuery(seen).queryItemValue("url", QUrl::FullyDecoded), "https://feeds.example/news?x=1&y=2");
+    EXPECT_EQ(
+        QUrlQuery(seen).queryItemValue("url", QUrl::FullyDecoded), "https://feeds.example/news?x=1&y=2");
     EXPECT_EQ(QUrlQuery(seen).queryItemValue("id"), "2");
 }
 

@@ -32,7 +32,10 @@ protected:
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    frmNewsRelevant& settings() { return *qobject_cast<frmNewsRelevant*>(Forms::show(frmNewsRelevant::WindowName)); }
+    frmNewsRelevant& settings()
+    {
+        return *qobject_cast<frmNewsRelevant*>(Forms::show(frmNewsRelevant::WindowName));
+    }
     frmEditNotepad& editor() { return *Forms::find<frmEditNotepad>(frmEditNotepad::WindowName); }
 };
 
@@ -83,7 +86,9 @@ TEST_F(TextListEditorTest, CaptionsKeepTheirCommasAndTheRowsAfterTheTenth)
 
 TEST_F(TextListEditorTest, TheStripShowsTheCaptionOfTheButtonPressedOnlyOnAir)
 {
-    write("captions.txt", "a,Ann,Mayor\r\nb,Bob,Host\r\nc,Cy,Chef\r\nd,D,E\r\ne,E,F\r\nf,F,G\r\ng,G,H\r\nh,H,I\r\ni,Ivy,Judge\r\n");
+    write("captions.txt",
+        "a,Ann,Mayor\r\nb,Bob,Host\r\nc,Cy,Chef\r\nd,D,E\r\ne,E,F\r\nf,F,G\r\ng,G,H\r\nh,H,I\r\ni,Ivy,"
+        "Judge\r\n");
     load();
     settings().cmdEditCaptions->click();
     frmEditNotepad& off = editor();
