@@ -111,6 +111,7 @@ const SettingRow rows[] = {
     { 124, "capFont", 40, Text, &S.capFont, custom(fontName) },
     { 125, "capfontSize", 4, Number, &S.capfontSize, zeroTo(15) },
     { 128, "CaptionScrollSpeed", 4, Number, &S.CaptionScrollSpeed, zeroTo(10) },
+    { 187, "RssRelayAddress", PathBuffer, Text, &S.RssRelayAddress },
 };
 
 }

@@ -37,4 +37,5 @@ struct NewsSettings {
     QString Sep1, Sep2;
     qint16 EmergencySize[3] = {};
     qint16 CaptionScrollSpeed = 0;
+    QString RssRelayAddress; // scheme and host of the feed relay; empty: none set
 };

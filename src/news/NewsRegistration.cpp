@@ -3,12 +3,38 @@
 #include "BreakingNews.h"
 #include "FlashNewsLines.h"
 #include "NewsLines.h"
+#include "core/Forms.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/frmPlay.h"
+#include "frmEditNotepad.h"
+#include "frmEditRTFNews.h"
+#include "frmNewsRelevant.h"
+#include "frmTelePromter.h"
 #include "overlays/LayerEvents.h"
+#include "platform/SharedHelpers.h"
+#include "ui/frmColorPicker.h"
 
 namespace {
+
+frmNewsRelevant* newsSettings()
+{
+    return Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName));
+}
+
+template <class Window> void registerWindow(const char* name)
+{
+    Forms::registerWindow(QLatin1String(name), [] {
+        auto* window = new Window;
+        window->Form_Load();
+        return window;
+    });
+}
+
+frmEditRTFNews* messageEditor()
+{
+    return Forms::find<frmEditRTFNews>(QLatin1String(frmEditRTFNews::WindowName));
+}
 
 NewsLines* lines() { return NewsLines::of(frmPlay::loaded()); }
 BreakingNews* breaking() { return BreakingNews::of(frmPlay::loaded()); }
@@ -69,6 +95,27 @@ public:
 
 void registerNewsAtStartUp()
 {
+    registerWindow<frmNewsRelevant>(frmNewsRelevant::WindowName);
+    registerWindow<frmEditRTFNews>(frmEditRTFNews::WindowName);
+    registerWindow<frmEditNotepad>(frmEditNotepad::WindowName);
+    registerWindow<frmTelePromter>(frmTelePromter::WindowName);
+    registerWindow<frmMirror>(frmMirror::WindowName);
+    registerWindow<frmMakeInfoLine>(frmMakeInfoLine::WindowName);
+    ReplyRoutes::setInput(QStringLiteral("FN"), [](QString& name) {
+        if (frmEditRTFNews* editor = messageEditor()) editor->SaveFilex(name);
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("3"), [](QString& path) {
+        if (frmEditRTFNews* editor = messageEditor()) editor->CD3(path);
+    });
+    ColorPickRequest::setModeCall(QStringLiteral("BGCOLOR"), [] {
+        if (frmEditRTFNews* editor = messageEditor()) editor->RefreshSamples();
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("4"), [](QString& path) {
+        if (frmNewsRelevant* settings = newsSettings()) settings->CD4(path);
+    });
+    ReplyRoutes::setBrowse(QStringLiteral("6"), [](QString& path) {
+        if (frmNewsRelevant* settings = newsSettings()) settings->CD6(path);
+    });
     Links::install<NewsLink>(std::make_unique<NewsOnAir>());
     LayerEvents::setPassEnded(QStringLiteral("news lines"), [](int layer) {
         NewsLines* l = lines();

@@ -5,10 +5,13 @@
 #include "frmShowPNG.h"
 #include "frmShowSWF.h"
 #include "frmViewFLC.h"
+#include "news/BarTimingRequest.h"
+#include "news/frmNewsRelevant.h"
 #include "platform/SharedHelpers.h"
 #include "ui/frmBrowse.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -40,11 +43,28 @@ void registerPrefsAtStartUp()
             settings->ShowBarPreview(mode);
             return;
         }
+        auto* news = Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName));
+        BarTimingRequest request
+            = news && mode == u"BREAKING" ? news->breakingNewsBarRequest() : BarTimingRequest {};
+        request.mode = mode;
+        request.frameFile = path;
+        BarPreview::open(request);
+    });
+    // The preview with the text's place, font and seconds its opener hands over.
+    BarPreview::setOpener([](const BarTimingRequest& request) {
         auto* preview = Forms::load<frmShowPNG>(QStringLiteral("frmShowPNG"));
         if (!preview) return;
-        preview->lblMode->setText(mode);
-        preview->lblPNGFile->setText(path);
-        preview->showTimingFor(mode);
+        preview->lblMode->setText(request.mode);
+        preview->lblPNGFile->setText(request.frameFile);
+        if (request.mode == u"BREAKING") {
+            preview->lbltop->setText(request.textTop);
+            preview->lblLeft->setText(request.textLeft);
+            preview->lblFontName->setText(request.fontName);
+            preview->lblFontSize->setText(request.fontSize);
+            preview->txtNowIn->setText(request.inSeconds);
+            preview->txtNowOut->setText(request.outSeconds);
+        }
+        preview->showTimingFor(request.mode);
         preview->show();
         preview->raise();
     });

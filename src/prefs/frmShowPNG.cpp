@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "frmPref.h"
+#include "news/frmNewsRelevant.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
@@ -129,9 +130,19 @@ void frmShowPNG::Command6_Click()
 
 void frmShowPNG::cmdOK_Click()
 {
+    const QString mode = lblMode->text();
+    if (mode == u"BREAKING") {
+        if (auto* news = Forms::find<frmNewsRelevant>(QLatin1String(frmNewsRelevant::WindowName))) {
+            news->txtBNMarginTop->setText(lbltop->text());
+            news->txtBNMarginLeft->setText(lblLeft->text());
+            news->txtTextIn->setText(txtNowIn->text());
+            news->txtTextOut->setText(txtNowOut->text());
+            news->CD4(lblPNGFile->text());
+        }
+        return;
+    }
     auto* settings = Forms::find<frmPref>(QStringLiteral("frmPref"));
     if (!settings) return;
-    const QString mode = lblMode->text();
     if (mode == u"NOWONLY") {
         settings->txtOnlyNowLeft->setText(lblLeft->text());
         settings->txtOnlyNowTop->setText(lbltop->text());

@@ -1,0 +1,68 @@
+#include "NewsOverlaySettings.h"
+
+#include "core/Settings.h"
+#include "core/SettingsFile.h"
+#include "platform/VbValue.h"
+
+#include <limits>
+
+namespace {
+
+// The number of a typed text, kept to the range of its field.
+template <typename Field> Field typedNumber(const QString& text)
+{
+    return Field(qBound(double(std::numeric_limits<Field>::min()), Vb::roundHalfEven(Vb::Val(text)),
+        double(std::numeric_limits<Field>::max())));
+}
+
+template <typename Field>
+void number(SettingsFile::Batch& batch, const char* key, Field& field, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    batch.writeThenSet(
+        QLatin1String(key), text, [&field, value = typedNumber<Field>(text)] { field = value; });
+}
+
+template <typename Field> void flag(SettingsFile::Batch& batch, const char* key, Field& field, bool on)
+{
+    batch.writeThenSet(QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"),
+        [&field, on] { field = on ? 1 : 0; });
+}
+
+void text(SettingsFile::Batch& batch, const char* key, QString& field, const QString& value)
+{
+    batch.writeThenSet(QLatin1String(key), value, [&field, value] { field = value; });
+}
+
+}
+
+bool NewsOverlaySettings::inTimeAfterOutTime(const NewsOverlayEdit& edit)
+{
+    return Vb::Val(edit.textIn) > Vb::Val(edit.textOut);
+}
+
+bool NewsOverlaySettings::save(const NewsOverlayEdit& edit)
+{
+    NewsSettings& s = Settings.news;
+    SettingsFile::Batch batch;
+    qint16* const shows[] = { &s.InfoLine1show, &s.InfoLine2show, &s.InfoLine3show, &s.InfoLine4show };
+    const char* const showKeys[] = { "InfoLine1show", "InfoLine2show", "InfoLine3show", "InfoLine4show" };
+    for (int i = 0; i < 4; ++i)
+        flag(batch, showKeys[i], *shows[i], edit.infoLineShow[size_t(i)]);
+    flag(batch, "BnewsAutoStart", s.BnewsAutoStart, edit.breakingNewsAutoStart);
+    number(batch, "BNSize", s.BNSize, edit.bnSize);
+    number(batch, "CapFontSize", s.capfontSize, edit.capFontSize);
+    number(batch, "BNSWFWidth", s.BNswfWidth, edit.swfWidth);
+    number(batch, "BNSWFHeight", s.BNswfHeight, edit.swfHeight);
+    number(batch, "BNTextMarginTop", s.BNTextMarginTop, edit.textMarginTop);
+    number(batch, "BNTextMarginLeft", s.BNTextMarginLeft, edit.textMarginLeft);
+    number(batch, "BNTextIn", s.BNTextIn, edit.textIn);
+    number(batch, "BNTextOut", s.BNTextOut, edit.textOut);
+    text(batch, "BnewsSWF", s.BnewsSWF, edit.breakingNewsSwf);
+    flag(batch, "DNDTextInBNews", s.DNDTextInBNews, edit.noTextInBreakingNews);
+    text(batch, "BNFont", s.BNFont, edit.bnFont);
+    text(batch, "CapFont", s.capFont, edit.capFont);
+    number(batch, "WeatherAlpha", s.WeatherAlpha, edit.weatherAlpha);
+    flag(batch, "WeatherOnStartup", s.WeatherOnStartup, edit.weatherOnStartup);
+    return batch.commit();
+}
