@@ -19,6 +19,7 @@
 #include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "support/MediaClip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -93,18 +93,9 @@ Shown shownEntry(const QImage& frame)
     return Shown::Other;
 }
 
-// A frame by a few of its lines: the test picture moves in every frame.
-size_t signature(const QImage& frame)
-{
-    size_t hash = 0;
-    if (frame.isNull()) return hash;
-    for (int y : { frame.height() / 4, frame.height() / 2, 3 * frame.height() / 4 })
-        hash = qHashBits(frame.constScanLine(y), frame.bytesPerLine(), hash);
-    return hash;
-}
-
 // Every frame the output window shows, with the time it was first painted:
-// a frame painted again (a frozen picture) adds nothing.
+// a frame painted again (a frozen picture) adds nothing. The window draws the
+// composition straight onto itself, so the frame is the main video player's.
 class PaintLog : public QObject {
 public:
     PaintLog(CadmerPlayer& player)
@@ -123,24 +114,26 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::Paint) return false;
-        const QImage& frame = m_player.frame();
-        const size_t shown = signature(frame);
-        if (shown != m_last) paints.append({ clock.elapsed(), shownEntry(frame) });
-        m_last = shown;
+        const MpvPlayer* shown = m_player.shownMainPlayer();
+        if (!shown || !shown->isShowing()) return false;
+        if (shown == m_shown && shown->frameCount() == m_frame) return false;
+        m_shown = shown;
+        m_frame = shown->frameCount();
+        paints.append({ clock.elapsed(), shownEntry(shown->frame()) });
         return false;
     }
 
 private:
     CadmerPlayer& m_player;
-    size_t m_last = 0;
+    const MpvPlayer* m_shown = nullptr;
+    quint64 m_frame = 0;
 };
 
-void makeClip(const QString& path, const char* colour)
+// A 2 s 1080p clip marked in its top left corner, so the frame shows which entry it is.
+void makeMarkedClip(const QString& path, const char* colour)
 {
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25:duration=2", "-vf",
-            QString("drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour), "-c:v", "libx264", "-preset",
-            "ultrafast", "-pix_fmt", "yuv420p", path });
+    makeClip(path,
+        { QString("testsrc2=size=1920x1080:rate=25,drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour), 2 });
 }
 
 void serve()
@@ -168,8 +161,8 @@ void BM_EntryChangeGap(benchmark::State& state)
     for (int i = 1; i <= 10; ++i)
         Settings.run.CategoryFolders[i] = "C:\\media";
     Settings.run.AdFolder = "C:\\media";
-    makeClip(data.local("media/old.mp4"), "red");
-    makeClip(data.local("media/new.mp4"), "blue");
+    makeMarkedClip(data.local("media/old.mp4"), "red");
+    makeMarkedClip(data.local("media/new.mp4"), "blue");
     QList<PlaylistEntry> entries { entry("old.mp4") };
     while (entries.size() < state.range(0))
         entries << entry("new.mp4");
@@ -185,6 +178,8 @@ void BM_EntryChangeGap(benchmark::State& state)
     frmPlay window(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
     window.resize(1920, 1080);
     player->widget()->resize(1920, 1080);
+    // Shown, as on air: a hidden output paints nothing.
+    window.show();
     PaintLog log(*player);
     EventLoopWatchdog watchdog;
     if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
@@ -199,8 +194,14 @@ void BM_EntryChangeGap(benchmark::State& state)
         window.queue().PlayTopVideo();
         // Until the new entry has been shown for a second.
         qint64 firstNew = -1;
+        QElapsedTimer waited;
+        waited.start();
         for (;;) {
             serve();
+            if (waited.elapsed() > 60000) {
+                state.SkipWithError("the new entry never showed");
+                break;
+            }
             if (firstNew < 0) {
                 bool oldShown = false;
                 for (const PaintLog::Paint& paint : log.paints) {

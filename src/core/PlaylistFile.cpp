@@ -51,17 +51,21 @@ QList<PlaylistEntry> read(const QString& path) { return decode(readBytes(path));
 
 bool readFirst(const QString& path, PlaylistEntry& first)
 {
-    if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) {
-        if (recordCount(pending->size()) == 0) return false;
-        first = PlaylistEntry::decode(pending->left(Slot));
-        return true;
-    }
+    const std::optional<qint64> pendingSize = FileWriteQueue::pendingSize(path);
     QFile file(FileLocation::forWrite(path));
-    if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    if (recordCount(file.size()) == 0) return false;
-    first = PlaylistEntry::decode(file.read(Slot));
+    if (!pendingSize && !file.exists() && file.open(QIODevice::WriteOnly)) file.close();
+    if (recordCount(pendingSize ? *pendingSize : file.size()) == 0) return false;
+    first = PlaylistEntry::decode(readSlot(path, 0));
     return true;
+}
+
+QByteArray readSlot(const QString& path, qint64 offset)
+{
+    if (std::optional<QByteArray> pending = FileWriteQueue::pendingBytes(path, offset, Slot)) return *pending;
+    QFile file(FileLocation::forWrite(path));
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    file.seek(offset);
+    return file.read(Slot);
 }
 
 void write(const QString& path, const QList<PlaylistEntry>& entries) { writeBytes(path, encode(entries)); }

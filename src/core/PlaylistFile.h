@@ -26,6 +26,9 @@ QByteArray encode(const QList<PlaylistEntry>& entries);
 QList<PlaylistEntry> read(const QString& path);
 // The first record, without reading the rest; false for an empty file.
 bool readFirst(const QString& path, PlaylistEntry& first);
+// The slot's bytes at `offset` as the file will be once its pending writes are
+// done, without reading the rest; fewer bytes past its end.
+QByteArray readSlot(const QString& path, qint64 offset);
 
 void write(const QString& path, const QList<PlaylistEntry>& entries);
 void writeBytes(const QString& path, const QByteArray& bytes);

@@ -9,6 +9,7 @@
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -218,11 +219,22 @@ bool frmMovieData::dropPlayedRows()
 {
     const std::optional<QByteArray> image = FlexGModel->fileImage(currentPlaylist());
     if (!image || isTimeMarker(cell(Rows() - 1, Time))) return false;
+    // The pop that called here is usually still on its way to the disk: the
+    // size it will leave counts.
+    const std::optional<qint64> pending = FileWriteQueue::pendingSize(currentPlaylist());
     const QFileInfo file(WinPath::toLocal(currentPlaylist()));
-    const qsizetype dropped = image->size() - file.size();
-    if (!file.isFile() || dropped <= 0 || dropped % PlaylistEntry::SlotLength != 0) return false;
-    const QByteArray bytes = PlaylistFile::readBytes(currentPlaylist());
-    if (QByteArrayView(*image).sliced(dropped) != QByteArrayView(bytes)) return false;
+    if (!pending && !file.isFile()) return false;
+    const qint64 dropped = image->size() - (pending ? *pending : file.size());
+    if (dropped <= 0 || dropped % PlaylistEntry::SlotLength != 0) return false;
+    // The file is the grid's image less its first rows when its first, middle
+    // and last records say so; reading all of a long queue here would hold
+    // the output at every change.
+    const QByteArray bytes = image->sliced(dropped);
+    const qint64 last = bytes.size() - PlaylistEntry::SlotLength;
+    for (qint64 at : { qint64(0), last / 2 / PlaylistEntry::SlotLength * PlaylistEntry::SlotLength, last }) {
+        if (at >= 0 && PlaylistFile::readSlot(currentPlaylist(), at) != bytes.mid(at, PlaylistEntry::SlotLength))
+            return false;
+    }
 
     FlexG->hide();
     FlexGModel->dropFirst(int(dropped / PlaylistEntry::SlotLength));
