@@ -147,6 +147,7 @@ void OperatorOverlayPanel::wireWindowControls()
         { m_window.cmdCricketScore, &OperatorOverlayPanel::cmdCricketScore_Click },
         { m_window.cmdPIP, &OperatorOverlayPanel::cmdPIP_Click },
         { m_window.cmdMovieName, &OperatorOverlayPanel::cmdMovieName_Click },
+        { m_window.cmdComingUpBar, &OperatorOverlayPanel::cmdComingUpBar_Click },
         { m_window.cmdConnectRemote, &OperatorOverlayPanel::cmdConnectRemote_Click },
     };
     for (const auto& [b, handler] : buttons)
@@ -349,6 +350,12 @@ void OperatorOverlayPanel::cmdPIP_Click()
         window->PIPIsRrunning = 1;
         m_window.cmdPIP->setText(QStringLiteral("Hide"));
     }
+}
+
+// The now/next bar once, now.
+void OperatorOverlayPanel::cmdComingUpBar_Click()
+{
+    if (frmPlay* window = output()) window->ShowComingBAR();
 }
 
 void OperatorOverlayPanel::cmdMovieName_Click()

@@ -50,6 +50,7 @@ public:
     void cmdWeatherBox_Click();
     void cmdPIP_Click();
     void cmdMovieName_Click();
+    void cmdComingUpBar_Click();
     void cmdConnectRemote_Click();
     void LoadOnlineVars();
 

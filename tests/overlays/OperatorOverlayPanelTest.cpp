@@ -5,12 +5,15 @@
 #include "LogosFixture.h"
 #include "core/Forms.h"
 #include "core/WeatherFile.h"
+#include "engine/NowNextBar.h"
+#include "engine/frmPlay.h"
 #include "engine/FeedsLink.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
 #include "engine/ScrollBandLink.h"
 #include "playlist/frmMovieData.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +216,12 @@ TEST_F(OperatorOverlayPanelTest, WeatherPipTitleAndRemoteButtons)
     operatorWindow->cmdPIP->click();
     EXPECT_EQ(operatorWindow->cmdPIP->text(), "Show");
     EXPECT_EQ(journal, (QStringList { "StartPIP", "HidePIP" }));
+
+    // In time-based playout with nothing scheduled next, the bar announces the default text.
+    Settings.playout.TimeBasedPlayout = 1;
+    operatorWindow->cmdComingUpBar->click();
+    EXPECT_EQ(frmPlay::loaded()->nowNextBar().Label8->text(), NowNextBar::DefaultNextText);
+    Settings.playout.TimeBasedPlayout = 0;
 
     operatorWindow->cmdMovieName->click();
     EXPECT_EQ(OperatorOverlayPanel::choices().movieNameOn, 1);
