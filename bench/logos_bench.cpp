@@ -1,5 +1,6 @@
 // Channel logos and the information boxes on air: one 100 ms round of their
 // window pushes, and a 1080p50 clip playing under all of them.
+#include "PlayThrough.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
@@ -17,11 +18,7 @@
 #include "platform/MpvPlayer.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -88,16 +85,7 @@ BENCHMARK(BM_OneTicksPushes1080)->Unit(benchmark::kMillisecond)->Repetitions(3);
 // must reach the output.
 void BM_PlayWithLogosAndBoxes1080p50(benchmark::State& state)
 {
-    const QString folder = QDir::tempPath() + "/pellior-bench";
-    QDir().mkpath(folder);
-    const QString file = folder + "/clip-1080p50-20.mp4";
-    if (!QFileInfo::exists(file)) {
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=20", "-f",
-                "lavfi", "-i", "sine=frequency=440:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
-                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file + ".part.mp4" });
-        QFile::rename(file + ".part.mp4", file);
-    }
+    const QString file = clip1080p50();
     StartUp::resetShared();
     Links::resetAll();
     MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
@@ -113,19 +101,7 @@ void BM_PlayWithLogosAndBoxes1080p50(benchmark::State& state)
         pushes.setInterval(100);
         QObject::connect(&pushes, &QTimer::timeout, [&] { pushRound(window); });
         pushes.start();
-        bool ended = false;
-        QObject::connect(player, &Cadmer::MediaEnded, [&] { ended = true; });
-        player->Open(file, 0, 0, 0);
-        MpvPlayer* main = player->mainVideoPlayer();
-        QElapsedTimer clock;
-        clock.start();
-        player->Play();
-        while (!ended && clock.elapsed() < 300000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        state.counters["frames_composed"] = double(player->composedFrames());
-        state.counters["frames_dropped"] = main ? double(main->droppedFrames()) : -1;
-        state.counters["frames_skipped"] = double(player->skippedMainFrames());
-        state.counters["fps"] = player->composedFrames() / (clock.elapsed() / 1000.0);
+        playThroughAndCount(state, *player, file);
         player->SetMonitorWindow(0, nullptr);
     }
     MpvPlayer::setGlobalOptions({});

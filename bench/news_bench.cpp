@@ -1,5 +1,6 @@
 // News lines: a pair of long messages drawn into a line's picture, a refresh
 // of four full lines, and the output while four lines move.
+#include "PlayThrough.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
@@ -14,10 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
@@ -128,16 +126,7 @@ BENCHMARK(BM_RefreshFourLinesOf100)->Unit(benchmark::kMillisecond)->Repetitions(
 // the output.
 void BM_PlayWithFourNewsLines1080p50(benchmark::State& state)
 {
-    const QString folder = QDir::tempPath() + "/pellior-bench";
-    QDir().mkpath(folder);
-    const QString file = folder + "/clip-1080p50-20.mp4";
-    if (!QFileInfo::exists(file)) {
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=20", "-f",
-                "lavfi", "-i", "sine=frequency=440:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
-                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file + ".part.mp4" });
-        QFile::rename(file + ".part.mp4", file);
-    }
+    const QString file = clip1080p50();
     NewsData data(4, 2, 1000);
     frmPlay window(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
     NewsLines* lines = NewsLines::of(&window);
@@ -156,19 +145,7 @@ void BM_PlayWithFourNewsLines1080p50(benchmark::State& state)
             player.SetPictureLayer(15 + n, band, 0, top, 0x100010, 200, 0, 0);
             player.SetPictureLayer(19 + n, lines->picInfoLine[size_t(n)], 0, top, 0, 255, -4, 0);
         }
-        bool ended = false;
-        QObject::connect(&player, &Cadmer::MediaEnded, [&] { ended = true; });
-        player.Open(file, 0, 0, 0);
-        MpvPlayer* main = player.mainVideoPlayer();
-        QElapsedTimer clock;
-        clock.start();
-        player.Play();
-        while (!ended && clock.elapsed() < 300000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        state.counters["frames_composed"] = double(player.composedFrames());
-        state.counters["frames_dropped"] = main ? double(main->droppedFrames()) : -1;
-        state.counters["frames_skipped"] = double(player.skippedMainFrames());
-        state.counters["fps"] = player.composedFrames() / (clock.elapsed() / 1000.0);
+        playThroughAndCount(state, player, file);
         player.SetMonitorWindow(0, nullptr);
     }
     MpvPlayer::setGlobalOptions({});

@@ -1,5 +1,6 @@
 // The scroll band: a long text ad drawn into its band picture, an ad's start,
 // and the output while the band rolls.
+#include "PlayThrough.h"
 #include "ads/AdGroupFile.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
@@ -19,9 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWidget>
@@ -112,16 +110,7 @@ BENCHMARK(BM_AdStart1080)->Unit(benchmark::kMillisecond)->Repetitions(3);
 // reach the output.
 void BM_PlayWhileTheBandRolls1080p50(benchmark::State& state)
 {
-    const QString folder = QDir::tempPath() + "/pellior-bench";
-    QDir().mkpath(folder);
-    const QString file = folder + "/clip-1080p50-20.mp4";
-    if (!QFileInfo::exists(file)) {
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=20", "-f",
-                "lavfi", "-i", "sine=frequency=440:duration=20", "-c:v", "libx264", "-preset", "ultrafast",
-                "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", file + ".part.mp4" });
-        QFile::rename(file + ".part.mp4", file);
-    }
+    const QString file = clip1080p50();
     QTextDocument document;
     RichText::fromRtf(document, longAdRtf());
     const QImage band = StripAdTextPicture::render(document, endPointOf(document), 1920, 50, 1048592);
@@ -133,19 +122,7 @@ void BM_PlayWhileTheBandRolls1080p50(benchmark::State& state)
         QWidget monitor;
         player.SetMonitorWindow(0, &monitor);
         player.SetPictureLayer(24, band, 0, 960, 1048592, 255, -4, 0);
-        bool ended = false;
-        QObject::connect(&player, &Cadmer::MediaEnded, [&] { ended = true; });
-        player.Open(file, 0, 0, 0);
-        MpvPlayer* main = player.mainVideoPlayer();
-        QElapsedTimer clock;
-        clock.start();
-        player.Play();
-        while (!ended && clock.elapsed() < 300000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        state.counters["frames_composed"] = double(player.composedFrames());
-        state.counters["frames_dropped"] = main ? double(main->droppedFrames()) : -1;
-        state.counters["frames_skipped"] = double(player.skippedMainFrames());
-        state.counters["fps"] = player.composedFrames() / (clock.elapsed() / 1000.0);
+        playThroughAndCount(state, player, file);
         player.SetMonitorWindow(0, nullptr);
     }
     MpvPlayer::setGlobalOptions({});

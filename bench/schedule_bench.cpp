@@ -13,13 +13,13 @@
 #include "schedule/SchedulePaths.h"
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/TimeBasedSchedule.h"
+#include "support/MediaClip.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -128,9 +128,7 @@ void BM_SqueezeAt1080p50(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString clip = dir.path() + "/clip.mp4";
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=50:duration=40", "-c:v",
-            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip });
+    makeClip(clip, { "testsrc2=size=1920x1080:rate=50", 40, false });
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
     CadmerPlayer player;
     player.widget()->resize(1920, 1080);

@@ -1,6 +1,5 @@
 #include "FeedsRegistration.h"
 
-#include "OperatorFeedButtons.h"
 #include "OutputFeeds.h"
 #include "StreamTestLogin.h"
 #include "core/Forms.h"
@@ -12,7 +11,6 @@
 #include "frmVantreoLogin.h"
 #include "frmWeather.h"
 #include "platform/ErrorTrap.h"
-#include "playlist/OperatorPanels.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -25,7 +23,6 @@ void registerFeedsWindows()
     frmVantreoLogin::registerAtStartUp();
     frmTessalyLogin::registerAtStartUp();
     frmCommunicate::registerAtStartUp();
-    OperatorPanels::add(&OperatorFeedButtons::attach);
 }
 
 void installFeedsLink() { Links::install<FeedsLink>(std::make_unique<OutputFeeds>()); }

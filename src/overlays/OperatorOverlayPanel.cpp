@@ -6,7 +6,6 @@
 #include "ScrollBand.h"
 #include "core/LogoFields.h"
 #include "core/Settings.h"
-#include "engine/FeedsLink.h"
 #include "engine/Links.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
@@ -148,13 +147,11 @@ void OperatorOverlayPanel::wireWindowControls()
         { m_window.cmdPIP, &OperatorOverlayPanel::cmdPIP_Click },
         { m_window.cmdMovieName, &OperatorOverlayPanel::cmdMovieName_Click },
         { m_window.cmdComingUpBar, &OperatorOverlayPanel::cmdComingUpBar_Click },
-        { m_window.cmdConnectRemote, &OperatorOverlayPanel::cmdConnectRemote_Click },
     };
     for (const auto& [b, handler] : buttons)
         if (b)
             ErrorTrap::connect(
                 b, &QPushButton::clicked, this, message, [this, h = handler] { (this->*h)(); });
-    if (m_window.cmdConnectRemote) m_window.cmdConnectRemote->setText(QStringLiteral("Connect"));
     if (m_window.cmdPIP) m_window.cmdPIP->setText(QStringLiteral("Show"));
 }
 
@@ -370,15 +367,6 @@ void OperatorOverlayPanel::cmdMovieName_Click()
         window->HideMovieNameContinuous();
         c.movieNameOn = 0;
     }
-}
-
-// What the output window's keys C and D do: open the telephone remote line, or hang up and close it.
-void OperatorOverlayPanel::cmdConnectRemote_Click()
-{
-    QPushButton* button = m_window.cmdConnectRemote;
-    const bool connect = button->text() == u"Connect";
-    if (output()) Links::call(connect ? &FeedsLink::TapiStart : &FeedsLink::OffTheLine);
-    button->setText(connect ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
 }
 
 void OperatorOverlayPanel::LoadOnlineVars()

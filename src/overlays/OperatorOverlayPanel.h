@@ -51,7 +51,6 @@ public:
     void cmdPIP_Click();
     void cmdMovieName_Click();
     void cmdComingUpBar_Click();
-    void cmdConnectRemote_Click();
     void LoadOnlineVars();
 
     QPushButton *cmdRefreshLogos, *cmdStartStopScrolls, *cmdRefreshScrolls, *cmdNextScroll, *cmdScrollGoto;

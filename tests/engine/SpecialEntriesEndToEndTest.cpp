@@ -17,11 +17,11 @@
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "playlist/TimeText.h"
+#include "support/MediaClip.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -63,13 +63,9 @@ protected:
 
     void makeClip(const QString& relative, int seconds)
     {
-        const QString duration = QString::number(seconds);
         const QString path = drives.drive('C') + "/" + relative;
         QDir().mkpath(QFileInfo(path).path());
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + duration,
-                "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:v", "libx264", "-preset",
-                "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path });
+        ASSERT_TRUE(::makeClip(path, { .seconds = double(seconds) }));
     }
     static PlaylistEntry entry(const QString& file, int cat, int duration, const QDateTime& time)
     {

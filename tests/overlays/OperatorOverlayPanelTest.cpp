@@ -7,7 +7,6 @@
 #include "core/WeatherFile.h"
 #include "engine/NowNextBar.h"
 #include "engine/frmPlay.h"
-#include "engine/FeedsLink.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
 #include "engine/ScrollBandLink.h"
@@ -54,12 +53,6 @@ class LiveJournal : public LiveLink {
 public:
     void StartPIP() override { journal << "StartPIP"; }
     void HidePIP() override { journal << "HidePIP"; }
-};
-
-class RemoteJournal : public FeedsLink {
-public:
-    void TapiStart() override { journal << "TapiStart"; }
-    void OffTheLine() override { journal << "OffTheLine"; }
 };
 
 class OperatorOverlayPanelTest : public LogosFixture {
@@ -202,7 +195,7 @@ TEST_F(OperatorOverlayPanelTest, NewsLinesAndBreakingNewsToggles)
     EXPECT_EQ(panel->cmdStartStopBreakingNews->text(), "Start");
 }
 
-TEST_F(OperatorOverlayPanelTest, WeatherPipTitleAndRemoteButtons)
+TEST_F(OperatorOverlayPanelTest, WeatherPipComingUpAndTitleButtons)
 {
     WeatherFile::write(App.DataFolder, { WeatherRecord { "OSLO", "1", "5", {}, "2" } });
     panel->cmdWeatherBox->click();
@@ -228,13 +221,6 @@ TEST_F(OperatorOverlayPanelTest, WeatherPipTitleAndRemoteButtons)
     operatorWindow->cmdMovieName->click();
     EXPECT_EQ(OperatorOverlayPanel::choices().movieNameOn, 0);
 
-    journal.clear();
-    Links::install<FeedsLink>(std::make_unique<RemoteJournal>());
-    operatorWindow->cmdConnectRemote->click();
-    EXPECT_EQ(operatorWindow->cmdConnectRemote->text(), "Disconnect");
-    operatorWindow->cmdConnectRemote->click();
-    EXPECT_EQ(operatorWindow->cmdConnectRemote->text(), "Connect");
-    EXPECT_EQ(journal, (QStringList { "TapiStart", "OffTheLine" }));
 }
 
 }

@@ -5,10 +5,10 @@
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
 #include "support/RaisedNumber.h"
+#include "support/MediaClip.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -321,8 +321,7 @@ TEST(CadmerPlayer, AudioOnlyMediaPlaysItsLengthWithoutASoundDevice)
 {
     auto& media = CadmerTestMedia::instance();
     const QString song = media.path("song.m4a");
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac", song });
+    ASSERT_TRUE(makeClip(song, { .video = {}, .seconds = 1 }));
     MpvPlayer::setGlobalOptions({ { "ao", "alsa" }, { "audio-device", "alsa/pellior-no-such-device" } });
     CadmerPlayer player;
     EventCounts events(player);

@@ -14,13 +14,13 @@
 #include "playlist/frmMovieData.h"
 #include "schedule/ScheduleOnAir.h"
 #include "support/DoublePlayers.h"
+#include "support/MediaClip.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -160,10 +160,7 @@ TEST_F(TimeBasedSessionTest, StopEndsEveryTimerAndNothingActsWithoutTheOutput)
 TEST_F(TimeBasedSessionTest, RealPlayerStartsTheRightEntryFromTheRightSecond)
 {
     for (auto [name, seconds] : { std::pair { "Alpha.mp4", 3 }, std::pair { "Beta.mp4", 8 } })
-        QProcess::execute("ffmpeg",
-            { "-v", "error", "-y", "-f", "lavfi", "-i",
-                QString("testsrc=size=160x120:rate=25:duration=%1").arg(seconds), "-c:v", "libx264",
-                "-preset", "ultrafast", "-pix_fmt", "yuv420p", local(QString("Media/Movies/") + name) });
+        ASSERT_TRUE(makeClip(local(QString("Media/Movies/") + name), { .seconds = double(seconds), .tone = false }));
     PlaylistEntry alpha, beta;
     alpha.Time = beta.Time = "12:00:00";
     alpha.File = "Alpha.mp4";
