@@ -87,7 +87,9 @@ frmNewsRelevant::frmNewsRelevant()
 
 void frmNewsRelevant::build()
 {
+    // Named: the operator window's "Set" and "Captions" buttons find the page and the caption editor by name.
     SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(buildBreakingNewsPage(), QStringLiteral("Breaking News"));
     SSTab1->addTab(buildInfoLinesPage(), QStringLiteral("Info Lines"));
     SSTab1->addTab(buildCaptionsPage(), QStringLiteral("Captions"));
@@ -238,6 +240,7 @@ QWidget* frmNewsRelevant::buildCaptionsPage()
     }
     auto* caption = new QGridLayout;
     cmdEditCaptions = new QPushButton(QStringLiteral("Edit"), page);
+    cmdEditCaptions->setObjectName(QStringLiteral("cmdEditCaptions"));
     caption->addWidget(new QLabel(QStringLiteral("Live Name Caption"), page), 0, 0, 1, 4);
     caption->addWidget(cmdEditCaptions, 1, 0);
     caption->addWidget(cmbFont[3], 1, 1);

@@ -1,6 +1,8 @@
 #include "OnAirFixture.h"
 #include "core/Forms.h"
+#include "news/frmEditNotepad.h"
 #include "news/frmNewsRelevant.h"
+#include "playlist/frmMovieData.h"
 #include "platform/SharedHelpers.h"
 #include "ui/SharedFields.h"
 
@@ -213,4 +215,24 @@ TEST_F(NewsSettingsWindowTest, SwitchesActOnlyWhileTheOutputIsOpen)
     EXPECT_EQ(Settings.news.InfoLine3show, 1);
 }
 
+}
+
+// The operator window's "Set" buttons open the news settings at their page,
+// and its "Captions" button the caption list editor.
+TEST_F(NewsSettingsWindowTest, TheOperatorWindowsButtonsOpenThePageAndTheCaptionEditor)
+{
+    frmMovieData& operatorWindow = frmMovieData::load();
+    operatorWindow.cmdSetInfoLines->click();
+    auto* news = Forms::find<frmNewsRelevant>(frmNewsRelevant::WindowName);
+    ASSERT_NE(news, nullptr);
+    EXPECT_TRUE(news->isVisible());
+    EXPECT_EQ(news->SSTab1->currentIndex(), 1);
+    operatorWindow.cmdSetBNEws->click();
+    EXPECT_EQ(news->SSTab1->currentIndex(), 0);
+
+    operatorWindow.Command7->click();
+    auto* editor = Forms::find<frmEditNotepad>(frmEditNotepad::WindowName);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->editingCaptions);
+    frmMovieData::unload();
 }
