@@ -1,30 +1,12 @@
 #include "LiveAdList.h"
 
-#include "core/AppGlobals.h"
-#include "platform/RecordFile.h"
-#include "platform/VbValue.h"
-#include "platform/WinPath.h"
+#include "schedule/LiveAdList.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace {
 
 constexpr int SecondsADay = 24 * 60 * 60;
-
-// The two leading fields of a live ad list entry; the list is read once a
-// second, so nothing else of its slots is decoded.
-struct EntryFields {
-    RecordLayout layout { 712 };
-    RecordField Time = layout.text(30);
-    RecordField File = layout.text(180);
-};
-
-const EntryFields& fields()
-{
-    static const EntryFields f;
-    return f;
-}
 
 // The second of the day at which a Time text is due, or -1 when never.
 int dueSecond(const QString& time)
@@ -60,21 +42,13 @@ struct Window {
 
 }
 
-QString LiveAdList::path() { return App.DataFolder + QStringLiteral("\\LiveAdList.ref"); }
-
 QStringList LiveAdList::dueFiles(const QString& path, const QDateTime& after, const QDateTime& upTo)
 {
-    if (!WinPath::fileExists(path)) return {};
-    const EntryFields& f = fields();
-    const QList<Record> records = RecordFile::readAll(path, f.layout.slotLength());
-    // The last record counts when at least half of its slot is stored.
-    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
-    const int count = int(Vb::roundHalfEven(double(length) / f.layout.slotLength()));
     const Window window(after, upTo);
     QStringList due;
-    for (int i = 0; i < count && i < records.size(); ++i) {
-        const int second = dueSecond(records[i].text(f.Time));
-        if (second >= 0 && window.holds(second)) due << records[i].text(f.File);
+    for (const LiveAdListEntry& entry : read(path)) {
+        const int second = dueSecond(entry.Time);
+        if (second >= 0 && window.holds(second)) due << entry.File.trimmed();
     }
     return due;
 }

@@ -4,13 +4,11 @@
 
 class QDateTime;
 
-// The spot ads played at set times of day while live: <DataFolder>\LiveAdList.ref,
-// 712-byte slots laid out as playlist entries, of which Time ("HHMM", 24-hour)
-// and File (a name inside the spot-ad folder) are read. The list is read
-// whole at every look, so edits saved during live count at the next one.
+// The spot ads played at set times of day while live (the day schedule's live
+// ad list, SchedulePaths::liveAdList()): of each entry, Time ("HHMM", 24-hour)
+// and File (a name inside the spot-ad folder) count. The list is read whole
+// at every look, so edits saved during live count at the next one.
 namespace LiveAdList {
-
-QString path();
 
 // The files of the records due in the seconds after `after` up to and
 // including `upTo`, in file order. A record is due in the one second

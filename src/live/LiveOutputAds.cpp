@@ -1,5 +1,6 @@
 // Timed spot ads and clips over live on the clip layer.
 #include "LiveAdList.h"
+#include "schedule/SchedulePaths.h"
 #include "LiveOutput.h"
 #include "LivePanel.h"
 #include "LiveState.h"
@@ -46,7 +47,7 @@ void LiveOutput::tmrAds4Live_Timer()
     if (!m_adsCheckedUpTo.isValid()) m_adsCheckedUpTo = upTo.addSecs(-1);
     bool read = false;
     ErrorTrap::ignore(QStringLiteral("LADS"), [&] {
-        lstAds4Live << LiveAdList::dueFiles(LiveAdList::path(), m_adsCheckedUpTo, upTo);
+        lstAds4Live << LiveAdList::dueFiles(SchedulePaths::liveAdList(), m_adsCheckedUpTo, upTo);
         read = true;
     });
     if (read) m_adsCheckedUpTo = upTo;
