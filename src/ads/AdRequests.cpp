@@ -1,0 +1,9 @@
+#include "AdRequests.h"
+
+#include <QLabel>
+
+AdRequests& AdRequests::get()
+{
+    static AdRequests requests;
+    return requests;
+}
