@@ -1,5 +1,11 @@
 #include "AdsRegistration.h"
 
 #include "AdFilesForBand.h"
+#include "core/Forms.h"
+#include "frmMakeAds.h"
 
-void registerAdsAtStartUp() { ScrollAdFiles::install(std::make_unique<AdFilesForBand>()); }
+void registerAdsAtStartUp()
+{
+    ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
+    Forms::registerForm<frmMakeAds>(frmMakeAds::WindowName);
+}
