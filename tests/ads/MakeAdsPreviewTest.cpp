@@ -4,6 +4,7 @@
 #define MAKE_ADS_PRINT_TO
 #include "MakeAdsFixture.h"
 
+#include "ads/AdTextBand.h"
 #include "overlays/StripAdTextPicture.h"
 #include "platform/AnimatedGif.h"
 #include "platform/FlashMovie.h"
@@ -273,6 +274,7 @@ TEST_F(MakeAdsPreview, TheBandAtTheEndPointIsTheOutputsPicture)
     const QImage output = StripAdTextPicture::render(saved, endPoint, bandWidth, 50, 1048592);
     const QImage expected = output.copy(bandWidth - int(endPoint), 0, bandWidth, 50);
     EXPECT_EQ(band, expected);
+    EXPECT_EQ(AdTextBand::picture(*window->RichTextBox2->document(), int(endPoint), bandWidth, 50, 1048592), expected);
     int textPixels = 0; // some of the text is still in view
     for (int x = 0; x < bandWidth; ++x)
         textPixels += band.pixel(x, 25) != qRgb(16, 0, 16);
