@@ -12,8 +12,9 @@ namespace {
 // 2,000 characters in coloured runs, as an advert is written.
 void fillAdvert(QTextDocument& document)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue0;"
-                                 "\\red255\\green255\\blue255;\\red0\\green255\\blue255;}\\f0\\fs34 ");
+    QString rtf
+        = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue0;"
+                         "\\red255\\green255\\blue255;\\red0\\green255\\blue255;}\\f0\\fs34 ");
     int characters = 0;
     for (int run = 0; characters < 2000; ++run) {
         const QString words = QStringLiteral("Grand opening sale at the city mall this weekend ");

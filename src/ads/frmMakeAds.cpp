@@ -17,16 +17,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
@@ -42,6 +42,14 @@ QLabel* valueLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setMinimumWidth(40);
+    return label;
+}
+
+// A caption that keeps its whole text however the row is squeezed.
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return label;
 }
 
@@ -148,7 +156,7 @@ QWidget* frmMakeAds::buildGraphicTab()
     Label1 = new QLabel(QStringLiteral("Placement Box"), tab);
     Label4 = new QLabel(QStringLiteral("Click positions to Add Image"), tab);
     const char* const placements[] = { "H=75  W=140", "H=75  W=520", "H=75  W=140" };
-    const int placementWidths[] = { 70, 260, 70 };
+    const int placementWidths[] = { 96, 300, 96 };
     auto* boxes = new QHBoxLayout;
     for (size_t i = 0; i < P1.size(); ++i) {
         P1[i] = new QFrame(tab);
@@ -212,9 +220,11 @@ QWidget* frmMakeAds::buildTextTab()
     fraFormat = new QFrame(tab);
     cmbFont = new QComboBox(fraFormat);
     cmbFont->setEditable(true);
+    cmbFont->setMinimumWidth(150);
     // The layout text holds 36 characters of font name.
     cmbFont->lineEdit()->setMaxLength(36);
     Slider1 = slider(Qt::Horizontal, 4, 72, 4, fraFormat);
+    Slider1->setMinimumWidth(90);
     lblFontSize = valueLabel(QStringLiteral("4"), fraFormat);
     Command1 = button(QStringLiteral("B"), fraFormat);
     Command2 = button(QStringLiteral("I"), fraFormat);
@@ -222,6 +232,8 @@ QWidget* frmMakeAds::buildTextTab()
     Command6 = button(QStringLiteral("Font Color"), fraFormat);
     Command7 = button(QStringLiteral("BG Color"), fraFormat);
     Command8 = button(QStringLiteral("Insert Pic"), fraFormat);
+    for (QPushButton* style : { Command1, Command2, Command3 })
+        style->setFixedWidth(30);
     auto* format = new QHBoxLayout(fraFormat);
     format->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : std::initializer_list<QWidget*> {
@@ -239,13 +251,16 @@ QWidget* frmMakeAds::buildTextTab()
     cmdSetEndPoint = button(QStringLiteral("Set"), fraEndPoint);
     cmdClearEndPoint = button(QStringLiteral("Clear"), fraEndPoint);
     lblEndPoint = valueLabel(QStringLiteral("0"), fraEndPoint);
-    auto* endPoint = new QHBoxLayout(fraEndPoint);
-    endPoint->setContentsMargins(2, 2, 2, 2);
-    endPoint->addWidget(new QLabel(QStringLiteral("Set Width - EndPoint"), fraEndPoint));
+    auto* endPointFrame = new QVBoxLayout(fraEndPoint);
+    endPointFrame->setContentsMargins(4, 2, 4, 2);
+    endPointFrame->setSpacing(0);
+    endPointFrame->addWidget(caption(QStringLiteral("Set Width - EndPoint"), fraEndPoint));
+    auto* endPoint = new QHBoxLayout;
+    endPointFrame->addLayout(endPoint);
     endPoint->addWidget(Command10);
-    endPoint->addWidget(new QLabel(QStringLiteral("Move 100"), fraEndPoint));
+    endPoint->addWidget(caption(QStringLiteral("Move 100"), fraEndPoint));
     endPoint->addWidget(UpDown2);
-    endPoint->addWidget(new QLabel(QStringLiteral("Move 10"), fraEndPoint));
+    endPoint->addWidget(caption(QStringLiteral("Move 10"), fraEndPoint));
     endPoint->addWidget(UpDown3);
     endPoint->addWidget(cmdSetEndPoint);
     endPoint->addWidget(cmdClearEndPoint);
@@ -263,9 +278,11 @@ QWidget* frmMakeAds::buildTextTab()
     grid->addWidget(RichTextBox1, 1, 0, 1, 5);
     grid->addWidget(chkUnicode, 2, 0);
     grid->addWidget(Label14, 2, 1);
-    grid->addWidget(chkUseJPGSCROLL, 2, 2);
-    grid->addWidget(lblJPGSCROLL, 2, 3);
-    grid->addWidget(cmdSelectJPGSCROLL, 2, 4);
+    auto* jpg = new QHBoxLayout;
+    jpg->addWidget(chkUseJPGSCROLL);
+    jpg->addWidget(lblJPGSCROLL, 1);
+    jpg->addWidget(cmdSelectJPGSCROLL);
+    grid->addLayout(jpg, 2, 2, 1, 3);
     grid->addWidget(Check2, 3, 0);
     grid->addWidget(Command5, 3, 1);
     grid->addWidget(cmdPlayScroll, 3, 2);
@@ -302,11 +319,11 @@ QWidget* frmMakeAds::buildPositionTab()
     cdmSetDefPos = button(QStringLiteral("Set Positions as Default"), tab);
 
     auto* grid = new QGridLayout(tab);
-    const std::tuple<const char*, QSlider*, QLabel*> rows[] = { { "Scroll Top", Slider5, lblScrollLevel },
-        { "Scroll Left", Slider6, lblScLeft }, { "Scroll Width", Slider7, lblScWidth },
-        { "Scroll Height", Slider8, lblScrollBoxHeight }, { "Text Top", Slider2, Label5 },
-        { "Text Height", Slider9, lblTextBoxHeight }, { "Graphic Top", Slider3, Label6 },
-        { "Graphic Height", Slider4, labelHeight } };
+    const std::tuple<const char*, QSlider*, QLabel*> rows[]
+        = { { "Scroll Top", Slider5, lblScrollLevel }, { "Scroll Left", Slider6, lblScLeft },
+              { "Scroll Width", Slider7, lblScWidth }, { "Scroll Height", Slider8, lblScrollBoxHeight },
+              { "Text Top", Slider2, Label5 }, { "Text Height", Slider9, lblTextBoxHeight },
+              { "Graphic Top", Slider3, Label6 }, { "Graphic Height", Slider4, labelHeight } };
     int column = 0;
     for (const auto& [caption, s, label] : rows) {
         grid->addWidget(new QLabel(QLatin1String(caption), tab), 0, column);

@@ -265,7 +265,8 @@ void frmMakeAds::Command8_Click()
 void frmMakeAds::RichTextBox1_KeyDown(int keyCode)
 {
     if (keyCode == 13)
-        SharedHelpers::ShowMessage(QStringLiteral("Warning : Do not use the Enter Key while typing in this box..."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Warning : Do not use the Enter Key while typing in this box..."));
 }
 
 void frmMakeAds::Label14_DblClick() { fillSampleAdvert(); }
@@ -381,7 +382,8 @@ void frmMakeAds::CD1(const QString& path)
     try {
         ShowPNG(path);
     } catch (const RuntimeError& e) {
-        SharedHelpers::ShowMessage(e.text().isEmpty() ? QStringLiteral("Error loading picture ") + path : e.text());
+        SharedHelpers::ShowMessage(
+            e.text().isEmpty() ? QStringLiteral("Error loading picture ") + path : e.text());
     }
 }
 
@@ -390,8 +392,7 @@ void frmMakeAds::ShowPNG(const QString& pngname)
     if (pngname.right(3).toUpper() == u"TGA") return;
     qint32 width = -1;
     qint32 height = -1;
-    const QImage picture
-        = modGDIPlusResize::LoadPictureResized(pngname, width, height, 0xFFFFFF, false);
+    const QImage picture = modGDIPlusResize::LoadPictureResized(pngname, width, height, 0xFFFFFF, false);
     picPng->setPixmap(QPixmap::fromImage(picture));
     picPng->resize(picture.size());
 }
@@ -422,7 +423,8 @@ void frmMakeAds::editCurrentRow()
     AdRequests& request = AdRequests::get();
     request.PickerEditFile = file;
     request.PickerEditEffect = Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Effect));
-    request.PickerEditSeconds = Vb::toInteger(Vb::roundHalfEven(Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Duration))));
+    request.PickerEditSeconds
+        = Vb::toInteger(Vb::roundHalfEven(Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Duration))));
     request.PickerEditMode = -1;
     request.PickerLoading = -1;
     request.PickerBoxIndex = qint16(row - 1);

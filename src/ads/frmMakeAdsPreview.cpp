@@ -1,8 +1,8 @@
 // The builder's strip preview: the graphics of the list shown together, then
 // the running text (or the JPG strip) in the text band at its start, where
 // the operator finds the text's end point.
-#include "AdTextBand.h"
 #include "AdRequests.h"
+#include "AdTextBand.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "frmMakeAds.h"
@@ -46,10 +46,11 @@ void frmMakeAds::cmdPreview_Click()
     }
     if (FlashShown) {
         setTop(ShockwaveFlash1, graphicTop);
-        if (!chkOverlap->isChecked()) ShockwaveFlash1->resize(ShockwaveFlash1->width(), std::max(0, graphicHeight));
+        if (!chkOverlap->isChecked())
+            ShockwaveFlash1->resize(ShockwaveFlash1->width(), std::max(0, graphicHeight));
     }
-    for (QWidget* box : std::initializer_list<QWidget*> { xpic4[0], xpic4[1], xpic4[2], AniGIF1[0], AniGIF1[1],
-             AniGIF1[2], ShockwaveFlash1, RTXContainer, picJPG, picPng })
+    for (QWidget* box : std::initializer_list<QWidget*> { xpic4[0], xpic4[1], xpic4[2], AniGIF1[0],
+             AniGIF1[1], AniGIF1[2], ShockwaveFlash1, RTXContainer, picJPG, picPng })
         box->hide();
     // A graphic of the first row that cannot be shown ends the preview there.
     ErrorTrap::ignore(QStringLiteral("PREVIEW"), [this] {

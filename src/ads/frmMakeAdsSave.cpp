@@ -55,9 +55,10 @@ void frmMakeAds::Command4_Click()
     }
     if (Vb::Val(lblEndPoint->text()) == 0 && !RichTextBox1->toPlainText().isEmpty()
         && !chkUseJPGSCROLL->isChecked()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Ad is not Saved....\r\n Please set the Endpoint of the scroll\r\n"
-                                                  "Click the 'Set' button when the scroll moves out of the screen "
-                                                  "on the LEFT side..."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Ad is not Saved....\r\n Please set the Endpoint of the scroll\r\n"
+                           "Click the 'Set' button when the scroll moves out of the screen "
+                           "on the LEFT side..."));
         cmdClearEndPoint_Click();
         return;
     }
@@ -89,10 +90,12 @@ void frmMakeAds::SaveTad()
     QList<AdGraphicRow> graphics;
     for (int row = 1; row < MSFlexGrid1->Rows(); ++row) {
         AdGraphicRow g;
-        g.Position = Vb::toInteger(Vb::roundHalfEven(Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Position))));
+        g.Position = Vb::toInteger(
+            Vb::roundHalfEven(Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Position))));
         g.File = MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::File);
         g.Effect = Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Effect));
-        g.Duration = Vb::toInteger(Vb::roundHalfEven(Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Duration))));
+        g.Duration = Vb::toInteger(
+            Vb::roundHalfEven(Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Duration))));
         graphics << g;
     }
     StripAdFile::write(adsPath(adName + QStringLiteral(".ad")), layout, graphics);

@@ -1,7 +1,6 @@
 // The builder's placement and look controls: the slider table, the
 // placement boxes, the graphics list, the text look and colours.
 #include "MakeAdsFixture.h"
-
 #include "platform/AnimatedGif.h"
 #include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
@@ -10,17 +9,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QToolButton>
-#include <QFrame>
-#include <QMenu>
-#include <QTabWidget>
 #include <QEventLoop>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QToolButton>
 
 namespace {
 
@@ -39,7 +38,8 @@ protected:
     }
     QList<bool> flags() const
     {
-        return { window->Check1[0]->isChecked(), window->Check1[1]->isChecked(), window->Check1[2]->isChecked() };
+        return { window->Check1[0]->isChecked(), window->Check1[1]->isChecked(),
+            window->Check1[2]->isChecked() };
     }
     // Every text fragment's point size, colour and family.
     static QStringList looks(RichTextBox* box)
@@ -83,9 +83,12 @@ TEST_F(MakeAdsLook, EachSliderWritesItsLabelAndItsPreviewElement)
         { w->Slider7, w->lblScWidth, 640, [w] { return w->CrwBox2003->width(); } },
         { w->Slider8, w->lblScrollBoxHeight, 120, [w] { return w->CrwBox2003->height(); } },
         { w->Slider2, w->Label5, 15, [w] { return w->RTXContainer->y() + w->picJPG->y() - 15; } },
-        { w->Slider9, w->lblTextBoxHeight, 44, [w] { return w->RTXContainer->height() + w->picJPG->height() - 44; } },
+        { w->Slider9, w->lblTextBoxHeight, 44,
+            [w] { return w->RTXContainer->height() + w->picJPG->height() - 44; } },
         { w->Slider3, w->Label6, 7,
-            [w] { return w->xpic4[2]->y() + w->AniGIF1[1]->y() + w->ShockwaveFlash1->y() + w->picPng->y() - 21; } },
+            [w] {
+                return w->xpic4[2]->y() + w->AniGIF1[1]->y() + w->ShockwaveFlash1->y() + w->picPng->y() - 21;
+            } },
         { w->Slider4, w->labelHeight, 75, [w] { return w->ShockwaveFlash1->height(); } },
         { w->sldAlphaG, w->lblAlphaG, 200, [] { return 200; } },
         { w->sldAlphaT, w->lblAlphaT, 180, [] { return 180; } },
@@ -159,7 +162,8 @@ TEST_F(MakeAdsLook, PlacementBoxesFillLeftToRight)
     MessageSink::clear();
     window->cmdAddJPG_Click();
     window->Command11_Click();
-    const QString already = "Graphic has already been added.... \rTo change, Remove the Graphic and try again ";
+    const QString already
+        = "Graphic has already been added.... \rTo change, Remove the Graphic and try again ";
     EXPECT_EQ(MessageSink::shown(), QStringList({ already, already }));
 }
 
@@ -242,15 +246,15 @@ TEST_F(MakeAdsLook, BannersShowExceptTga)
     // Chosen through "+ Png Tga", a banner that cannot be read is kept and reported.
     MessageSink::clear();
     window->CD1("C:\\Pellior3\\images\\missing.png");
-    EXPECT_EQ(MessageSink::shown(), QStringList { "Error loading picture C:\\Pellior3\\images\\missing.png" });
+    EXPECT_EQ(
+        MessageSink::shown(), QStringList { "Error loading picture C:\\Pellior3\\images\\missing.png" });
     EXPECT_EQ(rows(), QStringList { "1|0|C:\\Pellior3\\images\\missing.png|0|0" });
 }
 
 TEST_F(MakeAdsLook, SpeedBoxKeepsItsRange)
 {
-    const std::pair<const char*, const char*> cases[]
-        = { { "", "2" }, { "0", "2" }, { "abc", "2" }, { "11", "2" }, { "-9", "-9" }, { "10", "10" },
-              { "-15", "-9" }, { "7", "7" } };
+    const std::pair<const char*, const char*> cases[] = { { "", "2" }, { "0", "2" }, { "abc", "2" },
+        { "11", "2" }, { "-9", "-9" }, { "10", "10" }, { "-15", "-9" }, { "7", "7" } };
     for (const auto& [typed, shown] : cases) {
         window->txtScrollSpeed->setText(typed);
         QFocusEvent out(QEvent::FocusOut);
@@ -334,12 +338,13 @@ TEST_F(MakeAdsLook, TextBoxHelpers)
     window->RichTextBox1->setPlainText("ab");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(window->RichTextBox1, &enter);
-    EXPECT_EQ(MessageSink::shown(), QStringList { "Warning : Do not use the Enter Key while typing in this box..." });
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "Warning : Do not use the Enter Key while typing in this box..." });
     EXPECT_EQ(window->RichTextBox1->document()->blockCount(), 2);
 
     // The sample advert: coloured runs in Arial 17.
-    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window->Label14, &twice);
     const QStringList runs = looks(window->RichTextBox1);
     EXPECT_GT(runs.size(), 2);
@@ -369,8 +374,8 @@ TEST_F(MakeAdsLook, MatterMenuRunsTheButtons)
     for (QAction* a : window->mnuMatter->actions())
         captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions,
-        QStringList({ "Bold", "Italics", "Underline", "-", "Change Font Color", "Change Background Color", "-",
-            "Refresh", "Play", "Stop" }));
+        QStringList({ "Bold", "Italics", "Underline", "-", "Change Font Color", "Change Background Color",
+            "-", "Refresh", "Play", "Stop" }));
     window->RichTextBox1->setPlainText("Menu text");
     window->RichTextBox1->selectAll();
     window->mnuBold->trigger();

@@ -3,15 +3,13 @@
 #include "overlays/BandFixture.h"
 #define MAKE_ADS_PRINT_TO
 #include "MakeAdsFixture.h"
-
 #include "ads/AdTextBand.h"
 #include "overlays/StripAdTextPicture.h"
 #include "platform/AnimatedGif.h"
 #include "platform/FlashMovie.h"
 #include "platform/RichText.h"
-#include "support/GifFile.h"
-
 #include "platform/VbValue.h"
+#include "support/GifFile.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -49,8 +47,9 @@ protected:
 
     void writeGif(const QString& relative)
     {
-        TempDrives::writeFile(data(relative), makeGif(4, 4, { QList<quint8>(16, 1), QList<quint8>(16, 2) },
-                                                   { qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0) }, -1, 10));
+        TempDrives::writeFile(data(relative),
+            makeGif(4, 4, { QList<quint8>(16, 1), QList<quint8>(16, 2) },
+                { qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0) }, -1, 10));
     }
 
     bool shown(QWidget* w) const { return w->isVisibleTo(window); }
@@ -84,7 +83,8 @@ TEST_F(MakeAdsPreview, ThreeGraphicsShowTogetherThenTheText)
     window->RichTextBox1->setPlainText("Sale today");
     window->cmdPreview_Click();
 
-    for (QWidget* box : std::initializer_list<QWidget*> { window->xpic4[0], window->AniGIF1[1], window->xpic4[2] }) {
+    for (QWidget* box :
+        std::initializer_list<QWidget*> { window->xpic4[0], window->AniGIF1[1], window->xpic4[2] }) {
         EXPECT_TRUE(shown(box));
         EXPECT_EQ(box->y(), 12);
     }
@@ -152,7 +152,8 @@ TEST_F(MakeAdsPreview, AGraphicThatCannotBeShown)
 TEST_F(MakeAdsPreview, SavedTextAtLoadEditorTextOnShow)
 {
     nameAd("Bakery");
-    TempDrives::writeFile(data("ads/bakery.MT"), "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs40 Saved text\\par}");
+    TempDrives::writeFile(
+        data("ads/bakery.MT"), "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs40 Saved text\\par}");
     window->RichTextBox1->setPlainText("Changed text");
     window->cmdPreview_Click();
     EXPECT_EQ(window->RichTextBox2->toPlainText().trimmed(), "Saved text");
@@ -252,8 +253,9 @@ TEST_F(MakeAdsPreview, TheBandAtTheEndPointIsTheOutputsPicture)
     window->lblBackColor->setText("1048592");
     window->CaptionWatch_Timer();
     window->Slider9->setValue(50);
-    window->RichTextBox1->setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue0;}"
-                                     "\\f0\\fs40\\cf1 Fresh bread and cakes baked daily at the corner shop\\par}");
+    window->RichTextBox1->setTextRTF(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue0;}"
+        "\\f0\\fs40\\cf1 Fresh bread and cakes baked daily at the corner shop\\par}");
     window->cmdPlayScroll_Click();
     window->Command10_Click();
     for (int i = 0; i < 3; ++i)
@@ -274,7 +276,8 @@ TEST_F(MakeAdsPreview, TheBandAtTheEndPointIsTheOutputsPicture)
     const QImage output = StripAdTextPicture::render(saved, endPoint, bandWidth, 50, 1048592);
     const QImage expected = output.copy(bandWidth - int(endPoint), 0, bandWidth, 50);
     EXPECT_EQ(band, expected);
-    EXPECT_EQ(AdTextBand::picture(*window->RichTextBox2->document(), int(endPoint), bandWidth, 50, 1048592), expected);
+    EXPECT_EQ(AdTextBand::picture(*window->RichTextBox2->document(), int(endPoint), bandWidth, 50, 1048592),
+        expected);
     int textPixels = 0; // some of the text is still in view
     for (int x = 0; x < bandWidth; ++x)
         textPixels += band.pixel(x, 25) != qRgb(16, 0, 16);

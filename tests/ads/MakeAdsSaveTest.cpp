@@ -1,7 +1,6 @@
 // The builder's Save: the ad file byte for byte, its text companions, the
 // refusals, the columns kept within their widths and the default layout.
 #include "MakeAdsFixture.h"
-
 #include "platform/ProfileFile.h"
 
 #include <QFile>
@@ -31,9 +30,9 @@ QByteArray slot(qint16 topOrBox, const QString& text, double endPointOrEffect, q
 }
 
 // The layout of the file format's worked example, column by column.
-const QString ExampleLayout = QStringLiteral("075-0450-02-00000-00720-00100-") + QString(24, ' ')
-    + "0050" + "0000" + "0010" + "250" + "250" + "0" + QStringLiteral("Arial").leftJustified(36, ' ')
-    + "16777215" + "20" + "1";
+const QString ExampleLayout = QStringLiteral("075-0450-02-00000-00720-00100-") + QString(24, ' ') + "0050"
+    + "0000" + "0010" + "250" + "250" + "0" + QStringLiteral("Arial").leftJustified(36, ' ') + "16777215"
+    + "20" + "1";
 
 class MakeAdsSave : public MakeAdsFixture {
 protected:
@@ -72,8 +71,8 @@ TEST_F(MakeAdsSave, TextAdIsTheFileFormatsWorkedExample)
     window->Command4_Click();
 
     EXPECT_EQ(MessageSink::shown(), QStringList());
-    EXPECT_EQ(adFile("Bakery.ad"),
-        slot(10, ExampleLayout, -400, 0, 1048592) + slot(1, "None", 1.0, 1, 1048592));
+    EXPECT_EQ(
+        adFile("Bakery.ad"), slot(10, ExampleLayout, -400, 0, 1048592) + slot(1, "None", 1.0, 1, 1048592));
     EXPECT_TRUE(adFile("Bakery.mt").startsWith("{\\rtf"));
     EXPECT_TRUE(adFile("Bakery.mt").contains("Fresh bread daily"));
     EXPECT_FALSE(QFile::exists(data("ads/Bakery.mt.UTF")));
@@ -108,8 +107,9 @@ TEST_F(MakeAdsSave, ThreeGraphicAdAndItsSingleLineText)
 
 TEST_F(MakeAdsSave, RefusalsWriteNothing)
 {
-    const QString noEndPoint = "Ad is not Saved....\r\n Please set the Endpoint of the scroll\r\n"
-                               "Click the 'Set' button when the scroll moves out of the screen on the LEFT side...";
+    const QString noEndPoint
+        = "Ad is not Saved....\r\n Please set the Endpoint of the scroll\r\n"
+          "Click the 'Set' button when the scroll moves out of the screen on the LEFT side...";
     struct Case {
         const char* name;
         std::function<void(frmMakeAds*)> setUp;
@@ -124,7 +124,8 @@ TEST_F(MakeAdsSave, RefusalsWriteNothing)
                 w->chkUseJPGSCROLL->setChecked(true);
             },
             "JPG Scroll file not selected!" },
-        { "text without end point", [](frmMakeAds* w) { w->RichTextBox1->setPlainText("Sale"); }, noEndPoint },
+        { "text without end point", [](frmMakeAds* w) { w->RichTextBox1->setPlainText("Sale"); },
+            noEndPoint },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
