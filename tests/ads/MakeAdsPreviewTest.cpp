@@ -11,8 +11,10 @@
 #include "platform/VbValue.h"
 #include "support/GifFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -282,4 +284,31 @@ TEST_F(MakeAdsPreview, TheBandAtTheEndPointIsTheOutputsPicture)
     for (int x = 0; x < bandWidth; ++x)
         textPixels += band.pixel(x, 25) != qRgb(16, 0, 16);
     EXPECT_GT(textPixels, 0);
+}
+
+TEST_F(MakeAdsPreview, RefreshKeepsThePlaceAndTakesTheSingleLineFont)
+{
+    window->RichTextBox1->setPlainText("First");
+    window->cmdPlayScroll_Click();
+    window->UpDown2->Down->click();
+    window->RichTextBox1->setPlainText("Second");
+    window->Command5_Click();
+    EXPECT_EQ(window->RichTextBox2->toPlainText(), "Second");
+    EXPECT_EQ(window->RichTextBox2->x(), -100);
+
+    window->chkUnicode->setChecked(true);
+    window->txtUNICODE->setText("Single");
+    window->Slider1->setValue(28);
+    window->mnuRef->trigger();
+    EXPECT_EQ(window->RichTextBox2->toPlainText(), "Single");
+    QTextCursor start(window->RichTextBox2->document());
+    start.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(start.charFormat().fontPointSize(), 28);
+
+    writePicture("ads/strip.jpg", QSize(900, 40));
+    window->lblJPGSCROLL->setText("strip.jpg");
+    window->Command5_Click();
+    EXPECT_TRUE(shown(window->picJPG));
+    EXPECT_EQ(window->picJPG->pos(), QPoint(0, 0));
+    EXPECT_TRUE(window->RichTextBox2->isHidden());
 }
