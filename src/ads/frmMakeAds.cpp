@@ -513,9 +513,7 @@ void frmMakeAds::Form_Load()
     cmdSelectJPGSCROLL->show();
     if (Settings.news.CaptionScrollSpeed == 0) Settings.news.CaptionScrollSpeed = 5;
     SSTab1->setCurrentIndex(0);
-    StartUp::run([this] {
-        if (StartUp::uiSteps().setIcon) StartUp::uiSteps().setIcon(this);
-    });
+    if (StartUp::uiSteps().setIcon) StartUp::uiSteps().setIcon(this);
     setWindowTitle(App.EditionDisplayName + QStringLiteral(" - Ad Builder"));
 
     for (QLabel* box : xpic4)

@@ -226,7 +226,7 @@ public:
     QMenu* mnuMatter;
     QAction *mnuBold, *mnuItal, *mnuUnd, *mnuFontColor, *mnuBGColor, *mnuRef, *mnuPlay, *mnuStop;
 
-    // One row a placement or look slider: the value label it writes and the
+    // One row per placement or look slider: the value label it writes and the
     // preview element it sets (none for the transparencies; the font size
     // slider has its own rule).
     struct SliderRow {
@@ -257,9 +257,9 @@ private:
     // of its first character.
     void takePlainText(RichTextBox* box, const QString& text);
     // Single-line mode: one font, size, colour and weight for the whole text.
-    void formatWholeText(RichTextBox* box, bool withSize);
+    void formatWholeText(RichTextBox* box);
     void showBand(bool shown);
-    void moveBandText(int left);
+    void moveBandText(int pixels);
     void saveAdFiles();
     void editCurrentRow();
     void removeCurrentRow();

@@ -120,16 +120,16 @@ void frmMakeAds::Slider1_Scroll()
     }
     lblFontSize->setText(QString::number(size));
     setFontOf(txtUNICODE, [size](QFont& f) { f.setPointSize(size); });
-    formatWholeText(RichTextBox1, true);
-    formatWholeText(RichTextBox2, true);
+    formatWholeText(RichTextBox1);
+    formatWholeText(RichTextBox2);
 }
 
-// The whole text takes the single-line box's font name and weight and the
-// colour of lblutfcolor (and, with `withSize`, the size slider's size).
-void frmMakeAds::formatWholeText(RichTextBox* box, bool withSize)
+// The whole text takes the size slider's size, the single-line box's font
+// name and weight and the colour of lblutfcolor.
+void frmMakeAds::formatWholeText(RichTextBox* box)
 {
     QTextCharFormat format;
-    if (withSize) format.setFontPointSize(Slider1->value());
+    format.setFontPointSize(Slider1->value());
     format.setFontFamilies({ txtUNICODE->font().family() });
     format.setForeground(colourOf(colourNumber(lblutfcolor)));
     format.setFontWeight(txtUNICODE->font().bold() ? QFont::Bold : QFont::Normal);
