@@ -1,5 +1,12 @@
 #include "AdsRegistration.h"
 
 #include "AdFilesForBand.h"
+#include "core/Forms.h"
+#include "frmPainter.h"
 
-void registerAdsAtStartUp() { ScrollAdFiles::install(std::make_unique<AdFilesForBand>()); }
+void registerAdsAtStartUp()
+{
+    ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
+    Forms::registerForm<frmPainter>("frmPainter");
+    frmPainter::registerReplies();
+}
