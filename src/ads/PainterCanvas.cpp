@@ -35,6 +35,12 @@ template <typename Line> void drawGradient(int lines, const Rgb& from, const Rgb
     }
 }
 
+// The gradients write whole 32-bit pixels.
+void makeRgb32(QImage& picture)
+{
+    if (picture.depth() != 32) picture = picture.convertToFormat(QImage::Format_RGB32);
+}
+
 QRgb bgr(qint32 colour)
 {
     const Rgb c = SplitColour(colour);
@@ -55,6 +61,7 @@ Rgb SplitColour(qint32 colour)
 
 void DrawTopBottomGradient(QImage& picture, const Rgb& from, const Rgb& to)
 {
+    makeRgb32(picture);
     const int width = picture.width();
     const int height = picture.height();
     drawGradient(height, from, to, [&](int k, QRgb colour) {
@@ -66,6 +73,7 @@ void DrawTopBottomGradient(QImage& picture, const Rgb& from, const Rgb& to)
 
 void DrawLeftRightGradient(QImage& picture, const Rgb& from, const Rgb& to)
 {
+    makeRgb32(picture);
     const int width = picture.width();
     const int height = picture.height();
     // Every row holds the same colours: work out one, copy it down.

@@ -7,6 +7,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "ui/ControlColor.h"
+#include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
 #include "ui/WindowIcon.h"
 #include "ui/frmColorPicker.h"
@@ -55,6 +56,7 @@ frmPainter::frmPainter()
     setFixedSize(WindowWidth, WindowHeight);
     buildControls();
     connectHandlers();
+    Screenshot::attach(this, QStringLiteral("\\ad-painter.bmp"));
 }
 
 void frmPainter::registerReplies()

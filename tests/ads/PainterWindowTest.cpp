@@ -1,5 +1,6 @@
 #include "ads/AdsRegistration.h"
 #include "ads/PainterCanvas.h"
+#include "ads/PainterRecord.h"
 #include "ads/PainterWidgets.h"
 #include "ads/frmPainter.h"
 #include "common/NewsEdition.h"
@@ -290,4 +291,44 @@ TEST_F(PainterWindowTest, TheColourPickerSetsTheGradientEnds)
     EXPECT_EQ(
         (std::array { w.GradientTo.red, w.GradientTo.green, w.GradientTo.blue }), (std::array { 0, 0, 255 }));
     EXPECT_EQ(w.picture(), gradient({ 800, 75 }, true, { 255, 0, 0 }, { 0, 0, 255 }));
+}
+
+// Record 1's mode chooses the background; a mode that names none leaves the
+// choice as it was, and the layers are read all the same.
+TEST_F(PainterWindowTest, OpeningAProjectTakesTheBackgroundModeItNames)
+{
+    ASSERT_TRUE(photo(200, 40).save(local("Banner.bmp"), "BMP"));
+    struct Case {
+        qint16 mode;
+        const char* chosen; // "1", "2", "3" for Option1 to Option3
+        const char* pattern;
+    };
+    frmPainter& w = open();
+    for (const Case c : { Case { 1, "1", "1" }, Case { 2, "2", "1" }, Case { 185, "3", "85" },
+             Case { 0, "2", "1" }, Case { 57, "2", "1" } }) {
+        PainterRecord::Project project;
+        project.BackgroundMode = c.mode;
+        project.Layers[4].Text = QStringLiteral("mode %1").arg(c.mode);
+        PainterRecord::write("C:\\Pellior3\\images\\Banner.raw", project);
+        w.Option2->setChecked(true);
+        w.Combo2->setCurrentIndex(0);
+        w.File1->setCurrentRow(-1);
+        clickFile(w, "Banner.bmp");
+        const QString chosen = w.Option1->isChecked() ? "1" : w.Option2->isChecked() ? "2" : "3";
+        EXPECT_EQ(chosen, c.chosen) << c.mode;
+        EXPECT_EQ(w.lblBGNO->text(), c.pattern) << c.mode;
+        EXPECT_EQ(w.CaptionText[4]->text(), QStringLiteral("mode %1").arg(c.mode));
+        EXPECT_EQ(w.picture().size(), QSize(200, 40));
+    }
+}
+
+TEST_F(PainterWindowTest, ExitLosesTheWorkAndTheNextOpeningStartsAfresh)
+{
+    frmPainter& first = open();
+    first.CaptionText[0]->setText("Unsaved");
+    first.Command3->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Forms::find(QStringLiteral("frmPainter")), nullptr);
+    EXPECT_EQ(open().CaptionText[0]->text(), "");
+    EXPECT_TRUE(QDir(local("")).entryList(QDir::Files).isEmpty());
 }
