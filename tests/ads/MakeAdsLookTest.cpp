@@ -223,6 +223,16 @@ TEST_F(MakeAdsLook, EditingARowAsksThePicker)
     EXPECT_EQ(r.PickerBoxIndex, 0);
     EXPECT_NE(Forms::find("frmSelectAdPath"), nullptr);
 
+    // A double-click on a box's animated picture edits that box's row.
+    Forms::unload("frmSelectAdPath");
+    addGraphic(1, "b.gif", 7, 0);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->AniGIF1[1], &twice);
+    EXPECT_EQ(r.PickerEditFile, "b.gif");
+    EXPECT_EQ(r.PickerBoxIndex, 1);
+    EXPECT_EQ(window->MSFlexGrid1->Row(), 2);
+
     // A banner row and the heading row are not edited.
     Forms::unload("frmSelectAdPath");
     window->CD1("C:\\Banners\\wide.png");
