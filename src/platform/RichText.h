@@ -10,8 +10,11 @@ class QTextDocument;
 // from a QTextDocument. Understood: the font and colour tables, bold, italic,
 // underline, strike, sizes (\fs, half-points), text and highlight colours,
 // raise (\up, kept for writing back), paragraphs and their alignment, tabs
-// and line breaks, \'hh Windows-1252 characters and \uN with its fallback.
-// Other destinations are skipped.
+// and line breaks, \'hh Windows-1252 characters and \uN with its fallback,
+// and pictures ({\pict} with PNG, JPEG, DIB or device-bitmap data, also in
+// Word's {\*\shppict}), which become images whose pixels the document holds
+// as resources; a picture that cannot be read is left out. Other
+// destinations, and \binN data in them, are skipped.
 namespace RichText {
 // Replaces the document's content with the RTF text. Groups nested deeper
 // than any real document nests them are left out.
@@ -23,6 +26,8 @@ QString readFile(const QString& path);
 // The document as RTF, in the form the Windows rich-edit control writes:
 // "{\fonttbl{\f0\fnil\fcharset0 Name;}...}" then, when any colour is used,
 // "{\colortbl ;\redR\greenG\blueB;...}", then the paragraphs, each ended by \par.
+// Each image of the document is written as a PNG picture group at the size
+// it shows at.
 QString toRtf(const QTextDocument& document);
 
 // Draws rich text into `twips`, a rectangle in twips (15 to a pixel) of the

@@ -1,6 +1,8 @@
 #include "BoundedRead.h"
 #include "FileLocation.h"
+#include "Log.h"
 #include "RichText.h"
+#include "RichTextPicture.h"
 #include "RichTextRun.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
@@ -11,12 +13,19 @@
 #include <QMap>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <atomic>
 #include <vector>
 
 namespace {
 QChar fromCodePage(unsigned char byte) { return Vb::fromCp1252(QByteArray(1, char(byte))).at(0); }
 
-enum class Destination { Text, FontTable, ColorTable, Skip };
+enum class Destination { Text, FontTable, ColorTable, Picture, Skip };
+
+// Pictures are named once in the whole program, so that a picture copied
+// into another document never takes the place of one already there.
+std::atomic<quint64> pictureNumber = 0;
 
 // Real documents nest a few groups; thousands of "{" are no document.
 constexpr size_t MostNesting = 200;
@@ -72,14 +81,15 @@ public:
     }
 
 private:
-    // Passes over a group and every group in it, up to its closing brace.
+    // Passes over a group and every group in it, up to its closing brace,
+    // and over binary data whatever bytes it holds.
     void skipGroup()
     {
         qsizetype depth = 1;
         while (m_pos < m_rtf.size() && depth > 0) {
             const QChar c = m_rtf[m_pos++];
             if (c == '\\')
-                ++m_pos;
+                skipControlInSkippedGroup();
             else if (c == '{')
                 ++depth;
             else if (c == '}')
@@ -87,13 +97,45 @@ private:
         }
     }
 
+    void skipControlInSkippedGroup()
+    {
+        if (m_rtf.mid(m_pos, 3) != QLatin1String("bin") || m_pos + 3 >= m_rtf.size()
+            || !m_rtf[m_pos + 3].isDigit()) {
+            ++m_pos;
+            return;
+        }
+        m_pos += 3;
+        skipBinary(number());
+    }
+
     void endGroup()
     {
         flush();
         if (m_state.destination == Destination::FontTable && !m_name.trimmed().isEmpty()) commitFont();
         if (m_stack.empty()) return;
+        const bool pictureEnds
+            = m_state.destination == Destination::Picture && m_stack.back().destination != Destination::Picture;
         m_state = m_stack.back();
         m_stack.pop_back();
+        if (pictureEnds) placePicture();
+    }
+
+    // The digits at the reading position, bounded far above any length.
+    qint64 number()
+    {
+        qint64 value = 0;
+        while (m_pos < m_rtf.size() && m_rtf[m_pos].isDigit())
+            value = std::min(value * 10 + m_rtf[m_pos++].digitValue(), qint64(1) << 40);
+        if (m_pos < m_rtf.size() && m_rtf[m_pos] == ' ') ++m_pos;
+        return value;
+    }
+
+    // \binN: N bytes of data follow; they are never read as RTF.
+    void skipBinary(qint64 length)
+    {
+        const qint64 n = std::min(length, qint64(m_rtf.size() - m_pos));
+        if (m_state.destination == Destination::Picture) m_picture.addBytes(m_rtf.mid(m_pos, n).toLatin1());
+        m_pos += n;
     }
 
     void controlWord(bool groupStart)
@@ -108,6 +150,17 @@ private:
         QString word;
         while (m_pos < m_rtf.size() && m_rtf[m_pos].isLetter() && m_rtf[m_pos].unicode() < 128)
             word += m_rtf[m_pos++];
+        const bool afterStar = std::exchange(m_afterStar, false);
+        if (word == QLatin1String("bin")) {
+            skipBinary(number());
+            return;
+        }
+        // Word processors keep their pictures in {\*\shppict{\pict ...}}, beside
+        // a {\nonshppict ...} copy for older readers.
+        if (afterStar && word == QLatin1String("shppict")) {
+            m_state.destination = m_destinationBeforeStar;
+            return;
+        }
         bool hasParam = false;
         int param = 0;
         bool negative = false;
@@ -132,6 +185,8 @@ private:
             m_pos += 2;
             text(fromCodePage(static_cast<unsigned char>(byte)));
         } else if (c == '*') {
+            m_destinationBeforeStar = m_state.destination;
+            m_afterStar = true;
             m_state.destination = Destination::Skip;
         } else if (c == '~') {
             text(QChar(0xA0));
@@ -154,13 +209,17 @@ private:
             m_state.destination = Destination::FontTable;
         else if (w == "colortbl")
             m_state.destination = Destination::ColorTable;
+        else if (groupStart && w == "pict")
+            startPicture();
         else if (groupStart && isSkippedDestination(w))
             m_state.destination = Destination::Skip;
         else if (m_state.destination == Destination::ColorTable)
             colorWord(w, param);
         else if (m_state.destination == Destination::FontTable) {
             if (w == "f") m_fontNumber = param;
-        } else if (m_state.destination == Destination::Skip)
+        } else if (m_state.destination == Destination::Picture)
+            pictureWord(w, param);
+        else if (m_state.destination == Destination::Skip)
             return;
         else if (w == "par")
             paragraph();
@@ -235,11 +294,70 @@ private:
 
     static bool isSkippedDestination(const QString& w)
     {
-        static const QStringList words = { "stylesheet", "info", "pict", "header", "footer", "headerl",
+        static const QStringList words = { "stylesheet", "info", "nonshppict", "header", "footer", "headerl",
             "headerr", "footerl", "footerr", "footnote", "object", "listtable", "listoverridetable",
             "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore",
             "xmlnstbl", "fldinst", "bkmkstart", "bkmkend" };
         return words.contains(w);
+    }
+
+    void startPicture()
+    {
+        m_state.destination
+            = m_state.destination == Destination::Text ? Destination::Picture : Destination::Skip;
+        m_picture = {};
+    }
+
+    void pictureWord(const QString& w, int param)
+    {
+        using Kind = RichText::Picture::Kind;
+        RichText::Picture& p = m_picture;
+        if (w == "pngblip")
+            p.kind = Kind::Png;
+        else if (w == "jpegblip")
+            p.kind = Kind::Jpeg;
+        else if (w == "dibitmap")
+            p.kind = Kind::Dib;
+        else if (w == "wbitmap")
+            p.kind = Kind::DeviceBitmap;
+        else if (w == "picw")
+            p.width = param;
+        else if (w == "pich")
+            p.height = param;
+        else if (w == "picwgoal")
+            p.goalWidth = param;
+        else if (w == "pichgoal")
+            p.goalHeight = param;
+        else if (w == "picscalex")
+            p.scaleX = param;
+        else if (w == "picscaley")
+            p.scaleY = param;
+        else if (w == "wbmbitspixel")
+            p.bitsPerPixel = param;
+        else if (w == "wbmwidthbytes")
+            p.widthBytes = param;
+    }
+
+    // The picture goes in as an image whose pixels the document holds; one
+    // that cannot be read, or is too large, is left out and the text goes on.
+    void placePicture()
+    {
+        const RichText::Picture picture = std::exchange(m_picture, {});
+        const QImage image = RichText::decode(picture);
+        const QSizeF shown = image.isNull() ? QSizeF() : RichText::displaySize(picture, image.size());
+        if (shown.isEmpty()) {
+            qCWarning(logPlatform) << "A picture in rich text could not be read and was left out";
+            return;
+        }
+        startPendingParagraph();
+        m_cursor.setBlockFormat(m_block);
+        const QString name = QStringLiteral("rtfpicture:%1").arg(++pictureNumber);
+        m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat format;
+        format.setName(name);
+        format.setWidth(shown.width());
+        format.setHeight(shown.height());
+        m_cursor.insertImage(format);
     }
 
     void colorWord(const QString& w, int param)
@@ -275,12 +393,11 @@ private:
     {
         switch (m_state.destination) {
         case Destination::Text:
-            if (m_pendingParagraph) {
-                m_cursor.setBlockFormat(m_paragraphFormat);
-                m_cursor.insertBlock();
-                m_pendingParagraph = false;
-            }
+            startPendingParagraph();
             m_pending += c;
+            break;
+        case Destination::Picture:
+            m_picture.addHexDigit(c);
             break;
         case Destination::FontTable:
             if (c == ';')
@@ -298,6 +415,14 @@ private:
         case Destination::Skip:
             break;
         }
+    }
+
+    void startPendingParagraph()
+    {
+        if (!m_pendingParagraph) return;
+        m_cursor.setBlockFormat(m_paragraphFormat);
+        m_cursor.insertBlock();
+        m_pendingParagraph = false;
     }
 
     void commitFont()
@@ -366,6 +491,9 @@ private:
     std::vector<QColor> m_colors;
     QColor m_color { 0, 0, 0 };
     bool m_colorSet = false;
+    RichText::Picture m_picture;
+    bool m_afterStar = false;
+    Destination m_destinationBeforeStar = Destination::Text;
 };
 }
 

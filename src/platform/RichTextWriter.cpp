@@ -1,13 +1,18 @@
 #include "RichText.h"
+#include "RichTextPicture.h"
 #include "RichTextRun.h"
 #include "VbValue.h"
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPixmap>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <cmath>
 #include <vector>
 
@@ -39,6 +44,14 @@ public:
             }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
+                if (fragment.charFormat().isImageFormat()) {
+                    // One picture for each object character: equal pictures side
+                    // by side share a fragment.
+                    const QString group = pictGroup(fragment.charFormat().toImageFormat());
+                    body += words + group.repeated(fragment.length());
+                    words.clear();
+                    continue;
+                }
                 words += changes(written, stateOf(fragment.charFormat()));
                 if (!words.isEmpty()) body += words + ' ';
                 words.clear();
@@ -63,6 +76,29 @@ public:
     }
 
 private:
+    // The picture as the editors and the reader hold it: pixels in the
+    // document's resources, its size on screen in the format (the pixels'
+    // own size when the format sets none).
+    QString pictGroup(const QTextImageFormat& format) const
+    {
+        const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+        QImage image;
+        if (resource.typeId() == QMetaType::QImage)
+            image = resource.value<QImage>();
+        else if (resource.typeId() == QMetaType::QPixmap)
+            image = resource.value<QPixmap>().toImage();
+        else if (resource.typeId() == QMetaType::QByteArray)
+            image = QImage::fromData(resource.toByteArray());
+        if (image.isNull()) return {};
+        const QSizeF own = image.deviceIndependentSize();
+        QSizeF shown(format.width() > 0 ? format.width() : own.width(),
+            format.height() > 0 ? format.height() : own.height());
+        // One side given keeps the picture's proportions, as the layout does.
+        if (format.width() > 0 && format.height() <= 0) shown.setHeight(own.height() * shown.width() / own.width());
+        if (format.height() > 0 && format.width() <= 0) shown.setWidth(own.width() * shown.height() / own.height());
+        return RichText::pictGroup(image, shown);
+    }
+
     static QString alignmentWord(int alignment)
     {
         switch (alignment) {

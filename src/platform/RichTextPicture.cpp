@@ -1,0 +1,188 @@
+#include "RichTextPicture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <QtEndian>
+#include <cmath>
+
+namespace {
+constexpr double TwipsPerPixel = 15.0;
+
+bool fits(const QSize& size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= RichText::MostPictureSide
+        && size.height() <= RichText::MostPictureSide;
+}
+
+quint32 le32(const QByteArray& data, qsizetype at)
+{
+    return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.constData() + at) : 0;
+}
+
+quint16 le16(const QByteArray& data, qsizetype at)
+{
+    return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + at) : 0;
+}
+
+// A device-independent bitmap is a BMP file without its 14-byte file header:
+// the header is made up in front, its pixel offset counted past the info
+// header, the colour masks and the palette.
+QByteArray bmpFileOf(const QByteArray& dib)
+{
+    const quint32 infoSize = le32(dib, 0);
+    if (infoSize < 12 || infoSize > 256 || infoSize >= quint32(dib.size())) return {};
+    quint64 offset = 14 + infoSize;
+    if (infoSize == 12) {
+        const int bits = le16(dib, 10);
+        if (bits <= 8) offset += 3u << bits;
+    } else {
+        const int bits = le16(dib, 14);
+        const quint32 compression = le32(dib, 16);
+        const quint32 used = le32(dib, 32);
+        if (used > 256) return {};
+        offset += 4ull * (used > 0 ? used : bits <= 8 ? 1u << bits : 0u);
+        if (infoSize == 40 && compression == 3) offset += 12; // BI_BITFIELDS
+        if (infoSize == 40 && compression == 6) offset += 16; // BI_ALPHABITFIELDS
+    }
+    if (offset > quint64(dib.size()) + 14) return {};
+    QByteArray file(14, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    qToLittleEndian<quint32>(quint32(dib.size() + 14), file.data() + 2);
+    qToLittleEndian<quint32>(quint32(offset), file.data() + 10);
+    return file + dib;
+}
+
+QImage decodeFile(const QByteArray& bytes, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(true);
+    // The header's size is checked before any pixel is allocated.
+    if (!fits(reader.size())) return {};
+    QImage image = reader.read();
+    return fits(image.size()) ? image : QImage();
+}
+
+// A device-dependent bitmap: rows from the top, \wbmwidthbytes each, of 1
+// (0 black, 1 white), 24 or 32 bits a pixel in blue, green, red order.
+QImage decodeDeviceBitmap(const RichText::Picture& p)
+{
+    const QSize size(p.width, p.height);
+    const int bits = p.bitsPerPixel;
+    if (!fits(size) || (bits != 1 && bits != 24 && bits != 32)) return {};
+    const qint64 rowBytes = (qint64(p.width) * bits + 7) / 8;
+    const qint64 stride = p.widthBytes > 0 ? p.widthBytes : (rowBytes + 1) / 2 * 2;
+    if (stride < rowBytes || stride * p.height > p.data.size()) return {};
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < p.height; ++y) {
+        const auto* row = reinterpret_cast<const uchar*>(p.data.constData() + stride * y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < p.width; ++x) {
+            if (bits == 1) {
+                out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            } else {
+                const uchar* px = row + x * (bits / 8);
+                out[x] = qRgb(px[2], px[1], px[0]);
+            }
+        }
+    }
+    return image;
+}
+
+int hexValue(char16_t c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}
+
+void RichText::Picture::addHexDigit(QChar c)
+{
+    if (broken || c.isSpace()) return;
+    const int value = hexValue(c.unicode());
+    if (value < 0 || data.size() >= MostPictureBytes) {
+        broken = true;
+        data.clear();
+        return;
+    }
+    if (m_highNibble < 0) {
+        m_highNibble = value;
+    } else {
+        data.append(char(m_highNibble << 4 | value));
+        m_highNibble = -1;
+    }
+}
+
+void RichText::Picture::addBytes(const QByteArray& bytes)
+{
+    if (broken) return;
+    if (data.size() + bytes.size() > MostPictureBytes) {
+        broken = true;
+        data.clear();
+        return;
+    }
+    data += bytes;
+}
+
+QImage RichText::decode(const Picture& picture)
+{
+    if (picture.broken || picture.data.isEmpty()) return {};
+    switch (picture.kind) {
+    case Picture::Kind::Png:
+        return decodeFile(picture.data, "png");
+    case Picture::Kind::Jpeg:
+        return decodeFile(picture.data, "jpg");
+    case Picture::Kind::Dib: {
+        const QByteArray file = bmpFileOf(picture.data);
+        return file.isEmpty() ? QImage() : decodeFile(file, "bmp");
+    }
+    case Picture::Kind::DeviceBitmap:
+        return decodeDeviceBitmap(picture);
+    case Picture::Kind::Unknown:
+        break;
+    }
+    return {};
+}
+
+QSizeF RichText::displaySize(const Picture& picture, const QSize& pixels)
+{
+    const auto side = [](int goal, int own, int scale) {
+        const double base = goal > 0 ? goal / TwipsPerPixel : double(own);
+        return base * (scale > 0 ? scale : 100) / 100.0;
+    };
+    const QSizeF shown(side(picture.goalWidth, pixels.width(), picture.scaleX),
+        side(picture.goalHeight, pixels.height(), picture.scaleY));
+    if (shown.width() <= 0 || shown.height() <= 0 || shown.width() > MostPictureSide
+        || shown.height() > MostPictureSide)
+        return {};
+    return shown;
+}
+
+QString RichText::pictGroup(const QImage& image, const QSizeF& shown)
+{
+    if (image.isNull()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    const QByteArray hex = png.toHex();
+    QString group = QString("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\r\n")
+                        .arg(image.width())
+                        .arg(image.height())
+                        .arg(std::lround(shown.width() * TwipsPerPixel))
+                        .arg(std::lround(shown.height() * TwipsPerPixel));
+    // Lines of 128 digits, as word processors write them.
+    group.reserve(group.size() + hex.size() + hex.size() / 64 + 4);
+    for (qsizetype at = 0; at < hex.size(); at += 128) {
+        group += QLatin1StringView(hex.constData() + at, std::min<qsizetype>(128, hex.size() - at));
+        group += "\r\n";
+    }
+    return group + '}';
+}
