@@ -1,9 +1,13 @@
 // The builder's Save: the ad file byte for byte, its text companions, the
 // refusals, the columns kept within their widths and the default layout.
 #include "MakeAdsFixture.h"
+#include "overlays/StripAdTextPicture.h"
 #include "platform/ProfileFile.h"
+#include "platform/RichText.h"
+#include "platform/VbValue.h"
 
 #include <QFile>
+#include <QTextDocument>
 #include <QtEndian>
 #include <cstring>
 
@@ -218,4 +222,33 @@ TEST_F(MakeAdsSave, PositionsAsDefaultApplyTheWritersRules)
     EXPECT_EQ(graphicTop, "0");
     EXPECT_EQ(window->txtScrollSpeed->text(), "02");
     EXPECT_EQ(MessageSink::shown(), QStringList());
+}
+
+// A picture put in at the caret is saved in the ad's text, shown by the
+// preview and drawn in the band's text picture at its place.
+TEST_F(MakeAdsSave, APictureInTheTextIsSavedAndReachesTheBand)
+{
+    fillExample();
+    writePicture("logo.png", QSize(30, 20));
+    window->RichTextBox1->setSelStart(6); // after "Fresh "
+    window->Label17->setText("C:\\Pellior3\\logo.png");
+    window->CopyIMG2RTF();
+    window->Command4_Click();
+    EXPECT_EQ(MessageSink::shown(), QStringList());
+
+    const QString withPicture = QString("Fresh ") + QChar::ObjectReplacementCharacter + "bread daily";
+    window->cmdPlayScroll_Click();
+    EXPECT_EQ(window->RichTextBox2->toPlainText(), withPicture);
+
+    // Read as the band reads it, and drawn by the band's text picture.
+    QTextDocument saved;
+    RichText::fromRtf(saved, Vb::fromCp1252(adFile("Bakery.mt")));
+    EXPECT_EQ(saved.toPlainText(), withPicture);
+    const QImage band = StripAdTextPicture::render(saved, -400, 100, 40, 0);
+    QRect red;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x)
+            if (band.pixelColor(x, y) == QColor(Qt::red)) red |= QRect(x, y, 1, 1);
+    EXPECT_EQ(red.size(), QSize(30, 20));
+    EXPECT_GT(red.left(), 110); // after the frame's width and "Fresh "
 }

@@ -215,6 +215,39 @@ TEST_F(NewsLineEditorTest, ThePreviewDrawsTheMessageAsTheOutputDoes)
     EXPECT_TRUE(e.previewPicture == expected);
 }
 
+// Insert Pic puts the picture at the caret; the saved message carries it, and
+// the output draws it where the editor's preview shows it.
+TEST_F(NewsLineEditorTest, APictureInsertedAtTheCaretIsSavedAndDrawnOnAir)
+{
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(data("red.bmp")));
+    Settings.news.RTFNEWSCOLOR1 = "1048592";
+    frmEditRTFNews& e = editLine(1);
+    makeNew("Pic");
+    e.RichTextBox1->setTextRTF(QString::fromLatin1(Rtf));
+    e.RichTextBox1->setSelStart(8); // after "Morning "
+    e.CD3(win("red.bmp"));
+    e.cmdClearEndPoint->click();
+    e.UpDown[2]->click();
+    e.cmdSetEndPoint->click();
+    e.Command1->click();
+    ASSERT_TRUE(exists("Info1/PIC.RTF"));
+
+    InfoLineRenderer output;
+    output.LoadInfoLineFile(win("Info1/PIC.RTF"));
+    EXPECT_EQ(output.box().toPlainText(), QString("Morning ") + QChar::ObjectReplacementCharacter + "news on the hour");
+    QImage onAir(e.previewPicture.size(), QImage::Format_RGB32);
+    onAir.fill(QColor(16, 0, 16));
+    output.draw(onAir, 0);
+    int redPixels = 0;
+    for (int y = 0; y < onAir.height(); ++y)
+        for (int x = 0; x < onAir.width(); ++x)
+            redPixels += onAir.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_EQ(redPixels, 30 * 20);
+    EXPECT_TRUE(e.previewPicture == onAir);
+}
+
 TEST(InfoLineBackgroundTest, GradientRowsStepFromTheFirstColourTowardsTheSecond)
 {
     QImage picture(3, 4, QImage::Format_RGB32);
