@@ -20,7 +20,7 @@ namespace RichText {
 // than any real document nests them are left out.
 void fromRtf(QTextDocument& document, const QString& rtf);
 // The RTF text of a rich-text file (.mt, .rtf) named by a Windows path, with
-// the errors of the program's file reads (76, 53); a file of more than 8 MB
+// the errors of the program's file reads (76, 53); a file of more than 32 MB
 // raises error 7 naming the file.
 QString readFile(const QString& path);
 // The document as RTF, in the form the Windows rich-edit control writes:

@@ -1,8 +1,10 @@
 #include "RichTextPicture.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
 #include <QString>
 #include <QtEndian>
 #include <cmath>
@@ -165,24 +167,44 @@ QSizeF RichText::displaySize(const Picture& picture, const QSize& pixels)
     return shown;
 }
 
-QString RichText::pictGroup(const QImage& image, const QSizeF& shown)
+namespace {
+// The PNG data of an image in lines of 128 hex digits, as word processors
+// write them. Compression is light: a large picture is written again each
+// time the editors copy their text, and the last ones written are kept.
+QString hexLines(const QImage& image)
 {
-    if (image.isNull()) return {};
+    static QMutex guard;
+    static QCache<qint64, QString> written(16 << 20); // cost: characters
+    const QMutexLocker lock(&guard);
+    if (const QString* lines = written.object(image.cacheKey())) return *lines;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {};
+    if (!image.save(&buffer, "PNG", 80)) return {};
     const QByteArray hex = png.toHex();
+    QString lines;
+    lines.reserve(hex.size() + hex.size() / 64 + 2);
+    for (qsizetype at = 0; at < hex.size(); at += 128) {
+        lines += QLatin1StringView(hex.constData() + at, std::min<qsizetype>(128, hex.size() - at));
+        lines += "\r\n";
+    }
+    written.insert(image.cacheKey(), new QString(lines), lines.size());
+    return lines;
+}
+}
+
+QString RichText::pictGroup(const QImage& image, const QSizeF& shown)
+{
+    if (image.isNull()) return {};
+    const QString lines = hexLines(image);
+    if (lines.isEmpty()) return {};
     QString group = QString("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\r\n")
                         .arg(image.width())
                         .arg(image.height())
                         .arg(std::lround(shown.width() * TwipsPerPixel))
                         .arg(std::lround(shown.height() * TwipsPerPixel));
-    // Lines of 128 digits, as word processors write them.
-    group.reserve(group.size() + hex.size() + hex.size() / 64 + 4);
-    for (qsizetype at = 0; at < hex.size(); at += 128) {
-        group += QLatin1StringView(hex.constData() + at, std::min<qsizetype>(128, hex.size() - at));
-        group += "\r\n";
-    }
-    return group + '}';
+    group.reserve(group.size() + lines.size() + 1);
+    group += lines;
+    group += '}';
+    return group;
 }

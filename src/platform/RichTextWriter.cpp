@@ -48,7 +48,9 @@ public:
                     // One picture for each object character: equal pictures side
                     // by side share a fragment.
                     const QString group = pictGroup(fragment.charFormat().toImageFormat());
-                    body += words + group.repeated(fragment.length());
+                    body += words;
+                    for (int i = 0; i < fragment.length(); ++i)
+                        body += group;
                     words.clear();
                     continue;
                 }
@@ -72,7 +74,12 @@ public:
                 rtf += QString("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
             rtf += "}\r\n";
         }
-        return rtf + "\\viewkind4\\uc1" + body + "}\r\n";
+        // Pictures make the text large: it is put together in one piece.
+        rtf.reserve(rtf.size() + body.size() + 20);
+        rtf += "\\viewkind4\\uc1";
+        rtf += body;
+        rtf += "}\r\n";
+        return rtf;
     }
 
 private:
