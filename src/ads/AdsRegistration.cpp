@@ -1,5 +1,11 @@
 #include "AdsRegistration.h"
 
 #include "AdFilesForBand.h"
+#include "core/Forms.h"
+#include "frmSelectLogo.h"
 
-void registerAdsAtStartUp() { ScrollAdFiles::install(std::make_unique<AdFilesForBand>()); }
+void registerAdsAtStartUp()
+{
+    ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
+    Forms::registerForm<frmSelectLogo>("frmSelectLogo");
+}
