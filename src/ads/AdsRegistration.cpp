@@ -2,10 +2,12 @@
 
 #include "AdFilesForBand.h"
 #include "core/Forms.h"
+#include "frmMakeAds.h"
 #include "frmSelectLogo.h"
 
 void registerAdsAtStartUp()
 {
     ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
+    Forms::registerForm<frmMakeAds>(frmMakeAds::WindowName);
     Forms::registerForm<frmSelectLogo>("frmSelectLogo");
 }
