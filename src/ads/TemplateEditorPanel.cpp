@@ -91,8 +91,8 @@ TemplateEditorPanel::TemplateEditorPanel(FlashMovie* preview, QWidget* parent)
     ErrorTrap::connect(Command2, &QPushButton::clicked, this, trap + "RPL", [this] { Command2_Click(); });
     ErrorTrap::connect(Command3, &QPushButton::clicked, this, trap + "PAU", [this] { Command3_Click(); });
     ErrorTrap::connect(Command4, &QPushButton::clicked, this, trap + "PLY", [this] { Command4_Click(); });
-    ErrorTrap::connect(
-        cmdLang, &QComboBox::activated, this, trap + "LNG", [this](int position) { cmdLang_Click(position); });
+    ErrorTrap::connect(cmdLang, &QComboBox::activated, this, trap + "LNG",
+        [this](int position) { cmdLang_Click(position); });
 }
 
 QString TemplateEditorPanel::lineText(int line) const { return cellItem(MSFlexGrid1, line, 1)->text(); }

@@ -3,6 +3,7 @@
 #include "AdRequests.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
+#include "frmMakeAds.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
@@ -28,12 +29,13 @@ frmSelectLogo::frmSelectLogo()
     Command2->setObjectName(QStringLiteral("Command2"));
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
-    ScheduleWindows::dress(
-        this, QStringLiteral("Select Logo"), ScheduleWindows::NoCloseBox, nullptr, QStringLiteral("\\ad-SelectLogo"));
+    ScheduleWindows::dress(this, QStringLiteral("Select Logo"), ScheduleWindows::NoCloseBox, nullptr,
+        QStringLiteral("\\ad-SelectLogo"));
     setFixedSize(320, 360);
+    setAttribute(Qt::WA_DeleteOnClose); // each opening starts afresh
 
-    ErrorTrap::connect(
-        Command1, &QPushButton::clicked, this, QStringLiteral("Error in Select Logo OK"), [this] { Command1_Click(); });
+    ErrorTrap::connect(Command1, &QPushButton::clicked, this, QStringLiteral("Error in Select Logo OK"),
+        [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -43,7 +45,8 @@ void frmSelectLogo::Form_Load()
     try {
         File1->setFolder(App.DataFolder);
     } catch (const RuntimeError& e) {
-        if (e.number() == Err::PathNotFound) SharedHelpers::ShowMessage(QStringLiteral("Error loading Banner Ads"));
+        if (e.number() == Err::PathNotFound)
+            SharedHelpers::ShowMessage(QStringLiteral("Error loading Banner Ads"));
         File1->clear();
     }
 }
@@ -74,5 +77,5 @@ void frmSelectLogo::Command1_Click()
 
 void frmSelectLogo::pastePictureIntoAdText()
 {
-    // FILL AFTER SKELETON
+    if (auto* builder = Forms::find<frmMakeAds>(frmMakeAds::WindowName)) builder->CopyIMG2RTF();
 }

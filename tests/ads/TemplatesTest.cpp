@@ -71,7 +71,8 @@ TEST_F(Templates, TheFileByteForByteAndReadBack)
     tpl.Lines[2] = QString(250, 'x');
     TemplateRecord::write("C:\\Pellior3\\images\\templates\\sale.tpl", tpl);
 
-    QByteArray expected = slot("Gujrati") + slot("Big sale") + slot("  Sunday only  ") + slot(QByteArray(200, 'x'));
+    QByteArray expected
+        = slot("Gujrati") + slot("Big sale") + slot("  Sunday only  ") + slot(QByteArray(200, 'x'));
     for (int n = 4; n <= 99; ++n)
         expected += slot("");
     expected += slot("Line one hundred");
@@ -93,15 +94,16 @@ TEST_F(Templates, RecordCountOfShortAndEmptyFiles)
         int count;
     };
     // A last slot that ends right after its fields still counts.
-    for (const Case& c : std::initializer_list<Case> {
-             { 0, 0 }, { 4395, 0 }, { 4410, 1 }, { 8792, 1 }, { 100 * 8792 + 4410, 101 }, { 101 * 8792, 101 } })
+    for (const Case& c : std::initializer_list<Case> { { 0, 0 }, { 4395, 0 }, { 4410, 1 }, { 8792, 1 },
+             { 100 * 8792 + 4410, 101 }, { 101 * 8792, 101 } })
         EXPECT_EQ(TemplateRecord::recordCount(c.length), c.count) << c.length;
 
     const QString path = "C:\\Pellior3\\images\\templates\\short.tpl";
     EXPECT_FALSE(TemplateRecord::read(path)); // missing
     TempDrives::writeFile(local("images/templates/short.tpl"), {});
     EXPECT_FALSE(TemplateRecord::read(path)); // empty
-    TempDrives::writeFile(local("images/templates/short.tpl"), slot("Tamil") + slot("one") + slot("two").left(4410));
+    TempDrives::writeFile(
+        local("images/templates/short.tpl"), slot("Tamil") + slot("one") + slot("two").left(4410));
     const auto tpl = TemplateRecord::read(path);
     ASSERT_TRUE(tpl);
     EXPECT_EQ(tpl->Language, "Tamil");
