@@ -115,26 +115,21 @@ protected:
         grid()->AddItem(QStringList { QString::number(grid()->Rows()), box, file, "1", seconds }.join('\t'));
     }
 
-    // As a click on placement box `box` opens the picker.
+    // A click on placement box `box` of the builder (the boxes before it in use).
     frmSelectAdPath* openToAdd(int box)
     {
-        AdRequests::get().PickerBoxIndex = qint16(box);
-        AdRequests::get().PickerEditMode = 0;
-        builder->Check1[box]->setChecked(true);
-        return qobject_cast<frmSelectAdPath*>(Forms::show("frmSelectAdPath"));
+        for (int before = 0; before < box; ++before)
+            builder->Check1[before]->setChecked(true);
+        builder->Check1[box]->setChecked(false);
+        builder->P1_Click(box);
+        return Forms::find<frmSelectAdPath>("frmSelectAdPath");
     }
-    // As a double-click on grid row `r` opens it.
+    // A double-click on the builder's grid row `r`.
     frmSelectAdPath* openToEdit(int r)
     {
         grid()->setRow(r);
-        AdRequests& request = AdRequests::get();
-        request.PickerBoxIndex = qint16(r - 1);
-        request.PickerEditMode = -1;
-        request.PickerLoading = -1;
-        request.PickerEditFile = grid()->TextMatrix(r, AdGraphicsGrid::File);
-        request.PickerEditSeconds = qint16(grid()->TextMatrix(r, AdGraphicsGrid::Duration).toInt());
-        request.PickerEditEffect = grid()->TextMatrix(r, AdGraphicsGrid::Effect).toDouble();
-        return qobject_cast<frmSelectAdPath*>(Forms::show("frmSelectAdPath"));
+        builder->MSFlexGrid1_DblClick();
+        return Forms::find<frmSelectAdPath>("frmSelectAdPath");
     }
     static void click(frmSelectAdPath* picker, const QString& file)
     {
@@ -383,6 +378,8 @@ TEST_F(Pickers, InsertPicturePickerRefusesFlashMovies)
 {
     picture("logo.bmp");
     movie("intro.swf");
+    builder->RichTextBox1->setPlainText("Before after");
+    builder->RichTextBox1->setSelStart(7);
     AdRequests::get().LogoPickerMode = "GRTF";
     AdRequests::get().LogoPickerTarget = builder->Label17;
     auto* logo = qobject_cast<frmSelectLogo*>(Forms::show("frmSelectLogo"));
@@ -398,6 +395,8 @@ TEST_F(Pickers, InsertPicturePickerRefusesFlashMovies)
     ASSERT_TRUE(logo->File1->select("logo.bmp"));
     logo->Command1->click();
     EXPECT_EQ(builder->Label17->text(), "C:\\Pellior3\\logo.bmp");
+    EXPECT_EQ(builder->RichTextBox1->toPlainText(),
+        QString("Before ") + QChar::ObjectReplacementCharacter + "after");
     EXPECT_FALSE(logo->isVisible());
 }
 
