@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "frmMakeAdLine.h"
 #include "frmMakeAds.h"
+#include "frmPainter.h"
 #include "frmSelectAdPath.h"
 #include "frmSelectJPGSCROLL.h"
 #include "frmSelectLogo.h"
@@ -16,4 +17,6 @@ void registerAdsAtStartUp()
     Forms::registerForm<frmSelectAdPath>("frmSelectAdPath");
     Forms::registerForm<frmSelectJPGSCROLL>("frmSelectJPGSCROLL");
     Forms::registerForm<frmSelectLogo>("frmSelectLogo");
+    Forms::registerForm<frmPainter>("frmPainter");
+    frmPainter::registerReplies();
 }
