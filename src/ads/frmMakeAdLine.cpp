@@ -109,7 +109,10 @@ void frmMakeAdLine::Command1_Click()
     }
     // The library's step says when the name is taken; this window then stays open.
     if (requests.GoaheadNF(textFile, name)) return;
-    builder->show();
-    builder->raise();
+    // The step may have loaded the builder afresh: find it again.
+    if (auto* shown = Forms::find<frmMakeAds>(frmMakeAds::WindowName)) {
+        shown->show();
+        shown->raise();
+    }
     close();
 }

@@ -457,6 +457,23 @@ TEST_F(NewAd, AnAcceptedNameReadiesAndShowsTheBuilder)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(NewAd, AStepThatLoadsTheBuilderAfreshStillGetsItShown)
+{
+    frmMakeAdLine* window = open();
+    AdRequests::get().GoaheadNF = [](const QString&, const QString& name) {
+        Forms::unload(frmMakeAds::WindowName);
+        Forms::load<frmMakeAds>(frmMakeAds::WindowName)->lblAdname->setText(name);
+        return false;
+    };
+    window->txtName->setText("promo");
+    window->Command1->click();
+    auto* fresh = Forms::find<frmMakeAds>(frmMakeAds::WindowName);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_EQ(fresh->lblAdname->text(), "promo");
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(NewAd, ATakenNameKeepsTheWindowOpenAndTheBuilderHidden)
 {
     taken = true;
