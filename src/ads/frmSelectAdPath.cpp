@@ -213,8 +213,9 @@ void frmSelectAdPath::cmdAdd_Click()
 {
     AdRequests& request = AdRequests::get();
     Text1->setText(seconds());
-    QString effect = List1->currentItem() && List1->currentItem()->isSelected() ? List1->currentItem()->text()
-                                                                                : QString();
+    // The effect list is never shown, so nothing is selected there: effect 1.
+    const QListWidgetItem* chosen = List1->currentItem();
+    QString effect = chosen && chosen->isSelected() ? chosen->text() : QString();
     if (Vb::Val(effect) == 0) effect = QStringLiteral("1");
     const QString file = File1->fileName();
     const int box = request.PickerBoxIndex;
