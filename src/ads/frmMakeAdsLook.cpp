@@ -391,7 +391,7 @@ void frmMakeAds::ShowPNG(const QString& pngname)
     qint32 width = -1;
     qint32 height = -1;
     const QImage picture
-        = modGDIPlusResize::LoadPictureResized(WinPath::toLocal(pngname), width, height, 0xFFFFFF, false);
+        = modGDIPlusResize::LoadPictureResized(pngname, width, height, 0xFFFFFF, false);
     picPng->setPixmap(QPixmap::fromImage(picture));
     picPng->resize(picture.size());
 }
