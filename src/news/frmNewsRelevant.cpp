@@ -422,9 +422,25 @@ void frmNewsRelevant::cmdUsePNG_Click()
 
 BarTimingRequest frmNewsRelevant::breakingNewsBarRequest() const
 {
-    return { QStringLiteral("BREAKING"), txtBNMarginTop->text(), txtBNMarginLeft->text(),
-        fontText(cmbFont[2]), txtEmSize[2]->text(), txtTextIn->text(), txtTextOut->text(),
-        lblSwfName->text() };
+    BarTimingRequest request;
+    request.mode = QStringLiteral("BREAKING");
+    request.textTop = txtBNMarginTop->text();
+    request.textLeft = txtBNMarginLeft->text();
+    request.fontName = fontText(cmbFont[2]);
+    request.fontSize = txtEmSize[2]->text();
+    request.inSeconds = txtTextIn->text();
+    request.outSeconds = txtTextOut->text();
+    request.frameFile = lblSwfName->text();
+    return request;
+}
+
+void frmNewsRelevant::takeBreakingNewsBar(const BarTimingRequest& confirmed)
+{
+    txtBNMarginLeft->setText(confirmed.textLeft);
+    txtBNMarginTop->setText(confirmed.textTop);
+    txtTextIn->setText(confirmed.inSeconds);
+    txtTextOut->setText(confirmed.outSeconds);
+    lblSwfName->setText(confirmed.frameFile);
 }
 
 void frmNewsRelevant::cmdSave_Click()
