@@ -7,6 +7,7 @@
 #include "overlays/OperatorOverlayPanel.h"
 #include "platform/FlashMovie.h"
 #include "platform/SharedHelpers.h"
+#include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "ui/SharedFields.h"
 
@@ -271,7 +272,14 @@ TEST_F(NewsSettingsWindowTest, FlapLogoShowReachesTheOutputsLogoMovieOnlyWhileIt
 // toggle to "Stop", before the line starts.
 TEST_F(NewsSettingsWindowTest, SwitchingALineOnTurnsTheOperatorsToggleToStop)
 {
-    registerOutputWindow();
+    registerOutputWindow(); // the operator session's link
+    struct NoOutputFactory {
+        ~NoOutputFactory()
+        {
+            OutputWindows::setFactory({});
+            OutputWindows::setDeletePowerOffVideos({});
+        }
+    } restore;
     write("Info1/a.rtf", "{\\rtf1 x}");
     frmMovieData& operatorWindow = frmMovieData::load();
     auto* panel = operatorWindow.findChild<OperatorOverlayPanel*>();
