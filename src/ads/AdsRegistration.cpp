@@ -1,5 +1,15 @@
 #include "AdsRegistration.h"
 
 #include "AdFilesForBand.h"
+#include "core/Forms.h"
+#include "frmMakeScript.h"
+#include "frmScriptsForEdit.h"
 
-void registerAdsAtStartUp() { ScrollAdFiles::install(std::make_unique<AdFilesForBand>()); }
+void registerAdsAtStartUp()
+{
+    ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
+    Forms::registerForm<frmScriptsForEdit>("frmScriptsForEdit");
+    Forms::registerForm<frmMakeScript>("frmMakeScript");
+    frmScriptsForEdit::registerReplies();
+    frmMakeScript::registerReplies();
+}
