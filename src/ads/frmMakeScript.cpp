@@ -2,6 +2,7 @@
 
 #include "AdDates.h"
 #include "AdGroupFile.h"
+#include "AdRequests.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -165,11 +166,14 @@ frmMakeScript::frmMakeScript()
     on(cmdExit, &frmMakeScript::cmdExit_Click);
     on(Command7, &frmMakeScript::Command7_Click);
     on(Command4, &frmMakeScript::Command4_Click);
+    on(Command1, &frmMakeScript::Command1_Click);
+    on(Command2, &frmMakeScript::Command2_Click);
     on(Command3, &frmMakeScript::Command3_Click);
     on(Command9, &frmMakeScript::Command9_Click);
     ErrorTrap::connect(UpDown1Up, &QToolButton::clicked, this, tag, [this] { UpDown1_UpClick(); });
     ErrorTrap::connect(UpDown1Down, &QToolButton::clicked, this, tag, [this] { UpDown1_DownClick(); });
     ErrorTrap::connect(File1, &QListWidget::itemClicked, this, tag, [this] { File1_Click(); });
+    ErrorTrap::connect(File1, &QListWidget::itemDoubleClicked, this, tag, [this] { File1_DblClick(); });
     ErrorTrap::connect(FlexGrid1, &QTableWidget::cellClicked, this, tag, [this] { FlexGrid1_Click(); });
     ErrorTrap::connect(Check1, &QCheckBox::toggled, this, tag,
         [](bool on) { Settings.scroll.RefreshScrolls = on ? 1 : 0; });
@@ -275,6 +279,14 @@ void frmMakeScript::Form_Load()
     IconMain::SetIcon(this, QStringLiteral("AAA"), false);
     Check1->setChecked(Settings.scroll.RefreshScrolls != 0);
     setWindowTitle(App.EditionDisplayName + QStringLiteral(" - Group Builder"));
+    // The new-ad window hands its name to this window's library.
+    AdRequests::get().GoaheadNF = [](const QString& textFileName, const QString& name) {
+        frmMakeScript* w = builder();
+        if (!w) w = Forms::load<frmMakeScript>(QLatin1String(WindowName));
+        bool taken = false;
+        ErrorTrap::show(tag, [&] { taken = w->GoaheadNF(textFileName, name); });
+        return taken;
+    };
 }
 
 void frmMakeScript::showEvent(QShowEvent* event)

@@ -92,8 +92,15 @@ public:
     void Command4_Click(); // Validate Ads
 
     // The ad library.
+    void Command1_Click(); // Open Ad File
+    void File1_DblClick();
+    void Command2_Click(); // Make New Ad File
     void Command3_Click();
     void Command9_Click();
+    void GetVarsFromTad();
+    void SetScrollPositionVars(const QString& layout);
+    // The new-ad step: true when the name was taken (refused).
+    bool GoaheadNF(const QString& textFileName, const QString& name);
     void GoaheadDA(const QString& name);
     void GA4();
 
