@@ -20,6 +20,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/TextFile.h"
 #include "platform/TextHelpers.h"
+#include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "schedule/FileListBox.h"
 #include "ui/ControlColor.h"
@@ -99,7 +100,9 @@ void frmMakeScript::Command1_Click()
     // The text steps each go on past a failure: a missing text leaves the boxes as they are.
     if (!ads->chkUnicode->isChecked()) {
         ErrorTrap::ignore(QStringLiteral("OPENAD"), [&] {
-            const QString rtf = RichText::readFile(inAds(base + QStringLiteral(".mt")));
+            const QString text = inAds(base + QStringLiteral(".mt"));
+            if (text.isEmpty()) return;
+            const QString rtf = RichText::readFile(text);
             ads->RichTextBox1->setTextRTF(rtf);
             ads->RichTextBox2->setTextRTF(rtf);
         });
@@ -140,13 +143,13 @@ void frmMakeScript::GetVarsFromTad()
     }
     setTop(ads->ShockwaveFlash1, graphicTop);
     setTop(ads->picPng, graphicTop);
-    ads->lblEndPoint->setText(QString::number(layout.EndPointOrEffect));
+    ads->lblEndPoint->setText(Vb::Str(layout.EndPointOrEffect).trimmed());
 
     const qint32 back = qint32(layout.BackColour);
     ControlColor::setBackColor(ads->RTXContainer, back);
     ads->RichTextBox1->setBackColor(back);
     ads->RichTextBox2->setBackColor(back);
-    ads->lblBackColor->setText(QString::number(layout.BackColour));
+    ads->lblBackColor->setText(Vb::Str(layout.BackColour).trimmed());
     ads->Check2->setChecked(back == transparentColour);
 
     AdGraphicsGrid* grid = ads->MSFlexGrid1;
