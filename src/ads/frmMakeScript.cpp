@@ -357,6 +357,11 @@ QList<QStringList> frmMakeScript::entries() const
 void frmMakeScript::insertEntry(int row, const QStringList& cells)
 {
     FlexGrid1->insertRow(row - 1);
+    fillEntry(row, cells);
+}
+
+void frmMakeScript::fillEntry(int row, const QStringList& cells)
+{
     for (int c = 0; c < 10; ++c) {
         auto* item = new QTableWidgetItem(cells.value(c));
         item->setBackground(gridGreen);
@@ -383,10 +388,13 @@ void frmMakeScript::swapEntries(int a, int b)
 void frmMakeScript::setEntries(const QList<QStringList>& rows, const QList<bool>& notDue)
 {
     clearEntries();
+    FlexGrid1->setUpdatesEnabled(false);
+    FlexGrid1->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        insertEntry(i + 1, rows[i]);
+        fillEntry(i + 1, rows[i]);
         if (notDue.value(i)) FlexGrid1->item(i, 0)->setBackground(notDueRed);
     }
+    FlexGrid1->setUpdatesEnabled(true);
 }
 
 void frmMakeScript::clearEntries()

@@ -119,6 +119,7 @@ private:
     void markChanged();
     // Entry row `row` (1..n) with `cells` in columns 0-9, light green.
     void insertEntry(int row, const QStringList& cells);
+    void fillEntry(int row, const QStringList& cells);
     void removeEntry(int row);
     void swapEntries(int a, int b);
     QString cell(int row, int column) const;

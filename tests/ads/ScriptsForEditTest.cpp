@@ -286,3 +286,16 @@ TEST_F(MakeScriptTest, ChooserDeletesAskingFirstAndExitShowsTheScrollsOnTheSecon
         EXPECT_EQ(Forms::find("frmScriptsForEdit"), nullptr);
     }
 }
+
+TEST_F(MakeScriptTest, TheMovieEditionOpensThePainterFromTheChooser)
+{
+    App.EditionNews = 0;
+    App.EditionMovie = 1;
+    frmScriptsForEdit* w = chooser();
+    EXPECT_TRUE(w->Command9->isVisible());
+    w->Command9->click();
+    QWidget* painter = Forms::find("frmPainter");
+    ASSERT_NE(painter, nullptr);
+    EXPECT_TRUE(painter->isVisible());
+    EXPECT_EQ(painter->windowTitle(), "Pellior 3 - Painter");
+}
