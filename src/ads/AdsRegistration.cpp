@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "frmMakeAds.h"
 #include "frmMakeScript.h"
+#include "frmPainter.h"
 #include "frmScriptsForEdit.h"
 
 void registerAdsAtStartUp()
@@ -14,4 +15,6 @@ void registerAdsAtStartUp()
     Forms::registerForm<frmMakeScript>("frmMakeScript");
     frmScriptsForEdit::registerReplies();
     frmMakeScript::registerReplies();
+    Forms::registerForm<frmPainter>("frmPainter");
+    frmPainter::registerReplies();
 }
