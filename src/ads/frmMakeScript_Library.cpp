@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTextCursor>
+#include <array>
 
 namespace {
 
@@ -69,6 +70,54 @@ frmMakeAds* freshBuilder()
     return Forms::load<frmMakeAds>(QLatin1String(frmMakeAds::WindowName));
 }
 frmMakeAds* openBuilder() { return Forms::load<frmMakeAds>(QLatin1String(frmMakeAds::WindowName)); }
+
+// What the new-ad window readies in the builder before it hands the name
+// over: the text's kind, font and colours and the name fields. A new ad
+// keeps these and nothing else of the ad the builder held before.
+struct NewAdPresets {
+    bool unicode = false;
+    QString font;
+    std::array<qint32, 2> back {};
+    std::array<QBrush, 2> typing {}; // the colour of the text typed next
+    int previewTop = 0;
+    bool editorVisible = false, editorEnabled = false, stopEnabled = false, boldEnabled = false;
+    QString fileNameToSaveAs, fontSize;
+
+    explicit NewAdPresets(const frmMakeAds& a)
+        : unicode(a.chkUnicode->isChecked())
+        , font(a.cmbFont->currentText())
+        , back { a.RichTextBox1->BackColor(), a.RichTextBox2->BackColor() }
+        , typing { a.RichTextBox1->currentCharFormat().foreground(), a.RichTextBox2->currentCharFormat().foreground() }
+        , previewTop(a.RichTextBox2->y())
+        , editorVisible(a.RichTextBox1->isVisibleTo(&a))
+        , editorEnabled(a.RichTextBox1->isEnabled())
+        , stopEnabled(a.Command13->isEnabled())
+        , boldEnabled(a.Command1->isEnabled())
+        , fileNameToSaveAs(a.FileNameToSaveAs)
+        , fontSize(a.lblFontSize->text())
+    {
+    }
+    void applyTo(frmMakeAds& a) const
+    {
+        a.chkUnicode->setChecked(unicode);
+        a.cmbFont->setCurrentText(font);
+        const std::array<RichTextBox*, 2> boxes { a.RichTextBox1, a.RichTextBox2 };
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i]->setBackColor(back[i]);
+            if (typing[i].style() == Qt::NoBrush) continue;
+            QTextCharFormat format;
+            format.setForeground(typing[i]);
+            boxes[i]->mergeCurrentCharFormat(format);
+        }
+        a.RichTextBox2->move(a.RichTextBox2->x(), previewTop);
+        a.RichTextBox1->setVisible(editorVisible);
+        a.RichTextBox1->setEnabled(editorEnabled);
+        a.Command13->setEnabled(stopEnabled);
+        a.Command1->setEnabled(boldEnabled);
+        a.FileNameToSaveAs = fileNameToSaveAs;
+        a.lblFontSize->setText(fontSize);
+    }
+};
 
 void setTop(QWidget* w, int top) { w->move(w->x(), top); }
 void setHeight(QWidget* w, int height) { w->resize(w->width(), height); }
@@ -238,7 +287,9 @@ bool frmMakeScript::GoaheadNF(const QString& textFileName, const QString& name)
         SharedHelpers::ShowMessage(alreadyExists);
         return true;
     }
+    const NewAdPresets presets(*openBuilder());
     frmMakeAds* ads = freshBuilder();
+    presets.applyTo(*ads);
     ads->lblAdname->setText(name);
     ads->setWindowTitle(ads->windowTitle() + QStringLiteral(" - ") + name + QStringLiteral(".ad"));
     ads->RTXContainer->show();

@@ -359,3 +359,41 @@ TEST_F(AdLibraryTest, ReplicateAndDeleteByTheFilesTheyLeave)
     EXPECT_EQ(MessageSink::shown(),
         QStringList({ "Please select an Ad file...", "Please select an Ad file to Replicate..." }));
 }
+
+TEST_F(AdLibraryTest, ANewAdKeepsTheNewAdWindowsPresetsAndNothingOfThePreviousAd)
+{
+    Layout overlap;
+    overlap.overlap = "Y";
+    writeLayoutAd("Banner.ad", overlap.text(), 1048592, { { 0, "left.jpg", 17, 5 }, { 2, "right.jpg", 0, 4 } });
+    write("ads/Banner.mt", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 Old text\\par}");
+    frmMakeScript* b = library();
+    frmMakeAds* a = open(b, "Banner.ad");
+    ASSERT_TRUE(a->chkOverlap->isChecked());
+
+    // What the new-ad window readies before it hands the name over.
+    for (RichTextBox* box : { a->RichTextBox1, a->RichTextBox2 }) {
+        box->setBackColor(0);
+        box->setSelColor(0xFFFFFF);
+    }
+    a->FileNameToSaveAs = "Fresh.MT";
+    a->lblFontSize->setText("4");
+    AdRequests::get().AdTextFileName = "Fresh.MT";
+    EXPECT_FALSE(AdRequests::get().GoaheadNF("Fresh.MT", "Fresh"));
+
+    a = ads();
+    EXPECT_FALSE(a->chkOverlap->isChecked());
+    EXPECT_FALSE(a->Check2->isChecked());
+    EXPECT_FALSE(a->Check1[0]->isChecked());
+    EXPECT_FALSE(a->Check1[2]->isChecked());
+    EXPECT_EQ(a->MSFlexGrid1->Rows(), 1);
+    EXPECT_EQ(a->RichTextBox1->toPlainText(), "");
+    EXPECT_EQ(a->lblBackColor->text(), "");
+    EXPECT_EQ(a->RichTextBox1->BackColor(), 0);
+    for (RichTextBox* box : { a->RichTextBox1, a->RichTextBox2 })
+        EXPECT_EQ(box->currentCharFormat().foreground().color(), QColor(255, 255, 255));
+    EXPECT_EQ(a->FileNameToSaveAs, "Fresh.MT");
+    EXPECT_EQ(a->lblFontSize->text(), "4");
+    EXPECT_EQ(a->lblAdname->text(), "Fresh");
+    EXPECT_EQ(a->windowTitle().count(".ad"), 1);
+    EXPECT_TRUE(a->isVisible());
+}
