@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/AdRequests.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
 #include "ads/frmMakeScript.h"
@@ -41,6 +42,7 @@ protected:
         for (const char* folder : { "ads", "scripts", "data", "images" })
             QDir().mkpath(data(folder));
         MessageSink::clear();
+        AdRequests::get() = AdRequests {};
         registerAdsAtStartUp();
         FolderOpener::setHandler([this](const QString& path) { opened << path; });
     }
@@ -50,6 +52,7 @@ protected:
         Forms::unloadAll();
         Links::resetAll();
         FolderOpener::setHandler({});
+        AdRequests::get() = AdRequests {};
     }
 
     QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
