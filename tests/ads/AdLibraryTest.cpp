@@ -229,7 +229,8 @@ TEST_F(AdLibraryTest, OpenFillsGraphicsColoursTextsAndNameIntoAFreshBuilder)
     EXPECT_EQ(a->txtUNICODE->text(), "");
     EXPECT_EQ(a->RichTextBox1->toPlainText().trimmed(), "Big sale");
     EXPECT_EQ(a->RichTextBox2->toPlainText().trimmed(), "Big sale");
-    EXPECT_EQ(a->windowTitle().count(" - "), 1);
+    EXPECT_TRUE(a->windowTitle().endsWith(" - Plain.ad"));
+    EXPECT_FALSE(a->windowTitle().contains("Banner"));
 
     // The layout record alone: the graphics list keeps only its headings.
     write("ads/Lone.ad", AdRecord { 10, plain.text(), 1, 0, 0 }.toRecord().bytes());
