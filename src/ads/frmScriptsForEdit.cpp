@@ -91,7 +91,11 @@ frmScriptsForEdit::frmScriptsForEdit()
     on(Command8, &frmScriptsForEdit::Command8_Click);
     on(Command9, &frmScriptsForEdit::Command9_Click);
     on(Command3, &frmScriptsForEdit::Command3_Click);
+    // A click or the arrow keys choose a group; a refresh that empties the list keeps the name.
     ErrorTrap::connect(File1, &QListWidget::itemClicked, this, tag, [this] { File1_Click(); });
+    ErrorTrap::connect(File1, &QListWidget::currentRowChanged, this, tag, [this](int row) {
+        if (row >= 0) File1_Click();
+    });
 }
 
 frmScriptsForEdit::~frmScriptsForEdit() = default;

@@ -71,6 +71,8 @@ TEST_F(MakeScriptTest, ChooserPreselectsTheGroupOnAirByItsExactName)
         EXPECT_EQ(w->File1->count(), 4);
         EXPECT_EQ(w->Label4->text(), c.selected) << c.onAir;
     }
+    w->File1->setCurrentRow(0); // the arrow keys choose too
+    EXPECT_EQ(w->Label4->text(), "Alpha.sc");
 }
 
 TEST_F(MakeScriptTest, NewGroupNamesAreCheckedBeforeTheBuilderOpens)
