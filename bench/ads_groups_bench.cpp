@@ -28,7 +28,7 @@ struct GroupMachine {
         for (const char* folder : { "ads", "scripts", "images" })
             QDir().mkpath(drives.drive('C') + "/Pellior3/" + folder);
         registerAdsAtStartUp();
-        FolderOpener::setHandler([](const QString&) { });
+        FolderOpener::setHandler([](const QString&) {});
     }
     ~GroupMachine() { Forms::unloadAll(); }
 
@@ -79,7 +79,8 @@ void BM_ValidateA200AdGroup(benchmark::State& state)
     for (int g = 0; g < 3; ++g)
         TempDrives::writeFile(data + "images/g" + QString::number(g) + ".jpg", "x");
     for (int i = 0; i < 200; ++i)
-        StripAdFile::write("C:\\Pellior3\\ads\\Ad" + QString::number(i) + ".ad", AdRecord { 10, QString(120, ' '), -300, 0, 0 },
+        StripAdFile::write("C:\\Pellior3\\ads\\Ad" + QString::number(i) + ".ad",
+            AdRecord { 10, QString(120, ' '), -300, 0, 0 },
             { { 0, "g0.jpg", 0, 5 }, { 1, "g1.jpg", 0, 5 }, { 2, "g2.jpg", 0, 5 } });
     GroupMachine::writeGroup("Ads.sc", 200, "Ad");
     frmScriptsForEdit* w = GroupMachine::chooser("Ads.sc");

@@ -54,8 +54,8 @@ bool CheckMissingAdFile(const QString& ad, QStringList& report, const AdReader& 
     try {
         records = reader ? reader(adsFolder() + ad) : StripAdFile::read(adsFolder() + ad);
     } catch (const RuntimeError& e) {
-        report << QStringLiteral("Ad file cannot be read (Please edit ad file) : ") + ad + QStringLiteral("  Error ")
-                + QString::number(e.number());
+        report << QStringLiteral("Ad file cannot be read (Please edit ad file) : ") + ad
+                + QStringLiteral("  Error ") + QString::number(e.number());
         return true;
     }
     if (records.size() <= 1) {

@@ -43,11 +43,6 @@ constexpr int deleteKey = 46;
 const QString disabledDate = QStringLiteral("31-Dec-2000");
 const QString tag = QStringLiteral("Error when editing the Ad Group MKSC");
 
-bool isMovieOrAnimation(const QString& name)
-{
-    const QString last = name.right(3).toUpper();
-    return last == QLatin1String("FLC") || last == QLatin1String("SWF");
-}
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
 {
@@ -77,6 +72,12 @@ frmMakeScript* builder() { return Forms::find<frmMakeScript>(QLatin1String(frmMa
 
 }
 
+bool frmMakeScript::isMovieOrAnimation(const QString& name)
+{
+    const QString last = name.right(3).toUpper();
+    return last == QLatin1String("FLC") || last == QLatin1String("SWF");
+}
+
 const QStringList& frmMakeScript::headings()
 {
     static const QStringList h { "Sno", "Ad", "From Date", "From Time", "To Date", "Play Time", "Advertiser",
@@ -88,7 +89,8 @@ frmMakeScript::frmMakeScript()
 {
     setObjectName(QLatin1String(WindowName));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twips(15270), twips(11040));
     Screenshot::attach(this, QStringLiteral("\\ad-makeScript.bmp"));
 
@@ -149,7 +151,8 @@ frmMakeScript::frmMakeScript()
     Check1->setObjectName(QStringLiteral("Check1"));
     GridCopy = new QTableWidget(0, 11, this);
     GridCopy->setObjectName(QStringLiteral("GridCopy"));
-    for (QWidget* hidden : std::initializer_list<QWidget*> { lblSeqFile, lblChanged, Label15, Check1, GridCopy })
+    for (QWidget* hidden :
+        std::initializer_list<QWidget*> { lblSeqFile, lblChanged, Label15, Check1, GridCopy })
         hidden->hide();
 
     auto on = [this](QPushButton* b, void (frmMakeScript::*handler)()) {
@@ -175,8 +178,8 @@ frmMakeScript::frmMakeScript()
     ErrorTrap::connect(File1, &QListWidget::itemClicked, this, tag, [this] { File1_Click(); });
     ErrorTrap::connect(File1, &QListWidget::itemDoubleClicked, this, tag, [this] { File1_DblClick(); });
     ErrorTrap::connect(FlexGrid1, &QTableWidget::cellClicked, this, tag, [this] { FlexGrid1_Click(); });
-    ErrorTrap::connect(Check1, &QCheckBox::toggled, this, tag,
-        [](bool on) { Settings.scroll.RefreshScrolls = on ? 1 : 0; });
+    ErrorTrap::connect(
+        Check1, &QCheckBox::toggled, this, tag, [](bool on) { Settings.scroll.RefreshScrolls = on ? 1 : 0; });
 }
 
 frmMakeScript::~frmMakeScript() = default;
@@ -236,9 +239,9 @@ void frmMakeScript::buildPanels(QWidget* area)
     txtAmtRecd = box("txtAmtRecd", picAdvDetails);
     txtRemark = box("txtRemark", picAdvDetails);
     int r = 0;
-    for (auto [caption, edit] : std::initializer_list<std::pair<const char*, QLineEdit*>> {
-             { "Advertiser :", txtAdvName }, { "Billed Rs:", txtAmtBilled }, { "Received Rs:", txtAmtRecd },
-             { "Remark :", txtRemark } }) {
+    for (auto [caption, edit] :
+        std::initializer_list<std::pair<const char*, QLineEdit*>> { { "Advertiser :", txtAdvName },
+            { "Billed Rs:", txtAmtBilled }, { "Received Rs:", txtAmtRecd }, { "Remark :", txtRemark } }) {
         adv->addWidget(new QLabel(QLatin1String(caption), picAdvDetails), r, 0);
         adv->addWidget(edit, r++, 1);
     }
@@ -275,7 +278,8 @@ void frmMakeScript::Form_Load()
 {
     const bool noAnimations = App.EditionVideo || App.EditionNewsPro || App.EditionHD;
     File1->setPattern(noAnimations ? QStringLiteral("*.ad;*.swf") : QStringLiteral("*.ad;*.flc;*.swf"));
-    ErrorTrap::ignore(QStringLiteral("MKSCLOAD"), [this] { File1->setFolder(App.DataFolder + QStringLiteral("\\ads")); });
+    ErrorTrap::ignore(
+        QStringLiteral("MKSCLOAD"), [this] { File1->setFolder(App.DataFolder + QStringLiteral("\\ads")); });
     IconMain::SetIcon(this, QStringLiteral("AAA"), false);
     Check1->setChecked(Settings.scroll.RefreshScrolls != 0);
     setWindowTitle(App.EditionDisplayName + QStringLiteral(" - Group Builder"));
@@ -490,8 +494,8 @@ void frmMakeScript::cmdAdd_Click()
     markChanged();
     const QString toDate = QStringLiteral("31-Dec-") + Startup.BuildYear;
     insertEntry(entryCount() + 1,
-        { QString::number(entryCount() + 1), Label15->text(), QStringLiteral("01-Jan-2021"), QStringLiteral("0001"),
-            toDate, {}, {}, {}, {}, {} });
+        { QString::number(entryCount() + 1), Label15->text(), QStringLiteral("01-Jan-2021"),
+            QStringLiteral("0001"), toDate, {}, {}, {}, {}, {} });
     UpdateSerialNos();
 }
 
@@ -592,12 +596,13 @@ void frmMakeScript::Command6_Click()
 
 bool frmMakeScript::SaveSeq()
 {
-    SettingsFile::writeSetting(
-        QStringLiteral("RefreshScrolls"), Settings.scroll.RefreshScrolls, qint16(Check1->isChecked() ? 1 : 0));
+    SettingsFile::writeSetting(QStringLiteral("RefreshScrolls"), Settings.scroll.RefreshScrolls,
+        qint16(Check1->isChecked() ? 1 : 0));
     bool saved = false;
     ErrorTrap::show(QStringLiteral("Error when saving the Ad Group SSEQ"), [&] {
         SafeFileName::require(lblSeqFile->text());
-        const QString path = App.DataFolder + QStringLiteral("\\scripts\\") + lblSeqFile->text() + QStringLiteral(".sc");
+        const QString path
+            = App.DataFolder + QStringLiteral("\\scripts\\") + lblSeqFile->text() + QStringLiteral(".sc");
         AdGroupFile::write(path, AdGroupFile::fromGrid(entries()));
         saved = true;
     });

@@ -113,6 +113,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Flash movies and FLC animations: listed, never opened in the ad builder.
+    static bool isMovieOrAnimation(const QString& name);
     void buildLibraryColumn(QWidget* column);
     void buildMiddle(QWidget* column);
     void buildPanels(QWidget* area);

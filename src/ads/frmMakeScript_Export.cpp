@@ -18,14 +18,16 @@ const QColor faultyWhite(255, 255, 255);
 
 void frmMakeScript::Command7_Click()
 {
-    SharedHelpers::ShowInputBox(QStringLiteral("Export Data"), QStringLiteral("Enter file name"), QStringLiteral("ED"));
+    SharedHelpers::ShowInputBox(
+        QStringLiteral("Export Data"), QStringLiteral("Enter file name"), QStringLiteral("ED"));
 }
 
 void frmMakeScript::GoaheadED(const QString& name)
 {
     // The name becomes a file in the data folder: a bare name only.
     if (!Vb::Trim(name).isEmpty() && !SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please enter a file name without a folder, drive or path signs."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Please enter a file name without a folder, drive or path signs."));
         return;
     }
     ExportFileName = name;
@@ -57,10 +59,10 @@ void frmMakeScript::Command4_Click()
     }
     AdGroupValidation::writeReport(result.report);
     if (result.found()) {
-        SharedHelpers::ShowMessage(
-            QStringLiteral("Red coloured ads are not available on the computer... please remove them now manually\n"
-                           "White coloured entries have missing graphic files in them... Please open them manually "
-                           "and edit the ads..."));
+        SharedHelpers::ShowMessage(QStringLiteral(
+            "Red coloured ads are not available on the computer... please remove them now manually\n"
+            "White coloured entries have missing graphic files in them... Please open them manually "
+            "and edit the ads..."));
         FolderOpener::open(AdGroupValidation::reportPath());
     } else {
         SharedHelpers::ShowMessage(QStringLiteral("All ads used in this sequence are OK!"));

@@ -10,9 +10,9 @@
 #include "frmMakeAds.h"
 #include "frmMakeAdsControls.h"
 #include "frmMakeScript.h"
+#include "platform/AnimatedGif.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
-#include "platform/AnimatedGif.h"
 #include "platform/ProfileFile.h"
 #include "platform/RichText.h"
 #include "platform/RichTextBox.h"
@@ -55,12 +55,9 @@ QString inAds(const QString& name)
     return {};
 }
 
-bool isAdFile(const QString& name) { return name.right(3).compare(QLatin1String(".ad"), Qt::CaseInsensitive) == 0; }
-
-bool isMovieOrAnimation(const QString& name)
+bool isAdFile(const QString& name)
 {
-    const QString last = name.right(3).toUpper();
-    return last == QLatin1String("FLC") || last == QLatin1String("SWF");
+    return name.right(3).compare(QLatin1String(".ad"), Qt::CaseInsensitive) == 0;
 }
 
 // Open and New fill a builder that holds nothing of the ad before.
@@ -87,7 +84,8 @@ struct NewAdPresets {
         : unicode(a.chkUnicode->isChecked())
         , font(a.cmbFont->currentText())
         , back { a.RichTextBox1->BackColor(), a.RichTextBox2->BackColor() }
-        , typing { a.RichTextBox1->currentCharFormat().foreground(), a.RichTextBox2->currentCharFormat().foreground() }
+        , typing { a.RichTextBox1->currentCharFormat().foreground(),
+            a.RichTextBox2->currentCharFormat().foreground() }
         , previewTop(a.RichTextBox2->y())
         , editorVisible(a.RichTextBox1->isVisibleTo(&a))
         , editorEnabled(a.RichTextBox1->isEnabled())
@@ -175,7 +173,10 @@ void frmMakeScript::File1_DblClick()
     if (!isMovieOrAnimation(File1->fileName())) Command1_Click();
 }
 
-void frmMakeScript::Command2_Click() { Forms::show(QStringLiteral("frmMakeAdLine"), QStringLiteral("New Ad")); }
+void frmMakeScript::Command2_Click()
+{
+    Forms::show(QStringLiteral("frmMakeAdLine"), QStringLiteral("New Ad"));
+}
 
 void frmMakeScript::GetVarsFromTad()
 {
@@ -277,7 +278,8 @@ bool frmMakeScript::GoaheadNF(const QString& textFileName, const QString& name)
 {
     if (name.isEmpty()) return false;
     if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please enter an ad name without a folder, drive or path signs."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Please enter an ad name without a folder, drive or path signs."));
         return true;
     }
     QString textFile = AdRequests::get().AdTextFileName;
@@ -296,7 +298,8 @@ bool frmMakeScript::GoaheadNF(const QString& textFileName, const QString& name)
     // The default layout's positions, sizes, speed, JPG strip and alphas; the
     // single-line text's settings start from their defaults.
     QString stored;
-    ProfileFile::getString(CurrentIniPath, QStringLiteral("General"), QStringLiteral("ScrollPos"), 256, &stored);
+    ProfileFile::getString(
+        CurrentIniPath, QStringLiteral("General"), QStringLiteral("ScrollPos"), 256, &stored);
     SetScrollPositionVars(stored.left(72));
     ads->CrwBox2003->show();
     ads->show();
@@ -309,8 +312,8 @@ void frmMakeScript::Command9_Click()
     if (File1->fileName().isEmpty())
         SharedHelpers::ShowMessage(QStringLiteral("Please select an Ad file to Replicate..."));
     else
-        SharedHelpers::ShowInputBox(
-            QStringLiteral("Replicate Ad"), QStringLiteral("Enter Duplicate Ad name :"), QStringLiteral("DA"));
+        SharedHelpers::ShowInputBox(QStringLiteral("Replicate Ad"),
+            QStringLiteral("Enter Duplicate Ad name :"), QStringLiteral("DA"));
 }
 
 void frmMakeScript::GoaheadDA(const QString& name)
@@ -318,7 +321,8 @@ void frmMakeScript::GoaheadDA(const QString& name)
     const QString selected = Label15->text();
     if (name.isEmpty() || name == selected || selected.isEmpty()) return;
     if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please enter an ad name without a folder, drive or path signs."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Please enter an ad name without a folder, drive or path signs."));
         return;
     }
     // The copy keeps the source's kind: a movie stays a movie.
@@ -347,8 +351,8 @@ void frmMakeScript::Command3_Click()
     if (selected.isEmpty())
         SharedHelpers::ShowMessage(QStringLiteral("Please select an Ad file..."));
     else
-        SharedHelpers::ShowYesNo(QStringLiteral("Delete!"), QStringLiteral("Delete Ad File ") + selected + QStringLiteral(" ?"),
-            QStringLiteral("4"));
+        SharedHelpers::ShowYesNo(QStringLiteral("Delete!"),
+            QStringLiteral("Delete Ad File ") + selected + QStringLiteral(" ?"), QStringLiteral("4"));
 }
 
 void frmMakeScript::GA4()

@@ -38,7 +38,10 @@ frmScriptsForEdit* chooser()
     return Forms::find<frmScriptsForEdit>(QLatin1String(frmScriptsForEdit::WindowName));
 }
 
-frmMakeScript* loadedBuilder() { return Forms::find<frmMakeScript>(QLatin1String(frmMakeScript::WindowName)); }
+frmMakeScript* loadedBuilder()
+{
+    return Forms::find<frmMakeScript>(QLatin1String(frmMakeScript::WindowName));
+}
 frmMakeScript* builder() { return Forms::load<frmMakeScript>(QLatin1String(frmMakeScript::WindowName)); }
 
 void showBuilder(const QString& group)
@@ -159,7 +162,8 @@ void frmScriptsForEdit::GoAheadGN(const QString& name)
 {
     if (Vb::Trim(name).isEmpty()) return;
     if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please enter a group name without a folder, drive or path signs."));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Please enter a group name without a folder, drive or path signs."));
         return;
     }
     if (WinPath::fileExists(scriptsFolder() + u'\\' + name + QStringLiteral(".sc"))) {
@@ -196,8 +200,8 @@ void frmScriptsForEdit::GetVarsFromSeq()
     // The grid holds only the group read now.
     b->clearEntries();
     b->lblChanged->setText(QStringLiteral("0"));
-    const QList<AdGroupRow> rows
-        = AdGroupFile::toGrid(AdGroupFile::read(scriptsFolder() + u'\\' + Label4->text()), QDate::currentDate());
+    const QList<AdGroupRow> rows = AdGroupFile::toGrid(
+        AdGroupFile::read(scriptsFolder() + u'\\' + Label4->text()), QDate::currentDate());
     QList<QStringList> cells;
     QList<bool> notDue;
     for (const AdGroupRow& row : rows) {
@@ -213,8 +217,8 @@ void frmScriptsForEdit::Command8_Click()
         SharedHelpers::ShowMessage(QStringLiteral("Please select a Group file below..."));
         return;
     }
-    SharedHelpers::ShowYesNo(
-        QStringLiteral("Delete"), QStringLiteral("Delete ") + Label4->text() + QStringLiteral(" ?"), QStringLiteral("2"));
+    SharedHelpers::ShowYesNo(QStringLiteral("Delete"),
+        QStringLiteral("Delete ") + Label4->text() + QStringLiteral(" ?"), QStringLiteral("2"));
 }
 
 void frmScriptsForEdit::GA2(qint32 answer)

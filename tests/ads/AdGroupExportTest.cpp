@@ -1,6 +1,6 @@
-#include "MakeScriptTestFixture.h"
-
 #include "ads/AdGroupExport.h"
+
+#include "MakeScriptTestFixture.h"
 #include "ads/AdGroupFile.h"
 
 #include <QPushButton>
@@ -74,7 +74,8 @@ TEST_F(AdGroupExportTest, ANameThatIsNoBareFileNameIsRefused)
     for (const char* name : { "..\\Billing", "C:\\x", "sub/Billing", ".." }) {
         MessageSink::clear();
         exportAs(b, name, 6);
-        EXPECT_EQ(MessageSink::shown(), QStringList("Please enter a file name without a folder, drive or path signs."))
+        EXPECT_EQ(MessageSink::shown(),
+            QStringList("Please enter a file name without a folder, drive or path signs."))
             << name;
     }
     EXPECT_EQ(QDir(data("data")).entryList(QDir::Files), QStringList());

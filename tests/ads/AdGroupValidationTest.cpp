@@ -1,7 +1,7 @@
-#include "MakeScriptTestFixture.h"
-
-#include "ads/AdGroupFile.h"
 #include "ads/AdGroupValidation.h"
+
+#include "MakeScriptTestFixture.h"
+#include "ads/AdGroupFile.h"
 #include "platform/RuntimeError.h"
 
 #include <QPushButton>
@@ -44,14 +44,17 @@ TEST_F(AdGroupValidationTest, ReportLinesAndCellColoursForEachKindOfProblem)
     writeAd("Lost.ad", { "gone.jpg", "logo.jpg", "C:\\Banners\\gone.png", "side.png" });
     write("ads/Shaky.ad", QByteArray(264, ' ')); // the layout record alone
     write("ads/Movie.swf", "x");
-    frmMakeScript* b = openGroup({ "Good.ad", "Missing.ad", "Bare.ad", "Lost.ad", "Shaky.ad", "Movie.swf", "Anim.flc" });
+    frmMakeScript* b
+        = openGroup({ "Good.ad", "Missing.ad", "Bare.ad", "Lost.ad", "Shaky.ad", "Movie.swf", "Anim.flc" });
     b->Command4->click();
 
     EXPECT_EQ(QString::fromLatin1(read("Missingads.txt")),
         "Complete Ad file missing (Please Remove Ad): Missing.ad\r\n"
-        "Graphic file missing from Adfile (Please edit ad file) : Lost.ad  Graphic  C:\\Pellior3\\images\\gone.jpg\r\n"
+        "Graphic file missing from Adfile (Please edit ad file) : Lost.ad  Graphic  "
+        "C:\\Pellior3\\images\\gone.jpg\r\n"
         "Graphic file missing from Adfile (Please edit ad file) : Lost.ad  Graphic  C:\\Banners\\gone.png\r\n"
-        "Graphic file missing from Adfile (Please edit ad file) : Lost.ad  Graphic  C:\\Pellior3\\images\\side.png\r\n"
+        "Graphic file missing from Adfile (Please edit ad file) : Lost.ad  Graphic  "
+        "C:\\Pellior3\\images\\side.png\r\n"
         "Zero Graphics file (Please Remove ad) :   Shaky.ad\r\n"
         "Complete Ad file missing (Please Remove Ad): Anim.flc\r\n");
     const QList<QColor> expected { green, red, green, white, white, green, red };
@@ -59,7 +62,8 @@ TEST_F(AdGroupValidationTest, ReportLinesAndCellColoursForEachKindOfProblem)
         EXPECT_EQ(background(b, row, 1), expected[row - 1]) << row;
     EXPECT_EQ(MessageSink::shown().last(),
         "Red coloured ads are not available on the computer... please remove them now manually\n"
-        "White coloured entries have missing graphic files in them... Please open them manually and edit the ads...");
+        "White coloured entries have missing graphic files in them... Please open them manually and edit the "
+        "ads...");
     EXPECT_EQ(opened, QStringList(data("Missingads.txt")));
 
     // Mended: the group passes, the old report goes and earlier marks stay until the group is read again.
@@ -81,8 +85,10 @@ TEST_F(AdGroupValidationTest, AnAdThatCannotBeReadHasItsOwnLine)
     QStringList report;
     EXPECT_TRUE(AdGroupValidation::CheckMissingAdFile("Broken.ad", report, failing));
     EXPECT_EQ(report, QStringList("Ad file cannot be read (Please edit ad file) : Broken.ad  Error 75"));
-    const AdGroupValidation::Result result = AdGroupValidation::validate({ "Broken.ad", "Other.ad" }, failing);
+    const AdGroupValidation::Result result
+        = AdGroupValidation::validate({ "Broken.ad", "Other.ad" }, failing);
     EXPECT_EQ(result.marks,
-        QList<AdGroupValidation::Mark>({ AdGroupValidation::Mark::Faulty, AdGroupValidation::Mark::Missing }));
+        QList<AdGroupValidation::Mark>(
+            { AdGroupValidation::Mark::Faulty, AdGroupValidation::Mark::Missing }));
     EXPECT_EQ(result.report.size(), 2);
 }

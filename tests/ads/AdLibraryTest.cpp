@@ -1,5 +1,4 @@
 #include "MakeScriptTestFixture.h"
-
 #include "ads/AdRequests.h"
 #include "ads/frmMakeAds.h"
 #include "ads/frmMakeAdsControls.h"
@@ -18,13 +17,14 @@ namespace {
 
 // A layout text column by column.
 struct Layout {
-    QString graphicHeight = "075", overlap = "-", stripTop = "0450", speed = "02", left = "00000", width = "00720",
-            height = "00100", jpg = "", textBoxHeight = "0050", graphicTop = "0000", textTop = "0010",
-            alphaG = "250", alphaT = "250", utf = "0", font = "Arial", colour = "16777215", size = "20", bold = "1";
+    QString graphicHeight = "075", overlap = "-", stripTop = "0450", speed = "02", left = "00000",
+            width = "00720", height = "00100", jpg = "", textBoxHeight = "0050", graphicTop = "0000",
+            textTop = "0010", alphaG = "250", alphaT = "250", utf = "0", font = "Arial", colour = "16777215",
+            size = "20", bold = "1";
     QString text() const
     {
-        return graphicHeight + overlap + stripTop + "-" + speed + "-" + left + "-" + width + "-" + height + "-"
-            + jpg.leftJustified(24) + textBoxHeight + graphicTop + textTop + alphaG + alphaT + utf
+        return graphicHeight + overlap + stripTop + "-" + speed + "-" + left + "-" + width + "-" + height
+            + "-" + jpg.leftJustified(24) + textBoxHeight + graphicTop + textTop + alphaG + alphaT + utf
             + font.leftJustified(36) + colour.leftJustified(8) + size + bold;
     }
 };
@@ -72,8 +72,8 @@ protected:
             a->chkUnicode->isChecked(), a->txtUNICODE->font().family(), a->Slider1->value(),
             a->txtUNICODE->font().bold(), a->Slider4->value(), a->lblScrollLevel->text().toInt(),
             a->txtScrollSpeed->text(), a->lblScLeft->text().toInt(), a->lblScWidth->text().toInt(),
-            a->Slider8->value(), a->lblTextBoxHeight->text().toInt(), a->Slider3->value(), a->Slider2->value(),
-            a->lblJPGSCROLL->text() };
+            a->Slider8->value(), a->lblTextBoxHeight->text().toInt(), a->Slider3->value(),
+            a->Slider2->value(), a->lblJPGSCROLL->text() };
     }
     static void expectShown(frmMakeAds* a, const Shown& e, const std::string& what)
     {
@@ -114,22 +114,31 @@ TEST_F(AdLibraryTest, OpenAppliesTheStoredLayoutWithItsDefaultsAndLimits)
         std::function<void(Layout&)> change;
         Shown expected;
     };
-    const Shown stored { false, 250, 250, false, "Arial", 20, true, 75, 450, "2", 0, 720, 100, 50, 0, 10, "" };
+    const Shown stored { false, 250, 250, false, "Arial", 20, true, 75, 450, "2", 0, 720, 100, 50, 0, 10,
+        "" };
     auto with = [&](std::function<void(Shown&)> f) {
         Shown s = stored;
         f(s);
         return s;
     };
     const std::vector<Case> cases {
-        { "as stored", [](Layout&) { }, stored },
-        { "left 140, width 640", [](Layout& l) { l.left = "00140"; l.width = "00640"; },
-            with([](Shown& s) { s.left = 140; s.width = 640; }) },
+        { "as stored", [](Layout&) {}, stored },
+        { "left 140, width 640",
+            [](Layout& l) {
+                l.left = "00140";
+                l.width = "00640";
+            },
+            with([](Shown& s) {
+                s.left = 140;
+                s.width = 640;
+            }) },
         { "width past the frame", [](Layout& l) { l.width = "00800"; }, stored },
         { "width 0", [](Layout& l) { l.width = "00000"; }, stored },
         { "speed 00", [](Layout& l) { l.speed = "00"; }, stored },
         { "speed 12", [](Layout& l) { l.speed = "12"; }, stored },
         { "speed -3", [](Layout& l) { l.speed = "-3"; }, with([](Shown& s) { s.speed = "-3"; }) },
-        { "top past the frame", [](Layout& l) { l.stripTop = "0900"; }, with([](Shown& s) { s.stripTop = 500; }) },
+        { "top past the frame", [](Layout& l) { l.stripTop = "0900"; },
+            with([](Shown& s) { s.stripTop = 500; }) },
         { "zeros take defaults",
             [](Layout& l) {
                 l.graphicHeight = "000";
@@ -263,7 +272,8 @@ TEST_F(AdLibraryTest, NewStartsFromTheStoredDefaultsFirst72Columns)
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(a->lblAdname->text(), "Fresh");
     EXPECT_TRUE(a->windowTitle().endsWith(" - Fresh.ad"));
-    expectShown(a, Shown { false, 255, 255, false, "Arial", 10, false, 75, 320, "2", 0, 720, 250, 50, 0, 0, "" },
+    expectShown(a,
+        Shown { false, 255, 255, false, "Arial", 10, false, 75, 320, "2", 0, 720, 250, 50, 0, 0, "" },
         "no default");
 
     // A stored default: its positions and alphas, not its single-line text settings.
@@ -277,7 +287,8 @@ TEST_F(AdLibraryTest, NewStartsFromTheStoredDefaultsFirst72Columns)
     ProfileFile::writeString(CurrentIniPath, "General", "ScrollPos", stored.text());
     EXPECT_FALSE(newAd("Second"));
     a = ads();
-    expectShown(a, Shown { true, 200, 250, false, "Arial", 10, false, 75, 450, "2", 0, 720, 100, 50, 0, 10, "" },
+    expectShown(a,
+        Shown { true, 200, 250, false, "Arial", 10, false, 75, 450, "2", 0, 720, 100, 50, 0, 10, "" },
         "stored default");
 
     // Taken names stay with the new-ad window, the builder untouched.
@@ -351,7 +362,8 @@ TEST_F(AdLibraryTest, ReplicateAndDeleteByTheFilesTheyLeave)
     b->Command3->click();
     ReplyRoutes::runYesNo("4", yes);
     EXPECT_FALSE(exists("ads/Clip.swf"));
-    EXPECT_EQ(files(), QStringList({ "Movie.swf", "Other.ad", "promo.mt.UTF", "promo2.ad", "promo2.mt", "promo2.mt.UTF" }));
+    EXPECT_EQ(files(),
+        QStringList({ "Movie.swf", "Other.ad", "promo.mt.UTF", "promo2.ad", "promo2.mt", "promo2.mt.UTF" }));
 
     b->File1->setCurrentRow(-1);
     MessageSink::clear();
@@ -365,7 +377,8 @@ TEST_F(AdLibraryTest, ANewAdKeepsTheNewAdWindowsPresetsAndNothingOfThePreviousAd
 {
     Layout overlap;
     overlap.overlap = "Y";
-    writeLayoutAd("Banner.ad", overlap.text(), 1048592, { { 0, "left.jpg", 17, 5 }, { 2, "right.jpg", 0, 4 } });
+    writeLayoutAd(
+        "Banner.ad", overlap.text(), 1048592, { { 0, "left.jpg", 17, 5 }, { 2, "right.jpg", 0, 4 } });
     write("ads/Banner.mt", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 Old text\\par}");
     frmMakeScript* b = library();
     frmMakeAds* a = open(b, "Banner.ad");

@@ -1,5 +1,4 @@
 #include "MakeScriptTestFixture.h"
-
 #include "ads/AdGroupFile.h"
 
 #include <QCheckBox>
@@ -53,14 +52,49 @@ TEST_F(GroupEdits, EveryKindOfEditLeadsToTheExitQuestion)
         std::function<void(frmMakeScript*)> run;
     };
     const std::vector<Edit> edits {
-        { "add", [](frmMakeScript* b) { clickAd(b, "A.ad"); b->cmdAdd->click(); } },
-        { "insert", [](frmMakeScript* b) { clickAd(b, "A.ad"); b->cmdIns->click(); } },
-        { "remove", [](frmMakeScript* b) { clickCell(b, 1, 1); b->cmdRemove->click(); } },
-        { "delete key", [](frmMakeScript* b) { clickCell(b, 2, 1); key(b, Qt::Key_Delete); } },
-        { "move", [](frmMakeScript* b) { clickCell(b, 1, 1); b->UpDown1Down->click(); } },
-        { "advertiser", [](frmMakeScript* b) { clickCell(b, 1, 6); b->txtAdvName->setText("New"); b->Command5->click(); } },
-        { "dates", [](frmMakeScript* b) { clickCell(b, 1, 5); b->Text1->setText("9:5"); b->Command6->click(); } },
-        { "paste", [](frmMakeScript* b) { clickCell(b, 1, 1); b->cmdCopy->click(); b->cmdPaste->click(); } },
+        { "add",
+            [](frmMakeScript* b) {
+                clickAd(b, "A.ad");
+                b->cmdAdd->click();
+            } },
+        { "insert",
+            [](frmMakeScript* b) {
+                clickAd(b, "A.ad");
+                b->cmdIns->click();
+            } },
+        { "remove",
+            [](frmMakeScript* b) {
+                clickCell(b, 1, 1);
+                b->cmdRemove->click();
+            } },
+        { "delete key",
+            [](frmMakeScript* b) {
+                clickCell(b, 2, 1);
+                key(b, Qt::Key_Delete);
+            } },
+        { "move",
+            [](frmMakeScript* b) {
+                clickCell(b, 1, 1);
+                b->UpDown1Down->click();
+            } },
+        { "advertiser",
+            [](frmMakeScript* b) {
+                clickCell(b, 1, 6);
+                b->txtAdvName->setText("New");
+                b->Command5->click();
+            } },
+        { "dates",
+            [](frmMakeScript* b) {
+                clickCell(b, 1, 5);
+                b->Text1->setText("9:5");
+                b->Command6->click();
+            } },
+        { "paste",
+            [](frmMakeScript* b) {
+                clickCell(b, 1, 1);
+                b->cmdCopy->click();
+                b->cmdPaste->click();
+            } },
     };
     for (const Edit& edit : edits) {
         frmMakeScript* b = open({ "A.ad", "B.ad" });
@@ -107,7 +141,8 @@ TEST_F(GroupEdits, MoveSwapsTheLiveRowsAndStopsAtTheEnds)
     b->UpDown1Down->click();
     const QList<QStringList> rows = b->entries();
     EXPECT_EQ(ads(b), QStringList({ "B.ad", "C.ad", "A.ad" }));
-    EXPECT_EQ(rows[2], QStringList({ "3", "A.ad", "01-Jan-2021", "0001", "31-Dec-2030", "", "Edited", "0", "0", "kept" }));
+    EXPECT_EQ(rows[2],
+        QStringList({ "3", "A.ad", "01-Jan-2021", "0001", "31-Dec-2030", "", "Edited", "0", "0", "kept" }));
     EXPECT_EQ(rows[0][6], "Adv B.ad");
     EXPECT_EQ(b->SelectedRow, 3);
     EXPECT_EQ(b->FlexGrid1->currentRow(), 2);
@@ -186,7 +221,8 @@ TEST_F(GroupEdits, AFailedSaveKeepsTheOldFileAndTheChangedMark)
     b->cmdSave->click();
     EXPECT_EQ(b->lblChanged->text(), "1");
     ASSERT_EQ(MessageSink::shown().size(), 1);
-    EXPECT_TRUE(MessageSink::shown()[0].startsWith("Error when saving the Ad Group SSEQ")) << MessageSink::shown()[0].toStdString();
+    EXPECT_TRUE(MessageSink::shown()[0].startsWith("Error when saving the Ad Group SSEQ"))
+        << MessageSink::shown()[0].toStdString();
     ASSERT_TRUE(QDir(data("")).rename("scripts.away", "scripts"));
     EXPECT_EQ(read("scripts/Day.sc"), before);
     b->cmdSave->click();

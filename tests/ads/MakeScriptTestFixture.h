@@ -56,7 +56,10 @@ protected:
     }
 
     QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
-    void write(const QString& relative, const QByteArray& bytes) const { TempDrives::writeFile(data(relative), bytes); }
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        TempDrives::writeFile(data(relative), bytes);
+    }
     QByteArray read(const QString& relative) const { return TempDrives::readFile(data(relative)); }
     bool exists(const QString& relative) const { return QFileInfo::exists(data(relative)); }
 
@@ -66,7 +69,8 @@ protected:
         QList<AdGraphicRow> rows;
         for (const QString& g : graphics)
             rows << AdGraphicRow { 0, g, 0, 5 };
-        StripAdFile::write("C:\\Pellior3\\ads\\" + name, AdRecord { 10, QString(120, ' '), -300, 0, 0 }, rows);
+        StripAdFile::write(
+            "C:\\Pellior3\\ads\\" + name, AdRecord { 10, QString(120, ' '), -300, 0, 0 }, rows);
     }
 
     frmScriptsForEdit* chooser()

@@ -1,5 +1,4 @@
 #include "MakeScriptTestFixture.h"
-
 #include "ads/AdDates.h"
 #include "core/MenuTargets.h"
 #include "engine/ScrollBandLink.h"
@@ -64,8 +63,8 @@ TEST_F(MakeScriptTest, ChooserPreselectsTheGroupOnAirByItsExactName)
         const char* onAir;
         const char* selected;
     };
-    for (const Case c : { Case { "Day.sc", "Day.sc" }, Case { "day.SC", "day.SC" }, Case { "DAY.SC", "Zulu.sc" },
-             Case { "", "Zulu.sc" } }) {
+    for (const Case c : { Case { "Day.sc", "Day.sc" }, Case { "day.SC", "day.SC" },
+             Case { "DAY.SC", "Zulu.sc" }, Case { "", "Zulu.sc" } }) {
         Settings.scroll.ScrollFileForSession = c.onAir;
         w->Form_Activate();
         EXPECT_EQ(w->File1->count(), 4);
@@ -90,7 +89,8 @@ TEST_F(MakeScriptTest, NewGroupNamesAreCheckedBeforeTheBuilderOpens)
     MessageSink::clear();
     newGroup("Taken");
     EXPECT_EQ(MessageSink::shown(),
-        QStringList("Group file by that name already exists... please try again with a different Group filename"));
+        QStringList(
+            "Group file by that name already exists... please try again with a different Group filename"));
 
     // A leading blank stays part of the name.
     frmMakeScript* b = newGroup(" Week");
