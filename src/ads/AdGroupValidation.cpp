@@ -24,15 +24,15 @@ bool endsWithAny(const QString& name, std::initializer_list<const char*> endings
     return false;
 }
 
-// A banner path may hold wildcards; it is there when any file matches.
+// A banner path may hold wildcards; it is there when any file of its folder
+// matches (without regard to case).
 bool presentOrMatched(const QString& path)
 {
     if (!path.contains(u'*') && !path.contains(u'?')) return WinPath::fileExists(path);
-    const int cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-    const QString folder = cut < 0 ? QString() : path.left(cut);
-    if (!folder.isEmpty() && !WinPath::folderExists(folder)) return false;
-    const QDir dir(folder.isEmpty() ? QDir::currentPath() : WinPath::toLocal(folder));
-    return !dir.entryList({ path.mid(cut + 1) }, QDir::Files).isEmpty();
+    const int cut = int(std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')));
+    const QString folder = path.left(cut);
+    if (!WinPath::folderExists(folder)) return false;
+    return !QDir(WinPath::toLocal(folder)).entryList({ path.mid(cut + 1) }, QDir::Files).isEmpty();
 }
 
 // Where a graphic is looked for: banners (PNG, TGA) by their own path, a
