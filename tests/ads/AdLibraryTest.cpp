@@ -1,5 +1,6 @@
 #include "MakeScriptTestFixture.h"
 #include "ads/AdRequests.h"
+#include "ads/frmMakeAdLine.h"
 #include "ads/frmMakeAds.h"
 #include "ads/frmMakeAdsControls.h"
 #include "platform/ProfileFile.h"
@@ -410,4 +411,32 @@ TEST_F(AdLibraryTest, ANewAdKeepsTheNewAdWindowsPresetsAndNothingOfThePreviousAd
     EXPECT_EQ(a->lblAdname->text(), "Fresh");
     EXPECT_EQ(a->windowTitle().count(".ad"), 1);
     EXPECT_TRUE(a->isVisible());
+}
+
+TEST_F(AdLibraryTest, MakeNewAdFileGoesThroughTheNewAdWindow)
+{
+    frmMakeScript* b = library();
+    b->Command2->click();
+    auto* window = Forms::find<frmMakeAdLine>("frmMakeAdLine");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->txtName->setText("promo");
+    window->Command1->click();
+    frmMakeAds* a = ads();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->lblAdname->text(), "promo");
+    EXPECT_EQ(AdRequests::get().AdTextFileName, "promo.MT");
+    EXPECT_EQ(a->Slider5->value(), 320);
+    EXPECT_FALSE(window->isVisible());
+
+    // A taken name keeps the window open for another one.
+    write("ads/Taken.mt", "x");
+    b->Command2->click();
+    window = Forms::find<frmMakeAdLine>("frmMakeAdLine");
+    window->txtName->setText("TAKEN");
+    window->Command1->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(MessageSink::shown().last(),
+        "Ad file by that name already exists... please try again with a different Ad filename");
 }
