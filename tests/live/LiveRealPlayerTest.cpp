@@ -27,6 +27,14 @@ int colours(const QImage& frame)
     return int(seen.size());
 }
 
+// Whether a pixel is `colour`, give or take what the video's colour
+// conversion and the JPEG coding change.
+bool near(QColor pixel, QColor colour)
+{
+    return std::abs(pixel.red() - colour.red()) <= 40 && std::abs(pixel.green() - colour.green()) <= 40
+        && std::abs(pixel.blue() - colour.blue()) <= 40;
+}
+
 // A port on the loopback that nothing listens on now.
 quint16 freeUdpPort()
 {
@@ -63,6 +71,42 @@ protected:
     bool patternOnAir()
     {
         return serveUntil([this] { return colours(m_player->composeNextFrame()) >= 6; }, 15000);
+    }
+
+    // A stand-in capture card: green on its left half, red on its right.
+    void greenScreenCard()
+    {
+        CadmerDevices::setTable(0,
+            { { "Studio Camera",
+                "av://lavfi:color=c=0x00FF00:size=320x240:rate=25,"
+                "drawbox=x=160:y=0:w=160:h=240:color=0xFF0000:t=fill" } });
+        CadmerDevices::setTable(1, {});
+        Settings.live.InCardNo = 0;
+        Settings.live.InWidth = 320;
+        Settings.live.InHeight = 240;
+    }
+
+    // Input 1 keyed on green over a full-frame blue background picture.
+    void blueBackgroundKeyedOnGreen()
+    {
+        QImage studio(720, 576, QImage::Format_RGB32);
+        studio.fill(Qt::blue);
+        QDir().mkpath(local("Pellior3/Backgrounds"));
+        ASSERT_TRUE(studio.save(local("Pellior3/Backgrounds/Studio.jpg")));
+        Settings.live.ChromaImage[0] = "C:\\Pellior3\\Backgrounds\\Studio.jpg";
+        Settings.live.ChromaColor[0] = "65280";
+        Settings.live.ChromaTolerance[0] = 60;
+    }
+
+    // Frames are composed until the left half shows `left` and the right half `right`.
+    bool halvesOnAir(QColor left, QColor right)
+    {
+        return serveUntil(
+            [&] {
+                const QImage& frame = m_player->composeNextFrame();
+                return near(frame.pixelColor(100, 300), left) && near(frame.pixelColor(620, 300), right);
+            },
+            15000);
     }
 
     CadmerPlayer* m_player;
@@ -120,4 +164,62 @@ TEST_F(LiveOnTheRealPlayer, CaptureInputOneFromAStandInDeviceAndATimedAdOverIt)
     EXPECT_EQ(Session.ClipOverLive, 0);
     EXPECT_TRUE(live.tmrAds4Live->isActive());
     EXPECT_TRUE(patternOnAir());
+}
+
+// The capture of input 1 is the video of its layer: keyed over its background
+// picture on the layer under it, sized, hidden and unkeyed through that layer.
+TEST_F(LiveOnTheRealPlayer, CaptureInputOneIsKeyedOverItsBackgroundOnItsLayer)
+{
+    greenScreenCard();
+    blueBackgroundKeyedOnGreen();
+    LiveOutput& live = *LiveOutput::current();
+    live.LiveStart();
+    EXPECT_EQ(m_player->mainVideoLayer(), 3);
+    EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::red)) << "the green half shows the background";
+
+    // The layer's settings are the capture's.
+    live.player().SetLayerRect(3, 0, 0, 360, 576, 720, 576);
+    EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::blue)) << "the capture fills the left half alone";
+    live.player().SetLayerRect(3, 0, 0, 720, 576, 720, 576);
+    live.player().SetLayerAlpha(3, 0);
+    EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::blue));
+    live.player().SetLayerAlpha(3, 255);
+    live.player().SetChromaKey(3, -1, -1);
+    EXPECT_TRUE(halvesOnAir(Qt::green, Qt::red));
+    // The main video's own key is another one.
+    live.StopChroma(0);
+    EXPECT_TRUE(halvesOnAir(Qt::green, Qt::red));
+}
+
+// A break of two timed ads: the first over live on the clip layer, the second
+// on the main source in place of the capture, in front of the backgrounds;
+// then the capture is back on its layer under its key.
+TEST_F(LiveOnTheRealPlayer, CaptureInputOneComesBackKeyedAfterABreakOfTwoAds)
+{
+    greenScreenCard();
+    blueBackgroundKeyedOnGreen();
+    ASSERT_TRUE(makeClip(local("Ads/First.mpg"),
+        { .video = "color=c=yellow:size=320x240:rate=25", .seconds = 1, .tone = false }));
+    ASSERT_TRUE(makeClip(local("Ads/Second.mpg"),
+        { .video = "color=c=white:size=320x240:rate=25", .seconds = 1, .tone = false }));
+    operatorWindow();
+    LiveOutput& live = *LiveOutput::current();
+    live.LiveStart();
+    ASSERT_TRUE(halvesOnAir(Qt::blue, Qt::red));
+
+    PlaylistFile::write("C:\\Pellior3\\LiveAdList.ref", {});
+    live.lstAds4Live << "First.mpg"
+                     << "Second.mpg";
+    live.tmrAds4Live_Timer();
+    live.tmrJustAsecBeforeIstartAds_Timer();
+    EXPECT_TRUE(halvesOnAir(Qt::yellow, Qt::yellow));
+    EXPECT_TRUE(halvesOnAir(Qt::white, Qt::white)) << "the second ad covers the backgrounds";
+    EXPECT_EQ(m_player->mainVideoLayer(), 0);
+    EXPECT_EQ(live.LiveAdBreakActive(), 1);
+
+    EXPECT_TRUE(serveUntil([&live] { return live.LiveAdBreakActive() == 0; }, 15000));
+    EXPECT_EQ(m_player->mainVideoLayer(), 3);
+    EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::red));
+    EXPECT_EQ(Live.CaptureCardInUse[0], 1);
+    EXPECT_TRUE(live.tmrAds4Live->isActive());
 }
