@@ -19,6 +19,11 @@ constexpr int DefaultRefreshRate = 25;
 // the main source plays covers them; a capture started as the main source is
 // that layer's video, keyed over them.
 constexpr int Input1VideoLayer = 3;
+// The clip over live (a timed ad, an operator's clip): its start and end are
+// the output's media events. The videos of other layers (backgrounds, live
+// inputs, logos) start and end without them: the end of a background that
+// plays once is no end of what is on air.
+constexpr int ClipLayer = 11;
 
 // "<folder>\*.png" with the folder mapped to a local one.
 QString localPattern(const QString& pattern)
@@ -596,9 +601,10 @@ void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop,
     auto& player = m_layerPlayers[number];
     if (!player) {
         player = std::make_unique<MpvPlayer>();
-        // A clip that ends on a layer (the clip over live) ends like the main media.
-        connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
-        connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+        if (number == ClipLayer) {
+            connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
+            connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+        }
         connect(player.get(), &MpvPlayer::frameReady, this, &CadmerPlayer::requestCompose);
     }
     player->setVolume(m_volume);

@@ -223,3 +223,25 @@ TEST_F(LiveOnTheRealPlayer, CaptureInputOneComesBackKeyedAfterABreakOfTwoAds)
     EXPECT_EQ(Live.CaptureCardInUse[0], 1);
     EXPECT_TRUE(live.tmrAds4Live->isActive());
 }
+
+// A video background plays once; its end is no end of what is on air: the
+// queue does not move on, the capture stays keyed over the background.
+TEST_F(LiveOnTheRealPlayer, AVideoBackgroundThatEndsLeavesInputOneOnAir)
+{
+    greenScreenCard();
+    ASSERT_TRUE(makeClip(local("Pellior3/Backgrounds/Studio.mpg"),
+        { .video = "color=c=yellow:size=720x576:rate=25", .seconds = 1, .tone = false }));
+    Settings.live.ChromaImage[0] = "C:\\Pellior3\\Backgrounds\\Studio.mpg";
+    Settings.live.ChromaColor[0] = "65280";
+    Settings.live.ChromaTolerance[0] = 60;
+    LiveOutput& live = *LiveOutput::current();
+    live.LiveStart();
+    EXPECT_TRUE(halvesOnAir(Qt::yellow, Qt::red));
+    MpvPlayer* background = m_player->layerPlayer(2);
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(serveUntil([background] { return background->hasEnded(); }, 15000));
+    serveUntil([] { return false; }, 300);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(m_player->mainVideoLayer(), 3);
+    EXPECT_TRUE(halvesOnAir(Qt::yellow, Qt::red));
+}
