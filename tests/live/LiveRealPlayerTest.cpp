@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSet>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QWidget>
@@ -244,4 +245,28 @@ TEST_F(LiveOnTheRealPlayer, AVideoBackgroundThatEndsLeavesInputOneOnAir)
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(m_player->mainVideoLayer(), 3);
     EXPECT_TRUE(halvesOnAir(Qt::yellow, Qt::red));
+}
+
+// A stream that cannot be opened is named in the log without its user name and password.
+TEST_F(LiveOnTheRealPlayer, StreamCredentialsStayOutOfTheLog)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+    Settings.live.UseIPLive = 1;
+    Settings.live.IPAddress1 = QString("http://operator:s3cret@127.0.0.1:%1/live.m3u8").arg(closedPort);
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+    LiveOutput& live = *LiveOutput::current();
+    live.LiveStart();
+    live.tmrReadIPStream_Timer();
+    const bool failed = serveUntil([] { return logged.join('\n').contains("Failed to open"); }, 15000);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(failed) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged.join('\n').contains(QString("127.0.0.1:%1/live.m3u8").arg(closedPort)));
+    EXPECT_FALSE(logged.join('\n').contains("s3cret"));
+    EXPECT_FALSE(logged.join('\n').contains("operator"));
 }
