@@ -83,7 +83,8 @@ void BM_ComposeKeyedLiveInputs(benchmark::State& state)
     put(2, CompositorLayer::Kind::Picture, picture(frame, QColor(90, 60, 20)), {}, frame);
     put(3, CompositorLayer::Kind::Empty, QImage(), {}, frame);
     compositor.setMainPlace(3, true);
-    const QImage mains[] = { picture(frame, QColor(200, 120, 90), true), picture(frame, QColor(190, 110, 80), true) };
+    const QImage mains[]
+        = { picture(frame, QColor(200, 120, 90), true), picture(frame, QColor(190, 110, 80), true) };
     const QSize inset(640, 360);
     QImage insets[3][2];
     for (int n = 2; n <= 4; ++n) {

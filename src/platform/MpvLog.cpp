@@ -35,8 +35,8 @@ bool MpvLog::forward(const mpv_event& event)
 int MpvLog::checked(int result, const char* call, const QByteArray& what)
 {
     if (result < 0)
-        qCWarning(logMpv).noquote() << call << withoutCredentials(QString::fromUtf8(what)) << "failed:"
-                                    << mpv_error_string(result);
+        qCWarning(logMpv).noquote() << call << withoutCredentials(QString::fromUtf8(what))
+                                    << "failed:" << mpv_error_string(result);
     return result;
 }
 
