@@ -704,6 +704,8 @@ void CadmerPlayer::SetCaptureLayer(int number, int card, int input, int width, i
     startLayerVideo(number, captureAddress(card), false, captureOptions(input, width, height, -1, m_inputInterlaced == 1));
     layer.kind = CompositorLayer::Kind::Video;
     layer.videoSize = QSize(width, height);
+    // Shown at the size asked for, whatever size the device delivers.
+    if (width > 0 && height > 0) layer.size = QSize(width, height);
     if (keyColour > 0) {
         layer.chromaColour = keyColour;
         layer.chromaTolerance = 0;

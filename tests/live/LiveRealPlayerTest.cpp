@@ -270,3 +270,31 @@ TEST_F(LiveOnTheRealPlayer, StreamCredentialsStayOutOfTheLog)
     EXPECT_FALSE(logged.join('\n').contains("s3cret"));
     EXPECT_FALSE(logged.join('\n').contains("operator"));
 }
+
+// Input 2 stands over input 1: its capture keyed over its own background on
+// the layers above; hidden, it shows input 1 keyed over its background again.
+TEST_F(LiveOnTheRealPlayer, InputTwoIsKeyedOverItsBackgroundAboveInputOne)
+{
+    greenScreenCard();
+    CadmerDevices::setTable(0,
+        { CadmerDevices::videoInputs().value(0),
+            { "Second Camera",
+                "av://lavfi:color=c=0x00FF00:size=320x240:rate=25,"
+                "drawbox=x=160:y=0:w=160:h=240:color=0xFFFF00:t=fill" } });
+    blueBackgroundKeyedOnGreen();
+    QImage white(720, 576, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(local("Pellior3/Backgrounds/White.jpg")));
+    Settings.live.InCardNo2 = 1;
+    Settings.live.ChromaImage[1] = "C:\\Pellior3\\Backgrounds\\White.jpg";
+    Settings.live.ChromaColor[1] = "65280";
+    Settings.live.ChromaTolerance[1] = 60;
+    LiveOutput& live = *LiveOutput::current();
+    live.LiveStart();
+    live.ShowTVNo2();
+    EXPECT_EQ(Live.CaptureCardInUse[1], 1);
+    EXPECT_TRUE(halvesOnAir(Qt::white, Qt::yellow));
+    live.player().SetLayerAlpha(4, 0);
+    live.player().SetLayerAlpha(5, 0);
+    EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::red));
+}
