@@ -298,3 +298,22 @@ TEST_F(LiveOnTheRealPlayer, InputTwoIsKeyedOverItsBackgroundAboveInputOne)
     live.player().SetLayerAlpha(5, 0);
     EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::red));
 }
+
+// A card of the device list that is a network source (an encoder on the
+// studio network) is captured and keyed like a local device.
+TEST_F(LiveOnTheRealPlayer, ACaptureCardThatIsAStreamAddressIsKeyedLikeADevice)
+{
+    const quint16 port = freeUdpPort();
+    sender.start("ffmpeg",
+        { "-v", "error", "-re", "-f", "lavfi", "-i",
+            "color=c=0x00FF00:size=320x240:rate=25,drawbox=x=160:y=0:w=160:h=240:color=0xFF0000:t=fill", "-t",
+            "30", "-c:v", "mpeg2video", "-q:v", "2", "-f", "mpegts",
+            QString("udp://127.0.0.1:%1?pkt_size=1316").arg(port) });
+    ASSERT_TRUE(sender.waitForStarted(5000));
+    greenScreenCard();
+    CadmerDevices::setTable(0, { { "Studio Encoder", QString("udp://127.0.0.1:%1").arg(port) } });
+    blueBackgroundKeyedOnGreen();
+    LiveOutput::current()->LiveStart();
+    EXPECT_EQ(m_player->mainVideoLayer(), 3);
+    EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::red));
+}
