@@ -2,13 +2,21 @@
 
 #include "AdFilesForBand.h"
 #include "core/Forms.h"
+#include "frmMakeAdLine.h"
 #include "frmMakeAds.h"
 #include "frmPainter.h"
+#include "frmSelectAdPath.h"
+#include "frmSelectJPGSCROLL.h"
+#include "frmSelectLogo.h"
 
 void registerAdsAtStartUp()
 {
     ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
     Forms::registerForm<frmMakeAds>(frmMakeAds::WindowName);
+    Forms::registerForm<frmMakeAdLine>("frmMakeAdLine");
+    Forms::registerForm<frmSelectAdPath>("frmSelectAdPath");
+    Forms::registerForm<frmSelectJPGSCROLL>("frmSelectJPGSCROLL");
+    Forms::registerForm<frmSelectLogo>("frmSelectLogo");
     Forms::registerForm<frmPainter>("frmPainter");
     frmPainter::registerReplies();
 }

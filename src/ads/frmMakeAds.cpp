@@ -1,24 +1,40 @@
 #include "frmMakeAds.h"
 
+#include "AdRequests.h"
+#include "AdTextBand.h"
+#include "core/AppGlobals.h"
+#include "core/Forms.h"
+#include "core/Settings.h"
+#include "core/StartUp.h"
 #include "frmMakeAdsControls.h"
 #include "platform/AnimatedGif.h"
+#include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
-#include "platform/RichTextBox.h"
+#include "platform/VbValue.h"
+#include "ui/ControlColor.h"
+#include "ui/SharedFields.h"
+#include "ui/frmLoading.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 
 namespace {
+
+constexpr int VirtualKeyDelete = 46;
+constexpr int VirtualKeyReturn = 13;
 
 QPushButton* button(const QString& caption, QWidget* parent) { return new QPushButton(caption, parent); }
 
@@ -26,6 +42,14 @@ QLabel* valueLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setMinimumWidth(40);
+    return label;
+}
+
+// A caption that keeps its whole text however the row is squeezed.
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return label;
 }
 
@@ -61,224 +85,46 @@ frmMakeAds::~frmMakeAds() = default;
 
 void frmMakeAds::build()
 {
-    SSTab1 = new QTabWidget(this);
-    auto* graphicTab = new QWidget;
-    auto* textTab = new QWidget;
-    auto* positionTab = new QWidget;
-    SSTab1->addTab(graphicTab, QStringLiteral("Graphic"));
-    SSTab1->addTab(textTab, QStringLiteral("Scroll Text"));
-    SSTab1->addTab(positionTab, QStringLiteral("Positioning"));
+    // The window is the output picture at its own scale: the strip preview
+    // stands where the strip stands on the output, below the controls (the
+    // strip's top is never above 320).
+    buildPreview();
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(0, 0, 760, 318);
+    SSTab1 = new QTabWidget(panel);
+    SSTab1->addTab(buildGraphicTab(), QStringLiteral("Graphic"));
+    SSTab1->addTab(buildTextTab(), QStringLiteral("Scroll Text"));
+    SSTab1->addTab(buildPositionTab(), QStringLiteral("Positioning"));
 
-    // Graphic tab.
-    Label1 = new QLabel(QStringLiteral("Placement Box"), graphicTab);
-    Label4 = new QLabel(QStringLiteral("Click positions to Add Image"), graphicTab);
-    const char* const placements[] = { "H=75  W=140", "H=75  W=520", "H=75  W=140" };
-    const int placementWidths[] = { 70, 260, 70 };
-    auto* boxes = new QHBoxLayout;
-    for (size_t i = 0; i < P1.size(); ++i) {
-        P1[i] = new QFrame(graphicTab);
-        P1[i]->setFrameShape(QFrame::Box);
-        P1[i]->setFixedSize(placementWidths[i], 38);
-        P1[i]->setCursor(Qt::PointingHandCursor);
-        lblPlacement[i] = new QLabel(QLatin1String(placements[i]), P1[i]);
-        lblPlacement[i]->setGeometry(2, 10, placementWidths[i] - 4, 18);
-        lblPlacement[i]->setAlignment(Qt::AlignCenter);
-        Check1[i] = new QCheckBox(QStringLiteral("Pic%1").arg(i + 1), graphicTab);
-        Check1[i]->hide();
-        boxes->addWidget(P1[i]);
-    }
-    MSFlexGrid1 = new AdGraphicsGrid(graphicTab);
-    UpDown1 = new AdUpDown(Qt::Vertical, graphicTab);
-    cmdAddJPG = button(QStringLiteral("+ Swf Gif Bmp Jpg"), graphicTab);
-    Command11 = button(QStringLiteral("+ Png Tga"), graphicTab);
-    cmdDel = button(QStringLiteral("- Remove"), graphicTab);
-    cmdDel->setEnabled(false);
-    CmdEdit = button(QStringLiteral("Edit"), graphicTab);
-    CmdEdit->setEnabled(false);
-    Command9 = button(QStringLiteral("Painter"), graphicTab);
-    chkOverlap = new QCheckBox(QStringLiteral("Use as Overlap Box"), graphicTab);
-    sldAlphaG = slider(Qt::Horizontal, 1, 255, 4, graphicTab);
-    sldAlphaG->setValue(16);
-    lblAlphaG = valueLabel(QStringLiteral("0"), graphicTab);
-    auto* graphic = new QGridLayout(graphicTab);
-    graphic->addWidget(Label1, 0, 0);
-    graphic->addWidget(Label4, 0, 1, 1, 3);
-    graphic->addLayout(boxes, 1, 0, 1, 4);
-    graphic->addWidget(MSFlexGrid1, 2, 0, 4, 3);
-    graphic->addWidget(UpDown1, 2, 3);
-    graphic->addWidget(cmdAddJPG, 6, 0);
-    graphic->addWidget(Command11, 6, 1);
-    graphic->addWidget(cmdDel, 6, 2);
-    graphic->addWidget(CmdEdit, 6, 3);
-    graphic->addWidget(Command9, 7, 0);
-    graphic->addWidget(chkOverlap, 7, 1);
-    graphic->addWidget(new QLabel(QStringLiteral("Graphic Transparency"), graphicTab), 8, 0);
-    graphic->addWidget(sldAlphaG, 8, 1, 1, 2);
-    graphic->addWidget(lblAlphaG, 8, 3);
-
-    // Scroll Text tab.
-    RichTextBox1 = new RichTextBox(textTab);
-    RichTextBox1->setMinimumHeight(90);
-    txtUNICODE = new QLineEdit(RichTextBox1);
-    txtUNICODE->hide();
-    chkUnicode = new QCheckBox(QStringLiteral("Use UTF"), textTab);
-    chkUseJPGSCROLL = new QCheckBox(QStringLiteral("Use JPG Scroll for Text"), textTab);
-    lblJPGSCROLL = new QLabel(textTab);
-    cmdSelectJPGSCROLL = button(QStringLiteral("Select"), textTab);
-    cmdSelectJPGSCROLL->setEnabled(false);
-    Label14 = new QLabel(QStringLiteral("Type SampleText"), textTab);
-    fraFormat = new QFrame(textTab);
-    cmbFont = new QComboBox(fraFormat);
-    cmbFont->setEditable(true);
-    Slider1 = slider(Qt::Horizontal, 4, 72, 4, fraFormat);
-    lblFontSize = valueLabel(QStringLiteral("4"), fraFormat);
-    Command1 = button(QStringLiteral("B"), fraFormat);
-    Command2 = button(QStringLiteral("I"), fraFormat);
-    Command3 = button(QStringLiteral("U"), fraFormat);
-    Command6 = button(QStringLiteral("Font Color"), fraFormat);
-    Command7 = button(QStringLiteral("BG Color"), fraFormat);
-    Command8 = button(QStringLiteral("Insert Pic"), fraFormat);
-    auto* format = new QHBoxLayout(fraFormat);
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             cmbFont, Slider1, lblFontSize, Command1, Command2, Command3, Command6, Command7, Command8 })
-        format->addWidget(w);
-    Check2 = new QCheckBox(QStringLiteral("Transparent BG"), textTab);
-    Command5 = button(QStringLiteral("Refresh"), textTab);
-    cmdPlayScroll = button(QStringLiteral("Show"), textTab);
-    cmdStopScroll = button(QStringLiteral("Stop"), textTab);
-    fraEndPoint = new QFrame(textTab);
-    fraEndPoint->setFrameShape(QFrame::StyledPanel);
-    Command10 = button(QStringLiteral("G  E  T"), fraEndPoint);
-    UpDown2 = new AdUpDown(Qt::Horizontal, fraEndPoint);
-    UpDown3 = new AdUpDown(Qt::Horizontal, fraEndPoint);
-    cmdSetEndPoint = button(QStringLiteral("Set"), fraEndPoint);
-    cmdClearEndPoint = button(QStringLiteral("Clear"), fraEndPoint);
-    lblEndPoint = valueLabel(QStringLiteral("0"), fraEndPoint);
-    auto* endPoint = new QHBoxLayout(fraEndPoint);
-    endPoint->addWidget(new QLabel(QStringLiteral("Set Width - EndPoint"), fraEndPoint));
-    endPoint->addWidget(Command10);
-    endPoint->addWidget(new QLabel(QStringLiteral("Move 100"), fraEndPoint));
-    endPoint->addWidget(UpDown2);
-    endPoint->addWidget(new QLabel(QStringLiteral("Move 10"), fraEndPoint));
-    endPoint->addWidget(UpDown3);
-    endPoint->addWidget(cmdSetEndPoint);
-    endPoint->addWidget(cmdClearEndPoint);
-    endPoint->addWidget(lblEndPoint);
-    sldAlphaT = slider(Qt::Horizontal, 1, 255, 4, textTab);
-    sldAlphaT->setValue(16);
-    lblAlphaT = valueLabel(QStringLiteral("0"), textTab);
-    Label17 = new QLabel(textTab);
-    Label17->hide();
-    picClipboard = new QLabel(textTab);
-    picClipboard->hide();
-    auto* text = new QGridLayout(textTab);
-    text->addWidget(fraFormat, 0, 0, 1, 4);
-    text->addWidget(RichTextBox1, 1, 0, 1, 4);
-    text->addWidget(chkUnicode, 2, 0);
-    text->addWidget(Label14, 2, 1);
-    text->addWidget(chkUseJPGSCROLL, 3, 0);
-    text->addWidget(lblJPGSCROLL, 3, 1);
-    text->addWidget(cmdSelectJPGSCROLL, 3, 2);
-    text->addWidget(Check2, 4, 0);
-    text->addWidget(Command5, 4, 1);
-    text->addWidget(cmdPlayScroll, 4, 2);
-    text->addWidget(cmdStopScroll, 4, 3);
-    text->addWidget(fraEndPoint, 5, 0, 1, 4);
-    text->addWidget(new QLabel(QStringLiteral("Text Transparency"), textTab), 6, 0);
-    text->addWidget(sldAlphaT, 6, 1, 1, 2);
-    text->addWidget(lblAlphaT, 6, 3);
-
-    // Positioning tab.
-    Slider5 = slider(Qt::Vertical, 320, 576, 1, positionTab);
-    lblScrollLevel = valueLabel(QStringLiteral("0"), positionTab);
-    Slider6 = slider(Qt::Horizontal, 0, 720, 1, positionTab);
-    lblScLeft = valueLabel(QStringLiteral("0"), positionTab);
-    Slider7 = slider(Qt::Horizontal, 100, 720, 1, positionTab);
-    lblScWidth = valueLabel(QStringLiteral("0"), positionTab);
-    Slider8 = slider(Qt::Vertical, 5, 250, 1, positionTab);
-    lblScrollBoxHeight = valueLabel(QStringLiteral("0"), positionTab);
-    Slider2 = slider(Qt::Vertical, 0, 576, 1, positionTab);
-    Label5 = valueLabel(QStringLiteral("0"), positionTab);
-    Slider9 = slider(Qt::Vertical, 0, 250, 1, positionTab);
-    lblTextBoxHeight = valueLabel(QStringLiteral("0"), positionTab);
-    Slider3 = slider(Qt::Vertical, 0, 576, 1, positionTab);
-    Label6 = valueLabel(QStringLiteral("0"), positionTab);
-    Slider4 = slider(Qt::Vertical, 0, 576, 1, positionTab);
-    labelHeight = valueLabel(QStringLiteral("0"), positionTab);
-    for (QSlider* vertical : { Slider5, Slider8, Slider2, Slider9, Slider3, Slider4 })
-        vertical->setInvertedAppearance(true);
-    cdmSetDefPos = button(QStringLiteral("Set Positions as Default"), positionTab);
-    auto* position = new QGridLayout(positionTab);
-    const std::tuple<const char*, QSlider*, QLabel*> rows[] = { { "Scroll Top", Slider5, lblScrollLevel },
-        { "Scroll Left", Slider6, lblScLeft }, { "Scroll Width", Slider7, lblScWidth },
-        { "Scroll Height", Slider8, lblScrollBoxHeight }, { "Text Top", Slider2, Label5 },
-        { "Text Height", Slider9, lblTextBoxHeight }, { "Graphic Top", Slider3, Label6 },
-        { "Graphic Height", Slider4, labelHeight } };
-    int column = 0;
-    for (const auto& [caption, s, label] : rows) {
-        position->addWidget(new QLabel(QLatin1String(caption), positionTab), 0, column);
-        position->addWidget(s, 1, column, s->orientation() == Qt::Vertical ? 1 : 1, 1);
-        position->addWidget(label, 2, column);
-        ++column;
-    }
-    position->addWidget(cdmSetDefPos, 3, 0, 1, 3);
-
-    // Outside the tabs.
-    lblAdname = new QLabel(this);
-    txtScrollSpeed = new QLineEdit(this);
+    lblAdname = new QLabel(panel);
+    txtScrollSpeed = new QLineEdit(panel);
     txtScrollSpeed->setMaximumWidth(50);
-    cmdPreview = button(QStringLiteral("&Preview"), this);
-    Command4 = button(QStringLiteral("&Save"), this);
-    Command13 = button(QStringLiteral("S&top"), this);
-    Command14 = button(QStringLiteral("E&xit"), this);
-    lblBackColor = new QLabel(this);
+    cmdPreview = button(QStringLiteral("&Preview"), panel);
+    Command4 = button(QStringLiteral("&Save"), panel);
+    Command13 = button(QStringLiteral("S&top"), panel);
+    Command14 = button(QStringLiteral("E&xit"), panel);
+    lblBackColor = new QLabel(panel);
     lblBackColor->hide();
-    lblutfcolor = new QLabel(QStringLiteral("0"), this);
+    lblutfcolor = new QLabel(QStringLiteral("0"), panel);
     lblutfcolor->hide();
 
-    // The strip preview, placed by its own position values, not by a layout.
-    auto* stage = new QWidget(this);
-    stage->setMinimumHeight(120);
-    CrwBox2003 = new QFrame(stage);
-    CrwBox2003->setAutoFillBackground(true);
-    for (size_t i = 0; i < xpic4.size(); ++i) {
-        xpic4[i] = new QLabel(CrwBox2003);
-        xpic4[i]->hide();
-        AniGIF1[i] = new AnimatedGif(CrwBox2003);
-        AniGIF1[i]->hide();
-    }
-    ShockwaveFlash1 = new FlashMovie(CrwBox2003);
-    ShockwaveFlash1->setPlaying(false);
-    ShockwaveFlash1->hide();
-    picPng = new QLabel(CrwBox2003);
-    picPng->hide();
-    picJPG = new QLabel(CrwBox2003);
-    picJPG->hide();
-    RTXContainer = new QFrame(CrwBox2003);
-    RTXContainer->setAutoFillBackground(true);
-    RichTextBox2 = new RichTextBox(RTXContainer);
-    Line4 = guideLine(stage);
-    Line5 = guideLine(stage);
-    Line8 = guideLine(stage);
-    Line10 = guideLine(stage);
-    Line11 = guideLine(stage);
-
-    auto* outer = new QGridLayout(this);
+    auto* outer = new QGridLayout(panel);
+    outer->setContentsMargins(4, 4, 4, 4);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Ad Name :  "), this));
+    nameRow->addWidget(new QLabel(QStringLiteral("Ad Name :  "), panel));
     nameRow->addWidget(lblAdname, 1);
-    nameRow->addWidget(new QLabel(QStringLiteral("Scroll Speed"), this));
+    nameRow->addWidget(new QLabel(QStringLiteral("Scroll Speed"), panel));
     nameRow->addWidget(txtScrollSpeed);
-    nameRow->addWidget(new QLabel(QStringLiteral("From  -9 to 10"), this));
-    outer->addWidget(stage, 0, 0, 1, 2);
-    outer->addLayout(nameRow, 1, 0, 1, 2);
-    outer->addWidget(SSTab1, 2, 0);
+    nameRow->addWidget(new QLabel(QStringLiteral("From  -9 to 10"), panel));
+    outer->addLayout(nameRow, 0, 0, 1, 2);
+    outer->addWidget(SSTab1, 1, 0);
     auto* buttons = new QVBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*> { cmdPreview, Command4, Command13, Command14 })
         buttons->addWidget(w);
     buttons->addStretch();
-    outer->addLayout(buttons, 2, 1);
-    outer->setRowStretch(0, 1);
+    outer->addLayout(buttons, 1, 1);
 
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
@@ -304,78 +150,465 @@ void frmMakeAds::build()
     mnuStop = mnuMatter->addAction(QStringLiteral("Stop"));
 }
 
-void frmMakeAds::connectHandlers() { }
+QWidget* frmMakeAds::buildGraphicTab()
+{
+    auto* tab = new QWidget;
+    Label1 = new QLabel(QStringLiteral("Placement Box"), tab);
+    Label4 = new QLabel(QStringLiteral("Click positions to Add Image"), tab);
+    const char* const placements[] = { "H=75  W=140", "H=75  W=520", "H=75  W=140" };
+    const int placementWidths[] = { 96, 300, 96 };
+    auto* boxes = new QHBoxLayout;
+    for (size_t i = 0; i < P1.size(); ++i) {
+        P1[i] = new QFrame(tab);
+        P1[i]->setFrameShape(QFrame::Box);
+        P1[i]->setFixedSize(placementWidths[i], 30);
+        P1[i]->setCursor(Qt::PointingHandCursor);
+        lblPlacement[i] = new QLabel(QLatin1String(placements[i]), P1[i]);
+        lblPlacement[i]->setGeometry(2, 6, placementWidths[i] - 4, 18);
+        lblPlacement[i]->setAlignment(Qt::AlignCenter);
+        Check1[i] = new QCheckBox(QStringLiteral("Pic%1").arg(i + 1), tab);
+        Check1[i]->hide();
+        boxes->addWidget(P1[i]);
+    }
+    boxes->addStretch();
+    MSFlexGrid1 = new AdGraphicsGrid(tab);
+    UpDown1 = new AdUpDown(Qt::Vertical, tab);
+    cmdAddJPG = button(QStringLiteral("+ Swf Gif Bmp Jpg"), tab);
+    Command11 = button(QStringLiteral("+ Png Tga"), tab);
+    cmdDel = button(QStringLiteral("- Remove"), tab);
+    cmdDel->setEnabled(false);
+    CmdEdit = button(QStringLiteral("Edit"), tab);
+    CmdEdit->setEnabled(false);
+    Command9 = button(QStringLiteral("Painter"), tab);
+    chkOverlap = new QCheckBox(QStringLiteral("Use as Overlap Box"), tab);
+    sldAlphaG = slider(Qt::Horizontal, 1, 255, 4, tab);
+    sldAlphaG->setValue(16);
+    lblAlphaG = valueLabel(QStringLiteral("0"), tab);
 
-bool frmMakeAds::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Label4, 0, 1, 1, 2);
+    grid->addLayout(boxes, 1, 0, 1, 3);
+    grid->addWidget(MSFlexGrid1, 2, 0, 4, 2);
+    grid->addWidget(UpDown1, 2, 2);
+    grid->addWidget(cmdAddJPG, 2, 3);
+    grid->addWidget(Command11, 3, 3);
+    grid->addWidget(cmdDel, 4, 3);
+    grid->addWidget(CmdEdit, 5, 3);
+    grid->addWidget(Command9, 6, 0);
+    grid->addWidget(chkOverlap, 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Graphic Transparency"), tab), 7, 0);
+    grid->addWidget(sldAlphaG, 7, 1, 1, 2);
+    grid->addWidget(lblAlphaG, 7, 3);
+    return tab;
+}
 
-void frmMakeAds::Form_Load() { }
+QWidget* frmMakeAds::buildTextTab()
+{
+    auto* tab = new QWidget;
+    RichTextBox1 = new RichTextBox(tab);
+    RichTextBox1->setMinimumHeight(60);
+    RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    txtUNICODE = new QLineEdit(RichTextBox1);
+    txtUNICODE->hide();
+    chkUnicode = new QCheckBox(QStringLiteral("Use UTF"), tab);
+    chkUseJPGSCROLL = new QCheckBox(QStringLiteral("Use JPG Scroll for Text"), tab);
+    lblJPGSCROLL = new QLabel(tab);
+    cmdSelectJPGSCROLL = button(QStringLiteral("Select"), tab);
+    cmdSelectJPGSCROLL->setEnabled(false);
+    Label14 = new QLabel(QStringLiteral("Type SampleText"), tab);
+    fraFormat = new QFrame(tab);
+    cmbFont = new QComboBox(fraFormat);
+    cmbFont->setEditable(true);
+    cmbFont->setMinimumWidth(150);
+    // The layout text holds 36 characters of font name.
+    cmbFont->lineEdit()->setMaxLength(36);
+    Slider1 = slider(Qt::Horizontal, 4, 72, 4, fraFormat);
+    Slider1->setMinimumWidth(90);
+    lblFontSize = valueLabel(QStringLiteral("4"), fraFormat);
+    Command1 = button(QStringLiteral("B"), fraFormat);
+    Command2 = button(QStringLiteral("I"), fraFormat);
+    Command3 = button(QStringLiteral("U"), fraFormat);
+    Command6 = button(QStringLiteral("Font Color"), fraFormat);
+    Command7 = button(QStringLiteral("BG Color"), fraFormat);
+    Command8 = button(QStringLiteral("Insert Pic"), fraFormat);
+    for (QPushButton* style : { Command1, Command2, Command3 })
+        style->setFixedWidth(30);
+    auto* format = new QHBoxLayout(fraFormat);
+    format->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             cmbFont, Slider1, lblFontSize, Command1, Command2, Command3, Command6, Command7, Command8 })
+        format->addWidget(w);
+    Check2 = new QCheckBox(QStringLiteral("Transparent BG"), tab);
+    Command5 = button(QStringLiteral("Refresh"), tab);
+    cmdPlayScroll = button(QStringLiteral("Show"), tab);
+    cmdStopScroll = button(QStringLiteral("Stop"), tab);
+    fraEndPoint = new QFrame(tab);
+    fraEndPoint->setFrameShape(QFrame::StyledPanel);
+    Command10 = button(QStringLiteral("G  E  T"), fraEndPoint);
+    UpDown2 = new AdUpDown(Qt::Horizontal, fraEndPoint);
+    UpDown3 = new AdUpDown(Qt::Horizontal, fraEndPoint);
+    cmdSetEndPoint = button(QStringLiteral("Set"), fraEndPoint);
+    cmdClearEndPoint = button(QStringLiteral("Clear"), fraEndPoint);
+    lblEndPoint = valueLabel(QStringLiteral("0"), fraEndPoint);
+    auto* endPointFrame = new QVBoxLayout(fraEndPoint);
+    endPointFrame->setContentsMargins(4, 2, 4, 2);
+    endPointFrame->setSpacing(0);
+    endPointFrame->addWidget(caption(QStringLiteral("Set Width - EndPoint"), fraEndPoint));
+    auto* endPoint = new QHBoxLayout;
+    endPointFrame->addLayout(endPoint);
+    endPoint->addWidget(Command10);
+    endPoint->addWidget(caption(QStringLiteral("Move 100"), fraEndPoint));
+    endPoint->addWidget(UpDown2);
+    endPoint->addWidget(caption(QStringLiteral("Move 10"), fraEndPoint));
+    endPoint->addWidget(UpDown3);
+    endPoint->addWidget(cmdSetEndPoint);
+    endPoint->addWidget(cmdClearEndPoint);
+    endPoint->addWidget(lblEndPoint);
+    sldAlphaT = slider(Qt::Horizontal, 1, 255, 4, tab);
+    sldAlphaT->setValue(16);
+    lblAlphaT = valueLabel(QStringLiteral("0"), tab);
+    Label17 = new QLabel(tab);
+    Label17->hide();
+    picClipboard = new QLabel(tab);
+    picClipboard->hide();
 
-void frmMakeAds::cmdPreview_Click() { }
-void frmMakeAds::ShowCurrentGraphic() { }
-void frmMakeAds::Timer1_Timer() { }
-void frmMakeAds::CopyIMG2RTF() { }
-void frmMakeAds::SaveTad() { }
-QString frmMakeAds::MakeAStringOfScrollPositionVars() { return {}; }
-void frmMakeAds::StartTextRoll() { }
-void frmMakeAds::RTXScroll() { }
-void frmMakeAds::JpgScroll() { }
-void frmMakeAds::ResetTextScroll() { }
-void frmMakeAds::ResetJpgScroll() { }
-void frmMakeAds::ShowPNG(const QString&) { }
-void frmMakeAds::Slider1_Scroll() { }
-void frmMakeAds::PlaceGraphicBoxes() { }
-void frmMakeAds::SetGridHeadings() { }
-QString frmMakeAds::rgbtohex(qint32, qint32, qint32) { return {}; }
-QString frmMakeAds::hextorgb(const QString&, qint32&, qint32&, qint32&) { return {}; }
-int frmMakeAds::GetTCursX() const { return 0; }
-int frmMakeAds::GetTCursY() const { return 0; }
-void frmMakeAds::CD1(const QString&) { }
-void frmMakeAds::Command4_Click() { }
-void frmMakeAds::cdmSetDefPos_Click() { }
-void frmMakeAds::cmdAddJPG_Click() { }
-void frmMakeAds::Command11_Click() { }
-void frmMakeAds::cmdDel_Click() { }
-void frmMakeAds::CmdEdit_Click() { }
-void frmMakeAds::Command9_Click() { }
-void frmMakeAds::chkOverlap_Click() { }
-void frmMakeAds::chkUnicode_Click() { }
-void frmMakeAds::chkUseJPGSCROLL_Click() { }
-void frmMakeAds::cmdSelectJPGSCROLL_Click() { }
-void frmMakeAds::Command1_Click() { }
-void frmMakeAds::Command2_Click() { }
-void frmMakeAds::Command3_Click() { }
-void frmMakeAds::cmbFont_Click() { }
-void frmMakeAds::Command6_Click() { }
-void frmMakeAds::Command7_Click() { }
-void frmMakeAds::Command8_Click() { }
-void frmMakeAds::Command13_Click() { }
-void frmMakeAds::Command14_Click() { }
-void frmMakeAds::cmdPlayScroll_Click() { }
-void frmMakeAds::Command5_Click() { }
-void frmMakeAds::cmdSetEndPoint_Click() { }
-void frmMakeAds::cmdClearEndPoint_Click() { }
-void frmMakeAds::cmdStopScroll_Click() { }
-void frmMakeAds::Command10_Click() { }
-void frmMakeAds::P1_Click(int) { }
-void frmMakeAds::Label1_Click() { }
-void frmMakeAds::Label4_Click() { }
-void frmMakeAds::Label14_DblClick() { }
-void frmMakeAds::MSFlexGrid1_Click() { }
-void frmMakeAds::MSFlexGrid1_DblClick() { }
-void frmMakeAds::MSFlexGrid1_KeyDown(int) { }
-void frmMakeAds::AniGIF1_Pointer(int) { }
-void frmMakeAds::UpDown1_DownClick() { }
-void frmMakeAds::UpDown1_UpClick() { }
-void frmMakeAds::UpDown2_DownClick() { }
-void frmMakeAds::UpDown2_UpClick() { }
-void frmMakeAds::UpDown3_DownClick() { }
-void frmMakeAds::UpDown3_UpClick() { }
-void frmMakeAds::txtScrollSpeed_LostFocus() { }
-void frmMakeAds::txtUNICODE_Change() { }
-void frmMakeAds::lblutfcolor_Change() { }
-void frmMakeAds::lblBackColor_Change() { }
-void frmMakeAds::RichTextBox1_KeyDown(int) { }
-void frmMakeAds::tmrCheckEndPoint_Timer() { }
-void frmMakeAds::Timer2_Timer() { }
-void frmMakeAds::tmrForSWFBanners_Timer() { }
-void frmMakeAds::CaptionWatch_Timer() { }
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(fraFormat, 0, 0, 1, 5);
+    grid->addWidget(RichTextBox1, 1, 0, 1, 5);
+    grid->addWidget(chkUnicode, 2, 0);
+    grid->addWidget(Label14, 2, 1);
+    auto* jpg = new QHBoxLayout;
+    jpg->addWidget(chkUseJPGSCROLL);
+    jpg->addWidget(lblJPGSCROLL, 1);
+    jpg->addWidget(cmdSelectJPGSCROLL);
+    grid->addLayout(jpg, 2, 2, 1, 3);
+    grid->addWidget(Check2, 3, 0);
+    grid->addWidget(Command5, 3, 1);
+    grid->addWidget(cmdPlayScroll, 3, 2);
+    grid->addWidget(cmdStopScroll, 3, 3);
+    grid->addWidget(fraEndPoint, 4, 0, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Text Transparency"), tab), 5, 0);
+    grid->addWidget(sldAlphaT, 5, 1, 1, 3);
+    grid->addWidget(lblAlphaT, 5, 4);
+    return tab;
+}
+
+QWidget* frmMakeAds::buildPositionTab()
+{
+    auto* tab = new QWidget;
+    Slider5 = slider(Qt::Vertical, 320, 576, 1, tab);
+    lblScrollLevel = valueLabel(QStringLiteral("0"), tab);
+    Slider6 = slider(Qt::Horizontal, 0, 720, 1, tab);
+    lblScLeft = valueLabel(QStringLiteral("0"), tab);
+    Slider7 = slider(Qt::Horizontal, 100, 720, 1, tab);
+    lblScWidth = valueLabel(QStringLiteral("0"), tab);
+    Slider8 = slider(Qt::Vertical, 5, 250, 1, tab);
+    lblScrollBoxHeight = valueLabel(QStringLiteral("0"), tab);
+    Slider2 = slider(Qt::Vertical, 0, 576, 1, tab);
+    Label5 = valueLabel(QStringLiteral("0"), tab);
+    Slider9 = slider(Qt::Vertical, 0, 250, 1, tab);
+    lblTextBoxHeight = valueLabel(QStringLiteral("0"), tab);
+    Slider3 = slider(Qt::Vertical, 0, 576, 1, tab);
+    Label6 = valueLabel(QStringLiteral("0"), tab);
+    Slider4 = slider(Qt::Vertical, 0, 576, 1, tab);
+    labelHeight = valueLabel(QStringLiteral("0"), tab);
+    // Vertical sliders grow downwards, as positions on the picture do.
+    for (QSlider* vertical : { Slider5, Slider8, Slider2, Slider9, Slider3, Slider4 })
+        vertical->setInvertedAppearance(true);
+    cdmSetDefPos = button(QStringLiteral("Set Positions as Default"), tab);
+
+    auto* grid = new QGridLayout(tab);
+    const std::tuple<const char*, QSlider*, QLabel*> rows[]
+        = { { "Scroll Top", Slider5, lblScrollLevel }, { "Scroll Left", Slider6, lblScLeft },
+              { "Scroll Width", Slider7, lblScWidth }, { "Scroll Height", Slider8, lblScrollBoxHeight },
+              { "Text Top", Slider2, Label5 }, { "Text Height", Slider9, lblTextBoxHeight },
+              { "Graphic Top", Slider3, Label6 }, { "Graphic Height", Slider4, labelHeight } };
+    int column = 0;
+    for (const auto& [caption, s, label] : rows) {
+        grid->addWidget(new QLabel(QLatin1String(caption), tab), 0, column);
+        grid->addWidget(s, 1, column);
+        grid->addWidget(label, 2, column);
+        ++column;
+    }
+    grid->addWidget(cdmSetDefPos, 3, 0, 1, 3);
+    return tab;
+}
+
+void frmMakeAds::buildPreview()
+{
+    CrwBox2003 = new QFrame(this);
+    CrwBox2003->setObjectName(QStringLiteral("CrwBox2003"));
+    CrwBox2003->setAutoFillBackground(true);
+    for (size_t i = 0; i < xpic4.size(); ++i) {
+        xpic4[i] = new QLabel(CrwBox2003);
+        xpic4[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        xpic4[i]->setAutoFillBackground(true);
+        xpic4[i]->hide();
+        AniGIF1[i] = new AnimatedGif(CrwBox2003);
+        AniGIF1[i]->hide();
+    }
+    ShockwaveFlash1 = new FlashMovie(CrwBox2003);
+    ShockwaveFlash1->setPlaying(false);
+    ShockwaveFlash1->hide();
+    picPng = new QLabel(CrwBox2003);
+    picPng->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picPng->hide();
+    picJPG = new QLabel(CrwBox2003);
+    picJPG->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picJPG->hide();
+    RTXContainer = new QFrame(CrwBox2003);
+    RTXContainer->setObjectName(QStringLiteral("RTXContainer"));
+    RTXContainer->setAutoFillBackground(true);
+    RichTextBox2 = new AdBandTextBox(RTXContainer);
+    RichTextBox2->setGeometry(0, 0, AdTextBand::TextWidth, 50);
+    RTXContainer->resize(800, 50);
+    CrwBox2003->setGeometry(0, 320, 800, 100);
+    Line4 = guideLine(this);
+    Line5 = guideLine(this);
+    Line8 = guideLine(this);
+    Line10 = guideLine(this);
+    Line11 = guideLine(this);
+}
+
+void frmMakeAds::connectHandlers()
+{
+    const QString trap = QStringLiteral("Error in Ad Builder");
+    auto click = [&](QAbstractButton* b, void (frmMakeAds::*handler)()) {
+        ErrorTrap::connect(b, &QAbstractButton::clicked, this, trap, [this, handler] { (this->*handler)(); });
+    };
+    click(cmdPreview, &frmMakeAds::cmdPreview_Click);
+    click(Command4, &frmMakeAds::Command4_Click);
+    click(cdmSetDefPos, &frmMakeAds::cdmSetDefPos_Click);
+    click(cmdAddJPG, &frmMakeAds::cmdAddJPG_Click);
+    click(Command11, &frmMakeAds::Command11_Click);
+    click(cmdDel, &frmMakeAds::cmdDel_Click);
+    click(CmdEdit, &frmMakeAds::CmdEdit_Click);
+    click(Command9, &frmMakeAds::Command9_Click);
+    click(cmdSelectJPGSCROLL, &frmMakeAds::cmdSelectJPGSCROLL_Click);
+    click(Command1, &frmMakeAds::Command1_Click);
+    click(Command2, &frmMakeAds::Command2_Click);
+    click(Command3, &frmMakeAds::Command3_Click);
+    click(Command6, &frmMakeAds::Command6_Click);
+    click(Command7, &frmMakeAds::Command7_Click);
+    click(Command8, &frmMakeAds::Command8_Click);
+    click(Command13, &frmMakeAds::Command13_Click);
+    click(Command14, &frmMakeAds::Command14_Click);
+    click(cmdPlayScroll, &frmMakeAds::cmdPlayScroll_Click);
+    click(Command5, &frmMakeAds::Command5_Click);
+    click(cmdSetEndPoint, &frmMakeAds::cmdSetEndPoint_Click);
+    click(cmdClearEndPoint, &frmMakeAds::cmdClearEndPoint_Click);
+    click(cmdStopScroll, &frmMakeAds::cmdStopScroll_Click);
+    click(Command10, &frmMakeAds::Command10_Click);
+    // A check box's action runs on every change of its tick, the ad library's too.
+    auto tick = [&](QCheckBox* box, void (frmMakeAds::*handler)()) {
+        ErrorTrap::connect(box, &QCheckBox::toggled, this, trap, [this, handler] { (this->*handler)(); });
+    };
+    tick(chkOverlap, &frmMakeAds::chkOverlap_Click);
+    tick(chkUnicode, &frmMakeAds::chkUnicode_Click);
+    tick(chkUseJPGSCROLL, &frmMakeAds::chkUseJPGSCROLL_Click);
+
+    auto arrows = [&](AdUpDown* upDown, void (frmMakeAds::*down)(), void (frmMakeAds::*up)()) {
+        ErrorTrap::connect(upDown, &AdUpDown::DownClick, this, trap, [this, down] { (this->*down)(); });
+        ErrorTrap::connect(upDown, &AdUpDown::UpClick, this, trap, [this, up] { (this->*up)(); });
+    };
+    arrows(UpDown1, &frmMakeAds::UpDown1_DownClick, &frmMakeAds::UpDown1_UpClick);
+    arrows(UpDown2, &frmMakeAds::UpDown2_DownClick, &frmMakeAds::UpDown2_UpClick);
+    arrows(UpDown3, &frmMakeAds::UpDown3_DownClick, &frmMakeAds::UpDown3_UpClick);
+
+    auto action = [&](QAction* item, void (frmMakeAds::*handler)()) {
+        ErrorTrap::connect(item, &QAction::triggered, this, trap, [this, handler] { (this->*handler)(); });
+    };
+    action(mnuBold, &frmMakeAds::Command1_Click);
+    action(mnuItal, &frmMakeAds::Command2_Click);
+    action(mnuUnd, &frmMakeAds::Command3_Click);
+    action(mnuFontColor, &frmMakeAds::Command6_Click);
+    action(mnuBGColor, &frmMakeAds::Command7_Click);
+    action(mnuRef, &frmMakeAds::Command5_Click);
+    action(mnuPlay, &frmMakeAds::cmdPlayScroll_Click);
+    action(mnuStop, &frmMakeAds::cmdStopScroll_Click);
+
+    ErrorTrap::connect(cmbFont, &QComboBox::textActivated, this, trap, [this] { cmbFont_Click(); });
+    ErrorTrap::connect(txtUNICODE, &QLineEdit::textChanged, this, trap, [this] { txtUNICODE_Change(); });
+    ErrorTrap::connect(MSFlexGrid1, &QTableWidget::cellClicked, this, trap, [this] { MSFlexGrid1_Click(); });
+    ErrorTrap::connect(
+        MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, trap, [this] { MSFlexGrid1_DblClick(); });
+    ErrorTrap::connect(RichTextBox1, &QWidget::customContextMenuRequested, this, trap,
+        [this](const QPoint& at) { mnuMatter->popup(RichTextBox1->mapToGlobal(at)); });
+
+    ErrorTrap::connect(Timer1, &QTimer::timeout, this, trap, [this] { Timer1_Timer(); });
+    ErrorTrap::connect(Timer2, &QTimer::timeout, this, trap, [this] { Timer2_Timer(); });
+    ErrorTrap::connect(tmrCheckEndPoint, &QTimer::timeout, this, trap, [this] { tmrCheckEndPoint_Timer(); });
+    ErrorTrap::connect(tmrForSWFBanners, &QTimer::timeout, this, trap, [this] { tmrForSWFBanners_Timer(); });
+    ErrorTrap::connect(tmrCaptionWatch, &QTimer::timeout, this, trap, [this] { CaptionWatch_Timer(); });
+
+    // Clicks, keys and focus of controls that have no signal for them.
+    for (QObject* watched : std::initializer_list<QObject*> { P1[0], P1[1], P1[2], lblPlacement[0],
+             lblPlacement[1], lblPlacement[2], Label1, Label4, Label14, MSFlexGrid1, RichTextBox1,
+             txtScrollSpeed, AniGIF1[0], AniGIF1[1], AniGIF1[2] })
+        watched->installEventFilter(this);
+    connectSliders();
+}
+
+bool frmMakeAds::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    auto run = [&](const std::function<void()>& work) {
+        ErrorTrap::show(QStringLiteral("Error in Ad Builder"), work);
+    };
+    if (type == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == P1[size_t(i)] || watched == lblPlacement[size_t(i)]) {
+                run([&] { P1_Click(i); });
+                return true;
+            }
+        if (watched == Label1) run([this] { Label1_Click(); });
+        if (watched == Label4) run([this] { Label4_Click(); });
+    } else if (type == QEvent::MouseButtonDblClick) {
+        if (watched == Label14) run([this] { Label14_DblClick(); });
+        for (int i = 0; i < 3; ++i)
+            if (watched == AniGIF1[size_t(i)]) run([&] { AniGIF1_Pointer(i); });
+    } else if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == MSFlexGrid1 && key == Qt::Key_Delete) {
+            run([this] { MSFlexGrid1_KeyDown(VirtualKeyDelete); });
+            return true;
+        }
+        if (watched == RichTextBox1 && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            run([this] { RichTextBox1_KeyDown(VirtualKeyReturn); });
+    } else if (type == QEvent::FocusOut && watched == txtScrollSpeed) {
+        run([this] { txtScrollSpeed_LostFocus(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMakeAds::Form_Load()
+{
+    RTXContainer->raise();
+    const int resolution = App.Resolution;
+    const int frameWidth = std::max(1, int(App.VideoFrameWidth));
+    const int frameHeight = std::max(1, int(App.VideoFrameHeight));
+    if (resolution == 1280 || resolution == 1920) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        resize(screen ? screen->size() : QSize(resolution, frameHeight));
+        Slider8->setMaximum(resolution == 1280 ? 400 : 745);
+    } else {
+        resize(11400 / 15, 9600 / 15);
+        Slider8->setMaximum(250);
+    }
+    placeGuideLines();
+
+    RTXContainer->resize(int(std::round(App.ScaleX * 800)), RTXContainer->height());
+    for (QSlider* s : { Slider5, Slider2, Slider3 })
+        s->setMaximum(frameHeight);
+    // The graphic height has three digits in the layout text.
+    Slider4->setMaximum(std::min(frameHeight, 999));
+    Slider6->setMaximum(frameWidth);
+    Slider7->setMaximum(frameWidth);
+    lblScWidth->setText(Vb::Str(App.ScaleX * 800).trimmed());
+    lblScrollBoxHeight->setText(Vb::Str(App.ScaleY * 600).trimmed());
+
+    chkUseJPGSCROLL->show();
+    lblJPGSCROLL->show();
+    cmdSelectJPGSCROLL->show();
+    if (Settings.news.CaptionScrollSpeed == 0) Settings.news.CaptionScrollSpeed = 5;
+    SSTab1->setCurrentIndex(0);
+    if (StartUp::uiSteps().setIcon) StartUp::uiSteps().setIcon(this);
+    setWindowTitle(App.EditionDisplayName + QStringLiteral(" - Ad Builder"));
+
+    for (QLabel* box : xpic4)
+        ControlColor::setBackColor(box, 0);
+    PlaceGraphicBoxes();
+    xpic4[0]->setText(QStringLiteral("A"));
+    for (const QString& name : FontNames.mid(0, std::max(0, int(FontCount))))
+        cmbFont->addItem(name);
+    SetGridHeadings();
+    FileNameToSaveAs = AdRequests::get().AdTextFileName;
+
+    m_watchedUtfColour = lblutfcolor->text();
+    m_watchedBackColour = lblBackColor->text();
+    tmrCheckEndPoint->start();
+    tmrCaptionWatch->start();
+    Timer2->start();
+}
+
+void frmMakeAds::placeGuideLines()
+{
+    const int resolution = App.Resolution;
+    const int frameWidth = resolution == 1920 ? 1920 : resolution == 1280 ? 1280 : 720;
+    const int frameHeight = std::max(1, int(App.VideoFrameHeight));
+    Line4->setGeometry(0, frameHeight, frameWidth, 1);
+    Line4->show();
+    if (resolution == 1920) {
+        Line10->setGeometry(1920, 0, 1, frameHeight);
+        Line10->show();
+    } else if (resolution == 1280) {
+        Line11->setGeometry(1280, 0, 1, frameHeight);
+        Line11->show();
+    } else {
+        Line5->setFrameShape(QFrame::VLine);
+        Line5->setGeometry(720, 320, 1, frameHeight - 320);
+        Line5->show();
+        Line8->setGeometry(0, 576, 720, 1);
+        Line8->show();
+    }
+    for (QFrame* vertical : { Line10, Line11 })
+        vertical->setFrameShape(QFrame::VLine);
+}
+
+QString frmMakeAds::adsPath(const QString& name) { return App.DataFolder + QStringLiteral("\\ads\\") + name; }
+
+QString frmMakeAds::imagesPath(const QString& name)
+{
+    return App.DataFolder + QStringLiteral("\\images\\") + name;
+}
+
+QString frmMakeAds::jpgStripFile() const { return lblJPGSCROLL->text().trimmed(); }
+
+bool frmMakeAds::useUtf() const { return chkUnicode->isChecked(); }
+
+void frmMakeAds::Timer2_Timer()
+{
+    Timer2->stop();
+    cmdPreview_Click();
+}
+
+// The Flash watcher is never started: a Flash graphic in the preview plays
+// on and the text preview does not follow it.
+void frmMakeAds::tmrForSWFBanners_Timer() { tmrForSWFBanners->stop(); }
+
+void frmMakeAds::CaptionWatch_Timer()
+{
+    if (lblutfcolor->text() != m_watchedUtfColour) {
+        m_watchedUtfColour = lblutfcolor->text();
+        lblutfcolor_Change();
+    }
+    if (lblBackColor->text() != m_watchedBackColour) {
+        m_watchedBackColour = lblBackColor->text();
+        lblBackColor_Change();
+    }
+}
+
+void frmMakeAds::Command13_Click()
+{
+    if (!ShockwaveFlash1->Playing()) return;
+    ShockwaveFlash1->Stop();
+    ShockwaveFlash1->GotoFrame(1);
+}
+
+void frmMakeAds::Command14_Click()
+{
+    Command13_Click();
+    close();
+}
+
+void frmMakeAds::Command9_Click()
+{
+    QWidget* painter = Forms::show(QStringLiteral("frmPainter"), QStringLiteral("Painter"));
+    if (painter) painter->setWindowTitle(App.EditionDisplayName + QStringLiteral(" - Painter"));
+    frmLoading::Show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    frmLoading::Unload();
+}
+
+void frmMakeAds::cmdSelectJPGSCROLL_Click() { Forms::show(QStringLiteral("frmSelectJPGSCROLL")); }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <vector>
 
 class AdGraphicsGrid;
 class AdUpDown;
@@ -224,10 +226,48 @@ public:
     QMenu* mnuMatter;
     QAction *mnuBold, *mnuItal, *mnuUnd, *mnuFontColor, *mnuBGColor, *mnuRef, *mnuPlay, *mnuStop;
 
+    // One row per placement or look slider: the value label it writes and the
+    // preview element it sets (none for the transparencies; the font size
+    // slider has its own rule).
+    struct SliderRow {
+        QSlider* slider;
+        QLabel* label;
+        std::function<void(int)> element;
+    };
+    const std::vector<SliderRow>& sliderTable() const { return m_sliders; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
+    QWidget* buildGraphicTab();
+    QWidget* buildTextTab();
+    QWidget* buildPositionTab();
+    void buildPreview();
     void connectHandlers();
+    void connectSliders();
+    void placeGuideLines();
+    // The path of a file in the ads or images folder of the data folder.
+    static QString adsPath(const QString& name);
+    static QString imagesPath(const QString& name);
+    QString jpgStripFile() const;
+    bool useUtf() const;
+    // The preview box's text becomes the editor's plain text, in the format
+    // of its first character.
+    void takePlainText(RichTextBox* box, const QString& text);
+    // Single-line mode: one font, size, colour and weight for the whole text.
+    void formatWholeText(RichTextBox* box);
+    void showBand(bool shown);
+    void moveBandText(int pixels);
+    void saveAdFiles();
+    void editCurrentRow();
+    void removeCurrentRow();
+    void swapRows(int from, int to);
+    void fillSampleAdvert();
+    void setEndPointColours(bool unset);
+
+    std::vector<SliderRow> m_sliders;
+    QString m_watchedUtfColour;
+    QString m_watchedBackColour;
 };

@@ -13,3 +13,11 @@ TEST_F(MakeAdsWindow, LoadsByItsName)
     EXPECT_EQ(Forms::find<frmMakeAds>("frmMakeAds"), window);
     EXPECT_EQ(window->lblFontSize->text(), "4");
 }
+
+TEST_F(MakeAdsWindow, PainterOpensWithItsCaption)
+{
+    window->Command9_Click();
+    QWidget* painter = Forms::find("frmPainter");
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->windowTitle(), "Pellior 3 - Painter");
+}
