@@ -56,8 +56,10 @@ QImage picture(QSize size, const QColor& colour, bool greenScreen = false)
 }
 
 // The live picture as the player composes it: the montage background,
-// input 1 keyed over its background full frame, and inputs 2-4 keyed over
-// theirs in insets (a layer's video arrives at the size it is shown).
+// input 1's capture (the main video standing as layer 3) keyed over its
+// background full frame, and inputs 2-4 keyed over theirs in insets (a
+// layer's video arrives at the size it is shown). Every video brings a new
+// frame each time, so every key is made anew.
 void BM_ComposeKeyedLiveInputs(benchmark::State& state)
 {
     const QSize frame(1920, 1080);
@@ -69,26 +71,37 @@ void BM_ComposeKeyedLiveInputs(benchmark::State& state)
         if (kind == CompositorLayer::Kind::Video) {
             layer.video = image;
             layer.videoSize = image.size();
-            layer.chromaColour = Green;
-            layer.chromaTolerance = 40;
         } else {
             layer.picture = image;
         }
+        layer.chromaColour = kind == CompositorLayer::Kind::Picture ? -1 : Green;
+        layer.chromaTolerance = kind == CompositorLayer::Kind::Picture ? -1 : 40;
         layer.position = at;
         layer.size = size;
     };
     put(1, CompositorLayer::Kind::Picture, picture(frame, QColor(20, 40, 90)), {}, frame);
     put(2, CompositorLayer::Kind::Picture, picture(frame, QColor(90, 60, 20)), {}, frame);
-    put(3, CompositorLayer::Kind::Video, picture(frame, QColor(200, 120, 90), true), {}, frame);
+    put(3, CompositorLayer::Kind::Empty, QImage(), {}, frame);
+    compositor.setMainPlace(3, true);
+    const QImage mains[]
+        = { picture(frame, QColor(200, 120, 90), true), picture(frame, QColor(190, 110, 80), true) };
     const QSize inset(640, 360);
+    QImage insets[3][2];
     for (int n = 2; n <= 4; ++n) {
         const QPointF at(1920 - 660, 20 + (n - 2) * 380);
         put(2 * n, CompositorLayer::Kind::Picture, picture(inset, QColor(40 * n, 80, 120)), at, inset);
-        put(2 * n + 1, CompositorLayer::Kind::Video, picture(inset, QColor(160, 40 * n, 60), true), at,
-            inset);
+        insets[n - 2][0] = picture(inset, QColor(160, 40 * n, 60), true);
+        insets[n - 2][1] = picture(inset, QColor(150, 40 * n, 50), true);
+        put(2 * n + 1, CompositorLayer::Kind::Video, insets[n - 2][0], at, inset);
     }
-    for (auto _ : state)
+    int i = 0;
+    for (auto _ : state) {
+        compositor.setMainFrame(mains[i % 2]);
+        for (int n = 2; n <= 4; ++n)
+            compositor.layer(2 * n + 1).video = insets[n - 2][i % 2];
+        ++i;
         benchmark::DoNotOptimize(compositor.compose().constBits());
+    }
 }
 BENCHMARK(BM_ComposeKeyedLiveInputs)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

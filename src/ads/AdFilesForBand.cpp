@@ -3,6 +3,7 @@
 #include "AdDates.h"
 #include "AdGroupFile.h"
 #include "AdLayoutString.h"
+#include "AdTemplates.h"
 #include "StripAdFile.h"
 #include "platform/FileLocation.h"
 #include "platform/WinPath.h"
@@ -38,4 +39,9 @@ StripAdFileView AdFilesForBand::readStripAd(const QString& path)
         ad.GraphicSeconds = records[1].GraphicTopOrSeconds;
     }
     return ad;
+}
+
+void AdFilesForBand::ApplyTemplateText(const QString& flashFile, FlashMovie& movie)
+{
+    AdTemplates::ApplyTemplateText(flashFile, movie);
 }

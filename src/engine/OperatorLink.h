@@ -37,5 +37,7 @@ public:
     virtual int CricketButtonPressed() { return 0; } // -1 while the operator's score bar is wanted
     virtual void ShowHideCricketScores(int /*show*/) { }
     virtual void cmdStartStopInfoLines_Click() { } // the news lines' Start/Stop toggle
+    // That toggle's caption: "Stop" while the lines run (a line switched on elsewhere).
+    virtual void setStartStopInfoLinesCaption(const QString&) { }
     virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
 };

@@ -115,6 +115,10 @@ public:
     int CricketButtonPressed() override { return Links::call(&OverlaysLink::CricketButtonPressed); }
     void ShowHideCricketScores(int show) override { Links::call(&OverlaysLink::ShowHideCricketScores, show); }
     void LoadOnlineVars() override { Links::call(&OverlaysLink::LoadOnlineVars); }
+    void setStartStopInfoLinesCaption(const QString& caption) override
+    {
+        Links::call(&OverlaysLink::setStartStopInfoLinesCaption, caption);
+    }
     int LiveSessionRequested() override { return Session.LiveSessionRequested; }
     int ClipOverLive() override { return Session.ClipOverLive; }
 

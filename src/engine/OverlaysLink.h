@@ -19,6 +19,8 @@ public:
     // slot 0..3; an empty file hides the logo's layer.
     virtual void OverlayLogo(int /*slot*/, const QString& /*file*/, int, int, int, int) { }
     virtual void stopLogoRotation() { } // tmrChannelLogo1..4
+    // A variable of channel logo slot's Flash movie (shockLogo), e.g. a flap logo's "txtline1".
+    virtual void SetLogoVariable(int /*slot*/, const QString& /*name*/, const QString& /*value*/) { }
     // HideLogo<n>ForThisSession, logo 1..4 and 5 the watermark.
     virtual void SetHideLogoForThisSession(int /*logo*/, int /*value*/) { }
     virtual void ShowWaterMark(const QString&) { }
@@ -67,4 +69,5 @@ public:
     virtual int CricketButtonPressed() { return 0; } // -1 while the live score is wanted
     virtual void ShowHideCricketScores(int /*show*/) { }
     virtual void LoadOnlineVars() { } // the scroll buttons follow ShowCrawlers
+    virtual void setStartStopInfoLinesCaption(const QString&) { } // the panel's cmdStartStopInfoLines
 };

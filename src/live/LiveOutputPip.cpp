@@ -33,8 +33,10 @@ bool LiveOutput::fade(int from, int to, int step, bool inclusive)
     return true;
 }
 
+// A card the player does not list is reported, and nothing goes in the box.
 void LiveOutput::StartPIP()
 {
+    if (!checkCard(Settings.live.InCardNo, 1)) return;
     const QPointer<LiveOutput> alive(this);
     player().SetCaptureLayer(
         PipLayer, Settings.live.InCardNo, Settings.live.InputNo, 640, 480, 0, 0, -1, 0, 0, 0, -5, 0);

@@ -1,5 +1,6 @@
 #include "NewsRegistration.h"
 
+#include "BarTimingRequest.h"
 #include "BreakingNews.h"
 #include "FlashNewsLines.h"
 #include "NewsLines.h"
@@ -10,9 +11,11 @@
 #include "frmEditNotepad.h"
 #include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
+#include "frmShowPNG.h"
 #include "frmTelePromter.h"
 #include "overlays/LayerEvents.h"
 #include "platform/SharedHelpers.h"
+#include "ui/frmBrowse.h"
 #include "ui/frmColorPicker.h"
 
 namespace {
@@ -101,6 +104,16 @@ void registerNewsAtStartUp()
     registerWindow<frmTelePromter>(frmTelePromter::WindowName);
     registerWindow<frmMirror>(frmMirror::WindowName);
     registerWindow<frmMakeInfoLine>(frmMakeInfoLine::WindowName);
+    registerWindow<frmShowPNG>(frmShowPNG::WindowName);
+    BarPreview::setOwner(QStringLiteral("BREAKING"),
+        { [] {
+             const frmNewsRelevant* settings = newsSettings();
+             return settings ? std::optional(settings->breakingNewsBarRequest()) : std::nullopt;
+         },
+            [](const BarTimingRequest& confirmed) {
+                if (frmNewsRelevant* settings = newsSettings()) settings->takeBreakingNewsBar(confirmed);
+            } });
+    frmBrowse::setBarPreviewOpener(&BarPreview::openOnFile);
     ReplyRoutes::setInput(QStringLiteral("FN"), [](QString& name) {
         if (frmEditRTFNews* editor = messageEditor()) editor->SaveFilex(name);
     });

@@ -9,12 +9,12 @@
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
+#include "engine/OverlaysLink.h"
 #include "engine/frmPlay.h"
 #include "frmEditNotepad.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/FlashTemplates.h"
-#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/TextFile.h"
@@ -422,9 +422,25 @@ void frmNewsRelevant::cmdUsePNG_Click()
 
 BarTimingRequest frmNewsRelevant::breakingNewsBarRequest() const
 {
-    return { QStringLiteral("BREAKING"), txtBNMarginTop->text(), txtBNMarginLeft->text(),
-        fontText(cmbFont[2]), txtEmSize[2]->text(), txtTextIn->text(), txtTextOut->text(),
-        lblSwfName->text() };
+    BarTimingRequest request;
+    request.mode = QStringLiteral("BREAKING");
+    request.textTop = txtBNMarginTop->text();
+    request.textLeft = txtBNMarginLeft->text();
+    request.fontName = fontText(cmbFont[2]);
+    request.fontSize = txtEmSize[2]->text();
+    request.inSeconds = txtTextIn->text();
+    request.outSeconds = txtTextOut->text();
+    request.frameFile = lblSwfName->text();
+    return request;
+}
+
+void frmNewsRelevant::takeBreakingNewsBar(const BarTimingRequest& confirmed)
+{
+    txtBNMarginLeft->setText(confirmed.textLeft);
+    txtBNMarginTop->setText(confirmed.textTop);
+    txtTextIn->setText(confirmed.inSeconds);
+    txtTextOut->setText(confirmed.outSeconds);
+    lblSwfName->setText(confirmed.frameFile);
 }
 
 void frmNewsRelevant::cmdSave_Click()
@@ -544,9 +560,10 @@ void frmNewsRelevant::cmbFlapFont_Change()
 
 void frmNewsRelevant::cmdShowFlap_Click(int index)
 {
-    // The output shows its channel logos as pictures: no flap movie takes the text yet.
+    // The flap text goes to channel logo n's Flash movie, which the output pushes to its layer.
     if (frmPlay::loaded())
-        qCInfo(logNews) << "flap logo" << index + 1 << "text not shown:" << txtFlap[size_t(index)]->text();
+        Links::call(&OverlaysLink::SetLogoVariable, index, QStringLiteral("txtline1"),
+            txtFlap[size_t(index)]->text());
 }
 
 bool frmNewsRelevant::event(QEvent* e)

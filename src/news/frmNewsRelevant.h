@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BarTimingRequest.h"
 #include "NewsTextFiles.h"
 
 #include <QDialog>
 #include <array>
 
+struct BarTimingRequest;
 class FlashMovie;
 class QCheckBox;
 class QComboBox;
@@ -37,6 +37,8 @@ public:
 
     // The animated-bar preview's request for the breaking-news bar as the window shows it.
     BarTimingRequest breakingNewsBarRequest() const;
+    // The preview's OK: text place, in/out seconds and the frame file.
+    void takeBreakingNewsBar(const BarTimingRequest& confirmed);
 
     void cmdSave_Click();
     void cmdExit_Click();

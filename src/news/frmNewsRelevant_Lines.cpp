@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
+#include "engine/OperatorLink.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
 #include "frmEditRTFNews.h"
@@ -79,6 +80,7 @@ void frmNewsRelevant::switchOn(int line)
         picture->move(output->width(), picture->y());
     }
     Links::call(&NewsLink::RefreshInfoLines);
+    Links::call(&OperatorLink::setStartStopInfoLinesCaption, QStringLiteral("Stop"));
     Links::call(&NewsLink::tmrFlashNews_START, line - 1);
 }
 

@@ -332,6 +332,11 @@ void OperatorOverlayPanel::setWeatherButtonCaption(const QString& caption)
     if (OperatorOverlayPanel* panel = loaded()) panel->cmdWeatherBox->setText(caption);
 }
 
+void OperatorOverlayPanel::setStartStopInfoLinesCaption(const QString& caption)
+{
+    if (OperatorOverlayPanel* panel = loaded()) panel->cmdStartStopInfoLines->setText(caption);
+}
+
 void OperatorOverlayPanel::cmdWeatherBox_Click() { Links::call(&OverlaysLink::KeyForWeatherPressed); }
 
 void OperatorOverlayPanel::cmdPIP_Click()

@@ -35,6 +35,7 @@ public:
     static Choices& choices();
 
     static void setWeatherButtonCaption(const QString& caption); // cmdWeatherBox
+    static void setStartStopInfoLinesCaption(const QString& caption);
     static void cmdSMSPoll_Click();
     // 0 hides the live score, 1 shows it; other values do nothing.
     static void ShowHideCricketScores(int show);

@@ -15,6 +15,7 @@
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
+#include "platform/FlashMovie.h"
 
 #include <QTimer>
 
@@ -61,6 +62,11 @@ public:
             l->overlayEntryLogo(slot, file, left, top);
     }
     void stopLogoRotation() override { onLogos(&ChannelLogos::stopLogoRotation); }
+    void SetLogoVariable(int slot, const QString& name, const QString& value) override
+    {
+        if (ChannelLogos* l = logos(); l && slot >= 0 && slot <= 3)
+            l->shockLogo[size_t(slot)]->SetVariable(name, value);
+    }
     void SetHideLogoForThisSession(int logo, int value) override
     {
         if (ChannelLogos* l = logos(); l && logo >= 1 && logo <= 5)
@@ -135,6 +141,10 @@ public:
     }
     int CricketButtonPressed() override { return OperatorOverlayPanel::choices().CricketButtonPressed; }
     void ShowHideCricketScores(int show) override { OperatorOverlayPanel::ShowHideCricketScores(show); }
+    void setStartStopInfoLinesCaption(const QString& caption) override
+    {
+        OperatorOverlayPanel::setStartStopInfoLinesCaption(caption);
+    }
     void LoadOnlineVars() override
     {
         if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded()) panel->LoadOnlineVars();

@@ -14,6 +14,16 @@
 
 namespace {
 constexpr int DefaultRefreshRate = 25;
+// Live input 1's video layer. The live backgrounds under it (the montage
+// background, input 1's own) lie under the main video too, so that whatever
+// the main source plays covers them; a capture started as the main source is
+// that layer's video, keyed over them.
+constexpr int Input1VideoLayer = 3;
+// The clip over live (a timed ad, an operator's clip): its start and end are
+// the output's media events. The videos of other layers (backgrounds, live
+// inputs, logos) start and end without them: the end of a background that
+// plays once is no end of what is on air.
+constexpr int ClipLayer = 11;
 
 // "<folder>\*.png" with the folder mapped to a local one.
 QString localPattern(const QString& pattern)
@@ -64,6 +74,7 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
         if (outputShown()) compose(advanceDue(), false);
     });
     m_view->installEventFilter(this);
+    m_compositor->setMainPlace(Input1VideoLayer, false);
     setRefreshRate(DefaultRefreshRate);
 }
 
@@ -112,7 +123,7 @@ void CadmerPlayer::loadMain(const QString& source, double from, double till, con
         m_previous->pauseWithoutWaiting();
     }
     if (!m_main) m_main = createMainPlayer();
-    m_main->setTargetSize(m_compositor->videoRect().size());
+    m_main->setTargetSize(m_compositor->mainRect().size());
     m_main->load(source, from, till, false, true, options);
 }
 
@@ -159,6 +170,11 @@ void CadmerPlayer::unloadMain()
 MpvPlayer* CadmerPlayer::shownMainPlayer() const
 {
     return m_main && (m_main->isShowing() || !m_previous) ? m_main.get() : m_previous.get();
+}
+
+int CadmerPlayer::mainVideoLayer() const
+{
+    return m_compositor->mainIsLayer() ? m_compositor->mainPlace() : 0;
 }
 
 MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
@@ -263,7 +279,7 @@ void CadmerPlayer::prepareFrame()
 {
     if (m_view) m_compositor->setFrameSize(m_view->size());
     for (MpvPlayer* player : { m_main.get(), m_previous.get() })
-        if (player) player->setTargetSize(m_compositor->videoRect().size());
+        if (player) player->setTargetSize(m_compositor->mainRect().size());
     const MpvPlayer* shown = shownMainPlayer();
     m_compositor->setMainFrame(shown ? shown->frame() : QImage());
     if (shown && shown == m_lastComposedPlayer && shown->frameCount() > m_lastComposedFrame + 1)
@@ -337,8 +353,7 @@ bool CadmerPlayer::eventFilter(QObject* watched, QEvent* event)
     }
     for (auto& [number, window] : m_previews) {
         if (window != watched) continue;
-        const CompositorLayer* layer = m_compositor->findLayer(number);
-        CadmerView::paintFrame(window, layer ? layer->source() : QImage());
+        CadmerView::paintFrame(window, m_compositor->layerSource(number));
         return true;
     }
     return false;
@@ -408,6 +423,7 @@ void CadmerPlayer::Open(const QString& source, double from, double till, int)
     m_source = source;
     m_from = from;
     m_till = till;
+    m_compositor->setMainPlace(Input1VideoLayer, false);
     // "-1" empties the main source before a capture input starts on it.
     if (source == QLatin1String("-1") || source.isEmpty()) {
         unloadMain();
@@ -435,7 +451,7 @@ void CadmerPlayer::Cue(const QString& source, double from, double till)
 void CadmerPlayer::startCue()
 {
     if (!m_previous) m_previous = createMainPlayer();
-    m_previous->setTargetSize(m_compositor->videoRect().size());
+    m_previous->setTargetSize(m_compositor->mainRect().size());
     try {
         m_previous->loadAhead(localPath(m_cueSource), m_cueFrom, m_cueTill);
     } catch (const RuntimeError&) {
@@ -585,9 +601,10 @@ void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop,
     auto& player = m_layerPlayers[number];
     if (!player) {
         player = std::make_unique<MpvPlayer>();
-        // A clip that ends on a layer (the clip over live) ends like the main media.
-        connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
-        connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+        if (number == ClipLayer) {
+            connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
+            connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
+        }
         connect(player.get(), &MpvPlayer::frameReady, this, &CadmerPlayer::requestCompose);
     }
     player->setVolume(m_volume);
@@ -658,6 +675,7 @@ void CadmerPlayer::Close()
 {
     m_playing = false;
     m_startPending = false;
+    m_compositor->setMainPlace(Input1VideoLayer, false);
     unloadMain();
     while (!m_layerPlayers.empty())
         placePicture(m_layerPlayers.begin()->first, {}, 0, 0, 255);
@@ -669,6 +687,7 @@ void CadmerPlayer::StartCapture(int card, int input, int width, int height, int 
     forgetCue();
     m_source = address;
     m_from = m_till = 0;
+    m_compositor->setMainPlace(Input1VideoLayer, true);
     loadMain(address, 0, 0, captureOptions(input, width, height, audioCard, m_inputInterlaced == 1));
     m_playing = false;
     m_startPending = true;
@@ -685,6 +704,8 @@ void CadmerPlayer::SetCaptureLayer(int number, int card, int input, int width, i
     startLayerVideo(number, captureAddress(card), false, captureOptions(input, width, height, -1, m_inputInterlaced == 1));
     layer.kind = CompositorLayer::Kind::Video;
     layer.videoSize = QSize(width, height);
+    // Shown at the size asked for, whatever size the device delivers.
+    if (width > 0 && height > 0) layer.size = QSize(width, height);
     if (keyColour > 0) {
         layer.chromaColour = keyColour;
         layer.chromaTolerance = 0;

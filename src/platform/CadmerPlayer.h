@@ -24,7 +24,10 @@ class QTimer;
 // the output, the composition is drawn straight into that widget.
 // The main video alternates between two players, so that the next source
 // opens on an idle one (ahead of time with Cue) while the last frame of the
-// one before stays on air.
+// one before stays on air. The main video lies over live input 1's
+// backgrounds (layers 1, 2); a capture started as the main source is input
+// 1's video, layer 3, until the next Open: that layer's rectangle, opacity and
+// chroma key apply to it.
 class CadmerPlayer : public Cadmer {
     Q_OBJECT
 
@@ -51,6 +54,8 @@ public:
     quint64 paintedFrames() const;
     // The player Cue opened the next source on, until it goes on air (else nullptr).
     MpvPlayer* cuedPlayer() const { return m_cued; }
+    // The layer whose video the main source is (a capture started on it), else 0.
+    int mainVideoLayer() const;
     // The player of a media or capture layer (nullptr when there is none).
     MpvPlayer* layerPlayer(int layer) const;
     // The recording, push and stream server of the output (nullptr before the first).

@@ -59,6 +59,31 @@ void Compositor::setMainChromaKey(int colour, int tolerance)
     m_mainChromaTolerance = tolerance;
 }
 
+void Compositor::setMainPlace(int layer, bool asLayer)
+{
+    m_mainPlace = std::max(0, layer);
+    m_mainAsLayer = asLayer && m_mainPlace > 0;
+}
+
+// A layer with no rectangle of its own leaves the main video in the video rectangle.
+QRect Compositor::mainRect() const
+{
+    const CompositorLayer* layer = m_mainAsLayer ? findLayer(m_mainPlace) : nullptr;
+    const QRect video = videoRect();
+    if (!layer || (layer->size.width() < 0 && layer->size.height() < 0)) return video;
+    const int w = layer->size.width() >= 0 ? layer->size.width() : video.width();
+    const int h = layer->size.height() >= 0 ? layer->size.height() : video.height();
+    return QRect(qRound(layer->position.x()), qRound(layer->position.y()), w, h);
+}
+
+const QImage& Compositor::layerSource(int number) const
+{
+    static const QImage none;
+    if (m_mainAsLayer && number == m_mainPlace) return m_main;
+    const CompositorLayer* layer = findLayer(number);
+    return layer ? layer->source() : none;
+}
+
 const CompositorLayer* Compositor::findLayer(int number) const
 {
     const auto it = m_layers.find(number);
@@ -161,19 +186,23 @@ const QImage& Compositor::compose(Events* events, bool advanceLayers)
 
 void Compositor::draw(QPainter& painter)
 {
-    const bool mainKeyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
-    // Black where the unkeyed main video does not lie; everywhere under a keyed one.
+    // The main video's own key; a main video that stands as a layer has that layer's.
+    const bool mainKeyed = !m_mainAsLayer && m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    // Black where the opaque main video does not lie; everywhere under a keyed or layer one.
     QRegion black(QRect(QPoint(), m_frameSize));
-    if (!m_main.isNull() && !mainKeyed) black -= videoRect();
+    if (!m_main.isNull() && !mainKeyed && !m_mainAsLayer) black -= videoRect();
     for (const QRect& rect : black)
         painter.fillRect(rect, Qt::black);
+    auto above = m_layers.begin();
+    for (; above != m_layers.end() && above->first < m_mainPlace; ++above)
+        drawLayer(painter, above->first, above->second);
     if (mainKeyed) {
-        for (auto& [number, layer] : m_layers)
-            if (isMainBackdrop(number)) drawLayer(painter, number, layer);
+        for (auto it = above; it != m_layers.end(); ++it)
+            if (isMainBackdrop(it->first)) drawLayer(painter, it->first, it->second);
     }
     drawMain(painter);
-    for (auto& [number, layer] : m_layers)
-        if (!(mainKeyed && isMainBackdrop(number))) drawLayer(painter, number, layer);
+    for (; above != m_layers.end(); ++above)
+        if (!(mainKeyed && isMainBackdrop(above->first))) drawLayer(painter, above->first, above->second);
 }
 
 Compositor::Events Compositor::advance()
@@ -199,15 +228,31 @@ bool Compositor::isAnimating() const
 void Compositor::drawMain(QPainter& painter)
 {
     if (m_main.isNull()) return;
+    if (m_mainAsLayer) {
+        drawMainAsLayer(painter);
+        return;
+    }
     const QRect rect = videoRect();
     const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
     const QImage& image
         = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
-    // The unkeyed video is the bottom of the picture: copied, not blended.
+    // The unkeyed video covers what lies under it: copied, not blended.
     painter.setCompositionMode(keyed ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
     else painter.drawImage(rect, image);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Compositor::drawMainAsLayer(QPainter& painter)
+{
+    const CompositorLayer* layer = findLayer(m_mainPlace);
+    const int alpha = layer ? layer->alpha : 255;
+    const QRect rect = mainRect();
+    if (alpha <= 0 || rect.isEmpty()) return;
+    const bool keyed = layer && layer->chromaColour >= 0 && layer->chromaTolerance >= 0;
+    const QImage& image
+        = keyed ? keyedOnce(m_mainKeyed, m_main, layer->chromaColour, layer->chromaTolerance) : m_main;
+    paint(painter, image, rect, layer ? shownPart(*layer, image.size()) : image.rect(), alpha);
 }
 
 void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer& layer)
@@ -217,8 +262,12 @@ void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer&
     if (rect.isEmpty() || !rect.intersects(QRect(QPoint(), m_frameSize))) return;
     const QImage& image = keyedSource(number, layer);
     if (image.isNull()) return;
-    painter.setOpacity(std::min(layer.alpha, 255) / 255.0);
-    const QRect part = shownPart(layer, image.size());
+    paint(painter, image, rect, shownPart(layer, image.size()), layer.alpha);
+}
+
+void Compositor::paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha)
+{
+    painter.setOpacity(std::min(alpha, 255) / 255.0);
     if (part.size() != image.size()) painter.drawImage(rect, image, part);
     else if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
     else painter.drawImage(rect, image);

@@ -59,6 +59,17 @@ public:
     QRect videoRect() const;
     void setMainFrame(const QImage& frame) { m_main = frame; }
     void setMainChromaKey(int colour, int tolerance);
+    // The main video is drawn over the layers numbered below `layer` and under
+    // the others (0: under every layer). While `asLayer`, it is that layer's
+    // video: it takes the layer's rectangle, source part, opacity and chroma
+    // key in place of the video rectangle and its own key.
+    void setMainPlace(int layer, bool asLayer);
+    int mainPlace() const { return m_mainPlace; }
+    bool mainIsLayer() const { return m_mainAsLayer; }
+    // Where the main video lands on the output frame.
+    QRect mainRect() const;
+    // What a layer shows now: the main video for the layer it stands as.
+    const QImage& layerSource(int number) const;
 
     CompositorLayer& layer(int number) { return m_layers[number]; }
     const CompositorLayer* findLayer(int number) const;
@@ -100,6 +111,8 @@ private:
 
     void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
     void drawMain(QPainter& painter);
+    void drawMainAsLayer(QPainter& painter);
+    static void paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha);
     void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);
     static const QImage& keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance);
@@ -111,6 +124,8 @@ private:
     Keyed m_mainKeyed;
     int m_mainChromaColour = -1;
     int m_mainChromaTolerance = -1;
+    int m_mainPlace = 0;
+    bool m_mainAsLayer = false;
     std::map<int, CompositorLayer> m_layers;
     std::map<int, Keyed> m_keyed;
     QImage m_frame;

@@ -12,7 +12,6 @@
 #include "engine/OverlaysLink.h"
 #include "engine/PlayLog.h"
 #include "engine/frmPlay.h"
-#include "frmShowPNG.h"
 #include "frmViewFLC.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
@@ -341,36 +340,58 @@ void frmPref::Command13_Click()
     openBarPreviewOrBrowser(lblBackInPNG, false, QStringLiteral("9"), QStringLiteral("BACKIN"));
 }
 
-void frmPref::ShowBarPreview(const QString& mode)
+void frmPref::ShowBarPreview(const QString& mode) { BarPreview::open(barTiming(mode)); }
+
+BarTimingRequest frmPref::barTiming(const QString& mode) const
 {
-    auto* preview = Forms::load<frmShowPNG>(QStringLiteral("frmShowPNG"));
-    if (!preview) return;
-    const bool nowNext = mode == u"NOWNEXT", backIn = mode == u"BACKIN";
-    if (nowNext) {
-        preview->txtNowIn->setText(txtNowIn->text());
-        preview->txtNowOut->setText(txtNowOut->text());
-        preview->txtNextIn->setText(txtNextIn->text());
-        preview->txtNextOut->setText(txtNextOut->text());
-        preview->lbltop->setText(txtNNMarginTop->text());
-        preview->lblLeft->setText(txtNNMarginLeft->text());
-        preview->lblPNGFile->setText(lblSkinName->text());
-    } else if (backIn) {
-        preview->txtNowIn->setText(txtBackinIn->text());
-        preview->txtNowOut->setText(txtBackinOut->text());
-        preview->lbltop->setText(txtBackInMarginTop->text());
-        preview->lblLeft->setText(txtBackInMarginLeft->text());
-        preview->lblPNGFile->setText(lblBackInPNG->text());
+    BarTimingRequest request;
+    request.mode = mode;
+    if (mode == u"NOWNEXT") {
+        request.inSeconds = txtNowIn->text();
+        request.outSeconds = txtNowOut->text();
+        request.nextInSeconds = txtNextIn->text();
+        request.nextOutSeconds = txtNextOut->text();
+        request.textTop = txtNNMarginTop->text();
+        request.textLeft = txtNNMarginLeft->text();
+        request.frameFile = lblSkinName->text();
+    } else if (mode == u"BACKIN") {
+        request.inSeconds = txtBackinIn->text();
+        request.outSeconds = txtBackinOut->text();
+        request.textTop = txtBackInMarginTop->text();
+        request.textLeft = txtBackInMarginLeft->text();
+        request.frameFile = lblBackInPNG->text();
     } else {
-        preview->lbltop->setText(txtOnlyNowTop->text());
-        preview->lblLeft->setText(txtOnlyNowLeft->text());
-        preview->lblPNGFile->setText(lblPNGBG->text());
+        request.textTop = txtOnlyNowTop->text();
+        request.textLeft = txtOnlyNowLeft->text();
+        request.frameFile = lblPNGBG->text();
     }
-    preview->lblFontName->setText(cmbNowfont->currentText());
-    preview->lblFontSize->setText(txtNowTextSize->text());
-    preview->lblMode->setText(mode);
-    preview->showTimingFor(mode);
-    preview->show();
-    preview->raise();
+    request.fontName = cmbNowfont->currentText();
+    request.fontSize = txtNowTextSize->text();
+    return request;
+}
+
+void frmPref::takeBarTiming(const BarTimingRequest& confirmed)
+{
+    const QString& mode = confirmed.mode;
+    if (mode == u"NOWONLY") {
+        txtOnlyNowLeft->setText(confirmed.textLeft);
+        txtOnlyNowTop->setText(confirmed.textTop);
+        CD5(confirmed.frameFile);
+    } else if (mode == u"NOWNEXT") {
+        txtNNMarginLeft->setText(confirmed.textLeft);
+        txtNNMarginTop->setText(confirmed.textTop);
+        txtNowIn->setText(confirmed.inSeconds);
+        txtNowOut->setText(confirmed.outSeconds);
+        txtNextIn->setText(confirmed.nextInSeconds);
+        txtNextOut->setText(confirmed.nextOutSeconds);
+        CD11(confirmed.frameFile);
+    } else if (mode == u"BACKIN") {
+        txtBackInMarginLeft->setText(confirmed.textLeft);
+        txtBackInMarginTop->setText(confirmed.textTop);
+        txtBackinIn->setText(confirmed.inSeconds);
+        txtBackinOut->setText(confirmed.outSeconds);
+        CD9(confirmed.frameFile);
+    }
 }
 
 void frmPref::cmdOpenSWF_Click() { Forms::show(QStringLiteral("frmShowSWF")); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModelessDialog.h"
+#include "news/BarTimingRequest.h"
 
 #include <array>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     void CD11(const QString& path);
     // The animated-bar preview on the file of a mode ("NOWNEXT", "NOWONLY", "BACKIN").
     void ShowBarPreview(const QString& mode);
+    // The preview's view of a mode's boxes, and its OK back into them.
+    BarTimingRequest barTiming(const QString& mode) const;
+    void takeBarTiming(const BarTimingRequest& confirmed);
 
     // Checks that the media backend decodes what the program plays; nothing
     // in the dialog calls it.

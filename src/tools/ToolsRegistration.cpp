@@ -29,10 +29,6 @@ void registerToolsAtStartUp()
     Forms::registerForm<frmTag_editor>("frmTag_editor");
     Forms::registerForm<frmVideoInstructions>("frmVideoInstructions");
     Forms::registerForm<frmToolsGoto>("frmToolsGoto");
-    ReplyRoutes::setBrowse(QStringLiteral("VINSTR"), [](QString& name) {
-        if (auto* d = Forms::find<frmVideoInstructions>(QStringLiteral("frmVideoInstructions")))
-            d->LogoPicked(name);
-    });
     // The first shuffle loads the list window hidden; it shows when asked.
     FillerOrderList::setViewer([](const QString& folder, const QStringList& names) {
         if (auto* list = Forms::load<frmRandomList>(QStringLiteral("frmRandomList")))

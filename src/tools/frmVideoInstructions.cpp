@@ -1,5 +1,6 @@
 #include "frmVideoInstructions.h"
 
+#include "ads/AdRequests.h"
 #include "core/Forms.h"
 #include "engine/ItemInstructions.h"
 #include "platform/ErrorTrap.h"
@@ -10,6 +11,7 @@
 #include "playlist/PlaylistGrid.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "schedule/ScheduleWindows.h"
 #include "ui/Screenshot.h"
 
 #include <QCheckBox>
@@ -128,17 +130,11 @@ void frmVideoInstructions::MakeInstrCode()
 
 void frmVideoInstructions::cmdSelFile_Click(int index)
 {
-    m_pickRow = index;
-    // The logo picker answers through the "VINSTR" browse reply.
-    Forms::show(QStringLiteral("frmSelectLogo"), QStringLiteral("Select Logo"));
-}
-
-void frmVideoInstructions::LogoPicked(const QString& name)
-{
-    // Only a bare name of the data folder goes into the file.
-    const QString bare = name.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
-    lblLogoFile[m_pickRow]->setText(
-        bare == QLatin1String("..") || bare == QLatin1String(".") ? QString() : bare);
+    // The logo picker writes its choice into the label: a bare name of the
+    // data folder, or nothing for the default logo.
+    AdRequests::get().LogoPickerMode = QStringLiteral("VINSTR");
+    AdRequests::get().LogoPickerTarget = lblLogoFile[index];
+    ScheduleWindows::reopen(QStringLiteral("frmSelectLogo"));
 }
 
 void frmVideoInstructions::Command1_Click()

@@ -38,12 +38,8 @@ public:
     void ReadInstrFile();
     bool WriteInstrFile();
     void MakeInstrCode();
+    // Asks the logo picker ("VINSTR") for the logo of button `index`.
     void cmdSelFile_Click(int index);
-    // The picker's answer: a bare file name of the data folder, or empty.
-    void LogoPicked(const QString& name);
     void Command1_Click();
     void Command3_Click();
-
-private:
-    int m_pickRow = 0;
 };

@@ -219,7 +219,7 @@ TEST_F(MakeAdsLook, EditingARowAsksThePicker)
     EXPECT_EQ(r.PickerEditEffect, 12);
     EXPECT_EQ(r.PickerEditSeconds, 2); // halves to the even neighbour
     EXPECT_EQ(r.PickerEditMode, -1);
-    EXPECT_EQ(r.PickerLoading, -1);
+    EXPECT_EQ(r.PickerLoading, 0); // set to -1 for the picker, whose load has finished
     EXPECT_EQ(r.PickerBoxIndex, 0);
     EXPECT_NE(Forms::find("frmSelectAdPath"), nullptr);
 

@@ -65,6 +65,7 @@ TEST_F(QueueFixture, CategoryOneFallsBackToFoldersTwoToFour)
     player.takeCalls();
     touch("cat2/b.mpg");
     writeQueue({ entry("nowhere.mpg", 1), entry("b.mpg", 2) });
+    FileWriteQueue::drain(); // the first entry's log line is written behind the play
     QFile::remove(local("Pellior3/PlayLogs/07Mar2026.txt"));
     queue.PlayTopVideo();
     EXPECT_EQ(MessageSink::shown().last(), "C:\\cat4\\nowhere.mpg used in the playlist not found!");

@@ -57,6 +57,18 @@ TEST_F(PictureInPicture, StartThenHideFadesInAndOutInOrder)
     EXPECT_EQ(output().PIPIsRrunning, 0);
 }
 
+TEST_F(PictureInPicture, ACardThePlayerDoesNotListIsReportedAndNotCapturedFrom)
+{
+    Settings.live.InCardNo = 7;
+    output();
+    takeCalls();
+    Links::call(&LiveLink::StartPIP);
+    EXPECT_EQ(takeCalls(), QStringList());
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList({ "Live input 1: capture card 7 is not in the list of video devices" }));
+    EXPECT_EQ(output().PIPIsRrunning, 0);
+}
+
 TEST_F(PictureInPicture, BoxSizeAndClipSourceFollowTheFrame)
 {
     Settings.positions.WLIVEWIDTH = 0;

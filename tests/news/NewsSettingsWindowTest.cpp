@@ -1,9 +1,14 @@
 #include "OnAirFixture.h"
 #include "core/Forms.h"
+#include "engine/OutputRegistration.h"
 #include "news/frmEditNotepad.h"
 #include "news/frmNewsRelevant.h"
-#include "playlist/frmMovieData.h"
+#include "overlays/ChannelLogos.h"
+#include "overlays/OperatorOverlayPanel.h"
+#include "platform/FlashMovie.h"
 #include "platform/SharedHelpers.h"
+#include "playlist/OutputWindow.h"
+#include "playlist/frmMovieData.h"
 #include "ui/SharedFields.h"
 
 #include <QCheckBox>
@@ -234,5 +239,62 @@ TEST_F(NewsSettingsWindowTest, TheOperatorWindowsButtonsOpenThePageAndTheCaption
     auto* editor = Forms::find<frmEditNotepad>(frmEditNotepad::WindowName);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->editingCaptions);
+    frmMovieData::unload();
+}
+
+// "Show" hands the flap text to the output's channel-logo movie, which the
+// logo push lays on the logo's layer; without an output window it does nothing.
+TEST_F(NewsSettingsWindowTest, FlapLogoShowReachesTheOutputsLogoMovieOnlyWhileItIsOpen)
+{
+    frmNewsRelevant& w = open();
+    w.txtFlap[1]->setText("Election night");
+    w.cmdShowFlap[1]->click();
+    EXPECT_TRUE(MessageSink::shown().isEmpty());
+
+    load();
+    ChannelLogos* logos = ChannelLogos::of(window.get());
+    w.cmdShowFlap[1]->click();
+    EXPECT_EQ(logos->shockLogo[1]->GetVariable("txtline1"), "Election night");
+    EXPECT_EQ(logos->shockLogo[0]->GetVariable("txtline1"), "");
+    w.txtFlap[1]->setText("");
+    w.cmdShowFlap[1]->click();
+    EXPECT_EQ(logos->shockLogo[1]->GetVariable("txtline1"), "");
+
+    logos->tmrLogoswf_Timer(1);
+    const OverlayLayerTable& t = overlayLayerTable();
+    const CadmerDouble::Layer* layer = cadmer->layer(t.layer(t.ChannelLogo[1]));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->window, window->picLogoswf[1]);
+    EXPECT_TRUE(MessageSink::shown().isEmpty());
+}
+
+// A line switched on while the output runs turns the operator's news-line
+// toggle to "Stop", before the line starts.
+TEST_F(NewsSettingsWindowTest, SwitchingALineOnTurnsTheOperatorsToggleToStop)
+{
+    registerOutputWindow(); // the operator session's link
+    struct NoOutputFactory {
+        ~NoOutputFactory()
+        {
+            OutputWindows::setFactory({});
+            OutputWindows::setDeletePowerOffVideos({});
+        }
+    } restore;
+    write("Info1/a.rtf", "{\\rtf1 x}");
+    frmMovieData& operatorWindow = frmMovieData::load();
+    auto* panel = operatorWindow.findChild<OperatorOverlayPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->cmdStartStopInfoLines->text(), "Start");
+
+    frmNewsRelevant& w = open();
+    w.chkInfoLine[0]->setChecked(true); // no output window: the toggle stays
+    EXPECT_EQ(panel->cmdStartStopInfoLines->text(), "Start");
+    w.chkInfoLine[0]->setChecked(false);
+
+    load();
+    w.chkInfoLine[0]->setChecked(true);
+    EXPECT_EQ(panel->cmdStartStopInfoLines->text(), "Stop");
+    w.chkInfoLine[0]->setChecked(false);
+    EXPECT_EQ(panel->cmdStartStopInfoLines->text(), "Stop") << "a switch-off only fades its line";
     frmMovieData::unload();
 }

@@ -190,8 +190,10 @@ TEST(CadmerPlayer, MediaLayerLoopsOrEndsOnce)
     ASSERT_TRUE(serveUntil([&] { return looping->frameCount() > 30; }));
     EXPECT_EQ(events.mediaEnded, 0);
 
+    // The clip layer's end is the output's end of media; another layer's is not.
     player.SetMediaLayer(6, media.clip(0.4), 0, 0, -1, 255, 0);
-    ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0; }));
+    player.SetMediaLayer(11, media.clip(0.4), 0, 0, -1, 255, 0);
+    ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0 && player.layerPlayer(6)->hasEnded(); }));
     serveUntil([] { return false; }, 200);
     EXPECT_EQ(events.mediaEnded, 1);
 
@@ -290,7 +292,7 @@ TEST(CadmerPlayer, HandlersMayRemoveThePlayerThatRaisedTheirEvent)
 {
     auto& media = CadmerTestMedia::instance();
     const std::function<void(CadmerPlayer&)> clears[] = {
-        [](CadmerPlayer& p) { p.SetMediaLayer(6, "", 0, 0, 0, 0, 0); },
+        [](CadmerPlayer& p) { p.SetMediaLayer(11, "", 0, 0, 0, 0, 0); },
         [](CadmerPlayer& p) { p.Close(); },
     };
     for (const auto& clear : clears) {
@@ -305,12 +307,12 @@ TEST(CadmerPlayer, HandlersMayRemoveThePlayerThatRaisedTheirEvent)
             ++ended;
             clear(player);
         });
-        player.SetMediaLayer(6, media.clip(0.4), 0, 0, -1, 255, 0);
+        player.SetMediaLayer(11, media.clip(0.4), 0, 0, -1, 255, 0);
         ASSERT_TRUE(serveUntil([&] { return started == 1; }));
-        EXPECT_EQ(player.layerPlayer(6), nullptr);
-        player.SetMediaLayer(6, media.clip(0.4), 0, 0, -1, 255, 0);
+        EXPECT_EQ(player.layerPlayer(11), nullptr);
+        player.SetMediaLayer(11, media.clip(0.4), 0, 0, -1, 255, 0);
         ASSERT_TRUE(serveUntil([&] { return ended == 1; }));
-        EXPECT_EQ(player.layerPlayer(6), nullptr);
+        EXPECT_EQ(player.layerPlayer(11), nullptr);
         serveUntil([] { return false; }, 200);
         EXPECT_EQ(ended, 1);
     }

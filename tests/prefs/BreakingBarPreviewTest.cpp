@@ -1,7 +1,7 @@
 #include "PrefFixture.h"
 #include "news/NewsRegistration.h"
 #include "news/frmNewsRelevant.h"
-#include "prefs/frmShowPNG.h"
+#include "news/frmShowPNG.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,7 +38,7 @@ TEST_F(BreakingBarPreviewTest, ThePreviewTakesTheBreakingNewsTimingAndHandsItBac
 
     preview->lbltop->setText("90");
     preview->txtNowIn->setText("2");
-    preview->cmdOK->click();
+    preview->Command3->click();
     EXPECT_EQ(news->txtBNMarginTop->text(), "90");
     EXPECT_EQ(news->txtTextIn->text(), "2");
     EXPECT_EQ(news->lblSwfName->text(), Settings.news.BnewsSWF);

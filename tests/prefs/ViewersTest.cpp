@@ -1,11 +1,12 @@
 // The skin-bar chooser, the FLC viewer, the animated-bar preview and the
 // decoder check.
 #include "PrefFixture.h"
+#include "news/NewsRegistration.h"
+#include "news/frmShowPNG.h"
 #include "platform/FlashMovie.h"
 #include "platform/FlcPlayer.h"
 #include "platform/SharedHelpers.h"
 #include "prefs/DecoderCheck.h"
-#include "prefs/frmShowPNG.h"
 #include "prefs/frmShowSWF.h"
 #include "prefs/frmViewFLC.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 class Viewers : public PrefFixture {
 protected:
+    Viewers() { registerNewsAtStartUp(); } // the bar preview is the news library's
     frmViewFLC& flcViewer() { return *Forms::find<frmViewFLC>("frmViewFLC"); }
 };
 
@@ -123,7 +125,7 @@ TEST_F(Viewers, TheBarPreviewCarriesItsModesFieldsBothWays)
     EXPECT_TRUE(preview->Picture2->isHidden());
     EXPECT_TRUE(preview->Picture1->isHidden());
     preview->lbltop->setText("44");
-    preview->cmdOK_Click();
+    preview->Command3_Click();
     EXPECT_EQ(dialog.txtOnlyNowTop->text(), "44");
 
     dialog.Command13_Click();
@@ -133,12 +135,47 @@ TEST_F(Viewers, TheBarPreviewCarriesItsModesFieldsBothWays)
     EXPECT_TRUE(preview->txtNowIn->isHidden());
     EXPECT_TRUE(preview->Command6->isHidden());
     preview->txtNowOut->setText("12");
-    preview->cmdOK_Click();
+    preview->Command3_Click();
     EXPECT_EQ(dialog.txtBackinOut->text(), "12");
     EXPECT_EQ(dialog.lblBackInPNG->text(), "C:\\Pellior3\\skins\\backin.png");
 
-    preview->cmdChange_Click();
+    preview->Command5_Click();
     EXPECT_EQ(DialogHost::lastBrowse().code, "9");
+}
+
+// The now/next bar's owner: OK at once keeps its margins and hands back both
+// timing pairs; the start step reads the dialog's boxes as they stand.
+TEST_F(Viewers, TheNowNextBarPreviewReadsAndAnswersTheDialogsBoxes)
+{
+    TempDrives::writeFile(data("skins/videobar/nn001.PNG"), "x");
+    TempDrives::writeFile(data("skins/checks.jpg"), "x");
+    Settings.nowNext.BarSkin = "C:\\Pellior3\\skins\\videobar\\nn001.PNG";
+    Settings.nowNext.NowNextMarginLeft = 30;
+    Settings.nowNext.NowNextMarginTop = 40;
+    Settings.nowNext.NowTextIn = 1;
+    Settings.nowNext.NowTextOut = 5;
+    Settings.nowNext.NextTextIn = 6;
+    Settings.nowNext.NextTextOut = 9;
+    frmPref& dialog = open();
+    dialog.cmdOpenPNG2->click();
+    auto* preview = Forms::find<frmShowPNG>("frmShowPNG");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->lblMode->text(), "NOWNEXT");
+    EXPECT_TRUE(preview->Picture1->isVisibleTo(preview));
+    EXPECT_EQ(preview->txtNextOut->text(), "9");
+
+    dialog.txtNNMarginLeft->setText("35");
+    preview->Timer1_Timer();
+    EXPECT_EQ(preview->lblLeft->text(), "35");
+    preview->txtNextIn->setText("7");
+    preview->Command3_Click();
+    EXPECT_EQ(dialog.txtNNMarginLeft->text(), "35");
+    EXPECT_EQ(dialog.txtNNMarginTop->text(), "40");
+    EXPECT_EQ(dialog.txtNowIn->text(), "1");
+    EXPECT_EQ(dialog.txtNowOut->text(), "5");
+    EXPECT_EQ(dialog.txtNextIn->text(), "7");
+    EXPECT_EQ(dialog.txtNextOut->text(), "9");
+    EXPECT_EQ(dialog.lblSkinName->text(), Settings.nowNext.BarSkin);
 }
 
 TEST_F(Viewers, WithoutAUsablePictureThePngButtonsBrowse)

@@ -1,9 +1,11 @@
 #include "OperatorToolsFixture.h"
+#include "ads/frmSelectLogo.h"
 #include "engine/ItemInstructions.h"
 #include "engine/OverlaysLink.h"
 #include "platform/ProfileFile.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/InstructionFiles.h"
+#include "schedule/FileListBox.h"
 #include "tools/frmVideoInstructions.h"
 
 #include <QAction>
@@ -29,7 +31,9 @@ protected:
     {
         window().ExtraFolderPaths = QStringList { "C:\\Media\\Sport", "C:\\Media\\News" };
         QDir(drives.drive('C')).mkpath("Media/News");
+        Forms::registerForm<frmSelectLogo>("frmSelectLogo");
     }
+    ~InstructionsTest() override { Forms::registerWindow("frmSelectLogo", {}); }
     frmVideoInstructions* open(int row)
     {
         // As the grid's "Instruction" menu item opens it for a clicked row.
@@ -82,9 +86,12 @@ TEST_F(InstructionsTest, OkWritesTheSixKeysMarksTheRowAndTheOutputAppliesThem)
 
     d = open(1);
     d->chkLogo[1]->setChecked(true);
+    TempDrives::writeFile(local("Pellior3/logo.bmp"), "BM");
     d->cmdSelFile_Click(1);
-    QString picked = "C:\\Pellior3\\logo.bmp";
-    ReplyRoutes::runBrowse("VINSTR", picked);
+    auto* picker = Forms::find<frmSelectLogo>("frmSelectLogo");
+    ASSERT_NE(picker, nullptr);
+    picker->File1->select("logo.bmp");
+    picker->Command1->click();
     EXPECT_EQ(d->lblLogoFile[1]->text(), "logo.bmp");
     EXPECT_EQ(d->lblInstrCode->text(), "010000");
     d->Command1->click();
