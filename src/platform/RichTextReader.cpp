@@ -113,8 +113,8 @@ private:
         flush();
         if (m_state.destination == Destination::FontTable && !m_name.trimmed().isEmpty()) commitFont();
         if (m_stack.empty()) return;
-        const bool pictureEnds
-            = m_state.destination == Destination::Picture && m_stack.back().destination != Destination::Picture;
+        const bool pictureEnds = m_state.destination == Destination::Picture
+            && m_stack.back().destination != Destination::Picture;
         m_state = m_stack.back();
         m_stack.pop_back();
         if (pictureEnds) placePicture();

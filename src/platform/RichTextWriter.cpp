@@ -101,8 +101,10 @@ private:
         QSizeF shown(format.width() > 0 ? format.width() : own.width(),
             format.height() > 0 ? format.height() : own.height());
         // One side given keeps the picture's proportions, as the layout does.
-        if (format.width() > 0 && format.height() <= 0) shown.setHeight(own.height() * shown.width() / own.width());
-        if (format.height() > 0 && format.width() <= 0) shown.setWidth(own.width() * shown.height() / own.height());
+        if (format.width() > 0 && format.height() <= 0)
+            shown.setHeight(own.height() * shown.width() / own.width());
+        if (format.height() > 0 && format.width() <= 0)
+            shown.setWidth(own.width() * shown.height() / own.height());
         return RichText::pictGroup(image, shown);
     }
 

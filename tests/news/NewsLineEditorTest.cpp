@@ -236,7 +236,8 @@ TEST_F(NewsLineEditorTest, APictureInsertedAtTheCaretIsSavedAndDrawnOnAir)
 
     InfoLineRenderer output;
     output.LoadInfoLineFile(win("Info1/PIC.RTF"));
-    EXPECT_EQ(output.box().toPlainText(), QString("Morning ") + QChar::ObjectReplacementCharacter + "news on the hour");
+    EXPECT_EQ(output.box().toPlainText(),
+        QString("Morning ") + QChar::ObjectReplacementCharacter + "news on the hour");
     QImage onAir(e.previewPicture.size(), QImage::Format_RGB32);
     onAir.fill(QColor(16, 0, 16));
     output.draw(onAir, 0);

@@ -178,7 +178,8 @@ TEST(RichTextPicture, ReadsPicturesOfOtherWriters)
             "{\\pict\\wbitmap0\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes120\\picw40\\pich20 "
                 + hex(QByteArray(120 * 20, '\0')).replace("000000", "ff0000") + "}",
             QSizeF(40, 20) },
-        { "binary", "{\\pict\\pngblip\\bin" + QString::number(png.size()) + " " + QString::fromLatin1(png) + "}",
+        { "binary",
+            "{\\pict\\pngblip\\bin" + QString::number(png.size()) + " " + QString::fromLatin1(png) + "}",
             QSizeF(40, 20) },
     };
     for (const auto& c : cases) {
@@ -191,7 +192,8 @@ TEST(RichTextPicture, ReadsPicturesOfOtherWriters)
         EXPECT_EQ(pictures[0].size, c.size);
         EXPECT_EQ(pictures[0].pixels.size(), QSize(40, 20));
         const QColor middle = pictures[0].pixels.pixelColor(20, 10);
-        EXPECT_TRUE(middle.blue() > 230 && middle.red() < 25 && middle.green() < 25) << middle.name().toStdString();
+        EXPECT_TRUE(middle.blue() > 230 && middle.red() < 25 && middle.green() < 25)
+            << middle.name().toStdString();
     }
 }
 
