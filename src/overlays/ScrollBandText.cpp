@@ -8,7 +8,6 @@
 #include "engine/frmPlay.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FileLocation.h"
 #include "platform/Log.h"
 #include "platform/RichText.h"
 #include "platform/RuntimeError.h"
@@ -19,7 +18,6 @@
 #include "ui/PictureLoader.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -100,9 +98,8 @@ void ScrollBand::loadAdText()
     const QString path = adsFolder() + AdTextFile;
     ErrorTrap::ignore(QStringLiteral("PTAD"), [&] {
         if (!AdOneLineText) {
-            QFile file(FileLocation::forRead(path));
-            if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-            RichText::fromRtf(box, Vb::fromCp1252(file.readAll()));
+            // Bounded: an oversized text file is skipped, never read whole on air.
+            RichText::fromRtf(box, RichText::readFile(path));
             QCoreApplication::processEvents();
             const QString plain = box.toPlainText().trimmed();
             AdHasNoText = plain.isEmpty() || plain == u"None" || plain == u"RichTextBox2" ? 1 : 0;
