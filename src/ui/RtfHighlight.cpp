@@ -2,6 +2,9 @@
 
 #include "platform/RichTextBox.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace {
 const QChar OpenMarker(157);
 const QChar CloseMarker(129);
@@ -69,8 +72,15 @@ void SharedHelpers::RewriteHighlightMarkers(QString& rtf, qint32 color)
 
 void SharedHelpers::HighlightRtfSelection(RichTextBox& box, qint32 color)
 {
-    const int start = box.SelStart();
-    box.setSelText(OpenMarker + box.SelText() + CloseMarker);
+    // The markers go around the selection rather than replacing it, so a
+    // picture inside the selection stays in the text.
+    const QTextCursor selection = box.textCursor();
+    const int start = selection.selectionStart();
+    QTextCursor at(box.document());
+    at.setPosition(selection.selectionEnd());
+    at.insertText(CloseMarker, selection.charFormat());
+    at.setPosition(start);
+    at.insertText(OpenMarker, selection.charFormat());
     QString rtf = box.TextRTF();
     RewriteHighlightMarkers(rtf, color);
     box.setTextRTF(rtf);

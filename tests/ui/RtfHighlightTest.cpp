@@ -2,8 +2,11 @@
 
 #include "platform/RichTextBox.h"
 
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace SharedHelpers;
@@ -86,4 +89,26 @@ TEST(RtfHighlight, BoxSelectionIsHighlighted)
     HighlightRtfSelection(box, Blue);
     EXPECT_EQ(box.toPlainText(), "Good news today");
     EXPECT_EQ(box.SelStart(), 2);
+}
+
+TEST(RtfHighlight, PictureInsideTheSelectionStays)
+{
+    RichTextBox box;
+    box.setPlainText("Good news");
+    QImage logo(8, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    box.document()->addResource(QTextDocument::ImageResource, QUrl("logo"), logo);
+    QTextCursor cursor(box.document());
+    cursor.setPosition(5);
+    QTextImageFormat image;
+    image.setName("logo");
+    cursor.insertImage(image);
+    box.setSelStart(4);
+    box.setSelLength(4);
+    HighlightRtfSelection(box, Yellow);
+
+    EXPECT_EQ(box.toPlainText(), QString("Good ") + QChar::ObjectReplacementCharacter + "news");
+    EXPECT_TRUE(box.TextRTF().contains("\\pict")) << box.TextRTF().toStdString();
+    cursor.setPosition(7);
+    EXPECT_EQ(cursor.charFormat().background().color(), QColor(255, 255, 0));
 }
