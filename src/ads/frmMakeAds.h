@@ -268,6 +268,9 @@ private:
     void setEndPointColours(bool unset);
 
     std::vector<SliderRow> m_sliders;
+    // The preview's graphic chain is walking the rows; the next one is due.
+    bool m_graphicChainRunning = false;
+    bool m_graphicChainNext = false;
     QString m_watchedUtfColour;
     QString m_watchedBackColour;
 };
