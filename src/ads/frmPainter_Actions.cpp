@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,6 +154,14 @@ void frmPainter::Command2_Click()
     const double height = Vb::roundHalfEven(Vb::Val(Text1->text()));
     if (width < 1 || width > 32767 || height < 1 || height > 32767) {
         SharedHelpers::ShowMessage(QStringLiteral("Please Enter a Width and Height from 1 to 32767 Pixels"));
+        return;
+    }
+    // No bigger than a picture the painter can open: a huge one would hold
+    // the window for a minute while its memory is filled.
+    const int limit = QImageReader::allocationLimit();
+    if (limit > 0 && width * height * 4 / (1024.0 * 1024.0) > limit) {
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Please Enter a Smaller Size: the Picture would be too big"));
         return;
     }
     Picture1->resizePicture(QSize(int(width), int(height)));

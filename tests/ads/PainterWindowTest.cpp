@@ -275,6 +275,18 @@ TEST_F(PainterWindowTest, AStandardSizePaintsAtTheNextChange)
     w.FontIt[0]->setChecked(true);
     EXPECT_EQ(w.FontSz[0]->text(), "12");
     EXPECT_EQ(w.picture(), gradient({ 540, 75 }, false, { 255, 0, 0 }, { 255, 255, 0 }));
+
+    // A size past the boxes' range, or too big to hold at once, keeps the
+    // picture as it is; filling gigabytes would hold the window for a minute.
+    for (const auto& [height, width] :
+        { std::pair { "0", "540" }, { "75", "40000" }, { "32767", "32767" } }) {
+        MessageSink::clear();
+        w.Text1->setText(height);
+        w.Text2->setText(width);
+        w.Command2->click();
+        EXPECT_EQ(w.picture().size(), QSize(540, 75)) << height << " x " << width;
+        EXPECT_EQ(MessageSink::shown().size(), 1);
+    }
 }
 
 TEST_F(PainterWindowTest, TheColourPickerSetsTheGradientEnds)
