@@ -295,8 +295,15 @@ void frmPainter::SaveItAll()
     }
     ErrorTrap::show(QStringLiteral("Error when saving the picture SIA"), [&] {
         writeBitmap(Picture1->picture(), PainterRecord::pathOf(name, QStringLiteral(".bmp")));
-        // A picture opened without its project is saved as it is, without one.
-        if (!editorShown()) return;
+        // A picture opened without its project is saved as it is, without
+        // one; a project left under that name would paint over it when it is
+        // opened again.
+        if (!editorShown()) {
+            const QString project = PainterRecord::pathOf(name, QStringLiteral(".raw"));
+            if (WinPath::fileExists(project) && !QFile::remove(FileLocation::forRead(project)))
+                raiseError(Err::PathFileAccess);
+            return;
+        }
         PainterRecord::Project project;
         project.Colour1 = ControlColor::backColor(Picture2);
         project.Colour2 = ControlColor::backColor(Picture3);

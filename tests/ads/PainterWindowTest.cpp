@@ -155,6 +155,17 @@ TEST_F(PainterWindowTest, APlainPictureReopenedAndSavedStaysUnchanged)
     save(w, "Snap");
     EXPECT_EQ(QImage(local("Snap.bmp")).convertToFormat(QImage::Format_RGB32), w.picture());
     EXPECT_FALSE(exists("Snap.raw"));
+
+    // A project left behind under the saved name (Delete keeps projects)
+    // goes, or it would paint over the picture when it is opened again.
+    PainterRecord::Project leftOver;
+    leftOver.Layers[0].Text = "Old words";
+    PainterRecord::write(PainterRecord::pathOf("Old", ".raw"), leftOver);
+    save(w, "Old");
+    EXPECT_FALSE(exists("Old.raw"));
+    clickFile(w, "Old.bmp");
+    EXPECT_FALSE(w.editorShown());
+    EXPECT_EQ(w.picture(), jpg.convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join(" | ").toStdString();
 }
 
