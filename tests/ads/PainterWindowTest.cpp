@@ -209,6 +209,17 @@ TEST_F(PainterWindowTest, AProjectSavedUnderATrimmedNameOpensAgainAsItWasPainted
     EXPECT_EQ((std::array { w.XAxis[3]->value(), w.YAxis[3]->value() }), (std::array { 300, 30 }));
     EXPECT_EQ(w.picture(), painted);
 
+    // A click on the file already chosen opens it again, edits and all dropped.
+    w.CaptionText[0]->setText("Edited");
+    const QPoint at = w.File1->visualItemRect(w.File1->currentItem()).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, w.File1->viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.File1->viewport(), &event);
+    }
+    EXPECT_EQ(w.CaptionText[0]->text(), "Grand Sale");
+    EXPECT_EQ(w.picture(), painted);
+
     // Delete takes the picture only; its project stays and the area keeps showing it.
     w.cmdDelete->click();
     EXPECT_EQ(DialogHost::lastYesNo().text, "Delete File Promo.bmp?");
