@@ -38,6 +38,8 @@ public:
     ~frmMakeAds() override;
 
     void Form_Load();
+    // The file browser's reply "1"; the start-up installs it once.
+    static void registerReplies();
 
     // Copy of the text file name taken at load.
     QString FileNameToSaveAs;

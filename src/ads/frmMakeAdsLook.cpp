@@ -374,6 +374,13 @@ void frmMakeAds::Command11_Click()
         QStringLiteral("Select Banner File"), QStringLiteral("*.png;*.tga"), QStringLiteral("1"));
 }
 
+void frmMakeAds::registerReplies()
+{
+    ReplyRoutes::setBrowse(QStringLiteral("1"), [](QString& path) {
+        if (auto* builder = Forms::find<frmMakeAds>(QLatin1String(WindowName))) builder->CD1(path);
+    });
+}
+
 void frmMakeAds::CD1(const QString& path)
 {
     MSFlexGrid1->setRows(1);
