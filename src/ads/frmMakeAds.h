@@ -263,6 +263,7 @@ private:
     void showBand(bool shown);
     void moveBandText(int pixels);
     void saveAdFiles();
+    void closeGraphicPicker();
     void editCurrentRow();
     void removeCurrentRow();
     void swapRows(int from, int to);

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "frmMakeAds.h"
 #include "frmMakeAdsControls.h"
+#include "frmSelectAdPath.h"
 #include "platform/AnimatedGif.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
@@ -314,8 +315,19 @@ void frmMakeAds::SetGridHeadings()
     MSFlexGrid1->setPalette(p);
 }
 
+// Each request gets a picker of its own: one still open for an earlier
+// request is left as its Exit leaves it, so its list and mode cannot serve
+// another box (a Flash movie in the middle box).
+void frmMakeAds::closeGraphicPicker()
+{
+    const QString name = QStringLiteral("frmSelectAdPath");
+    if (auto* picker = Forms::find<frmSelectAdPath>(name)) picker->cmdCancel_Click();
+    Forms::unload(name); // now, not later: the next request loads its own
+}
+
 void frmMakeAds::P1_Click(int index)
 {
+    closeGraphicPicker();
     if (index == 1 && !Check1[0]->isChecked()) {
         SharedHelpers::ShowMessage(QStringLiteral("Please select for the First/Leftmost box first"));
         return;
@@ -427,6 +439,7 @@ void frmMakeAds::editCurrentRow()
     const QString file = MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::File);
     const QString kind = file.right(3).toUpper();
     if (kind == u"PNG" || kind == u"TGA") return;
+    closeGraphicPicker();
     AdRequests& request = AdRequests::get();
     request.PickerEditFile = file;
     request.PickerEditEffect = Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Effect));

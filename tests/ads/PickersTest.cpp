@@ -284,6 +284,30 @@ TEST_F(Pickers, ExitUnticksTheBoxInAddModeAndChangesNoRowInEditMode)
     EXPECT_TRUE(picker->CmdAdd->isVisibleTo(picker));
 }
 
+// A picker still open for one request never serves the next: it is left as
+// its Exit leaves it, so the left box's list (with Flash movies) cannot add
+// to the middle box, and an edit gets a picker in edit mode.
+TEST_F(Pickers, ANewRequestNeverReusesAnOpenPicker)
+{
+    picture("images/sale.jpg");
+    movie("images/promo.swf");
+    openToAdd(0);
+    builder->P1_Click(1);
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Please select for the First/Leftmost box first" });
+    EXPECT_FALSE(builder->Check1[0]->isChecked());
+    EXPECT_EQ(Forms::find("frmSelectAdPath"), nullptr);
+
+    addRow("0", "sale.jpg", "4");
+    builder->Check1[0]->setChecked(true);
+    openToAdd(1);
+    frmSelectAdPath* picker = openToEdit(1);
+    EXPECT_FALSE(builder->Check1[1]->isChecked());
+    EXPECT_TRUE(picker->CmdOK->isVisibleTo(picker));
+    EXPECT_EQ(picker->File1->fileName(), "sale.jpg");
+    click(picker, "sale.jpg"); // the file clicks are not locked out
+    EXPECT_TRUE(picker->CmdAdd->isEnabled());
+}
+
 TEST_F(Pickers, AFlashMovieClickOpensItsTemplateAndAPictureClickHidesIt)
 {
     picture("images/sale.jpg");
