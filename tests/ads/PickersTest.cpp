@@ -282,6 +282,13 @@ TEST_F(Pickers, ExitUnticksTheBoxInAddModeAndChangesNoRowInEditMode)
 
     picker = openToAdd(1); // the next placement click opens the picker in add mode
     EXPECT_TRUE(picker->CmdAdd->isVisibleTo(picker));
+
+    // The builder closed meanwhile: Add and Exit load no builder of their own.
+    Forms::unload(frmMakeAds::WindowName);
+    click(picker, "sale.jpg");
+    picker->CmdAdd->click();
+    closed();
+    EXPECT_EQ(Forms::find(frmMakeAds::WindowName), nullptr);
 }
 
 // A picker still open for one request never serves the next: it is left as
