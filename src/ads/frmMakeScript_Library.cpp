@@ -196,7 +196,8 @@ void frmMakeScript::GetVarsFromTad()
     setTop(ads->picPng, graphicTop);
     ads->lblEndPoint->setText(Vb::Str(layout.EndPointOrEffect).trimmed());
 
-    const qint32 back = qint32(layout.BackColour);
+    // A damaged file's colour beyond 32 bits stops the open with error 6.
+    const qint32 back = Vb::toLong(layout.BackColour);
     ControlColor::setBackColor(ads->RTXContainer, back);
     ads->RichTextBox1->setBackColor(back);
     ads->RichTextBox2->setBackColor(back);

@@ -247,6 +247,14 @@ TEST_F(AdLibraryTest, OpenFillsGraphicsColoursTextsAndNameIntoAFreshBuilder)
     a = open(b, "Lone.ad");
     EXPECT_EQ(a->MSFlexGrid1->Rows(), 1);
 
+    // A damaged colour beyond 32 bits stops the open with its error.
+    writeLayoutAd("Damaged.ad", plain.text(), 1e300);
+    MessageSink::clear();
+    open(b, "Damaged.ad");
+    ASSERT_EQ(MessageSink::shown().size(), 1);
+    EXPECT_TRUE(MessageSink::shown()[0].startsWith("Error when editing the Ad Group MKSC 6"))
+        << MessageSink::shown()[0].toStdString();
+
     // Nothing selected; movies open nothing on a double-click.
     b->File1->setCurrentRow(-1);
     MessageSink::clear();
