@@ -295,6 +295,11 @@ void frmEditRTFNews::openForLine(int line)
     lblPath->setText(folder());
     RefreshSamples();
     RTF_TO_PIC();
+    // No message of the line is loaded until the list's first one is.
+    FileNameToSaveAs.clear();
+    Label9->setText(QStringLiteral("File Name"));
+    Command1->setEnabled(false);
+    cmdDelete->setEnabled(false);
     refreshList();
     const bool empty = File1->count() == 0;
     RichTextBox1->setEnabled(!empty);
@@ -547,9 +552,12 @@ void frmEditRTFNews::cmdBGColTo_Click()
 
 void frmEditRTFNews::txtHeight_Change()
 {
-    const int height = int(Vb::Val(txtHeight->text()));
-    if (height <= 0) return;
-    Picture1->setFixedHeight(height);
+    const double typed = Vb::Val(txtHeight->text());
+    if (typed <= 0) return;
+    // The box keeps what was typed; the pictures stop at the output's height,
+    // so a slip of the finger cannot ask for a picture of hundreds of megabytes.
+    const int tallest = App.ScaleY > 0 ? int(App.ScaleY * 600) : 1080;
+    Picture1->setFixedHeight(int(qMin(typed, double(tallest))));
     if (m_backgroundKind == 0) RefreshSamples();
 }
 

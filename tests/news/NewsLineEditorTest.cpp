@@ -177,6 +177,25 @@ TEST_F(NewsLineEditorTest, AnEditorReopenedForAnotherLineWritesOnlyThatLine)
     EXPECT_TRUE(exists("skins/Gradient2.bmp"));
     EXPECT_FALSE(exists("skins/Gradient1.bmp"));
     EXPECT_FALSE(exists("Info1/B.RTF"));
+
+    e.txtHeight->setText("30000"); // a slip of the finger: the pictures stop at the output's height
+    EXPECT_LE(e.savePicture.height(), 1080);
+    frmEditRTFNews& empty = editLine(3); // line 2's message is not carried into line 3
+    EXPECT_EQ(empty.Label9->text(), "File Name");
+    EXPECT_FALSE(empty.Command1->isEnabled());
+    EXPECT_FALSE(empty.cmdDelete->isEnabled());
+}
+
+TEST_F(NewsLineEditorTest, AFailedWriteIsReportedAndNeverShownAsDone)
+{
+    write("Info1/A.RTF", Rtf);
+    write("Info1/A.txt", "-300\r\n");
+    QDir().mkpath(data("skins/Gradient1.bmp")); // the gradient cannot be written
+    frmEditRTFNews& e = editLine(1);
+    e.Command1->click();
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when Saving the Message"));
+    EXPECT_EQ(e.lblStatus->text(), "");
+    EXPECT_FALSE(exists("pelr.ini"));
 }
 
 TEST_F(NewsLineEditorTest, SingleLineMessagesShowTheirBoxUntilARichTextMessageLoads)

@@ -59,6 +59,16 @@ TEST_F(TextListEditorTest, LeadingEmptyLinesAreDroppedAndTheSaveReportsOnlyAfter
     EXPECT_EQ(e.Label2->text(), "Saved!");
 }
 
+TEST_F(TextListEditorTest, AFailedSaveIsReportedAndNotShownAsSaved)
+{
+    QDir().mkpath(data("captions.txt")); // a folder where the file should be
+    settings().cmdEditCaptions->click();
+    frmEditNotepad& e = editor();
+    e.Command1->click();
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error in text editor"));
+    EXPECT_EQ(e.Label2->text(), "");
+}
+
 TEST_F(TextListEditorTest, CaptionsKeepTheirCommasAndTheRowsAfterTheTenth)
 {
     QByteArray file;
