@@ -111,8 +111,16 @@ TEST_F(TextListEditorTest, TheStripShowsTheCaptionOfTheButtonPressedOnlyOnAir)
     settings().cmdEditCaptions->click();
     frmEditNotepad& e = editor();
     EXPECT_TRUE(e.Picture13->isEnabled());
+    cadmer->takeCalls();
     e.Picture13_MouseDown(451);
     EXPECT_EQ(window->shCaptions->GetVariable("txtname"), Captions::nameText("Bob"));
+    Captions::of(window.get())->tmrCaptionOnAir_Timer();
+    const OverlayLayerTable& t = overlayLayerTable();
+    const QStringList laid = callsOn(t.layer(t.Caption));
+    ASSERT_EQ(laid.size(), 1);
+    EXPECT_TRUE(laid[0].startsWith(QString("SetPictureLayer(%1, ").arg(t.layer(t.Caption))))
+        << laid[0].toStdString();
+    EXPECT_TRUE(laid[0].endsWith(", 200, 0, 0)")) << laid[0].toStdString();
     e.Picture13_MouseDown(3700);
     EXPECT_EQ(window->shCaptions->GetVariable("txtname"), Captions::nameText("Ivy"));
     e.txtDirectName->setText("Zed");
