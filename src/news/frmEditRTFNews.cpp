@@ -427,9 +427,11 @@ void frmEditRTFNews::cmbFont_Click()
 
 void frmEditRTFNews::Command5_Click()
 {
-    const bool on = RichTextBox1->textCursor().charFormat().fontWeight() < QFont::Bold;
     QTextCharFormat format;
-    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    format.setFontWeight(
+        wholeSelectionHas([](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; })
+            ? QFont::Normal
+            : QFont::Bold);
     RichTextBox1->textCursor().mergeCharFormat(format);
     if (chkUnicode->isChecked()) {
         QFont face = txtUNICODE->font();
@@ -442,15 +444,29 @@ void frmEditRTFNews::Command5_Click()
 void frmEditRTFNews::Command4_Click()
 {
     QTextCharFormat format;
-    format.setFontItalic(!RichTextBox1->textCursor().charFormat().fontItalic());
+    format.setFontItalic(!wholeSelectionHas([](const QTextCharFormat& f) { return f.fontItalic(); }));
     RichTextBox1->textCursor().mergeCharFormat(format);
 }
 
 void frmEditRTFNews::Command3_Click()
 {
     QTextCharFormat format;
-    format.setFontUnderline(!RichTextBox1->textCursor().charFormat().fontUnderline());
+    format.setFontUnderline(!wholeSelectionHas([](const QTextCharFormat& f) { return f.fontUnderline(); }));
     RichTextBox1->textCursor().mergeCharFormat(format);
+}
+
+// An attribute counts as set only when every selected character has it
+// (without a selection: the character at the caret).
+bool frmEditRTFNews::wholeSelectionHas(const std::function<bool(const QTextCharFormat&)>& has) const
+{
+    const QTextCursor selection = RichTextBox1->textCursor();
+    if (!selection.hasSelection()) return has(selection.charFormat());
+    QTextCursor probe(RichTextBox1->document());
+    for (int at = selection.selectionStart() + 1; at <= selection.selectionEnd(); ++at) {
+        probe.setPosition(at);
+        if (!has(probe.charFormat())) return false;
+    }
+    return true;
 }
 
 void frmEditRTFNews::Command6_Click()

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -212,6 +213,30 @@ TEST_F(NewsLineEditorTest, SingleLineMessagesShowTheirBoxUntilARichTextMessageLo
     e.File1->setCurrentRow(1);
     e.File1_Click();
     EXPECT_FALSE(e.txtUNICODE->isVisible());
+}
+
+TEST_F(NewsLineEditorTest, BoldGoesOnUnlessTheWholeSelectionIsBold)
+{
+    write("Info1/A.RTF", Rtf); // "Morning news on the hour"
+    frmEditRTFNews& e = editLine(1);
+    auto boldAt = [&](int position) {
+        QTextCursor probe(e.RichTextBox1->document());
+        probe.setPosition(position);
+        return probe.charFormat().fontWeight() >= QFont::Bold;
+    };
+    e.RichTextBox1->setSelStart(20);
+    e.RichTextBox1->setSelLength(4);
+    e.Command5->click();
+    EXPECT_TRUE(boldAt(24));
+    EXPECT_FALSE(boldAt(1));
+    e.RichTextBox1->setSelStart(0);
+    e.RichTextBox1->setSelLength(24);
+    e.Command5->click(); // only "hour" was bold: all of it becomes bold
+    EXPECT_TRUE(boldAt(1));
+    EXPECT_TRUE(boldAt(24));
+    e.Command5->click();
+    EXPECT_FALSE(boldAt(1));
+    EXPECT_FALSE(boldAt(24));
 }
 
 TEST_F(NewsLineEditorTest, ThePreviewDrawsTheMessageAsTheOutputDoes)
