@@ -310,8 +310,9 @@ void frmPainter::centrePicture() { Picture1->move((width() - Picture1->width()) 
 
 void frmPainter::setRanges(int width, int height)
 {
+    // The project keeps positions in 16 bits, whatever size a picture opened has.
     for (int i = 0; i < Layers; ++i) {
-        XAxis[size_t(i)]->setRange(0, width);
-        YAxis[size_t(i)]->setRange(0, height);
+        XAxis[size_t(i)]->setRange(0, std::min(width, 32767));
+        YAxis[size_t(i)]->setRange(0, std::min(height, 32767));
     }
 }
