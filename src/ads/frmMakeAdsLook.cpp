@@ -40,7 +40,11 @@ constexpr int FileColumnDesignWidth = 80;
 
 QColor colourOf(qint32 bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
-qint32 colourNumber(const QLabel* label) { return qint32(Vb::Val(label->text())); }
+// A damaged ad file may hold any number as its colour.
+qint32 colourNumber(const QLabel* label)
+{
+    return qint32(std::clamp(Vb::Val(label->text()), -2147483648.0, 2147483647.0));
+}
 
 void setTop(QWidget* w, int top) { w->move(w->x(), top); }
 void setLeft(QWidget* w, int left) { w->move(left, w->y()); }
