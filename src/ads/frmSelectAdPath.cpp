@@ -206,8 +206,11 @@ void frmSelectAdPath::Command5_Click()
 
 QString frmSelectAdPath::seconds() const
 {
-    // Empty, no number or below 1: two seconds.
-    return Vb::Val(Text1->text()) < 1 ? QStringLiteral("2") : Text1->text();
+    // Empty, no number or below 1: two seconds. The ad file keeps seconds in
+    // 16 bits; more would leave an ad that can be neither saved nor edited.
+    const double typed = Vb::Val(Text1->text());
+    if (typed < 1) return QStringLiteral("2");
+    return Vb::roundHalfEven(typed) > 32767 ? QStringLiteral("32767") : Text1->text();
 }
 
 void frmSelectAdPath::cmdAdd_Click()

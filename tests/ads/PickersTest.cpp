@@ -189,6 +189,17 @@ TEST_F(Pickers, DurationsThatAreNoNumberOfAtLeastOneBecomeTwo)
         closed();
         EXPECT_EQ(grid()->TextMatrix(grid()->Rows() - 1, AdGraphicsGrid::Duration), "2") << typed;
     }
+    // The file's 16 bits hold at most 32767 seconds: the row stays editable and the ad savable.
+    grid()->setRows(1);
+    frmSelectAdPath* picker = openToAdd(0);
+    click(picker, "sale.jpg");
+    picker->Text1->setText("99999");
+    picker->CmdAdd->click();
+    closed();
+    EXPECT_EQ(grid()->TextMatrix(1, AdGraphicsGrid::Duration), "32767");
+    picker = openToEdit(1);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Text1->text(), "32767");
 }
 
 TEST_F(Pickers, OnlyTheFirstBoxListsFlashMovies)
