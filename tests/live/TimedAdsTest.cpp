@@ -166,6 +166,34 @@ TEST_F(TimedAds, SecondAdOfABreakPlaysOnTheMainSourceAndTheCaptureComesBack)
     EXPECT_TRUE(live().tmrAds4Live->isActive());
 }
 
+// Hiding the overlays fades the picture-in-picture out with events let run,
+// so the next tick of the ad timer can come in the middle of an ad start.
+TEST_F(TimedAds, ATickInsideTheOverlayFadeStartsNoAdOfItsOwn)
+{
+    class TickingOverlays : public RecordingOverlays {
+    public:
+        using RecordingOverlays::RecordingOverlays;
+        void HideCONTROLS() override
+        {
+            RecordingOverlays::HideCONTROLS();
+            if (auto tick = std::exchange(tickOnce, {})) tick();
+        }
+        std::function<void()> tickOnce;
+    };
+    goLive("09:29:59.500", { { "0930", "A.mpg" }, { "0930", "B.mpg" } });
+    auto overlays = std::make_unique<TickingOverlays>(overlayCalls);
+    overlays->tickOnce = [this] { tickAt("09:30:00.800"); };
+    Links::install<OverlaysLink>(std::move(overlays));
+    tickAt("09:30:00.300");
+    EXPECT_EQ(takeCalls(),
+        QStringList({ "SetMediaLayer(11, \"C:\\Ads\\A.mpg\", 0, 0, -1, 255, 0)",
+            "SetLayerRect(11, 0, 0, 720, 576, 720, 576)" }));
+    EXPECT_EQ(live().lstAds4Live, QStringList({ "B.mpg" }));
+    EXPECT_FALSE(overlayCalls.contains("EnableLogos"));
+    EXPECT_EQ(Session.ClipOverLive, 1);
+    EXPECT_TRUE(live().tmrJustAsecBeforeIstartAds->isActive());
+}
+
 TEST_F(TimedAds, TickedPipBoxDoesNotStallTheBreak)
 {
     goLive("09:29:59.500", { { "0930", "A.mpg" } });
