@@ -302,6 +302,17 @@ TEST(LiveState, DeviceNamesAndLoggableAddresses)
     EXPECT_EQ(LiveInputs::deviceNames("One;Two"), QStringList({ "One" }));
     EXPECT_EQ(LiveInputs::deviceNames(""), QStringList());
     EXPECT_EQ(LiveInputs::deviceNames("Error: no device"), QStringList());
-    EXPECT_EQ(LiveInputs::loggable("rtsp://user:secret@10.0.0.5:554/live"), "rtsp://10.0.0.5:554/live");
-    EXPECT_EQ(LiveInputs::loggable("udp://239.0.0.1:1234"), "udp://239.0.0.1:1234");
+    // The user name and password never reach the log, whether or not the address is a valid URL.
+    const std::pair<const char*, const char*> addresses[] = {
+        { "rtsp://user:secret@10.0.0.5:554/live", "rtsp://10.0.0.5:554/live" },
+        { "udp://239.0.0.1:1234", "udp://239.0.0.1:1234" },
+        { "rtsp://user:p@ss@10.0.0.5/live", "rtsp://10.0.0.5/live" },
+        { "rtsp://user:se cret@10.0.0.5/live", "rtsp://10.0.0.5/live" },
+        { "rtsp://user:secret@[::1/live", "rtsp://[::1/live" },
+        { "user:secret@10.0.0.5:554", "10.0.0.5:554" },
+        { "https://www.youtube.com/@news/live", "https://www.youtube.com/@news/live" },
+        { "/streams/a@b", "/streams/a@b" },
+    };
+    for (const auto& [address, logged] : addresses)
+        EXPECT_EQ(LiveInputs::loggable(address), logged);
 }
