@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -86,7 +87,7 @@ TEST(LiveAdList, RecordsAreDueInTheirOneSecond)
     EXPECT_TRUE(LiveAdList::dueFiles(path, at("09:29:59.000"), at("09:30:00.000")).isEmpty());
     writeList(path,
         { { "0930", "First.mpg" }, { "1415", "Second.mpg" }, { "0930", "Third.mpg" },
-            { "09:30", "Colon.mpg" }, { "", "Blank.mpg" }, { "2460", "Never.mpg" },
+            { "09:30", "Colon.mpg" }, { "", "Blank.mpg" }, { "2460", "Never.mpg" }, { "0100", "One.mpg" },
             { "0000", "Midnight.mpg" } });
     struct Case {
         QDateTime after, upTo;
@@ -100,10 +101,20 @@ TEST(LiveAdList, RecordsAreDueInTheirOneSecond)
         { at("23:59:59.500"), at("00:00:00.500", 8), { "Midnight.mpg" } },
         { at("14:14:59.000"), at("14:15:00.000"), { "Second.mpg" } },
         { at("08:00:00.000"), at("08:00:00.000", 9),
-            { "First.mpg", "Second.mpg", "Third.mpg", "Midnight.mpg" } },
+            { "First.mpg", "Second.mpg", "Third.mpg", "One.mpg", "Midnight.mpg" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LiveAdList::dueFiles(path, c.after, c.upTo), c.due) << c.after.toString().toStdString();
+
+    // The end of summer time puts the clock back from 01:59:59 to 01:00:00:
+    // only what is due in the second that passed is due.
+    const QTimeZone london("Europe/London");
+    if (london.isValid()) {
+        const QDateTime beforeChange(QDate(2026, 10, 25), QTime(0, 59, 59, 500), Qt::UTC);
+        EXPECT_EQ(LiveAdList::dueFiles(
+                      path, beforeChange.toTimeZone(london), beforeChange.addSecs(1).toTimeZone(london)),
+            QStringList({ "One.mpg" }));
+    }
 
     // The last record may be stored with its used bytes only and still counts.
     QByteArray bytes = TempDrives::readFile(drives.drive('C') + "/Pellior3/LiveAdList.ref");
