@@ -244,8 +244,11 @@ TEST_F(TimedAds, AdsDueDuringABreakAreNotPlayedLater)
     EXPECT_EQ(live().LiveAdBreakActive(), 0);
 }
 
+// In the live edition the end of a clip over a stream input 1 is the clip's,
+// not a lost stream.
 TEST_F(TimedAds, StreamInputOneArmsNoAdsAndAClipEndOpensTheStreamAgain)
 {
+    App.EditionLive = 1;
     Settings.live.UseIPLive = 1;
     Settings.live.IPAddress1 = "udp://239.0.0.1:1234";
     goLive("09:29:59.500", { { "0930", "A.mpg" } });
@@ -255,9 +258,11 @@ TEST_F(TimedAds, StreamInputOneArmsNoAdsAndAClipEndOpensTheStreamAgain)
     panel->cmdLoadVideoDuringLive_Click();
     panel->cmdPlayVideoDuringLive_Click();
     takeCalls();
-    panel->cmdStopVideoDuringLive_Click();
+    mediaEnds();
     EXPECT_EQ(takeCalls(), QStringList({ "Open(\"udp://239.0.0.1:1234\", 0, 0, 0)" }) + StopAfter);
     EXPECT_TRUE(live().tmrReadIPStream->isActive());
+    EXPECT_EQ(Session.ClipOverLive, 0);
+    EXPECT_EQ(Live.StreamLost, 0);
 }
 
 TEST_F(TimedAds, ClipStartHidesTheOverlaysOnlyForASpotAd)
