@@ -59,13 +59,8 @@ QUrl address(const QString& base, const QString& path, const Fields& fields)
 {
     const QString trimmed = base.trimmed();
     if (trimmed.isEmpty()) return {};
-    QByteArray query;
-    for (const auto& [name, value] : fields) {
-        if (!query.isEmpty()) query += '&';
-        query += encoded(name) + '=' + encoded(value);
-    }
     QUrl url(trimmed + path, QUrl::StrictMode);
-    if (!fields.isEmpty()) url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    if (!fields.isEmpty()) url.setQuery(QString::fromLatin1(formBody(fields)), QUrl::StrictMode);
     return url;
 }
 
