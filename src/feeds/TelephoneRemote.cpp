@@ -76,16 +76,13 @@ void TelephoneRemote::TapiStart()
     try {
         if (!m_line) {
             m_line = TelephoneLines::make(Settings.feeds.TelephoneModemPort);
-            connect(m_line.get(), &TelephoneLine::callState, this, [this](int state) {
-                ErrorTrap::show(
-                    QStringLiteral("Unknown error TAPI"), [this, state] { lineCallState(state); });
-            });
-            connect(m_line.get(), &TelephoneLine::lineClosed, this,
-                [this] { ErrorTrap::show(QStringLiteral("Unknown error TAPI"), [this] { lineClosed(); }); });
-            connect(m_line.get(), &TelephoneLine::digit, this, [this](int character) {
-                ErrorTrap::show(
-                    QStringLiteral("Unknown error TAPI"), [this, character] { lineDigit(character); });
-            });
+            const QString trap = QStringLiteral("Unknown error TAPI");
+            ErrorTrap::connect(m_line.get(), &TelephoneLine::callState, this, trap,
+                [this](int state) { lineCallState(state); });
+            ErrorTrap::connect(
+                m_line.get(), &TelephoneLine::lineClosed, this, trap, [this] { lineClosed(); });
+            ErrorTrap::connect(m_line.get(), &TelephoneLine::digit, this, trap,
+                [this](int character) { lineDigit(character); });
         }
         LineOpen = m_line->open();
     } catch (const RuntimeError& e) {
