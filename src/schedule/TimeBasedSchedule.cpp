@@ -13,9 +13,9 @@
 #include "platform/Log.h"
 #include "platform/SafeFileName.h"
 #include "platform/TextFile.h"
+#include "platform/VbValue.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <cmath>
 #include <utility>
 
@@ -71,8 +71,7 @@ QString parkedList() { return App.DataFolder + QStringLiteral("\\temp\\tempplayl
 QString wizardPlaylist() { return SchedulePaths::adLists() + QStringLiteral("\\WIZADFILE.TMP"); }
 QString slotLog(const QDate& date)
 {
-    return DataFiles::playLogs(App.DataFolder) + '\\'
-        + QLocale::c().toString(date, QStringLiteral("ddMMMyyyy")) + QStringLiteral(".tyl");
+    return DataFiles::playLogs(App.DataFolder) + '\\' + Vb::logDateName(date) + QStringLiteral(".tyl");
 }
 QString bareEntry(const QString& entry) { return withoutMarks(entry, true); }
 QString displayName(const QString& entry)
