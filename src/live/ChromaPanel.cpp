@@ -35,15 +35,6 @@ QString extension(const QString& path) { return path.right(3).toUpper(); }
 bool isPicture(const QString& path) { return extension(path) == u"JPG" || extension(path) == u"BMP"; }
 bool isVideo(const QString& path) { return extension(path) == u"AVI" || extension(path) == u"MPG"; }
 
-bool existingFile(const QString& path)
-{
-    try {
-        return !path.isEmpty() && WinPath::fileExists(path);
-    } catch (const RuntimeError&) {
-        return false; // a drive that is not mapped
-    }
-}
-
 QImage loadPicture(const QString& path) { return QImage(WinPath::toLocal(path)); }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
@@ -187,9 +178,9 @@ void ChromaPanel::SetChromaNow(const QString& filenameX)
     Live.ChromaOnVideoPending = 0;
     if ((Settings.playout.ChromaOnVideo == 0 && Session.LiveSessionActive == 0) || Session.ClipOverLive == 1)
         return;
-    if (existingFile(filenameX) && isPicture(filenameX)) showPreview(loadPicture(filenameX));
+    if (FolderFiles::exists(filenameX) && isPicture(filenameX)) showPreview(loadPicture(filenameX));
     const QString montage = Settings.live.MontageBG;
-    if (existingFile(montage) && isPicture(montage)) imgUsedInPellior = loadPicture(montage);
+    if (FolderFiles::exists(montage) && isPicture(montage)) imgUsedInPellior = loadPicture(montage);
     // With no output window open there is no player to key.
     LiveOutput* live = LiveOutput::current();
     if (live && (App.EditionNews == 1 || App.EditionNewsPro == 1)) {

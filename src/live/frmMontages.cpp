@@ -11,7 +11,6 @@
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
-#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "ui/ControlColor.h"
@@ -50,15 +49,6 @@ bool isPicture(const QString& name)
 {
     const QString kind = name.right(3).toUpper();
     return kind == u"JPG" || kind == u"BMP";
-}
-
-bool existingFile(const QString& path)
-{
-    try {
-        return !path.isEmpty() && WinPath::fileExists(path);
-    } catch (const RuntimeError&) {
-        return false; // a drive that is not mapped
-    }
 }
 
 QImage loadPicture(const QString& path) { return QImage(WinPath::toLocal(path)); }
@@ -273,7 +263,7 @@ void frmMontages::Form_Load()
         if (Live.InputOnAir[i]) chkShowInput[i]->setChecked(true);
     for (size_t i = 0; i < ImageChroma.size(); ++i) {
         const QString path = Settings.live.ChromaImage[i];
-        if (existingFile(path) && isPicture(path)) ImageChroma[i] = loadPicture(path);
+        if (FolderFiles::exists(path) && isPicture(path)) ImageChroma[i] = loadPicture(path);
     }
     const QString names[4] { Settings.live.FriendlyName1, Settings.live.FriendlyName2,
         Settings.live.FriendlyName3, Settings.live.FriendlyName4 };

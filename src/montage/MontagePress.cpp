@@ -4,6 +4,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "engine/OverlayLayerTable.h"
+#include "live/FolderFiles.h"
 #include "live/LiveOutput.h"
 #include "live/StyleButton.h"
 #include "live/frmMontages.h"
@@ -11,7 +12,6 @@
 #include "montage/MontagePresets.h"
 #include "montage/frmCustomLayout.h"
 #include "platform/Cadmer.h"
-#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
@@ -33,15 +33,6 @@ QString friendlyName(int input)
     const QString* names[4] { &Settings.live.FriendlyName1, &Settings.live.FriendlyName2,
         &Settings.live.FriendlyName3, &Settings.live.FriendlyName4 };
     return *names[input - 1];
-}
-
-bool existingFile(const QString& path)
-{
-    try {
-        return !path.isEmpty() && WinPath::fileExists(path);
-    } catch (const RuntimeError&) {
-        return false; // a drive that is not mapped
-    }
 }
 
 // One press on the output player.
@@ -196,7 +187,7 @@ void fillChromaEditor(frmMontages& panel, int input)
     const QString background = Settings.live.ChromaImage[i];
     panel.lblBackImage->setText(background);
     panel.lblBackImage->setToolTip(background);
-    if (!existingFile(background)) return;
+    if (!FolderFiles::exists(background)) return;
     panel.Image1->setPixmap(QPixmap::fromImage(QImage(WinPath::toLocal(background))));
     const QString name = background.mid(background.lastIndexOf(u'\\') + 1);
     for (int row = 0; row < panel.File1->count(); ++row)
