@@ -14,14 +14,7 @@ namespace {
 constexpr int ListLimit = 500;
 }
 
-void frmCommunicate::registerAtStartUp()
-{
-    Forms::registerWindow(QString::fromLatin1(WindowName), [] {
-        auto* window = new frmCommunicate;
-        window->Form_Load();
-        return window;
-    });
-}
+void frmCommunicate::registerAtStartUp() { Forms::registerForm<frmCommunicate>(WindowName); }
 
 void frmCommunicate::Form_Load()
 {

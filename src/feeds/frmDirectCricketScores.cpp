@@ -63,11 +63,7 @@ QPushButton* button(const char* name, const char* caption)
 
 void frmDirectCricketScores::registerAtStartUp()
 {
-    Forms::registerWindow(QString::fromLatin1(WindowName), [] {
-        auto* window = new frmDirectCricketScores;
-        window->Form_Load();
-        return window;
-    });
+    Forms::registerForm<frmDirectCricketScores>(WindowName);
     ReplyRoutes::setYesNo(QStringLiteral("13"), [](qint32& answer) {
         if (answer != 6) return;
         if (frmDirectCricketScores* panel = openPanel()) panel->close();

@@ -15,14 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-void frmSupportTicket::registerAtStartUp()
-{
-    Forms::registerWindow(QString::fromLatin1(WindowName), [] {
-        auto* window = new frmSupportTicket;
-        window->Form_Load();
-        return window;
-    });
-}
+void frmSupportTicket::registerAtStartUp() { Forms::registerForm<frmSupportTicket>(WindowName); }
 
 QUrl frmSupportTicket::ticketAddress()
 {

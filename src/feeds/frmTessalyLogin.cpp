@@ -35,14 +35,7 @@ Cadmer& outputPlayer()
 
 }
 
-void frmTessalyLogin::registerAtStartUp()
-{
-    Forms::registerWindow(QString::fromLatin1(WindowName), [] {
-        auto* window = new frmTessalyLogin;
-        window->Form_Load();
-        return window;
-    });
-}
+void frmTessalyLogin::registerAtStartUp() { Forms::registerForm<frmTessalyLogin>(WindowName); }
 
 QString frmTessalyLogin::profilePath() { return App.DataFolder + QStringLiteral("\\profile.prx"); }
 

@@ -24,14 +24,7 @@ bool movieEdition() { return App.EditionMovie == 1 || App.EditionMoviePlus == 1;
 
 }
 
-void frmVantreoLogin::registerAtStartUp()
-{
-    Forms::registerWindow(QString::fromLatin1(WindowName), [] {
-        auto* window = new frmVantreoLogin;
-        window->Form_Load();
-        return window;
-    });
-}
+void frmVantreoLogin::registerAtStartUp() { Forms::registerForm<frmVantreoLogin>(WindowName); }
 
 void frmVantreoLogin::Form_Load()
 {

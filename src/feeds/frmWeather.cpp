@@ -37,14 +37,7 @@ void handle(QObject* window, Sender* sender, Signal signal, Handler handler)
 
 }
 
-void frmWeather::registerAtStartUp()
-{
-    Forms::registerWindow(QString::fromLatin1(WindowName), [] {
-        auto* window = new frmWeather;
-        window->Form_Load();
-        return window;
-    });
-}
+void frmWeather::registerAtStartUp() { Forms::registerForm<frmWeather>(WindowName); }
 
 void frmWeather::build()
 {
