@@ -16,14 +16,13 @@ void attach(frmMovieData& window)
     button->setObjectName(QStringLiteral("cmdCompressVideo"));
     if (auto* grid = qobject_cast<QGridLayout*>(window.picOnlineChanges->layout()))
         grid->addWidget(button, 3, 1);
-    QObject::connect(button, &QPushButton::clicked, button, [button] {
-        ErrorTrap::show(QStringLiteral("Error when Compressing the Video"), [button] {
+    ErrorTrap::connect(
+        button, &QPushButton::clicked, button, QStringLiteral("Error when Compressing the Video"), [button] {
             ScheduleOnAir* schedule = ScheduleOnAir::installed();
             if (!schedule) return;
             schedule->squeeze().cmdCompressVideo_Click();
             button->setText(schedule->squeeze().CompressCaption);
         });
-    });
 }
 
 }
