@@ -31,14 +31,11 @@ namespace {
 
 constexpr double LongestEntry = 32767;
 
+// None for a folder that does not exist or a drive that is not mapped.
 QStringList entriesOf(const QString& folder, QDir::Filters filters)
 {
-    try {
-        return QDir(WinPath::toLocal(folder))
-            .entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    } catch (const RuntimeError&) {
-        return {};
-    }
+    return QDir(WinPath::toLocal(folder))
+        .entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 // A pointer that shows the wizard is busy listing.
