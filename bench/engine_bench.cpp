@@ -4,20 +4,20 @@
 // lengths. PELLIOR_BENCH_TRACE=1 prints the frames shown at each change and
 // runs the event-loop watchdog, whose log names the steps that held the UI thread.
 #include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "engine/EventLoopWatchdog.h"
 #include "engine/Links.h"
+#include "engine/OperatorLink.h"
 #include "engine/OutputRegistration.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/QueueFile.h"
-#include "engine/OperatorLink.h"
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MpvPlayer.h"
-#include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
@@ -136,7 +136,8 @@ private:
 void makeMarkedClip(const QString& path, const char* colour)
 {
     makeClip(path,
-        { QString("testsrc2=size=1920x1080:rate=25,drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour), 2 });
+        { QString("testsrc2=size=1920x1080:rate=25,drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour),
+            2 });
 }
 
 void serve()
@@ -253,7 +254,6 @@ BENCHMARK(BM_EntryChangeGap)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-
 double processCpuSeconds()
 {
     timespec now {};
@@ -316,7 +316,8 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         serveFor(5000);
-        state.counters["cpu_percent_of_a_core"] = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+        state.counters["cpu_percent_of_a_core"]
+            = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
         state.counters["frames_composed"] = double(player->composedFrames() - composed);
     }
     watchdog.stop();
