@@ -15,6 +15,7 @@ void registerAdsAtStartUp()
 {
     ScrollAdFiles::install(std::make_unique<AdFilesForBand>());
     Forms::registerForm<frmMakeAds>(frmMakeAds::WindowName);
+    frmMakeAds::registerReplies();
     Forms::registerForm<frmScriptsForEdit>("frmScriptsForEdit");
     Forms::registerForm<frmMakeScript>("frmMakeScript");
     frmScriptsForEdit::registerReplies();

@@ -70,8 +70,10 @@ std::optional<FlashTextTemplate> read(const QString& path)
     if (!WinPath::fileExists(path)) return std::nullopt;
     QFile file(FileLocation::forRead(path));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray all = file.readAll();
-    if (recordCount(all.size()) == 0) return std::nullopt;
+    if (recordCount(file.size()) == 0) return std::nullopt;
+    // The on-air playout reads it for every Flash graphic: no more than the
+    // language and the lines, however long a damaged file is.
+    const QByteArray all = file.read(qint64(FlashTextTemplate::LineCount + 1) * SlotLength);
 
     // Only the first field of each slot is read.
     const RecordField& lineText = fields().LineText;

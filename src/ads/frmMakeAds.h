@@ -38,6 +38,8 @@ public:
     ~frmMakeAds() override;
 
     void Form_Load();
+    // The file browser's reply "1"; the start-up installs it once.
+    static void registerReplies();
 
     // Copy of the text file name taken at load.
     QString FileNameToSaveAs;
@@ -261,6 +263,7 @@ private:
     void showBand(bool shown);
     void moveBandText(int pixels);
     void saveAdFiles();
+    void closeGraphicPicker();
     void editCurrentRow();
     void removeCurrentRow();
     void swapRows(int from, int to);
@@ -268,6 +271,9 @@ private:
     void setEndPointColours(bool unset);
 
     std::vector<SliderRow> m_sliders;
+    // The preview's graphic chain is walking the rows; the next one is due.
+    bool m_graphicChainRunning = false;
+    bool m_graphicChainNext = false;
     QString m_watchedUtfColour;
     QString m_watchedBackColour;
 };

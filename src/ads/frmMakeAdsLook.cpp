@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "frmMakeAds.h"
 #include "frmMakeAdsControls.h"
+#include "frmSelectAdPath.h"
 #include "platform/AnimatedGif.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
@@ -39,7 +40,11 @@ constexpr int FileColumnDesignWidth = 80;
 
 QColor colourOf(qint32 bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
-qint32 colourNumber(const QLabel* label) { return qint32(Vb::Val(label->text())); }
+// A damaged ad file may hold any number as its colour.
+qint32 colourNumber(const QLabel* label)
+{
+    return qint32(std::clamp(Vb::Val(label->text()), -2147483648.0, 2147483647.0));
+}
 
 void setTop(QWidget* w, int top) { w->move(w->x(), top); }
 void setLeft(QWidget* w, int left) { w->move(left, w->y()); }
@@ -314,8 +319,19 @@ void frmMakeAds::SetGridHeadings()
     MSFlexGrid1->setPalette(p);
 }
 
+// Each request gets a picker of its own: one still open for an earlier
+// request is left as its Exit leaves it, so its list and mode cannot serve
+// another box (a Flash movie in the middle box).
+void frmMakeAds::closeGraphicPicker()
+{
+    const QString name = QStringLiteral("frmSelectAdPath");
+    if (auto* picker = Forms::find<frmSelectAdPath>(name)) picker->cmdCancel_Click();
+    Forms::unload(name); // now, not later: the next request loads its own
+}
+
 void frmMakeAds::P1_Click(int index)
 {
+    closeGraphicPicker();
     if (index == 1 && !Check1[0]->isChecked()) {
         SharedHelpers::ShowMessage(QStringLiteral("Please select for the First/Leftmost box first"));
         return;
@@ -374,6 +390,13 @@ void frmMakeAds::Command11_Click()
         QStringLiteral("Select Banner File"), QStringLiteral("*.png;*.tga"), QStringLiteral("1"));
 }
 
+void frmMakeAds::registerReplies()
+{
+    ReplyRoutes::setBrowse(QStringLiteral("1"), [](QString& path) {
+        if (auto* builder = Forms::find<frmMakeAds>(QLatin1String(WindowName))) builder->CD1(path);
+    });
+}
+
 void frmMakeAds::CD1(const QString& path)
 {
     MSFlexGrid1->setRows(1);
@@ -420,6 +443,7 @@ void frmMakeAds::editCurrentRow()
     const QString file = MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::File);
     const QString kind = file.right(3).toUpper();
     if (kind == u"PNG" || kind == u"TGA") return;
+    closeGraphicPicker();
     AdRequests& request = AdRequests::get();
     request.PickerEditFile = file;
     request.PickerEditEffect = Vb::Val(MSFlexGrid1->TextMatrix(row, AdGraphicsGrid::Effect));

@@ -122,16 +122,40 @@ void frmMakeAds::ShowCurrentGraphic()
 
 void frmMakeAds::Timer1_Timer()
 {
-    try {
-        const int next = MSFlexGrid1->Row() + 1;
-        if (next >= MSFlexGrid1->Rows()) raiseError(Err::InvalidProperty);
-        MSFlexGrid1->setRow(next);
-        ShowCurrentGraphic();
-    } catch (const RuntimeError&) {
-        StartTextRoll();
-        Timer1->stop();
-        CrwBox2003->show();
+    // Each row's step asks for the next row; the outermost step walks them in
+    // a loop, so a damaged ad of thousands of rows cannot exhaust the stack.
+    if (m_graphicChainRunning) {
+        m_graphicChainNext = true;
+        return;
     }
+    struct Walking {
+        QPointer<frmMakeAds> window;
+        explicit Walking(frmMakeAds* w)
+            : window(w)
+        {
+            w->m_graphicChainRunning = true;
+        }
+        ~Walking()
+        {
+            if (window) window->m_graphicChainRunning = false;
+        }
+    } walking(this);
+    do {
+        m_graphicChainNext = false;
+        try {
+            const int next = MSFlexGrid1->Row() + 1;
+            if (next >= MSFlexGrid1->Rows()) raiseError(Err::InvalidProperty);
+            MSFlexGrid1->setRow(next);
+            ShowCurrentGraphic();
+        } catch (const RuntimeError&) {
+            if (!walking.window) return;
+            StartTextRoll();
+            Timer1->stop();
+            CrwBox2003->show();
+            return;
+        }
+        if (!walking.window) return; // closed while a graphic started
+    } while (m_graphicChainNext);
 }
 
 void frmMakeAds::StartTextRoll()

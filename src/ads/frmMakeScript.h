@@ -131,4 +131,7 @@ private:
     void showAdvertiserPanel(bool show);
     void showTimePanel(bool show);
     void move(int step);
+    // The ad file the Delete question or the Replicate name box was asked
+    // about: the answer acts on it, whatever is clicked meanwhile.
+    QString m_libraryAsked;
 };

@@ -36,6 +36,7 @@
 #include <QSlider>
 #include <QTextCursor>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -195,7 +196,8 @@ void frmMakeScript::GetVarsFromTad()
     setTop(ads->picPng, graphicTop);
     ads->lblEndPoint->setText(Vb::Str(layout.EndPointOrEffect).trimmed());
 
-    const qint32 back = qint32(layout.BackColour);
+    // A damaged file's colour beyond 32 bits stops the open with error 6.
+    const qint32 back = Vb::toLong(layout.BackColour);
     ControlColor::setBackColor(ads->RTXContainer, back);
     ads->RichTextBox1->setBackColor(back);
     ads->RichTextBox2->setBackColor(back);
@@ -309,7 +311,8 @@ bool frmMakeScript::GoaheadNF(const QString& textFileName, const QString& name)
 
 void frmMakeScript::Command9_Click()
 {
-    if (File1->fileName().isEmpty())
+    m_libraryAsked = File1->fileName();
+    if (m_libraryAsked.isEmpty())
         SharedHelpers::ShowMessage(QStringLiteral("Please select an Ad file to Replicate..."));
     else
         SharedHelpers::ShowInputBox(QStringLiteral("Replicate Ad"),
@@ -318,7 +321,7 @@ void frmMakeScript::Command9_Click()
 
 void frmMakeScript::GoaheadDA(const QString& name)
 {
-    const QString selected = Label15->text();
+    const QString selected = m_libraryAsked;
     if (name.isEmpty() || name == selected || selected.isEmpty()) return;
     if (!SafeFileName::isBare(name)) {
         SharedHelpers::ShowMessage(
@@ -337,6 +340,9 @@ void frmMakeScript::GoaheadDA(const QString& name)
     const QString target = WinPath::toLocal(adsFolder()) + u'/' + name;
     QFile::copy(WinPath::toLocal(source), target + extension);
     if (isAdFile(selected)) {
+        // A deleted ad leaves its single line behind: the copy's own replaces it.
+        const QString stale = inAds(name + QStringLiteral(".mt.UTF"));
+        if (!stale.isEmpty()) QFile::remove(WinPath::toLocal(stale));
         for (const QString& companion : { QStringLiteral(".mt"), QStringLiteral(".mt.UTF") }) {
             const QString text = inAds(base + companion);
             if (!text.isEmpty()) QFile::copy(WinPath::toLocal(text), target + companion);
@@ -348,6 +354,7 @@ void frmMakeScript::GoaheadDA(const QString& name)
 void frmMakeScript::Command3_Click()
 {
     const QString selected = File1->fileName();
+    m_libraryAsked = selected;
     if (selected.isEmpty())
         SharedHelpers::ShowMessage(QStringLiteral("Please select an Ad file..."));
     else
@@ -357,7 +364,7 @@ void frmMakeScript::Command3_Click()
 
 void frmMakeScript::GA4()
 {
-    const QString selected = Label15->text();
+    const QString selected = std::exchange(m_libraryAsked, {});
     if (selected.isEmpty()) return;
     // The selected file itself goes (a movie too); an ad takes its rich text
     // with it, and its single-line text stays.

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,10 +218,13 @@ void frmPainter::connectHandlers()
     });
     ErrorTrap::connect(Command2, &QPushButton::clicked, this, sizeError, [this] { Command2_Click(); });
 
-    ErrorTrap::connect(File1, &QListWidget::currentRowChanged, this,
-        QStringLiteral("Error when opening the picture OPN"), [this](int row) {
-            if (row >= 0) File1_Click();
-        });
+    // A click opens the file, also the one already chosen; the keys open
+    // each file they move to.
+    const QString openError = QStringLiteral("Error when opening the picture OPN");
+    ErrorTrap::connect(File1, &QListWidget::currentRowChanged, this, openError, [this](int row) {
+        if (row >= 0 && QGuiApplication::mouseButtons() == Qt::NoButton) File1_Click();
+    });
+    ErrorTrap::connect(File1, &QListWidget::itemClicked, this, openError, [this] { File1_Click(); });
     ErrorTrap::connect(cmdSave, &QPushButton::clicked, this,
         QStringLiteral("Error when saving the picture SAV"), [this] { cmdSave_Click(); });
     ErrorTrap::connect(
@@ -306,8 +310,9 @@ void frmPainter::centrePicture() { Picture1->move((width() - Picture1->width()) 
 
 void frmPainter::setRanges(int width, int height)
 {
+    // The project keeps positions in 16 bits, whatever size a picture opened has.
     for (int i = 0; i < Layers; ++i) {
-        XAxis[size_t(i)]->setRange(0, width);
-        YAxis[size_t(i)]->setRange(0, height);
+        XAxis[size_t(i)]->setRange(0, std::min(width, 32767));
+        YAxis[size_t(i)]->setRange(0, std::min(height, 32767));
     }
 }

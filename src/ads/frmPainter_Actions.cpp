@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,6 +156,14 @@ void frmPainter::Command2_Click()
         SharedHelpers::ShowMessage(QStringLiteral("Please Enter a Width and Height from 1 to 32767 Pixels"));
         return;
     }
+    // No bigger than a picture the painter can open: a huge one would hold
+    // the window for a minute while its memory is filled.
+    const int limit = QImageReader::allocationLimit();
+    if (limit > 0 && width * height * 4 / (1024.0 * 1024.0) > limit) {
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Please Enter a Smaller Size: the Picture would be too big"));
+        return;
+    }
     Picture1->resizePicture(QSize(int(width), int(height)));
     centrePicture();
     setRanges(int(width), int(height));
@@ -286,8 +295,15 @@ void frmPainter::SaveItAll()
     }
     ErrorTrap::show(QStringLiteral("Error when saving the picture SIA"), [&] {
         writeBitmap(Picture1->picture(), PainterRecord::pathOf(name, QStringLiteral(".bmp")));
-        // A picture opened without its project is saved as it is, without one.
-        if (!editorShown()) return;
+        // A picture opened without its project is saved as it is, without
+        // one; a project left under that name would paint over it when it is
+        // opened again.
+        if (!editorShown()) {
+            const QString project = PainterRecord::pathOf(name, QStringLiteral(".raw"));
+            if (WinPath::fileExists(project) && !QFile::remove(FileLocation::forRead(project)))
+                raiseError(Err::PathFileAccess);
+            return;
+        }
         PainterRecord::Project project;
         project.Colour1 = ControlColor::backColor(Picture2);
         project.Colour2 = ControlColor::backColor(Picture3);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -217,15 +218,17 @@ void frmScriptsForEdit::Command8_Click()
         SharedHelpers::ShowMessage(QStringLiteral("Please select a Group file below..."));
         return;
     }
+    m_deleteAsked = Label4->text();
     SharedHelpers::ShowYesNo(QStringLiteral("Delete"),
-        QStringLiteral("Delete ") + Label4->text() + QStringLiteral(" ?"), QStringLiteral("2"));
+        QStringLiteral("Delete ") + m_deleteAsked + QStringLiteral(" ?"), QStringLiteral("2"));
 }
 
 void frmScriptsForEdit::GA2(qint32 answer)
 {
     if (answer != 6) return;
-    const QString path = scriptsFolder() + u'\\' + Label4->text();
-    if (!Label4->text().isEmpty() && WinPath::fileExists(path)) QFile::remove(WinPath::toLocal(path));
+    const QString group = std::exchange(m_deleteAsked, {});
+    const QString path = scriptsFolder() + u'\\' + group;
+    if (!group.isEmpty() && WinPath::fileExists(path)) QFile::remove(WinPath::toLocal(path));
     File1->refresh();
 }
 

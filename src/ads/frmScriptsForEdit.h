@@ -50,4 +50,6 @@ private:
     // builder's unsaved edits.
     void whenBuilderFree(std::function<void()> step);
     std::function<void()> m_waiting;
+    // The group the Delete question names: Yes removes it, whatever is clicked meanwhile.
+    QString m_deleteAsked;
 };

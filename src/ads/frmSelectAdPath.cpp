@@ -126,7 +126,8 @@ frmSelectAdPath::frmSelectAdPath()
     // Commands the preview movie sends are not for this window.
 }
 
-frmMakeAds* frmSelectAdPath::builder() const { return Forms::load<frmMakeAds>(frmMakeAds::WindowName); }
+// The builder that asked; nullptr once it was closed, and no new one is loaded.
+frmMakeAds* frmSelectAdPath::builder() const { return Forms::find<frmMakeAds>(frmMakeAds::WindowName); }
 
 QString frmSelectAdPath::imagePath(const QString& file) const
 {
@@ -205,8 +206,11 @@ void frmSelectAdPath::Command5_Click()
 
 QString frmSelectAdPath::seconds() const
 {
-    // Empty, no number or below 1: two seconds.
-    return Vb::Val(Text1->text()) < 1 ? QStringLiteral("2") : Text1->text();
+    // Empty, no number or below 1: two seconds. The ad file keeps seconds in
+    // 16 bits; more would leave an ad that can be neither saved nor edited.
+    const double typed = Vb::Val(Text1->text());
+    if (typed < 1) return QStringLiteral("2");
+    return Vb::roundHalfEven(typed) > 32767 ? QStringLiteral("32767") : Text1->text();
 }
 
 void frmSelectAdPath::cmdAdd_Click()
@@ -220,6 +224,10 @@ void frmSelectAdPath::cmdAdd_Click()
     const QString file = File1->fileName();
     const int box = request.PickerBoxIndex;
     frmMakeAds* ads = builder();
+    if (!ads) {
+        close();
+        return;
+    }
     AdGraphicsGrid* grid = ads->MSFlexGrid1;
     grid->AddItem(
         QStringList { QString::number(grid->Rows()), QString::number(box), file, effect, Text1->text() }.join(
@@ -250,6 +258,11 @@ void frmSelectAdPath::cmdOK_Click()
     const QString kind = kindOf(file);
     const QString secs = kind == u"SWF" || kind == u"GIF" ? QStringLiteral("0") : Text1->text();
     frmMakeAds* ads = builder();
+    if (!ads) {
+        request.PickerEditMode = 0;
+        close();
+        return;
+    }
     AdGraphicsGrid* grid = ads->MSFlexGrid1;
     const int row = grid->Row() > 0 ? grid->Row() : request.PickerBoxIndex + 1;
     grid->setTextMatrix(row, AdGraphicsGrid::File, file);
@@ -271,7 +284,7 @@ void frmSelectAdPath::cmdCancel_Click()
     AdRequests& request = AdRequests::get();
     if (request.PickerEditMode == 0) {
         const int box = request.PickerBoxIndex;
-        if (box >= 0 && box < 3) builder()->Check1[box]->setChecked(false);
+        if (frmMakeAds* ads = builder(); ads && box >= 0 && box < 3) ads->Check1[box]->setChecked(false);
     } else {
         request.PickerEditMode = 0;
     }

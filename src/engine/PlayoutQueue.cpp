@@ -479,11 +479,13 @@ bool PlayoutQueue::popLeading(int records)
 void PlayoutQueue::Cadmer1_MediaEnded()
 {
     const EventLoopWatchdog::Step step("Cadmer1_MediaEnded");
-    if (Settings.live.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive) {
+    // The end of a clip over a stream input 1 is the clip's (the stream is opened again after it).
+    const bool clipOverLive = Links::call(&OperatorLink::ClipOverLive) == 1;
+    if (Settings.live.UseIPLive == 1 && App.EditionLive == 1 && !AdsInLive && !clipOverLive) {
         Links::call(&LiveLink::markStreamLost);
         return;
     }
-    if ((Links::call(&OperatorLink::ClipOverLive) == 1)) {
+    if (clipOverLive) {
         Links::call(&OperatorLink::stopVideoDuringLive);
         return;
     }

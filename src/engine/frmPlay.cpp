@@ -59,6 +59,8 @@ namespace {
 
 // The key colour of the animated logos' frames, RGB(16, 0, 16).
 constexpr int KeyColour = 0x100010;
+// Timed ads and clips over live, and the picture-in-picture clip.
+constexpr int ClipLayer = 11;
 
 int refHz()
 {
@@ -207,8 +209,13 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
         [this](const QString& command, const QString& args) { m_comingUp->ShockwaveFlash1_FSCommand(command, args); });
     // While the coming-up list is on air the player holds its preview, whose
     // end is no entry's: the queue goes on at the list's own end.
+    // A clip in the picture-in-picture box that ends is neither a timed ad nor a clip
+    // over live: it keeps its last frame until the live panel's Stop, and the entry plays on.
     ErrorTrap::connect(m_player.get(), &Cadmer::MediaEnded, this, QStringLiteral("Error when Playing the Next Entry MEND"),
         [this] {
+            if (m_player->endedLayer() == ClipLayer && !m_queue->AdsInLive
+                && Links::call(&OperatorLink::ClipOverLive) != 1)
+                return;
             if (!m_comingUp->tmrFullCU->isActive()) m_queue->Cadmer1_MediaEnded();
         });
     // One handler for several overlay families: the layer decides whose event it is.

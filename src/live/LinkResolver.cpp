@@ -16,9 +16,11 @@ LinkResolver::LinkResolver(QObject* parent)
 {
 }
 
+// A run cut short gives no link and leaves yl.txt as it is.
 LinkResolver::~LinkResolver()
 {
     if (running()) {
+        m_process->disconnect(this);
         m_process->kill();
         m_process->waitForFinished(1000);
     }

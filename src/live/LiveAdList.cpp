@@ -22,11 +22,13 @@ int dueSecond(const QString& time)
 }
 
 // The whole seconds after `after` up to and including the one of `upTo`, as
-// seconds of the day (worked out once: local time conversions are slow).
+// seconds of the day on the clock: as many as really passed, counted back
+// from `upTo`, so that a clock put back an hour (the end of summer time)
+// makes no day's worth of ads due (worked out once: local time conversions
+// are slow).
 struct Window {
     Window(const QDateTime& after, const QDateTime& upTo)
         : span(upTo.toSecsSinceEpoch() - after.toSecsSinceEpoch())
-        , from(after.time().msecsSinceStartOfDay() / 1000)
         , to(upTo.time().msecsSinceStartOfDay() / 1000)
     {
     }
@@ -34,10 +36,10 @@ struct Window {
     {
         if (span <= 0) return false;
         if (span >= SecondsADay) return true;
-        return from < to ? second > from && second <= to : second > from || second <= to;
+        return (to - second + SecondsADay) % SecondsADay < span;
     }
     qint64 span;
-    int from, to;
+    int to;
 };
 
 }

@@ -6,6 +6,7 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
+#include "engine/NowNextBar.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
@@ -137,6 +138,7 @@ void LiveOutput::StartTV()
 {
     Session.LiveSessionActive = 1;
     Links::call(&OverlaysLink::EnableLogos);
+    m_window.nowNextBar().tmrBARSSHOW->stop(); // no now/next bars during live
     if (Settings.scroll.ShowCrawlers == 1) {
         m_window.queue().SCROLLS_ALREADY_INITED = true;
         Links::call(&ScrollBandLink::startScrollBand);

@@ -93,4 +93,6 @@ private:
     frmPlay& m_window;
     QDateTime m_adsCheckedUpTo;
     bool m_breakReplacedMain = false;
+    // An ad start is hiding the overlays.
+    bool m_startingAd = false;
 };

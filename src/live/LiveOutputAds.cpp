@@ -1,6 +1,5 @@
 // Timed spot ads and clips over live on the clip layer.
 #include "LiveAdList.h"
-#include "schedule/SchedulePaths.h"
 #include "LiveOutput.h"
 #include "LivePanel.h"
 #include "LiveState.h"
@@ -15,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/VbValue.h"
 #include "playlist/SessionState.h"
+#include "schedule/SchedulePaths.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -56,13 +56,16 @@ void LiveOutput::tmrAds4Live_Timer()
 
 // A file the player refuses is reported and dropped from the queue, so that
 // the ads after it still play; when none can go on air the overlays come back.
+// Hiding the overlays lets events run: a tick that comes then only queues.
 void LiveOutput::PlayLiveAd()
 {
-    if (lstAds4Live.isEmpty()) return;
+    if (lstAds4Live.isEmpty() || m_startingAd) return;
     const QPointer<LiveOutput> alive(this);
+    m_startingAd = true;
     Links::call(&OverlaysLink::HideChannelLogozForAds);
     Links::call(&OverlaysLink::HideCONTROLS);
     if (!alive) return;
+    m_startingAd = false;
     const int w = Vb::toLong(App.VideoFrameWidth), h = Vb::toLong(App.VideoFrameHeight);
     while (!lstAds4Live.isEmpty()) {
         bool onAir = false;

@@ -1,7 +1,6 @@
 #include "LiveState.h"
 
 #include <QStringList>
-#include <QUrl>
 
 LiveFlags Live;
 
@@ -13,9 +12,19 @@ QStringList LiveInputs::deviceNames(const QString& listText)
     return names;
 }
 
+// The user name and password are whatever comes before the last "@" of the
+// part that names the host, read as text: an address need not be a valid URL
+// (a password with "@" in it, no scheme) to be opened.
 QString LiveInputs::loggable(const QString& address)
 {
-    const QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty()) return address;
-    return url.toDisplayString(QUrl::RemoveUserInfo);
+    const int scheme = address.indexOf(QLatin1String("://"));
+    const int host = scheme < 0 ? 0 : scheme + 3;
+    int end = address.size();
+    for (const QChar c : { u'/', u'?', u'#' }) {
+        const int at = address.indexOf(c, host);
+        if (at >= 0) end = qMin(end, at);
+    }
+    const int at = end > host ? address.lastIndexOf(u'@', end - 1) : -1;
+    if (at < host) return address;
+    return address.left(host) + address.mid(at + 1);
 }

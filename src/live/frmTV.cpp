@@ -297,8 +297,12 @@ QString frmTV::resolvedLink(int input, const QString& address)
     QString link = Settings.live.YTAddress1;
     if (input != 1 || address.isEmpty() || !OptionLinkType[0]->isChecked() || !chkUseIP->isChecked())
         return link;
+    if (resolver->running()) {
+        SharedHelpers::ShowMessage(QStringLiteral("Update has not finished: the stored link stays"));
+        return link;
+    }
     const QString resolved = resolver->linkFor(address.trimmed());
-    if (!resolved.isEmpty() && !resolver->running()) return resolved;
+    if (!resolved.isEmpty()) return resolved;
     SharedHelpers::ShowMessage(QStringLiteral("Error in Youtube Link\nClick Update and try again"));
     return link;
 }

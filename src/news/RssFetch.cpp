@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 RssFetch::RssFetch(QObject* parent)
     : QObject(parent)
@@ -19,12 +20,16 @@ void RssFetch::get(const QUrl& url, Done done)
         m_reply->abort();
         m_reply->deleteLater();
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(TimeoutMs);
     m_done = std::move(done);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = m_network->get(QNetworkRequest(url));
     m_reply = reply;
     reply->setReadBufferSize(MaxBytes + 1);
+    // A relay that trickles its reply would keep a transfer time-out waiting forever.
+    QTimer::singleShot(m_timeoutMs, reply, [reply] {
+        if (reply->isFinished()) return;
+        reply->setProperty("timedOut", true);
+        reply->abort();
+    });
     ErrorTrap::connect(
         reply, &QNetworkReply::downloadProgress, this, QStringLiteral("RSS"), [reply](qint64 received) {
             if (received <= MaxBytes) return;
@@ -45,7 +50,7 @@ void RssFetch::finish(QNetworkReply* reply)
     answer.contentType = reply->rawHeader("Content-Type");
     if (reply->property("tooLarge").toBool() || answer.body.size() > MaxBytes) {
         answer.error = QStringLiteral("The feed is larger than 1 MB");
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+    } else if (reply->property("timedOut").toBool()) {
         answer.error = QStringLiteral("The feed did not answer in time");
     } else if (reply->error() != QNetworkReply::NoError) {
         answer.error = reply->errorString();

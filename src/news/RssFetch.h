@@ -8,8 +8,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // One GET of a feed through the relay, without blocking: the answer comes
-// to `done` on the event loop. Replies are cut off at 1 MB and after 30 s;
-// HTTPS certificates are checked as Qt checks them.
+// to `done` on the event loop. Replies are cut off at 1 MB and 30 s after
+// the request, however slowly they arrive; HTTPS certificates are checked as
+// Qt checks them.
 class RssFetch : public QObject {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ public:
     // A fetch still running is abandoned for the new one.
     void get(const QUrl& url, Done done);
     bool busy() const { return m_reply != nullptr; }
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
 private:
     void finish(QNetworkReply* reply);
@@ -36,4 +38,5 @@ private:
     QNetworkAccessManager* m_network;
     QNetworkReply* m_reply = nullptr;
     Done m_done;
+    int m_timeoutMs = TimeoutMs;
 };

@@ -295,6 +295,11 @@ void frmEditRTFNews::openForLine(int line)
     lblPath->setText(folder());
     RefreshSamples();
     RTF_TO_PIC();
+    // No message of the line is loaded until the list's first one is.
+    FileNameToSaveAs.clear();
+    Label9->setText(QStringLiteral("File Name"));
+    Command1->setEnabled(false);
+    cmdDelete->setEnabled(false);
     refreshList();
     const bool empty = File1->count() == 0;
     RichTextBox1->setEnabled(!empty);
@@ -422,9 +427,11 @@ void frmEditRTFNews::cmbFont_Click()
 
 void frmEditRTFNews::Command5_Click()
 {
-    const bool on = RichTextBox1->textCursor().charFormat().fontWeight() < QFont::Bold;
     QTextCharFormat format;
-    format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    format.setFontWeight(
+        wholeSelectionHas([](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; })
+            ? QFont::Normal
+            : QFont::Bold);
     RichTextBox1->textCursor().mergeCharFormat(format);
     if (chkUnicode->isChecked()) {
         QFont face = txtUNICODE->font();
@@ -437,15 +444,29 @@ void frmEditRTFNews::Command5_Click()
 void frmEditRTFNews::Command4_Click()
 {
     QTextCharFormat format;
-    format.setFontItalic(!RichTextBox1->textCursor().charFormat().fontItalic());
+    format.setFontItalic(!wholeSelectionHas([](const QTextCharFormat& f) { return f.fontItalic(); }));
     RichTextBox1->textCursor().mergeCharFormat(format);
 }
 
 void frmEditRTFNews::Command3_Click()
 {
     QTextCharFormat format;
-    format.setFontUnderline(!RichTextBox1->textCursor().charFormat().fontUnderline());
+    format.setFontUnderline(!wholeSelectionHas([](const QTextCharFormat& f) { return f.fontUnderline(); }));
     RichTextBox1->textCursor().mergeCharFormat(format);
+}
+
+// An attribute counts as set only when every selected character has it
+// (without a selection: the character at the caret).
+bool frmEditRTFNews::wholeSelectionHas(const std::function<bool(const QTextCharFormat&)>& has) const
+{
+    const QTextCursor selection = RichTextBox1->textCursor();
+    if (!selection.hasSelection()) return has(selection.charFormat());
+    QTextCursor probe(RichTextBox1->document());
+    for (int at = selection.selectionStart() + 1; at <= selection.selectionEnd(); ++at) {
+        probe.setPosition(at);
+        if (!has(probe.charFormat())) return false;
+    }
+    return true;
 }
 
 void frmEditRTFNews::Command6_Click()
@@ -547,9 +568,12 @@ void frmEditRTFNews::cmdBGColTo_Click()
 
 void frmEditRTFNews::txtHeight_Change()
 {
-    const int height = int(Vb::Val(txtHeight->text()));
-    if (height <= 0) return;
-    Picture1->setFixedHeight(height);
+    const double typed = Vb::Val(txtHeight->text());
+    if (typed <= 0) return;
+    // The box keeps what was typed; the pictures stop at the output's height,
+    // so a slip of the finger cannot ask for a picture of hundreds of megabytes.
+    const int tallest = App.ScaleY > 0 ? int(App.ScaleY * 600) : 1080;
+    Picture1->setFixedHeight(int(qMin(typed, double(tallest))));
     if (m_backgroundKind == 0) RefreshSamples();
 }
 

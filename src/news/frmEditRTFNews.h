@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +14,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QTextCharFormat;
 class RichTextBox;
 class RssFetch;
 
@@ -106,6 +108,7 @@ private:
     void refreshList();
     void loadMessage(const QString& name);
     void formatWholeText();
+    bool wholeSelectionHas(const std::function<bool(const QTextCharFormat&)>& has) const;
     void save();
     QString folder() const;
     QString messagePath(const QString& name) const;

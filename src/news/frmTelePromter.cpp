@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -141,6 +142,9 @@ frmTelePromter::frmTelePromter()
     ErrorTrap::connect(cmdDown, &QPushButton::clicked, this, trap, [this] { cmdDown_Click(); });
     ErrorTrap::connect(Slider1, &QSlider::valueChanged, this, trap, [this] { Slider1_Scroll(); });
     ErrorTrap::connect(cmdCancel, &QPushButton::clicked, this, trap, [this] { cmdCancel_Click(); });
+    installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
 }
 
 frmMirror& frmTelePromter::mirror() { return *Forms::load<frmMirror>(QLatin1String(frmMirror::WindowName)); }
@@ -244,23 +248,28 @@ void frmTelePromter::Slider1_Scroll()
     mirror().PromptGap = qint16(Slider1->value());
 }
 
-void frmTelePromter::keyPressEvent(QKeyEvent* event)
+bool frmTelePromter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->key() == Qt::Key_Down) {
-        ErrorTrap::show(QStringLiteral("Error in teleprompter"), [this] { cmdDown_Click(); });
-        return;
+    // A key a control passes on reaches this window again: act on it once, where it was sent.
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == target) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down)
+            ErrorTrap::show(QStringLiteral("Error in teleprompter"), [this] { cmdDown_Click(); });
+        else if (key == Qt::Key_Up)
+            ErrorTrap::show(QStringLiteral("Error in teleprompter"), [this] { cmdUP_Click(); });
     }
-    if (event->key() == Qt::Key_Up) {
-        ErrorTrap::show(QStringLiteral("Error in teleprompter"), [this] { cmdUP_Click(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
 }
 
-void frmTelePromter::cmdCancel_Click()
+void frmTelePromter::cmdCancel_Click() { close(); }
+
+void frmTelePromter::reject() { close(); }
+
+// However the window goes, the borderless output goes with it: it has no
+// close button of its own.
+void frmTelePromter::closeEvent(QCloseEvent* event)
 {
     Forms::unload(QLatin1String(frmMirror::WindowName));
-    close();
+    QDialog::closeEvent(event);
 }
-
-void frmTelePromter::reject() { cmdCancel_Click(); }

@@ -73,8 +73,11 @@ public:
     QLabel* Label3;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The arrow keys move the movie whichever control has the focus, and
+    // still reach that control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     frmMirror& mirror();

@@ -2,7 +2,17 @@
 
 #include "platform/WinPath.h"
 
+#include <QPointer>
+
 Cadmer::~Cadmer() = default;
+
+void Cadmer::raiseMediaEnded(int layer)
+{
+    const QPointer<Cadmer> alive(this);
+    m_endedLayer = layer;
+    emit MediaEnded();
+    if (alive) m_endedLayer = -1;
+}
 
 QString Cadmer::localPath(const QString& path)
 {

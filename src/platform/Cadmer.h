@@ -98,9 +98,16 @@ public:
         const QString& server, const QString& option1, const QString& option2, const QString& profile)
         = 0;
 
+    // While MediaEnded is raised: the layer whose clip ended, -1 for the main video.
+    int endedLayer() const { return m_endedLayer; }
+
     // Where the program's Windows paths become local ones: the platform's
     // drive mapping. Stream addresses ("scheme://...") pass as given.
     static QString localPath(const QString& path);
+
+protected:
+    // Raises MediaEnded for the clip on `layer` (-1: the main video).
+    void raiseMediaEnded(int layer);
 
 signals:
     void MediaEnded();
@@ -109,4 +116,7 @@ signals:
     void LayerPassEnded(int layer);
     void LayerScrollEnded(int layer);
     void MediaStarted();
+
+private:
+    int m_endedLayer = -1;
 };

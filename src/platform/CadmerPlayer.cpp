@@ -499,7 +499,7 @@ void CadmerPlayer::onMainEnded()
     m_playing = false;
     const QPointer<CadmerPlayer> alive(this);
     if (m_till > 0) emit RangeEnded();
-    if (alive) emit MediaEnded();
+    if (alive) raiseMediaEnded(-1);
 }
 
 void CadmerPlayer::SetMonitorWindow(int index, QWidget* window) { watch(m_monitors, index, window); }
@@ -602,7 +602,7 @@ void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop,
     if (!player) {
         player = std::make_unique<MpvPlayer>();
         if (number == ClipLayer) {
-            connect(player.get(), &MpvPlayer::ended, this, [this] { emit MediaEnded(); });
+            connect(player.get(), &MpvPlayer::ended, this, [this] { raiseMediaEnded(ClipLayer); });
             connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
         }
         connect(player.get(), &MpvPlayer::frameReady, this, &CadmerPlayer::requestCompose);

@@ -247,6 +247,14 @@ TEST_F(AdLibraryTest, OpenFillsGraphicsColoursTextsAndNameIntoAFreshBuilder)
     a = open(b, "Lone.ad");
     EXPECT_EQ(a->MSFlexGrid1->Rows(), 1);
 
+    // A damaged colour beyond 32 bits stops the open with its error.
+    writeLayoutAd("Damaged.ad", plain.text(), 1e300);
+    MessageSink::clear();
+    open(b, "Damaged.ad");
+    ASSERT_EQ(MessageSink::shown().size(), 1);
+    EXPECT_TRUE(MessageSink::shown()[0].startsWith("Error when editing the Ad Group MKSC 6"))
+        << MessageSink::shown()[0].toStdString();
+
     // Nothing selected; movies open nothing on a double-click.
     b->File1->setCurrentRow(-1);
     MessageSink::clear();
@@ -359,12 +367,20 @@ TEST_F(AdLibraryTest, ReplicateAndDeleteByTheFilesTheyLeave)
     EXPECT_FALSE(exists("ads/promo.ad"));
     EXPECT_FALSE(exists("ads/promo.mt"));
     EXPECT_TRUE(exists("ads/promo.mt.UTF"));
+    // Yes removes the file the question named, though another was clicked meanwhile.
     clickAd(b, "Clip.swf");
     b->Command3->click();
+    clickAd(b, "Other.ad");
     ReplyRoutes::runYesNo("4", yes);
     EXPECT_FALSE(exists("ads/Clip.swf"));
     EXPECT_EQ(files(),
         QStringList({ "Movie.swf", "Other.ad", "promo.mt.UTF", "promo2.ad", "promo2.mt", "promo2.mt.UTF" }));
+
+    // A copy under the deleted ad's name takes its own single line, not the one left behind.
+    write("ads/promo2.mt.UTF", "second\r\n");
+    replicate("promo2.ad", "promo");
+    EXPECT_EQ(read("ads/promo.mt.UTF"), "second\r\n");
+    EXPECT_EQ(read("ads/promo.mt"), "rich");
 
     b->File1->setCurrentRow(-1);
     MessageSink::clear();

@@ -4,6 +4,7 @@
 #include "platform/AnimatedGif.h"
 #include "platform/FlashMovie.h"
 #include "platform/RuntimeError.h"
+#include "platform/SharedHelpers.h"
 #include "ui/ControlColor.h"
 #include "ui/frmColorPicker.h"
 
@@ -252,6 +253,16 @@ TEST_F(MakeAdsLook, BannersShowExceptTga)
     window->ShowPNG("C:\\Pellior3\\images\\banner.png");
     EXPECT_EQ(window->picPng->pixmap().size(), QSize(300, 60));
     EXPECT_THROW(window->ShowPNG("C:\\Pellior3\\images\\missing.png"), RuntimeError);
+
+    // "+ Png Tga" asks the file browser, whose reply "1" makes the banner the one row.
+    window->Command11->click();
+    EXPECT_EQ(DialogHost::lastBrowse().caption, "Select Banner File");
+    EXPECT_EQ(DialogHost::lastBrowse().text, "*.png;*.tga");
+    QString chosen = "C:\\Pellior3\\images\\banner.png";
+    EXPECT_TRUE(ReplyRoutes::runBrowse(DialogHost::lastBrowse().code, chosen));
+    EXPECT_EQ(rows(), QStringList { "1|0|C:\\Pellior3\\images\\banner.png|0|0" });
+    window->Command11->click(); // a graphic is there already
+    EXPECT_EQ(MessageSink::shown().size(), 1);
 
     // Chosen through "+ Png Tga", a banner that cannot be read is kept and reported.
     MessageSink::clear();

@@ -149,6 +149,15 @@ TEST_F(MakeAdsPreview, AGraphicThatCannotBeShown)
     addGraphic(0, "missing.jpg");
     window->cmdPreview_Click();
     EXPECT_TRUE(shown(window->RTXContainer));
+
+    // A damaged ad of thousands of rows is walked to its end without
+    // exhausting the stack, and the text follows.
+    window->MSFlexGrid1->setRows(1);
+    for (int row = 1; row <= 10000; ++row)
+        window->MSFlexGrid1->AddItem(QStringLiteral("%1\t0\tjunk\t0\t1").arg(row));
+    window->cmdPreview_Click();
+    EXPECT_EQ(window->MSFlexGrid1->Row(), 10000);
+    EXPECT_TRUE(shown(window->RTXContainer));
 }
 
 TEST_F(MakeAdsPreview, SavedTextAtLoadEditorTextOnShow)

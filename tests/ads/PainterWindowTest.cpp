@@ -155,6 +155,17 @@ TEST_F(PainterWindowTest, APlainPictureReopenedAndSavedStaysUnchanged)
     save(w, "Snap");
     EXPECT_EQ(QImage(local("Snap.bmp")).convertToFormat(QImage::Format_RGB32), w.picture());
     EXPECT_FALSE(exists("Snap.raw"));
+
+    // A project left behind under the saved name (Delete keeps projects)
+    // goes, or it would paint over the picture when it is opened again.
+    PainterRecord::Project leftOver;
+    leftOver.Layers[0].Text = "Old words";
+    PainterRecord::write(PainterRecord::pathOf("Old", ".raw"), leftOver);
+    save(w, "Old");
+    EXPECT_FALSE(exists("Old.raw"));
+    clickFile(w, "Old.bmp");
+    EXPECT_FALSE(w.editorShown());
+    EXPECT_EQ(w.picture(), jpg.convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join(" | ").toStdString();
 }
 
@@ -196,6 +207,17 @@ TEST_F(PainterWindowTest, AProjectSavedUnderATrimmedNameOpensAgainAsItWasPainted
     EXPECT_TRUE(w.FontBl[0]->isChecked());
     EXPECT_EQ(ControlColor::backColor(w.picFontColor[0]), 16777215);
     EXPECT_EQ((std::array { w.XAxis[3]->value(), w.YAxis[3]->value() }), (std::array { 300, 30 }));
+    EXPECT_EQ(w.picture(), painted);
+
+    // A click on the file already chosen opens it again, edits and all dropped.
+    w.CaptionText[0]->setText("Edited");
+    const QPoint at = w.File1->visualItemRect(w.File1->currentItem()).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, w.File1->viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.File1->viewport(), &event);
+    }
+    EXPECT_EQ(w.CaptionText[0]->text(), "Grand Sale");
     EXPECT_EQ(w.picture(), painted);
 
     // Delete takes the picture only; its project stays and the area keeps showing it.
@@ -275,6 +297,18 @@ TEST_F(PainterWindowTest, AStandardSizePaintsAtTheNextChange)
     w.FontIt[0]->setChecked(true);
     EXPECT_EQ(w.FontSz[0]->text(), "12");
     EXPECT_EQ(w.picture(), gradient({ 540, 75 }, false, { 255, 0, 0 }, { 255, 255, 0 }));
+
+    // A size past the boxes' range, or too big to hold at once, keeps the
+    // picture as it is; filling gigabytes would hold the window for a minute.
+    for (const auto& [height, width] :
+        { std::pair { "0", "540" }, { "75", "40000" }, { "32767", "32767" } }) {
+        MessageSink::clear();
+        w.Text1->setText(height);
+        w.Text2->setText(width);
+        w.Command2->click();
+        EXPECT_EQ(w.picture().size(), QSize(540, 75)) << height << " x " << width;
+        EXPECT_EQ(MessageSink::shown().size(), 1);
+    }
 }
 
 TEST_F(PainterWindowTest, TheColourPickerSetsTheGradientEnds)

@@ -189,6 +189,17 @@ TEST_F(Pickers, DurationsThatAreNoNumberOfAtLeastOneBecomeTwo)
         closed();
         EXPECT_EQ(grid()->TextMatrix(grid()->Rows() - 1, AdGraphicsGrid::Duration), "2") << typed;
     }
+    // The file's 16 bits hold at most 32767 seconds: the row stays editable and the ad savable.
+    grid()->setRows(1);
+    frmSelectAdPath* picker = openToAdd(0);
+    click(picker, "sale.jpg");
+    picker->Text1->setText("99999");
+    picker->CmdAdd->click();
+    closed();
+    EXPECT_EQ(grid()->TextMatrix(1, AdGraphicsGrid::Duration), "32767");
+    picker = openToEdit(1);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Text1->text(), "32767");
 }
 
 TEST_F(Pickers, OnlyTheFirstBoxListsFlashMovies)
@@ -282,6 +293,37 @@ TEST_F(Pickers, ExitUnticksTheBoxInAddModeAndChangesNoRowInEditMode)
 
     picker = openToAdd(1); // the next placement click opens the picker in add mode
     EXPECT_TRUE(picker->CmdAdd->isVisibleTo(picker));
+
+    // The builder closed meanwhile: Add and Exit load no builder of their own.
+    Forms::unload(frmMakeAds::WindowName);
+    click(picker, "sale.jpg");
+    picker->CmdAdd->click();
+    closed();
+    EXPECT_EQ(Forms::find(frmMakeAds::WindowName), nullptr);
+}
+
+// A picker still open for one request never serves the next: it is left as
+// its Exit leaves it, so the left box's list (with Flash movies) cannot add
+// to the middle box, and an edit gets a picker in edit mode.
+TEST_F(Pickers, ANewRequestNeverReusesAnOpenPicker)
+{
+    picture("images/sale.jpg");
+    movie("images/promo.swf");
+    openToAdd(0);
+    builder->P1_Click(1);
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Please select for the First/Leftmost box first" });
+    EXPECT_FALSE(builder->Check1[0]->isChecked());
+    EXPECT_EQ(Forms::find("frmSelectAdPath"), nullptr);
+
+    addRow("0", "sale.jpg", "4");
+    builder->Check1[0]->setChecked(true);
+    openToAdd(1);
+    frmSelectAdPath* picker = openToEdit(1);
+    EXPECT_FALSE(builder->Check1[1]->isChecked());
+    EXPECT_TRUE(picker->CmdOK->isVisibleTo(picker));
+    EXPECT_EQ(picker->File1->fileName(), "sale.jpg");
+    click(picker, "sale.jpg"); // the file clicks are not locked out
+    EXPECT_TRUE(picker->CmdAdd->isEnabled());
 }
 
 TEST_F(Pickers, AFlashMovieClickOpensItsTemplateAndAPictureClickHidesIt)

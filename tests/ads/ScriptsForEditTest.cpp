@@ -270,6 +270,18 @@ TEST_F(MakeScriptTest, ChooserDeletesAskingFirstAndExitShowsTheScrollsOnTheSecon
     EXPECT_EQ(w->File1->count(), 0);
     EXPECT_EQ(w->Label4->text(), "Old.sc");
 
+    // Yes removes the group the question named, though another was chosen meanwhile.
+    write("scripts/Old.sc", {});
+    write("scripts/Keep.sc", {});
+    w->Form_Activate();
+    ASSERT_TRUE(w->File1->select("Old.sc"));
+    w->Command8->click();
+    w->File1->select("Keep.sc");
+    ReplyRoutes::runYesNo("2", yes);
+    EXPECT_FALSE(exists("scripts/Old.sc"));
+    EXPECT_TRUE(exists("scripts/Keep.sc"));
+    EXPECT_EQ(w->Label4->text(), "Keep.sc");
+
     auto recorder = std::make_unique<ScrollBandRecorder>();
     ScrollBandRecorder* band = recorder.get();
     Links::install<ScrollBandLink>(std::move(recorder));

@@ -236,6 +236,13 @@ TEST_F(TemplateEditor, TheLanguageChoosesTheFontAndIsStoredWithTheNextUpdate)
     panel.cmdLang->setCurrentIndex(0);
     panel.OpenMovie("sale.swf");
     EXPECT_EQ(panel.cmdLang->currentText(), "Gujrati");
+
+    // A movie without a template takes neither the lines nor the language of the last one.
+    panel.OpenMovie("fresh.swf");
+    EXPECT_EQ(panel.cmdLang->currentText(), "English");
+    EXPECT_EQ(panel.lineText(1), "");
+    EXPECT_EQ(panel.Text2->font().family(), AdTemplates::displayFont("Arial").family());
+    EXPECT_EQ(TemplateRecord::read("C:\\Pellior3\\images\\templates\\fresh.tpl")->Lines.value(0), "");
 }
 
 TEST_F(TemplateEditor, AFailedSaveShowsTheRoutinesMessageAndWritesNothing)

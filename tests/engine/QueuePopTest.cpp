@@ -82,7 +82,12 @@ TEST_F(QueueFixture, MediaEndedBranches)
     Settings.live.UseIPLive = 1;
     App.EditionLive = 1;
     queue.Cadmer1_MediaEnded();
+    EXPECT_EQ(host.calls, QStringList { "stopVideoDuringLive" }); // a clip over the stream ends as a clip
+    host.calls.clear();
+    host.clipLive = false;
+    queue.Cadmer1_MediaEnded();
     EXPECT_EQ(host.calls, QStringList { "markStreamLost" });
+    host.clipLive = true;
     queue.AdsInLive = true;
     queue.Cadmer1_MediaEnded();
     EXPECT_TRUE(host.has("stopVideoDuringLive"));

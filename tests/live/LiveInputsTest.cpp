@@ -1,6 +1,7 @@
 // Live inputs 1-4 on the output window.
 #include "LiveFixture.h"
 #include "engine/LiveLink.h"
+#include "engine/NowNextBar.h"
 #include "engine/PlayoutQueue.h"
 
 #include <QTimer>
@@ -32,7 +33,7 @@ TEST_F(LiveInputsOnAir, CaptureInputOneStartsKeyedOverItsBackgrounds)
     writePicture("Pellior3/Backgrounds/Wall.bmp", Qt::red);
     Settings.live.ChromaImage[0] = "C:\\Pellior3\\Backgrounds\\Studio.JPG";
     Settings.live.MontageBG = "C:\\Pellior3\\Backgrounds\\Wall.bmp";
-    output();
+    output().nowNextBar().tmrBARSSHOW->start();
     takeCalls();
     live().StartTV();
     EXPECT_EQ(takeCalls(),
@@ -47,6 +48,7 @@ TEST_F(LiveInputsOnAir, CaptureInputOneStartsKeyedOverItsBackgrounds)
     EXPECT_EQ(Live.ChromaOnStartPending, 1);
     EXPECT_EQ(Live.LiveWindowPlaced, 1);
     EXPECT_TRUE(live().tmrAds4Live->isActive());
+    EXPECT_FALSE(output().nowNextBar().tmrBARSSHOW->isActive());
     EXPECT_EQ(overlayCalls, QStringList({ "EnableLogos" }));
 
     // A second start on the same window does not place it again.
@@ -89,12 +91,13 @@ TEST_F(LiveInputsOnAir, StreamInputOneOpensAndPlaysTwoSecondsLater)
 {
     Settings.live.UseIPLive = 1;
     Settings.live.ChromaImage[0] = "C:\\x.jpg";
-    output();
+    output().nowNextBar().tmrBARSSHOW->start();
     takeCalls();
     live().StartTV();
     EXPECT_EQ(takeCalls(), QStringList({ "Open(\"rtsp://user:secret@10.0.0.5/live\", 0, 0, 0)" }));
     EXPECT_TRUE(live().tmrReadIPStream->isActive());
     EXPECT_FALSE(live().tmrAds4Live->isActive());
+    EXPECT_FALSE(output().nowNextBar().tmrBARSSHOW->isActive());
     EXPECT_EQ(Live.LiveWindowPlaced, 0);
     EXPECT_EQ(Session.LiveSessionActive, 1);
     EXPECT_TRUE(Live.InputOnAir[0]);
@@ -299,6 +302,17 @@ TEST(LiveState, DeviceNamesAndLoggableAddresses)
     EXPECT_EQ(LiveInputs::deviceNames("One;Two"), QStringList({ "One" }));
     EXPECT_EQ(LiveInputs::deviceNames(""), QStringList());
     EXPECT_EQ(LiveInputs::deviceNames("Error: no device"), QStringList());
-    EXPECT_EQ(LiveInputs::loggable("rtsp://user:secret@10.0.0.5:554/live"), "rtsp://10.0.0.5:554/live");
-    EXPECT_EQ(LiveInputs::loggable("udp://239.0.0.1:1234"), "udp://239.0.0.1:1234");
+    // The user name and password never reach the log, whether or not the address is a valid URL.
+    const std::pair<const char*, const char*> addresses[] = {
+        { "rtsp://user:secret@10.0.0.5:554/live", "rtsp://10.0.0.5:554/live" },
+        { "udp://239.0.0.1:1234", "udp://239.0.0.1:1234" },
+        { "rtsp://user:p@ss@10.0.0.5/live", "rtsp://10.0.0.5/live" },
+        { "rtsp://user:se cret@10.0.0.5/live", "rtsp://10.0.0.5/live" },
+        { "rtsp://user:secret@[::1/live", "rtsp://[::1/live" },
+        { "user:secret@10.0.0.5:554", "10.0.0.5:554" },
+        { "https://www.youtube.com/@news/live", "https://www.youtube.com/@news/live" },
+        { "/streams/a@b", "/streams/a@b" },
+    };
+    for (const auto& [address, logged] : addresses)
+        EXPECT_EQ(LiveInputs::loggable(address), logged);
 }

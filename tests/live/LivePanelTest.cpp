@@ -190,6 +190,23 @@ TEST_F(LivePanelTest, PipClipPlaysTheLibrarySelectionInTheBox)
     EXPECT_EQ(states(), (States { true, false, false }));
 }
 
+TEST_F(LivePanelTest, TheEndOfAPipClipIsNotTheEndOfTheMainSource)
+{
+    App.EditionNews = 0;
+    App.EditionLive = 1;
+    Settings.live.UseIPLive = 1;
+    output();
+    panel().cmdLoadVideoDuringLive->click();
+    panel().chkADPIP->setChecked(true);
+    play()->click();
+    // The clip keeps its last frame in the box until Stop; the stream under it is not taken for lost.
+    player().raiseMediaEnded(11);
+    EXPECT_EQ(Live.StreamLost, 0);
+    EXPECT_EQ(states(), (States { false, false, true }));
+    emit player().MediaEnded();
+    EXPECT_EQ(Live.StreamLost, 1);
+}
+
 TEST_F(LivePanelTest, PreviewButtonAndProgressBar)
 {
     auto& preview = static_cast<CadmerDouble&>(*panel().Cadmer1Live());

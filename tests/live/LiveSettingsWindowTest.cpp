@@ -271,8 +271,9 @@ TEST_F(LiveSettingsWindow, OnlyWebAddressesReachTheResolver)
 TEST_F(LiveSettingsWindow, ExitWritesNothingAndAResolverStillRunningEndsWithTheWindow)
 {
     const QString script = drives.programDir() + "/ssink";
-    TempDrives::writeFile(script, "#!/bin/sh\nsleep 30\n");
+    TempDrives::writeFile(script, "#!/bin/sh\nprintf 'https://cdn.example/half.m3u8'\nsleep 30\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TempDrives::writeFile(drives.programDir() + "/yl.txt", "old");
     frmTV& window = open(1);
     window.cmdGetYTLink->click();
     ASSERT_TRUE(window.resolver->running());
@@ -283,4 +284,15 @@ TEST_F(LiveSettingsWindow, ExitWritesNothingAndAResolverStillRunningEndsWithTheW
     EXPECT_EQ(Forms::find(frmTV::WindowName), nullptr);
     EXPECT_GT(took.remainingTime(), 3000); // not waiting for the program to end by itself
     EXPECT_FALSE(QFile::exists(local("Pellior3/pelr.ini")));
+    EXPECT_FALSE(QFile::exists(drives.programDir() + "/yl.txt")); // a run cut short is not kept
+
+    // OK while Update still runs keeps the stored link and says why.
+    frmTV& again = open(1);
+    again.cmdGetYTLink->click();
+    ASSERT_TRUE(again.resolver->running());
+    again.Command23->click();
+    EXPECT_EQ(Settings.live.YTAddress1, "10.1.1.1");
+    EXPECT_EQ(MessageSink::shown(), QStringList({ "Update has not finished: the stored link stays" }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Forms::find(frmTV::WindowName), nullptr);
 }

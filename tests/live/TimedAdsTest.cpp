@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -86,7 +87,7 @@ TEST(LiveAdList, RecordsAreDueInTheirOneSecond)
     EXPECT_TRUE(LiveAdList::dueFiles(path, at("09:29:59.000"), at("09:30:00.000")).isEmpty());
     writeList(path,
         { { "0930", "First.mpg" }, { "1415", "Second.mpg" }, { "0930", "Third.mpg" },
-            { "09:30", "Colon.mpg" }, { "", "Blank.mpg" }, { "2460", "Never.mpg" },
+            { "09:30", "Colon.mpg" }, { "", "Blank.mpg" }, { "2460", "Never.mpg" }, { "0100", "One.mpg" },
             { "0000", "Midnight.mpg" } });
     struct Case {
         QDateTime after, upTo;
@@ -100,10 +101,20 @@ TEST(LiveAdList, RecordsAreDueInTheirOneSecond)
         { at("23:59:59.500"), at("00:00:00.500", 8), { "Midnight.mpg" } },
         { at("14:14:59.000"), at("14:15:00.000"), { "Second.mpg" } },
         { at("08:00:00.000"), at("08:00:00.000", 9),
-            { "First.mpg", "Second.mpg", "Third.mpg", "Midnight.mpg" } },
+            { "First.mpg", "Second.mpg", "Third.mpg", "One.mpg", "Midnight.mpg" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LiveAdList::dueFiles(path, c.after, c.upTo), c.due) << c.after.toString().toStdString();
+
+    // The end of summer time puts the clock back from 01:59:59 to 01:00:00:
+    // only what is due in the second that passed is due.
+    const QTimeZone london("Europe/London");
+    if (london.isValid()) {
+        const QDateTime beforeChange(QDate(2026, 10, 25), QTime(0, 59, 59, 500), Qt::UTC);
+        EXPECT_EQ(LiveAdList::dueFiles(
+                      path, beforeChange.toTimeZone(london), beforeChange.addSecs(1).toTimeZone(london)),
+            QStringList({ "One.mpg" }));
+    }
 
     // The last record may be stored with its used bytes only and still counts.
     QByteArray bytes = TempDrives::readFile(drives.drive('C') + "/Pellior3/LiveAdList.ref");
@@ -166,6 +177,34 @@ TEST_F(TimedAds, SecondAdOfABreakPlaysOnTheMainSourceAndTheCaptureComesBack)
     EXPECT_TRUE(live().tmrAds4Live->isActive());
 }
 
+// Hiding the overlays fades the picture-in-picture out with events let run,
+// so the next tick of the ad timer can come in the middle of an ad start.
+TEST_F(TimedAds, ATickInsideTheOverlayFadeStartsNoAdOfItsOwn)
+{
+    class TickingOverlays : public RecordingOverlays {
+    public:
+        using RecordingOverlays::RecordingOverlays;
+        void HideCONTROLS() override
+        {
+            RecordingOverlays::HideCONTROLS();
+            if (auto tick = std::exchange(tickOnce, {})) tick();
+        }
+        std::function<void()> tickOnce;
+    };
+    goLive("09:29:59.500", { { "0930", "A.mpg" }, { "0930", "B.mpg" } });
+    auto overlays = std::make_unique<TickingOverlays>(overlayCalls);
+    overlays->tickOnce = [this] { tickAt("09:30:00.800"); };
+    Links::install<OverlaysLink>(std::move(overlays));
+    tickAt("09:30:00.300");
+    EXPECT_EQ(takeCalls(),
+        QStringList({ "SetMediaLayer(11, \"C:\\Ads\\A.mpg\", 0, 0, -1, 255, 0)",
+            "SetLayerRect(11, 0, 0, 720, 576, 720, 576)" }));
+    EXPECT_EQ(live().lstAds4Live, QStringList({ "B.mpg" }));
+    EXPECT_FALSE(overlayCalls.contains("EnableLogos"));
+    EXPECT_EQ(Session.ClipOverLive, 1);
+    EXPECT_TRUE(live().tmrJustAsecBeforeIstartAds->isActive());
+}
+
 TEST_F(TimedAds, TickedPipBoxDoesNotStallTheBreak)
 {
     goLive("09:29:59.500", { { "0930", "A.mpg" } });
@@ -205,8 +244,11 @@ TEST_F(TimedAds, AdsDueDuringABreakAreNotPlayedLater)
     EXPECT_EQ(live().LiveAdBreakActive(), 0);
 }
 
+// In the live edition the end of a clip over a stream input 1 is the clip's,
+// not a lost stream.
 TEST_F(TimedAds, StreamInputOneArmsNoAdsAndAClipEndOpensTheStreamAgain)
 {
+    App.EditionLive = 1;
     Settings.live.UseIPLive = 1;
     Settings.live.IPAddress1 = "udp://239.0.0.1:1234";
     goLive("09:29:59.500", { { "0930", "A.mpg" } });
@@ -216,9 +258,11 @@ TEST_F(TimedAds, StreamInputOneArmsNoAdsAndAClipEndOpensTheStreamAgain)
     panel->cmdLoadVideoDuringLive_Click();
     panel->cmdPlayVideoDuringLive_Click();
     takeCalls();
-    panel->cmdStopVideoDuringLive_Click();
+    mediaEnds();
     EXPECT_EQ(takeCalls(), QStringList({ "Open(\"udp://239.0.0.1:1234\", 0, 0, 0)" }) + StopAfter);
     EXPECT_TRUE(live().tmrReadIPStream->isActive());
+    EXPECT_EQ(Session.ClipOverLive, 0);
+    EXPECT_EQ(Live.StreamLost, 0);
 }
 
 TEST_F(TimedAds, ClipStartHidesTheOverlaysOnlyForASpotAd)

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -177,6 +178,25 @@ TEST_F(NewsLineEditorTest, AnEditorReopenedForAnotherLineWritesOnlyThatLine)
     EXPECT_TRUE(exists("skins/Gradient2.bmp"));
     EXPECT_FALSE(exists("skins/Gradient1.bmp"));
     EXPECT_FALSE(exists("Info1/B.RTF"));
+
+    e.txtHeight->setText("30000"); // a slip of the finger: the pictures stop at the output's height
+    EXPECT_LE(e.savePicture.height(), 1080);
+    frmEditRTFNews& empty = editLine(3); // line 2's message is not carried into line 3
+    EXPECT_EQ(empty.Label9->text(), "File Name");
+    EXPECT_FALSE(empty.Command1->isEnabled());
+    EXPECT_FALSE(empty.cmdDelete->isEnabled());
+}
+
+TEST_F(NewsLineEditorTest, AFailedWriteIsReportedAndNeverShownAsDone)
+{
+    write("Info1/A.RTF", Rtf);
+    write("Info1/A.txt", "-300\r\n");
+    QDir().mkpath(data("skins/Gradient1.bmp")); // the gradient cannot be written
+    frmEditRTFNews& e = editLine(1);
+    e.Command1->click();
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when Saving the Message"));
+    EXPECT_EQ(e.lblStatus->text(), "");
+    EXPECT_FALSE(exists("pelr.ini"));
 }
 
 TEST_F(NewsLineEditorTest, SingleLineMessagesShowTheirBoxUntilARichTextMessageLoads)
@@ -193,6 +213,30 @@ TEST_F(NewsLineEditorTest, SingleLineMessagesShowTheirBoxUntilARichTextMessageLo
     e.File1->setCurrentRow(1);
     e.File1_Click();
     EXPECT_FALSE(e.txtUNICODE->isVisible());
+}
+
+TEST_F(NewsLineEditorTest, BoldGoesOnUnlessTheWholeSelectionIsBold)
+{
+    write("Info1/A.RTF", Rtf); // "Morning news on the hour"
+    frmEditRTFNews& e = editLine(1);
+    auto boldAt = [&](int position) {
+        QTextCursor probe(e.RichTextBox1->document());
+        probe.setPosition(position);
+        return probe.charFormat().fontWeight() >= QFont::Bold;
+    };
+    e.RichTextBox1->setSelStart(20);
+    e.RichTextBox1->setSelLength(4);
+    e.Command5->click();
+    EXPECT_TRUE(boldAt(24));
+    EXPECT_FALSE(boldAt(1));
+    e.RichTextBox1->setSelStart(0);
+    e.RichTextBox1->setSelLength(24);
+    e.Command5->click(); // only "hour" was bold: all of it becomes bold
+    EXPECT_TRUE(boldAt(1));
+    EXPECT_TRUE(boldAt(24));
+    e.Command5->click();
+    EXPECT_FALSE(boldAt(1));
+    EXPECT_FALSE(boldAt(24));
 }
 
 TEST_F(NewsLineEditorTest, ThePreviewDrawsTheMessageAsTheOutputDoes)

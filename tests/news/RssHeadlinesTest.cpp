@@ -3,6 +3,7 @@
 #include "NewsFixture.h"
 #include "core/Forms.h"
 #include "news/NewsRegistration.h"
+#include "news/RssFetch.h"
 #include "news/frmEditRTFNews.h"
 #include "news/frmNewsRelevant.h"
 #include "ui/SharedFields.h"
@@ -33,6 +34,7 @@ public:
                 if (!buffer.contains("\r\n\r\n")) return;
                 requests << QString::fromLatin1(buffer.left(buffer.indexOf("\r\n")));
                 buffer.clear();
+                if (reply.isEmpty()) return; // a relay that never answers
                 socket->write(reply);
                 socket->disconnectFromHost();
             });
@@ -145,7 +147,9 @@ TEST_F(RssHeadlinesTest, UpdateReplacesTheHeadlinesOnlyWhenTitlesArrive)
 {
     write("Info1/old.RSS", "\xEF\xBB\xBFold\n");
     write("Info1/old.txt", "-5\r\n");
-    write("Info1/NEWS0004.rss", "\xEF\xBB\xBFfour\n");
+    write("Info1/NEWS0004.rss",
+        "\xEF\xBB\xBF"
+        "four\n");
     write("Info1/A.RTF", "{\\rtf1 a}");
     frmEditRTFNews& e = editLine(1);
     e.txtURL->setText("https://feeds.example/news?x=1&y=2");
@@ -177,6 +181,24 @@ TEST_F(RssHeadlinesTest, UpdateReplacesTheHeadlinesOnlyWhenTitlesArrive)
     EXPECT_EQ(
         QUrlQuery(seen).queryItemValue("url", QUrl::FullyDecoded), "https://feeds.example/news?x=1&y=2");
     EXPECT_EQ(QUrlQuery(seen).queryItemValue("id"), "2");
+}
+
+TEST_F(RssHeadlinesTest, AnOversizedOrSilentReplyKeepsTheOldHeadlines)
+{
+    write("Info1/NEWS0000.rss", "\xEF\xBB\xBFkept\n");
+    frmEditRTFNews& e = editLine(1);
+    e.txtURL->setText("https://feeds.example/news");
+
+    relay.answer("text/xml", "<rss><title>x</title>" + QByteArray(RssFetch::MaxBytes, ' ') + "</rss>");
+    update(e);
+    EXPECT_EQ(MessageSink::shown().last(), "The feed could not be read: The feed is larger than 1 MB");
+
+    e.findChild<RssFetch*>()->setTimeout(300);
+    relay.reply.clear();
+    update(e);
+    EXPECT_EQ(MessageSink::shown().last(), "The feed could not be read: The feed did not answer in time");
+    EXPECT_EQ(rssFiles(), QStringList { "NEWS0000.rss" });
+    EXPECT_EQ(read("Info1/NEWS0000.rss"), "\xEF\xBB\xBFkept\n");
 }
 
 TEST_F(RssHeadlinesTest, WithoutARelayNothingIsFetchedOrDeleted)

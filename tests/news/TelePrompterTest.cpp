@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,6 +61,18 @@ TEST_F(TelePrompterTest, TheMovieRollsByTheSliderAndMovesByHand)
     EXPECT_EQ(m.movieTop(0), -27600);
     t.cmdSend->click();
     EXPECT_EQ(m.movieTop(0), frmMirror::MovieTop);
+}
+
+TEST_F(TelePrompterTest, ArrowKeysMoveTheMovieFromAnyControlAndClosingTakesTheOutputAlong)
+{
+    frmTelePromter& t = open();
+    t.cmdSend->click();
+    t.Text1->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(t.Text1, &down);
+    EXPECT_EQ(mirror().movieTop(0), frmMirror::MovieTop + 100);
+    t.close(); // the title bar's close, not Exit
+    EXPECT_EQ(Forms::find(frmMirror::WindowName), nullptr);
 }
 
 TEST_F(TelePrompterTest, AnOutputScreenTheMachineLacksTakesTheFixedStep)

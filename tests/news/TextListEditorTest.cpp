@@ -59,6 +59,16 @@ TEST_F(TextListEditorTest, LeadingEmptyLinesAreDroppedAndTheSaveReportsOnlyAfter
     EXPECT_EQ(e.Label2->text(), "Saved!");
 }
 
+TEST_F(TextListEditorTest, AFailedSaveIsReportedAndNotShownAsSaved)
+{
+    QDir().mkpath(data("captions.txt")); // a folder where the file should be
+    settings().cmdEditCaptions->click();
+    frmEditNotepad& e = editor();
+    e.Command1->click();
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error in text editor"));
+    EXPECT_EQ(e.Label2->text(), "");
+}
+
 TEST_F(TextListEditorTest, CaptionsKeepTheirCommasAndTheRowsAfterTheTenth)
 {
     QByteArray file;
@@ -101,8 +111,16 @@ TEST_F(TextListEditorTest, TheStripShowsTheCaptionOfTheButtonPressedOnlyOnAir)
     settings().cmdEditCaptions->click();
     frmEditNotepad& e = editor();
     EXPECT_TRUE(e.Picture13->isEnabled());
+    cadmer->takeCalls();
     e.Picture13_MouseDown(451);
     EXPECT_EQ(window->shCaptions->GetVariable("txtname"), Captions::nameText("Bob"));
+    Captions::of(window.get())->tmrCaptionOnAir_Timer();
+    const OverlayLayerTable& t = overlayLayerTable();
+    const QStringList laid = callsOn(t.layer(t.Caption));
+    ASSERT_EQ(laid.size(), 1);
+    EXPECT_TRUE(laid[0].startsWith(QString("SetPictureLayer(%1, ").arg(t.layer(t.Caption))))
+        << laid[0].toStdString();
+    EXPECT_TRUE(laid[0].endsWith(", 200, 0, 0)")) << laid[0].toStdString();
     e.Picture13_MouseDown(3700);
     EXPECT_EQ(window->shCaptions->GetVariable("txtname"), Captions::nameText("Ivy"));
     e.txtDirectName->setText("Zed");

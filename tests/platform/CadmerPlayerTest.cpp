@@ -4,8 +4,8 @@
 #include "common/TempDrives.h"
 #include "platform/MpvPlayer.h"
 #include "platform/RuntimeError.h"
-#include "support/RaisedNumber.h"
 #include "support/MediaClip.h"
+#include "support/RaisedNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +15,14 @@
 namespace {
 struct EventCounts {
     int mediaEnded = 0, rangeEnded = 0, mediaStarted = 0;
-    QList<int> sequenceEnded;
+    QList<int> sequenceEnded, endedLayers;
 
     explicit EventCounts(Cadmer& player)
     {
-        QObject::connect(&player, &Cadmer::MediaEnded, [this] { ++mediaEnded; });
+        QObject::connect(&player, &Cadmer::MediaEnded, [this, &player] {
+            ++mediaEnded;
+            endedLayers << player.endedLayer();
+        });
         QObject::connect(&player, &Cadmer::RangeEnded, [this] { ++rangeEnded; });
         QObject::connect(&player, &Cadmer::MediaStarted, [this] { ++mediaStarted; });
         QObject::connect(&player, &Cadmer::SequenceEnded, [this](int layer) { sequenceEnded << layer; });
@@ -41,7 +44,7 @@ TEST(CadmerPlayer, PlaysWholeMediaAndRaisesEachEventOnce)
     player.Play();
     ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0; }));
     serveUntil([] { return false; }, 200); // nothing more arrives
-    EXPECT_EQ(events.mediaEnded, 1);
+    EXPECT_EQ(events.endedLayers, QList<int>({ -1 })); // the main video's
     EXPECT_EQ(events.rangeEnded, 0);
     EXPECT_EQ(events.mediaStarted, 1);
     EXPECT_NEAR(player.Position(), 2.0, 0.1);
@@ -195,7 +198,8 @@ TEST(CadmerPlayer, MediaLayerLoopsOrEndsOnce)
     player.SetMediaLayer(11, media.clip(0.4), 0, 0, -1, 255, 0);
     ASSERT_TRUE(serveUntil([&] { return events.mediaEnded > 0 && player.layerPlayer(6)->hasEnded(); }));
     serveUntil([] { return false; }, 200);
-    EXPECT_EQ(events.mediaEnded, 1);
+    EXPECT_EQ(events.endedLayers, QList<int>({ 11 }));
+    EXPECT_EQ(player.endedLayer(), -1);
 
     player.SetMediaLayer(5, "", 0, 0, 0, 0, 0);
     EXPECT_EQ(player.layerPlayer(5), nullptr);

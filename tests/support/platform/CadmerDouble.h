@@ -54,6 +54,9 @@ public:
     explicit CadmerDouble(QObject* parent = nullptr);
     ~CadmerDouble() override;
 
+    // The end of a clip layer's media (a plain emit of MediaEnded is the main video's).
+    using Cadmer::raiseMediaEnded;
+
     // What the tests read.
     const QStringList& calls() const { return m_calls; }
     QStringList takeCalls();
