@@ -51,10 +51,11 @@ QList<LiveAdListEntry> read(const QString& path)
 {
     QList<LiveAdListEntry> entries;
     if (!WinPath::fileExists(path)) return entries;
-    RecordFile file(path, LiveAdListEntry::SlotLength);
-    const int count = file.count(RecordFile::Count::RoundHalfEven);
-    for (int n = 1; n <= count; ++n)
-        entries.append(LiveAdListEntry::fromRecord(file.read(n)));
+    // In one read: the output's timed-ad timer reads the list every second.
+    const int count = RecordFile(path, LiveAdListEntry::SlotLength).count(RecordFile::Count::RoundHalfEven);
+    const QList<Record> records = RecordFile::readAll(path, LiveAdListEntry::SlotLength);
+    for (int n = 0; n < count && n < records.size(); ++n)
+        entries.append(LiveAdListEntry::fromRecord(records[n]));
     return entries;
 }
 
