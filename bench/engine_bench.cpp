@@ -4,10 +4,12 @@
 // lengths. PELLIOR_BENCH_TRACE=1 prints the frames shown at each change and
 // runs the event-loop watchdog, whose log names the steps that held the UI thread.
 #include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "engine/EventLoopWatchdog.h"
 #include "engine/Links.h"
+#include "engine/OperatorLink.h"
 #include "engine/OutputRegistration.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/QueueFile.h"
@@ -16,7 +18,6 @@
 #include "platform/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MpvPlayer.h"
-#include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
@@ -29,7 +30,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -133,7 +136,8 @@ private:
 void makeMarkedClip(const QString& path, const char* colour)
 {
     makeClip(path,
-        { QString("testsrc2=size=1920x1080:rate=25,drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour), 2 });
+        { QString("testsrc2=size=1920x1080:rate=25,drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour),
+            2 });
 }
 
 void serve()
@@ -249,5 +253,79 @@ BENCHMARK(BM_EntryChangeGap)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+void serveFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The output at rest on air: a 1920x1080 still in the shown output window,
+// with the operator window open on a 10,000-entry queue and its on-air
+// clock running, as during a session. Nothing moves, so nothing should be
+// composed and the process should be all but idle.
+void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
+{
+    BenchData data;
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    App.EditionNews = 1;
+    App.EditionDisplayName = "Pellior 3";
+    App.VideoFrameWidth = 1920;
+    App.VideoFrameHeight = 1080;
+    for (int i = 1; i <= 10; ++i)
+        Settings.run.CategoryFolders[i] = "C:\\media";
+    const QString still = data.local("media/still.png");
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 90));
+    picture.save(still);
+    QList<PlaylistEntry> entries;
+    while (entries.size() < 10000)
+        entries << entry("still.png");
+    PlaylistFile::write(QueueFile::currentPath(), entries);
+
+    Links::resetAll();
+    registerOutputWindow();
+    frmMovieData& operatorWindow = frmMovieData::load();
+    operatorWindow.show();
+    auto* player = new CadmerPlayer;
+    frmPlay window(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
+    window.resize(1920, 1080);
+    player->widget()->resize(1920, 1080);
+    window.show();
+    Session.SessionRunning = true;
+    Links::call(&OperatorLink::setOnAirFlag, 1);
+    Links::call(&OperatorLink::startOnAirTimer);
+    EventLoopWatchdog watchdog; // runs all session long
+    watchdog.start();
+
+    for (auto _ : state) {
+        player->Open(still, 0, 0, 0);
+        player->Play();
+        player->waitForMainFrame(5000);
+        serveFor(1000); // settles
+        const quint64 composed = player->composedFrames();
+        const double cpu = processCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        serveFor(5000);
+        state.counters["cpu_percent_of_a_core"]
+            = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+        state.counters["frames_composed"] = double(player->composedFrames() - composed);
+    }
+    watchdog.stop();
+    window.Form_Unload();
+    frmMovieData::unload();
+    Links::resetAll();
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 }

@@ -21,6 +21,14 @@ QByteArray withLineEnd(const QString& line) { return Vb::toCp1252(line) + "\r\n"
 
 }
 
+QByteArray TextFile::encode(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += withLineEnd(line);
+    return bytes;
+}
+
 QStringList TextFile::readLines(const QString& path) { return splitLines(Vb::fromCp1252(readAll(path))); }
 
 QStringList TextFile::splitLines(const QString& text)

@@ -18,6 +18,9 @@ QStringList splitLines(const QString& text);
 // nothing but blanks and line ends raises error 62 (input past end of file).
 QString readFirstItem(const QString& path);
 
+// The bytes of `lines` as these files hold them, each with its line end.
+QByteArray encode(const QStringList& lines);
+
 // Replaces the file with `lines`, through a temporary file in its folder.
 void rewrite(const QString& path, const QStringList& lines);
 

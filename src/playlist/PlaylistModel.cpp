@@ -135,7 +135,9 @@ void PlaylistModel::dropFirst(int count)
     beginRemoveRows({}, 0, count - 1);
     m_rows.remove(0, count);
     endRemoveRows();
-    textsChanged();
+    // Removing from the front of an unshared array moves its start: no copy
+    // of a long queue's bytes at every entry change.
+    if (m_image) m_image->remove(0, qsizetype(count) * PlaylistEntry::SlotLength);
 }
 
 const PlaylistEntry& PlaylistModel::entry(int row)
@@ -203,10 +205,10 @@ void PlaylistModel::paintDays()
     if (first >= 0) changed(first, last, Time, Time);
 }
 
-std::optional<QByteArray> PlaylistModel::fileImage(const QString& path) const
+const QByteArray* PlaylistModel::fileImage(const QString& path) const
 {
-    if (m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return std::nullopt;
-    return m_image;
+    if (!m_image || m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return nullptr;
+    return &*m_image;
 }
 
 void PlaylistModel::setFileImage(const QString& path, const QByteArray& bytes)

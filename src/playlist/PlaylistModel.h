@@ -53,7 +53,8 @@ public:
     // Swaps the texts and the File cell's background of two rows; every
     // other look stays with the row position.
     void swapTexts(int a, int b);
-    // Drops the first `count` rows.
+    // Drops the first `count` rows: the file lost the same records, so the
+    // kept file image loses their slots too, in place.
     void dropFirst(int count);
 
     // The record row `row` converts to (PlaylistGrid::entryOf), and its slot
@@ -71,7 +72,8 @@ public:
 
     // The bytes of playlist file `path` as the rows were last loaded from or
     // saved to it, while no text and no row has changed since.
-    std::optional<QByteArray> fileImage(const QString& path) const;
+    // Null when there is none; valid until the rows change.
+    const QByteArray* fileImage(const QString& path) const;
     void setFileImage(const QString& path, const QByteArray& bytes);
 
 private:

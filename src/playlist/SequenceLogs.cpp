@@ -2,11 +2,9 @@
 
 #include "TimeText.h"
 #include "core/DataFiles.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
-
-#include <QFile>
 
 namespace SequenceLogs {
 
@@ -24,12 +22,12 @@ void write(
         if (r.announced) movies << r.time + " - " + r.file;
         if (r.spotAd) ads << r.time + " - " + r.file;
     }
-    const QString old = WinPath::toLocal(DataFiles::oldSequenceLog(dataFolder));
-    if (QFile::exists(old)) QFile::remove(old);
+    // Written off the UI thread, in order: a save on air never waits for the disk.
+    FileWriteQueue::remove(DataFiles::oldSequenceLog(dataFolder));
     const QString stamp = Vb::logDateName(now.date()) + u'-' + now.time().toString(u"HHmm");
-    TextFile::appendLine(DataFiles::sequenceLog(dataFolder, stamp), sequence);
-    TextFile::rewrite(DataFiles::movieLog(dataFolder), movies);
-    TextFile::rewrite(DataFiles::adLog(dataFolder), ads);
+    FileWriteQueue::append(DataFiles::sequenceLog(dataFolder, stamp), TextFile::encode({ sequence }));
+    FileWriteQueue::replace(DataFiles::movieLog(dataFolder), TextFile::encode(movies));
+    FileWriteQueue::replace(DataFiles::adLog(dataFolder), TextFile::encode(ads));
 }
 
 }

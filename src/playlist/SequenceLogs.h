@@ -18,7 +18,8 @@ struct Row {
     bool spotAd = false; // CAT 11: listed in ADS.txt
 };
 
-// Writes the three logs of a save at `now`; file errors raise their run-time error.
+// Writes the three logs of a save at `now`, off the UI thread; a missing
+// folder or unmapped drive raises its run-time error here.
 void write(
     const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows);
 

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 
@@ -134,7 +135,14 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
                     entry.CAT == CategoryCode::SpotAd });
             }
         }
-        PlaylistFile::writeBytes(path, bytes);
+        // The file is replaced whole off the UI thread, after any pop still on
+        // its way; every reader of it sees the new content meanwhile.
+        QPointer<PlaylistModel> model = FlexGModel;
+        FileWriteQueue::replace(path, bytes, [model](const QString&) {
+            // The old file stayed whole: the rows no longer match it.
+            if (model) model->setFileImage({}, {});
+            SharedHelpers::ShowMessage("Error when Saving Playlist SAVPL" + Vb::Str(Err::PathFileAccess));
+        });
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
         if (IsThisTheMainone == 1)
@@ -217,7 +225,7 @@ void frmMovieData::showFirstStart()
 
 bool frmMovieData::dropPlayedRows()
 {
-    const std::optional<QByteArray> image = FlexGModel->fileImage(currentPlaylist());
+    const QByteArray* image = FlexGModel->fileImage(currentPlaylist());
     if (!image || isTimeMarker(cell(Rows() - 1, Time))) return false;
     // The pop that called here is usually still on its way to the disk: the
     // size it will leave counts.
@@ -229,17 +237,17 @@ bool frmMovieData::dropPlayedRows()
     // The file is the grid's image less its first rows when its first, middle
     // and last records say so; reading all of a long queue here would hold
     // the output at every change.
-    const QByteArray bytes = image->sliced(dropped);
-    const qint64 last = bytes.size() - PlaylistEntry::SlotLength;
+    const QByteArrayView rest = QByteArrayView(*image).sliced(dropped);
+    const qint64 last = rest.size() - PlaylistEntry::SlotLength;
     for (qint64 at : { qint64(0), last / 2 / PlaylistEntry::SlotLength * PlaylistEntry::SlotLength, last }) {
-        if (at >= 0 && PlaylistFile::readSlot(currentPlaylist(), at) != bytes.mid(at, PlaylistEntry::SlotLength))
+        if (at >= 0 && at <= last
+            && PlaylistFile::readSlot(currentPlaylist(), at) != rest.sliced(at, PlaylistEntry::SlotLength))
             return false;
     }
 
     FlexG->hide();
     FlexGModel->dropFirst(int(dropped / PlaylistEntry::SlotLength));
     FlexGModel->paintDays();
-    FlexGModel->setFileImage(currentPlaylist(), bytes);
     try {
         showFirstStart();
         if (Rows() >= 2) showTotals();
@@ -267,7 +275,14 @@ void frmMovieData::cmdSave_Click()
 {
     JustSave();
     try {
-        if (WinPath::fileExists(currentPlaylist())) PlaylistFile::copyOver(currentPlaylist(), backupPlaylist());
+        // The backup is the playlist as its pending writes leave it, written behind them.
+        const QString current = currentPlaylist();
+        if (FileWriteQueue::pendingSize(current) || WinPath::fileExists(current)) {
+            FileWriteQueue::replace(backupPlaylist(), PlaylistFile::readBytes(current), [](const QString&) {
+                SharedHelpers::ShowMessage(
+                    "Error when Saving Playlist Backup SPB" + Vb::Str(Err::PathFileAccess));
+            });
+        }
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage("Error when Saving Playlist Backup SPB" + Vb::Str(e.number()));
     }

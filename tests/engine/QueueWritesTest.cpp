@@ -6,46 +6,10 @@
 #include "engine/PlayLog.h"
 #include "engine/QueueFile.h"
 #include "platform/RuntimeError.h"
+#include "platform/WriteGate.h"
 
 #include <QFile>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
-
-namespace {
-
-// Holds the write queue back until released.
-class WriteGate {
-public:
-    WriteGate()
-    {
-        FileWriteQueue::setBeforeEachWrite([this](const QString&) {
-            std::unique_lock lock(m_mutex);
-            m_opened.wait(lock, [this] { return m_open; });
-        });
-    }
-    ~WriteGate()
-    {
-        open();
-        FileWriteQueue::setBeforeEachWrite({});
-        FileWriteQueue::drain();
-    }
-    void open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_opened.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
-};
-
-}
 
 TEST_F(QueueFixture, NextMediaEntryIsCuedOnceTheEntryIsOnAir)
 {

@@ -152,6 +152,7 @@ TEST_F(GridCommandsTest, DeletingRowOneOffAirRestartsTheTotalsAndTheOnlyEntryLea
     key(Qt::Key_Delete);
     EXPECT_EQ(one.Rows(), 1);
     EXPECT_EQ(one.ListRunningSeconds, "0");
+    FileWriteQueue::drain();
     EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), before);
 }
 

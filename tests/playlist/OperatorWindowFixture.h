@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "platform/CadmerDouble.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/SessionState.h"

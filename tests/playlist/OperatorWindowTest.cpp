@@ -107,6 +107,7 @@ TEST_F(OperatorWindowTest, BuildsAPlaylistAcrossMidnightAndStoresItRecordForReco
         EXPECT_EQ(w.cell(r, 0), times[r - 1]) << r;
     EXPECT_EQ(w.ListRunningSeconds, "5220");
 
+    FileWriteQueue::drain();
     QByteArray expected = slot(times[0], "Alpha.mpg", 3600, 1, 0, 3601)
         + slot(times[1], "Beta.MPG", 300, 1, 0, 301, "00000000") + slot(times[2], "FILLER - Songs", 600, 10, 0, 0)
         + slot(times[3], "Gamma.avi", 600, 1, 0, 601) + slot(times[4], "Alpha.mpg", 120, 1, 0, 121, "00000000");
@@ -137,6 +138,8 @@ TEST_F(OperatorWindowTest, SaveWritesBackupAndSequenceLogsAndRestoreBringsItBack
             { "01/01/2025 10:01:00", "Soap.mpg", 30, 11, 1, 1, 0, 0, 31, "Y", "00100200" } });
     frmMovieData& w = window();
     w.cmdSave->click();
+    // The files as the writer leaves them.
+    FileWriteQueue::drain();
     EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.bak")),
         TempDrives::readFile(local("Pellior3/PlayList.Ref")));
 
@@ -159,6 +162,7 @@ TEST_F(OperatorWindowTest, SaveWritesBackupAndSequenceLogsAndRestoreBringsItBack
 
     // A second save the same minute appends to the same log.
     w.JustSave();
+    FileWriteQueue::drain();
     const QStringList again = QDir(local("Pellior3/playLogs")).entryList({ "SEQUENCE-*.txt" });
     if (again == logs) {
         const QByteArray twice = TempDrives::readFile(local("Pellior3/playLogs/" + logs[0]));
@@ -190,6 +194,7 @@ TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
     frmMovieData& w = window();
     rows().setRows({});
     w.JustSave();
+    FileWriteQueue::drain();
     EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
     EXPECT_TRUE(w.FlexG->isVisible());
 }
@@ -328,6 +333,7 @@ TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
     w.cmdAdd->click();
     EXPECT_EQ(w.cell(1, 0), "00:00:00");
     EXPECT_EQ(w.lblProgTo->text(), "00:10:00");
+    FileWriteQueue::drain();
     EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")) && QFileInfo(local("Pellior3/PlayList.Ref")).size() > 0);
 }
 
@@ -357,6 +363,7 @@ TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
 
     w.cmdStartPlaylist->click();
     EXPECT_EQ(w.Rows(), 1);
+    FileWriteQueue::drain();
     EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
     EXPECT_EQ(Settings.run.PlayPosition, 0);
     EXPECT_NE(w.outputWindow(), nullptr);
@@ -433,6 +440,7 @@ TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
         EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
         w.JustSave();
         frmMovieData::unload();
+        FileWriteQueue::drain();
         EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), bytes);
     }
 
