@@ -38,6 +38,20 @@ int wholeNumber(const QString& text, int low, int high)
     return int(qBound(double(low), Vb::roundHalfEven(Vb::Val(text)), double(high)));
 }
 
+// Whether the typed picture name can be saved under; tells the operator why not.
+bool usableName(const QString& name)
+{
+    if (name.isEmpty()) {
+        SharedHelpers::ShowMessage(QStringLiteral("Please Enter the File Name"));
+        return false;
+    }
+    if (!SafeFileName::isBare(name)) {
+        SharedHelpers::ShowMessage(QStringLiteral("Please Enter a File Name without \\ / or :"));
+        return false;
+    }
+    return true;
+}
+
 // Writes the picture as a bitmap through a temporary file in its folder, so
 // a failed write leaves the old picture as it was.
 void writeBitmap(const QImage& picture, const QString& path)
@@ -264,14 +278,7 @@ qint16 frmPainter::backgroundMode() const
 void frmPainter::cmdSave_Click()
 {
     const QString name = txtSaveFileName->text().trimmed();
-    if (name.isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter the File Name"));
-        return;
-    }
-    if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter a File Name without \\ / or :"));
-        return;
-    }
+    if (!usableName(name)) return;
     if (!WinPath::fileExists(PainterRecord::pathOf(name, QStringLiteral(".bmp"))))
         SaveItAll();
     else
@@ -285,14 +292,7 @@ void frmPainter::SaveItAll()
 {
     // The name as the box holds it now: the overwrite question may have been open meanwhile.
     const QString name = txtSaveFileName->text().trimmed();
-    if (name.isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter the File Name"));
-        return;
-    }
-    if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter a File Name without \\ / or :"));
-        return;
-    }
+    if (!usableName(name)) return;
     ErrorTrap::show(QStringLiteral("Error when saving the picture SIA"), [&] {
         writeBitmap(Picture1->picture(), PainterRecord::pathOf(name, QStringLiteral(".bmp")));
         // A picture opened without its project is saved as it is, without
