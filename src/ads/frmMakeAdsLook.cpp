@@ -18,6 +18,7 @@
 #include "ui/ColorMath.h"
 #include "ui/ControlColor.h"
 #include "ui/PictureLoader.h"
+#include "ui/VirtualKey.h"
 #include "ui/frmColorPicker.h"
 
 #include <QApplication>
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int VirtualKeyDelete = 46;
 constexpr int BoxLefts[] = { 0, 140, 660 };
 constexpr int BoxWidths[] = { 140, 520, 140 };
 constexpr int FileColumnDesignWidth = 80;
@@ -454,11 +454,11 @@ void frmMakeAds::editCurrentRow()
     Forms::show(QStringLiteral("frmSelectAdPath"), QStringLiteral("Select Graphic File"));
 }
 
-void frmMakeAds::cmdDel_Click() { MSFlexGrid1_KeyDown(VirtualKeyDelete); }
+void frmMakeAds::cmdDel_Click() { MSFlexGrid1_KeyDown(VirtualKey::Delete); }
 
 void frmMakeAds::MSFlexGrid1_KeyDown(int keyCode)
 {
-    if (keyCode != VirtualKeyDelete) return;
+    if (keyCode != VirtualKey::Delete) return;
     removeCurrentRow();
 }
 
