@@ -10,6 +10,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/BitmapFile.h"
 #include "ui/ControlColor.h"
 #include "ui/PictureLoader.h"
 #include "ui/frmColorPicker.h"
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -50,19 +50,6 @@ bool usableName(const QString& name)
         return false;
     }
     return true;
-}
-
-// Writes the picture as a bitmap through a temporary file in its folder, so
-// a failed write leaves the old picture as it was.
-void writeBitmap(const QImage& picture, const QString& path)
-{
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess);
-    if (!picture.save(&file, "BMP")) {
-        file.cancelWriting();
-        raiseError(Err::PathFileAccess);
-    }
-    if (!file.commit()) raiseError(Err::PathFileAccess);
 }
 
 }
@@ -294,7 +281,8 @@ void frmPainter::SaveItAll()
     const QString name = txtSaveFileName->text().trimmed();
     if (!usableName(name)) return;
     ErrorTrap::show(QStringLiteral("Error when saving the picture SIA"), [&] {
-        writeBitmap(Picture1->picture(), PainterRecord::pathOf(name, QStringLiteral(".bmp")));
+        BitmapFile::replace(
+            FileLocation::forWrite(PainterRecord::pathOf(name, QStringLiteral(".bmp"))), Picture1->picture());
         // A picture opened without its project is saved as it is, without
         // one; a project left under that name would paint over it when it is
         // opened again.
