@@ -1,6 +1,7 @@
 #include "AdTextBand.h"
 
 #include "platform/RichText.h"
+#include "ui/ColorMath.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,8 +9,6 @@
 
 namespace {
 constexpr int TwipsPerPixel = 15;
-
-QColor colourOf(qint32 bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
 // The text laid out as wide as the box, its top left at `left`.
 void drawText(const QTextDocument& text, QPainter& painter, int left, int height)
@@ -22,7 +21,7 @@ void drawText(const QTextDocument& text, QPainter& painter, int left, int height
 QImage AdTextBand::picture(const QTextDocument& text, int left, int width, int height, qint32 backColour)
 {
     QImage band(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    band.fill(colourOf(backColour));
+    band.fill(CPICKERmodColor::toQColor(backColour));
     QPainter painter(&band);
     drawText(text, painter, left, height);
     return band;
@@ -44,7 +43,7 @@ void AdBandTextBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     painter.setClipRect(event->rect());
-    painter.fillRect(event->rect(), colourOf(BackColor()));
+    painter.fillRect(event->rect(), CPICKERmodColor::toQColor(BackColor()));
     drawText(*document(), painter, 0, height());
     // The caret marks the end of the text while the operator moves it.
     if (hasFocus()) {

@@ -13,6 +13,7 @@
 #include "platform/VbValue.h"
 #include "ui/ControlColor.h"
 #include "ui/SharedFields.h"
+#include "ui/VirtualKey.h"
 #include "ui/frmLoading.h"
 
 #include <QAction>
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int VirtualKeyDelete = 46;
 constexpr int VirtualKeyReturn = 13;
 
 QPushButton* button(const QString& caption, QWidget* parent) { return new QPushButton(caption, parent); }
@@ -471,7 +471,7 @@ bool frmMakeAds::eventFilter(QObject* watched, QEvent* event)
     } else if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (watched == MSFlexGrid1 && key == Qt::Key_Delete) {
-            run([this] { MSFlexGrid1_KeyDown(VirtualKeyDelete); });
+            run([this] { MSFlexGrid1_KeyDown(VirtualKey::Delete); });
             return true;
         }
         if (watched == RichTextBox1 && (key == Qt::Key_Return || key == Qt::Key_Enter))

@@ -15,8 +15,10 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/ColorMath.h"
 #include "ui/ControlColor.h"
 #include "ui/PictureLoader.h"
+#include "ui/VirtualKey.h"
 #include "ui/frmColorPicker.h"
 
 #include <QApplication>
@@ -33,12 +35,9 @@
 
 namespace {
 
-constexpr int VirtualKeyDelete = 46;
 constexpr int BoxLefts[] = { 0, 140, 660 };
 constexpr int BoxWidths[] = { 140, 520, 140 };
 constexpr int FileColumnDesignWidth = 80;
-
-QColor colourOf(qint32 bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
 // A damaged ad file may hold any number as its colour.
 qint32 colourNumber(const QLabel* label)
@@ -136,7 +135,7 @@ void frmMakeAds::formatWholeText(RichTextBox* box)
     QTextCharFormat format;
     format.setFontPointSize(Slider1->value());
     format.setFontFamilies({ txtUNICODE->font().family() });
-    format.setForeground(colourOf(colourNumber(lblutfcolor)));
+    format.setForeground(CPICKERmodColor::toQColor(colourNumber(lblutfcolor)));
     format.setFontWeight(txtUNICODE->font().bold() ? QFont::Bold : QFont::Normal);
     mergeWhole(box, format);
     box->viewport()->update();
@@ -160,7 +159,7 @@ void frmMakeAds::lblutfcolor_Change()
     ControlColor::setForeColor(txtUNICODE, colour);
     if (!useUtf()) return;
     QTextCharFormat format;
-    format.setForeground(colourOf(colour));
+    format.setForeground(CPICKERmodColor::toQColor(colour));
     mergeWhole(RichTextBox1, format);
     mergeWhole(RichTextBox2, format);
     RichTextBox2->viewport()->update();
@@ -455,11 +454,11 @@ void frmMakeAds::editCurrentRow()
     Forms::show(QStringLiteral("frmSelectAdPath"), QStringLiteral("Select Graphic File"));
 }
 
-void frmMakeAds::cmdDel_Click() { MSFlexGrid1_KeyDown(VirtualKeyDelete); }
+void frmMakeAds::cmdDel_Click() { MSFlexGrid1_KeyDown(VirtualKey::Delete); }
 
 void frmMakeAds::MSFlexGrid1_KeyDown(int keyCode)
 {
-    if (keyCode != VirtualKeyDelete) return;
+    if (keyCode != VirtualKey::Delete) return;
     removeCurrentRow();
 }
 

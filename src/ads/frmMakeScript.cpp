@@ -15,6 +15,7 @@
 #include "schedule/FileListBox.h"
 #include "ui/Screenshot.h"
 #include "ui/Twips.h"
+#include "ui/VirtualKey.h"
 #include "ui/WindowIcon.h"
 
 #include <QCheckBox>
@@ -39,10 +40,8 @@ namespace {
 const QColor gridGreen(128, 255, 128);
 const QColor notDueRed(255, 0, 0);
 constexpr int columnWidths[] = { 600, 1365, 1200, 0, 1200, 900, 1400, 700, 700, 2000 };
-constexpr int deleteKey = 46;
 const QString disabledDate = QStringLiteral("31-Dec-2000");
 const QString tag = QStringLiteral("Error when editing the Ad Group MKSC");
-
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
 {
@@ -309,7 +308,7 @@ bool frmMakeScript::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FlexGrid1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        ErrorTrap::show(tag, [&] { FlexGrid1_KeyDown(key == Qt::Key_Delete ? deleteKey : key); });
+        ErrorTrap::show(tag, [&] { FlexGrid1_KeyDown(key == Qt::Key_Delete ? VirtualKey::Delete : key); });
         return key == Qt::Key_Delete;
     }
     if (watched == FlexGrid1->viewport()
@@ -471,7 +470,7 @@ void frmMakeScript::FlexGrid1_Click()
 
 void frmMakeScript::FlexGrid1_KeyDown(int key)
 {
-    if (key != deleteKey) {
+    if (key != VirtualKey::Delete) {
         UpdateSerialNos();
         return;
     }
@@ -513,7 +512,7 @@ void frmMakeScript::cmdIns_Click()
 void frmMakeScript::cmdRemove_Click()
 {
     markChanged();
-    FlexGrid1_KeyDown(deleteKey);
+    FlexGrid1_KeyDown(VirtualKey::Delete);
 }
 
 void frmMakeScript::move(int step)

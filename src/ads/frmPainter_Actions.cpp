@@ -10,6 +10,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/BitmapFile.h"
 #include "ui/ControlColor.h"
 #include "ui/PictureLoader.h"
 #include "ui/frmColorPicker.h"
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -38,17 +38,18 @@ int wholeNumber(const QString& text, int low, int high)
     return int(qBound(double(low), Vb::roundHalfEven(Vb::Val(text)), double(high)));
 }
 
-// Writes the picture as a bitmap through a temporary file in its folder, so
-// a failed write leaves the old picture as it was.
-void writeBitmap(const QImage& picture, const QString& path)
+// Whether the typed picture name can be saved under; tells the operator why not.
+bool usableName(const QString& name)
 {
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess);
-    if (!picture.save(&file, "BMP")) {
-        file.cancelWriting();
-        raiseError(Err::PathFileAccess);
+    if (name.isEmpty()) {
+        SharedHelpers::ShowMessage(QStringLiteral("Please Enter the File Name"));
+        return false;
     }
-    if (!file.commit()) raiseError(Err::PathFileAccess);
+    if (!SafeFileName::isBare(name)) {
+        SharedHelpers::ShowMessage(QStringLiteral("Please Enter a File Name without \\ / or :"));
+        return false;
+    }
+    return true;
 }
 
 }
@@ -264,14 +265,7 @@ qint16 frmPainter::backgroundMode() const
 void frmPainter::cmdSave_Click()
 {
     const QString name = txtSaveFileName->text().trimmed();
-    if (name.isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter the File Name"));
-        return;
-    }
-    if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter a File Name without \\ / or :"));
-        return;
-    }
+    if (!usableName(name)) return;
     if (!WinPath::fileExists(PainterRecord::pathOf(name, QStringLiteral(".bmp"))))
         SaveItAll();
     else
@@ -285,16 +279,10 @@ void frmPainter::SaveItAll()
 {
     // The name as the box holds it now: the overwrite question may have been open meanwhile.
     const QString name = txtSaveFileName->text().trimmed();
-    if (name.isEmpty()) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter the File Name"));
-        return;
-    }
-    if (!SafeFileName::isBare(name)) {
-        SharedHelpers::ShowMessage(QStringLiteral("Please Enter a File Name without \\ / or :"));
-        return;
-    }
+    if (!usableName(name)) return;
     ErrorTrap::show(QStringLiteral("Error when saving the picture SIA"), [&] {
-        writeBitmap(Picture1->picture(), PainterRecord::pathOf(name, QStringLiteral(".bmp")));
+        BitmapFile::replace(
+            FileLocation::forWrite(PainterRecord::pathOf(name, QStringLiteral(".bmp"))), Picture1->picture());
         // A picture opened without its project is saved as it is, without
         // one; a project left under that name would paint over it when it is
         // opened again.

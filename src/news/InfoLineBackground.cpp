@@ -2,15 +2,14 @@
 
 #include "core/AppGlobals.h"
 #include "platform/RichText.h"
-#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/BitmapFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace InfoLineBackground {
 
@@ -59,9 +58,7 @@ void saveGradient(int line, const QImage& picture)
 {
     const QString path = WinPath::toLocal(gradientPath(line));
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit())
-        raiseError(Err::PathFileAccess);
+    BitmapFile::replace(path, picture);
 }
 
 QString rgbtohex(qint32 red, qint32 green, qint32 blue)
