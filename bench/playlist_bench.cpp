@@ -4,6 +4,7 @@
 // longest gap in the composed output while the operator does all that during
 // playout on the real player.
 #include "core/AppGlobals.h"
+#include "engine/EventLoopWatchdog.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "platform/CadmerPlayer.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <future>
 
@@ -173,7 +175,8 @@ BENCHMARK(BM_PasteInsertThousandRows)->Unit(benchmark::kMillisecond);
 // the window with the list, reloads it, takes a pop, recalculates and saves.
 // The figure is the longest time between two composed output frames (two
 // frame intervals are 80 ms); each step's own longest gap is a counter, and
-// so is the longest gap with nothing but playout going on.
+// so is the longest gap with nothing but playout going on. PELLIOR_BENCH_TRACE=1
+// prints what held the UI thread longer than the watchdog's budget.
 void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
 {
     PlaylistWorld world;
@@ -209,6 +212,9 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
             }
             longest = std::max(longest, stepLongest);
         };
+        EventLoopWatchdog watchdog;
+        watchdog.report = [](const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); };
+        if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
         double idle = 0;
         serve(1000, idle);
         int turn = 0;
@@ -246,7 +252,10 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
         for (const auto& [name, step] : steps) {
             double stepLongest = 0;
             for (int repeat = 0; repeat < 3; ++repeat) {
-                step();
+                {
+                    const EventLoopWatchdog::Step named(name);
+                    step();
+                }
                 serve(300, stepLongest);
             }
             state.counters[name] = stepLongest;
