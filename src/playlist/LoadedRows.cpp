@@ -1,12 +1,16 @@
 #include "LoadedRows.h"
 
-#include "SplitWork.h"
 #include "platform/RuntimeError.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <future>
+#include <memory>
 
 using namespace PlaylistGrid;
 
@@ -52,6 +56,9 @@ private:
     QHash<QString, Listing> m_folders;
 };
 
+// Below this many records the threads cost more than they save.
+constexpr int RecordsPerThread = 1000;
+
 }
 
 QList<PlaylistModel::Row> of(const QByteArray& bytes, const std::function<QString(int cat)>& folderOf)
@@ -59,17 +66,43 @@ QList<PlaylistModel::Row> of(const QByteArray& bytes, const std::function<QStrin
     const int count = int(bytes.size() / PlaylistEntry::SlotLength);
     QList<int> categories(count);
     QList<PlaylistModel::Row> rows(count);
-    // The ranges write through these, never detaching the lists.
-    PlaylistModel::Row* const row = rows.data();
-    int* const category = categories.data();
+    const int threads = std::clamp(count / RecordsPerThread, 1, std::max(1, QThread::idealThreadCount() / 2));
+    // Runs `work(first, end)` over every record, split across the threads; an
+    // error of any part is raised here once all parts are done.
+    auto split = [&](const auto& work) {
+        std::vector<std::future<void>> parts;
+        const int per = (count + threads - 1) / threads;
+        for (int first = per; first < count; first += per) {
+            auto part = std::make_shared<std::packaged_task<void()>>(
+                [&work, first, end = std::min(count, first + per)] { work(first, end); });
+            parts.push_back(part->get_future());
+            // The pool's threads outlive a load, and so does the memory they
+            // hand out: the next load reuses it rather than fault in new pages.
+            QThreadPool::globalInstance()->start([part] { (*part)(); });
+        }
+        std::exception_ptr failure;
+        try {
+            work(0, std::min(count, per));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (auto& part : parts) {
+            try {
+                part.get();
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
+    };
 
-    splitWork(count, [&](int first, int end) {
+    split([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const PlaylistEntry entry = PlaylistEntry::decode(
                 bytes.mid(qsizetype(i) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength));
-            row[i].cells = cellsOf(entry);
-            row[i].fileBackground = fileBackground(entry);
-            category[i] = entry.CAT;
+            rows[i].cells = cellsOf(entry);
+            rows[i].fileBackground = fileBackground(entry);
+            categories[i] = entry.CAT;
         }
     });
 
@@ -81,9 +114,9 @@ QList<PlaylistModel::Row> of(const QByteArray& bytes, const std::function<QStrin
         folders.insert(cat, folder);
         files.list(folder);
     }
-    splitWork(count, [&](int first, int end) {
+    split([&](int first, int end) {
         for (int i = first; i < end; ++i)
-            if (!files.has(folders.value(category[i]), row[i].cells[File])) row[i].fileText = MissingText;
+            if (!files.has(folders.value(categories[i]), rows[i].cells[File])) rows[i].fileText = MissingText;
     });
     return rows;
 }

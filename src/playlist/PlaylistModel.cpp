@@ -1,7 +1,5 @@
 #include "PlaylistModel.h"
 
-#include "SplitWork.h"
-
 #include <QFont>
 
 using namespace PlaylistGrid;
@@ -154,19 +152,6 @@ const QByteArray& PlaylistModel::slot(int row)
     Row& r = m_rows[row];
     if (r.slot.isEmpty()) r.slot = entry(row).encode();
     return r.slot;
-}
-
-void PlaylistModel::convertAll()
-{
-    // The ranges write through this, never detaching the list.
-    Row* const rows = m_rows.data();
-    splitWork(size(), [rows](int first, int end) {
-        for (int i = first; i < end; ++i) {
-            Row& r = rows[i];
-            if (!r.entry) r.entry = entryOf(r.cells);
-            if (r.slot.isEmpty()) r.slot = r.entry->encode();
-        }
-    });
 }
 
 void PlaylistModel::textChanged(Row& row, int column)

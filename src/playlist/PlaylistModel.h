@@ -61,9 +61,6 @@ public:
     // bytes; a value its field cannot hold raises error 6.
     const PlaylistEntry& entry(int row);
     const QByteArray& slot(int row);
-    // Converts every row not yet converted, a long list on a few threads at
-    // once; a value a field cannot hold raises error 6 once all are done.
-    void convertAll();
 
     void setTimeBackground(int row, const QColor& colour);
     void setFileBackground(int row, const QColor& colour);

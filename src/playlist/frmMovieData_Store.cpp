@@ -91,7 +91,6 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
     QByteArray bytes;
     QList<SequenceLogs::Row> logRows;
     try {
-        FlexGModel->convertAll();
         bytes.reserve(qsizetype(rows - 1) * PlaylistEntry::SlotLength);
         for (int r = 0; r < rows - 1; ++r) {
             bytes.append(FlexGModel->slot(r));
