@@ -1,5 +1,4 @@
 // The operator window's grid and its transfers to and from playlist files.
-#include "LoadedRows.h"
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
 #include "SequenceLogs.h"
@@ -17,13 +16,16 @@
 #include "platform/WinPath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 using namespace PlaylistGrid;
@@ -38,6 +40,38 @@ bool isCurrentPlaylist(const QString& path)
     return path.compare(currentPlaylist(), Qt::CaseInsensitive) == 0;
 }
 
+// Which media files exist, one folder listing per folder for a whole load.
+class FolderIndex {
+public:
+    bool has(const QString& folder, const QString& file)
+    {
+        if (folder.isEmpty() || file.isEmpty()) return false;
+        auto it = m_folders.find(folder);
+        if (it == m_folders.end()) {
+            Listing names;
+            try {
+                WinPath::requireDrive(folder, Err::PathNotFound);
+                const QDir dir(WinPath::toLocal(folder));
+                for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+                    names.asWritten.insert(name);
+                    names.lowerCase.insert(name.toLower());
+                }
+            } catch (const RuntimeError&) {
+            }
+            it = m_folders.insert(folder, names);
+        }
+        // A name with a sub-folder ("<subfolder>\<file>") is looked up whole.
+        if (file.contains(u'\\') || file.contains(u'/')) return WinPath::fileExists(folder + "\\" + file);
+        return it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
+    }
+
+private:
+    struct Listing {
+        QSet<QString> asWritten;
+        QSet<QString> lowerCase;
+    };
+    QHash<QString, Listing> m_folders;
+};
 }
 
 int frmMovieData::Rows() const { return FlexGModel->size() + 1; }
@@ -128,7 +162,18 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
         const QByteArray bytes = PlaylistFile::readBytes(path);
         // A partial slot is no file this program wrote: it is read as damaged.
         if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
-        FlexGModel->setRows(LoadedRows::of(bytes, [this](int cat) { return folderForCategory(cat); }));
+        const QList<PlaylistEntry> entries = PlaylistFile::decode(bytes);
+        QList<PlaylistModel::Row> rows;
+        rows.reserve(entries.size());
+        FolderIndex files;
+        for (const PlaylistEntry& e : entries) {
+            PlaylistModel::Row row;
+            row.cells = cellsOf(e);
+            row.fileBackground = fileBackground(e);
+            if (!files.has(folderForCategory(e.CAT), e.File)) row.fileText = MissingText;
+            rows.append(std::move(row));
+        }
+        FlexGModel->setRows(std::move(rows));
         FlexGModel->paintDays();
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
