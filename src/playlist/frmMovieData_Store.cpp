@@ -162,11 +162,14 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
         const QByteArray bytes = PlaylistFile::readBytes(path);
         // A partial slot is no file this program wrote: it is read as damaged.
         if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
-        const QList<PlaylistEntry> entries = PlaylistFile::decode(bytes);
+        // Each record becomes its row as it is decoded: no second copy of a long list.
+        const qsizetype count = bytes.size() / PlaylistEntry::SlotLength;
         QList<PlaylistModel::Row> rows;
-        rows.reserve(entries.size());
+        rows.reserve(count);
         FolderIndex files;
-        for (const PlaylistEntry& e : entries) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const PlaylistEntry e
+                = PlaylistEntry::decode(bytes.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength));
             PlaylistModel::Row row;
             row.cells = cellsOf(e);
             row.fileBackground = fileBackground(e);
