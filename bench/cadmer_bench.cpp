@@ -1,5 +1,6 @@
 // The player control: composing output frames, the output at rest, playing
 // through the compositor, and the step from one entry to the next.
+#include "OutputAtRest.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/Compositor.h"
 #include "platform/CompositorPictures.h"
@@ -13,11 +14,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <functional>
 #include <sched.h>
 
@@ -41,20 +40,6 @@ QString realisticClip(int seconds, const QString& pattern = "testsrc2")
         QStringLiteral("%1=size=1920x1080:rate=25,noise=alls=12:allf=t+u").arg(pattern), seconds);
 }
 
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-// Serves events, sleeping in between, for `ms`.
-void serveFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QImage picture(int width, int height, const QColor& colour, bool keyedCorner = false)
 {
@@ -234,18 +219,7 @@ void BM_IdleOutputCpu(benchmark::State& state)
         for (int logo = 0; logo < 4; ++logo)
             player.SetPictureLayer(41 + logo, picture(200, 100, Qt::white, true), 40 + logo * 450, 40, KeyMagenta, 255, 0, 0);
         player.SetTextLayer(35, "Now: Evening News", 100, 780, "DejaVu Sans", 28, true, false, 0xFFFFFF, -1, 0, 0);
-        player.Open(still, 0, 0, 0);
-        player.Play();
-        player.waitForMainFrame(5000);
-        serveFor(1000); // settles
-        const quint64 composed = player.composedFrames();
-        const double cpu = processCpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        serveFor(5000);
-        state.counters["cpu_percent_of_a_core"]
-            = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
-        state.counters["frames_composed"] = double(player.composedFrames() - composed);
+        measureOutputAtRest(state, player, still);
         player.widget()->hide();
     }
     MpvPlayer::setGlobalOptions({});

@@ -3,6 +3,7 @@
 // real player control, with the operator window open on queues of several
 // lengths. PELLIOR_BENCH_TRACE=1 prints the frames shown at each change and
 // runs the event-loop watchdog, whose log names the steps that held the UI thread.
+#include "OutputAtRest.h"
 #include "core/AppGlobals.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
@@ -30,9 +31,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 
@@ -50,6 +49,37 @@ struct BenchData {
     }
     ~BenchData() { FileWriteQueue::drain(); }
     QString local(const QString& relative) const { return dir.path() + "/drives/C/" + relative; }
+};
+
+// The operator window over the queue, reached by the output window as on
+// air, and the output window on the real player, shown at 1920x1080 (a
+// hidden output paints nothing).
+frmMovieData& openOperatorWindow()
+{
+    Links::resetAll();
+    registerOutputWindow();
+    frmMovieData& window = frmMovieData::load();
+    window.show();
+    return window;
+}
+
+struct OnAirWindows {
+    frmMovieData& operatorWindow = openOperatorWindow();
+    CadmerPlayer* player = new CadmerPlayer;
+    frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
+
+    OnAirWindows()
+    {
+        output.resize(1920, 1080);
+        player->widget()->resize(1920, 1080);
+        output.show();
+    }
+    ~OnAirWindows()
+    {
+        output.Form_Unload();
+        frmMovieData::unload();
+        Links::resetAll();
+    }
 };
 
 PlaylistEntry entry(const QString& file)
@@ -172,18 +202,10 @@ void BM_EntryChangeGap(benchmark::State& state)
         entries << entry("new.mp4");
     PlaylistFile::write(QueueFile::currentPath(), entries);
 
-    // The operator window over the queue, reached by the output window as on air.
-    Links::resetAll();
-    registerOutputWindow();
-    frmMovieData& operatorWindow = frmMovieData::load();
-    operatorWindow.show();
-
-    auto* player = new CadmerPlayer;
-    frmPlay window(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
-    window.resize(1920, 1080);
-    player->widget()->resize(1920, 1080);
-    // Shown, as on air: a hidden output paints nothing.
-    window.show();
+    OnAirWindows onAir;
+    frmMovieData& operatorWindow = onAir.operatorWindow;
+    frmPlay& window = onAir.output;
+    CadmerPlayer* player = onAir.player;
     PaintLog log(*player);
     EventLoopWatchdog watchdog;
     if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
@@ -241,9 +263,6 @@ void BM_EntryChangeGap(benchmark::State& state)
     }
     state.counters["worst_gap_ms"] = double(worstGap);
     state.counters["longest_ms"] = double(worstLongest);
-    window.Form_Unload();
-    frmMovieData::unload();
-    Links::resetAll();
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_EntryChangeGap)
@@ -254,19 +273,6 @@ BENCHMARK(BM_EntryChangeGap)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-void serveFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The output at rest on air: a 1920x1080 still in the shown output window,
 // with the operator window open on a 10,000-entry queue and its on-air
@@ -291,39 +297,16 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
         entries << entry("still.png");
     PlaylistFile::write(QueueFile::currentPath(), entries);
 
-    Links::resetAll();
-    registerOutputWindow();
-    frmMovieData& operatorWindow = frmMovieData::load();
-    operatorWindow.show();
-    auto* player = new CadmerPlayer;
-    frmPlay window(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
-    window.resize(1920, 1080);
-    player->widget()->resize(1920, 1080);
-    window.show();
+    OnAirWindows onAir;
     Session.SessionRunning = true;
     Links::call(&OperatorLink::setOnAirFlag, 1);
     Links::call(&OperatorLink::startOnAirTimer);
     EventLoopWatchdog watchdog; // runs all session long
     watchdog.start();
 
-    for (auto _ : state) {
-        player->Open(still, 0, 0, 0);
-        player->Play();
-        player->waitForMainFrame(5000);
-        serveFor(1000); // settles
-        const quint64 composed = player->composedFrames();
-        const double cpu = processCpuSeconds();
-        QElapsedTimer clock;
-        clock.start();
-        serveFor(5000);
-        state.counters["cpu_percent_of_a_core"]
-            = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
-        state.counters["frames_composed"] = double(player->composedFrames() - composed);
-    }
+    for (auto _ : state)
+        measureOutputAtRest(state, *onAir.player, still);
     watchdog.stop();
-    window.Form_Unload();
-    frmMovieData::unload();
-    Links::resetAll();
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,53 +1,28 @@
 #include "platform/FileWriteQueue.h"
 
 #include "FileErrorExpect.h"
+#include "WriteGate.h"
 #include "common/TempDrives.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace {
 
 // A data folder C:\data, and the write queue held back until opened.
 class FileWriteQueueTest : public testing::Test {
 protected:
-    FileWriteQueueTest()
-    {
-        QDir().mkpath(drives.drive('C') + "/data");
-        FileWriteQueue::setBeforeEachWrite([this](const QString&) {
-            std::unique_lock lock(m_mutex);
-            m_opened.wait(lock, [this] { return m_open; });
-        });
-    }
-    ~FileWriteQueueTest() override
-    {
-        open();
-        FileWriteQueue::setBeforeEachWrite({});
-        FileWriteQueue::drain();
-    }
-    void open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_opened.notify_all();
-    }
+    FileWriteQueueTest() { QDir().mkpath(drives.drive('C') + "/data"); }
+    void open() { gate.open(); }
     QByteArray onDisk(const char* name) const
     {
         return TempDrives::readFile(drives.drive('C') + "/data/" + name);
     }
 
     TempDrives drives;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
+    WriteGate gate;
 };
 
 }

@@ -1,0 +1,39 @@
+#include "OutputAtRest.h"
+
+#include "platform/CadmerPlayer.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+void serveFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const QString& picture)
+{
+    player.Open(picture, 0, 0, 0);
+    player.Play();
+    player.waitForMainFrame(5000);
+    serveFor(1000); // settles
+    const quint64 composed = player.composedFrames();
+    const double cpu = processCpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    serveFor(5000);
+    state.counters["cpu_percent_of_a_core"]
+        = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+    state.counters["frames_composed"] = double(player.composedFrames() - composed);
+}
