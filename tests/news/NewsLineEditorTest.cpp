@@ -1,4 +1,4 @@
-#include "NewsFixture.h"
+#include "NewsEditorFixture.h"
 #include "core/Forms.h"
 #include "news/InfoLineBackground.h"
 #include "news/InfoLineRenderer.h"
@@ -24,27 +24,8 @@ namespace {
 const QByteArray Rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue0;}"
                        "\\cf1\\f0\\fs40 Morning news on the hour\\par}";
 
-class NewsLineEditorTest : public NewsFixture {
+class NewsLineEditorTest : public NewsEditorFixture {
 protected:
-    NewsLineEditorTest()
-    {
-        FontNames = QStringList { "Arial" };
-        FontCount = 1;
-        registerNewsAtStartUp();
-    }
-    ~NewsLineEditorTest() override
-    {
-        Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The editor as the news settings window's Edit opens it for `line`.
-    frmEditRTFNews& editLine(int line)
-    {
-        auto* settings = qobject_cast<frmNewsRelevant*>(Forms::show(frmNewsRelevant::WindowName));
-        settings->cmdEditLine[size_t(line - 1)]->click();
-        return *Forms::find<frmEditRTFNews>(frmEditRTFNews::WindowName);
-    }
     void makeNew(const QString& name)
     {
         auto* maker = qobject_cast<frmMakeInfoLine*>(Forms::show(frmMakeInfoLine::WindowName));

@@ -1,6 +1,6 @@
 #include "news/RssHeadlines.h"
 
-#include "NewsFixture.h"
+#include "NewsEditorFixture.h"
 #include "core/Forms.h"
 #include "news/NewsRegistration.h"
 #include "news/RssFetch.h"
@@ -53,26 +53,9 @@ public:
     QStringList requests;
 };
 
-class RssHeadlinesTest : public NewsFixture {
+class RssHeadlinesTest : public NewsEditorFixture {
 protected:
-    RssHeadlinesTest()
-    {
-        FontNames = QStringList { "Arial" };
-        FontCount = 1;
-        registerNewsAtStartUp();
-        Settings.news.RssRelayAddress = relay.address();
-    }
-    ~RssHeadlinesTest() override
-    {
-        Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    frmEditRTFNews& editLine(int line)
-    {
-        auto* settings = qobject_cast<frmNewsRelevant*>(Forms::show(frmNewsRelevant::WindowName));
-        settings->cmdEditLine[size_t(line - 1)]->click();
-        return *Forms::find<frmEditRTFNews>(frmEditRTFNews::WindowName);
-    }
+    RssHeadlinesTest() { Settings.news.RssRelayAddress = relay.address(); }
     // Presses Update and lets the fetch run to its end.
     void update(frmEditRTFNews& e)
     {
