@@ -2,6 +2,9 @@
 
 #include "platform/RecordFileLayout.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 struct EntryLayout {
@@ -47,19 +50,19 @@ Record PlaylistEntry::toRecord() const
 
 PlaylistEntry PlaylistEntry::fromRecord(const Record& r)
 {
-    const EntryLayout& f = fields();
+    const PlaylistSlot s(r.bytes().constData());
     PlaylistEntry e;
-    e.Time = r.text(f.Time);
-    e.File = r.text(f.File);
-    e.Duration = r.int16(f.Duration);
-    e.CAT = r.int16(f.CAT);
-    e.VDOT = r.uint8(f.VDOT);
-    e.COMT = r.uint8(f.COMT);
-    e.BLNK = r.uint8(f.BLNK);
-    e.From = r.float64(f.From);
-    e.To = r.float64(f.To);
-    e.Inst = r.text(f.Inst);
-    e.GBARS = r.text(f.GBARS);
+    e.Time = s.Time();
+    e.File = s.File();
+    e.Duration = s.Duration();
+    e.CAT = s.CAT();
+    e.VDOT = s.VDOT();
+    e.COMT = s.COMT();
+    e.BLNK = s.BLNK();
+    e.From = s.From();
+    e.To = s.To();
+    e.Inst = s.Inst();
+    e.GBARS = s.GBARS();
     return e;
 }
 
@@ -80,11 +83,70 @@ QString PlaylistEntry::storedTime(const QByteArray& slot)
     return Record::fromBytes(bytes).rawText(fields().Time);
 }
 
-void PlaylistEntry::setTime(QByteArray& slot, const QString& time)
+void PlaylistEntry::setTime(char* slot, const QString& time) { Record::writeText(slot, fields().Time, time); }
+
+namespace {
+// A read-only record over bytes it does not own.
+Record inPlace(const char* slot)
 {
-    Record record = Record::fromBytes(slot);
-    record.setText(fields().Time, time);
-    slot = record.bytes();
+    return Record::fromBytes(QByteArray::fromRawData(slot, PlaylistEntry::SlotLength));
+}
+
+// A text field as encode() writes it: the text from the first byte on, then
+// blanks only, and no NUL (decode() turns NULs into blanks).
+bool textEncodesAsRead(const char* slot, const RecordField& field)
+{
+    const char* from = slot + field.offset;
+    const char* to = from + field.width;
+    while (to > from && to[-1] == ' ')
+        --to;
+    if (to == from) return true;
+    if (Record::isBlankByte(*from) || Record::isBlankByte(to[-1])) return false;
+    return std::memchr(from, 0, to - from) == nullptr;
+}
+}
+
+PlaylistSlot::PlaylistSlot(const char* slot)
+    : m_slot(slot)
+{
+}
+
+QString PlaylistSlot::Time() const { return inPlace(m_slot).text(fields().Time); }
+QString PlaylistSlot::File() const { return inPlace(m_slot).text(fields().File); }
+qint16 PlaylistSlot::Duration() const { return inPlace(m_slot).int16(fields().Duration); }
+qint16 PlaylistSlot::CAT() const { return inPlace(m_slot).int16(fields().CAT); }
+quint8 PlaylistSlot::VDOT() const { return inPlace(m_slot).uint8(fields().VDOT); }
+quint8 PlaylistSlot::COMT() const { return inPlace(m_slot).uint8(fields().COMT); }
+quint8 PlaylistSlot::BLNK() const { return inPlace(m_slot).uint8(fields().BLNK); }
+double PlaylistSlot::From() const { return inPlace(m_slot).float64(fields().From); }
+double PlaylistSlot::To() const { return inPlace(m_slot).float64(fields().To); }
+QString PlaylistSlot::Inst() const { return inPlace(m_slot).text(fields().Inst); }
+QString PlaylistSlot::GBARS() const { return inPlace(m_slot).text(fields().GBARS); }
+
+QByteArrayView PlaylistSlot::trimmed(Text text) const
+{
+    const EntryLayout& f = fields();
+    const RecordField& field = text == Text::Time ? f.Time
+        : text == Text::File                      ? f.File
+        : text == Text::Inst                      ? f.Inst
+                                                  : f.GBARS;
+    const char* from = m_slot + field.offset;
+    const char* to = from + field.width;
+    while (from < to && Record::isBlankByte(*from))
+        ++from;
+    while (to > from && Record::isBlankByte(to[-1]))
+        --to;
+    return QByteArrayView(from, to - from);
+}
+
+bool PlaylistSlot::encodesAsRead() const
+{
+    const EntryLayout& f = fields();
+    for (const RecordField* text : { &f.Time, &f.File, &f.Inst, &f.GBARS })
+        if (!textEncodesAsRead(m_slot, *text)) return false;
+    const char* tail = m_slot + PlaylistEntry::FieldBytes;
+    const char* end = m_slot + PlaylistEntry::SlotLength;
+    return std::all_of(tail, end, [](char b) { return b == 0; });
 }
 
 namespace CategoryCode {

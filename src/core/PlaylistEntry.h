@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class Record;
@@ -29,12 +30,43 @@ struct PlaylistEntry {
     static PlaylistEntry decode(const QByteArray& slot);
     // The Time field of a slot as stored, padding included.
     static QString storedTime(const QByteArray& slot);
-    // Writes `time` into the Time field of an encoded slot, as encode() would.
-    static void setTime(QByteArray& slot, const QString& time);
+    // Writes `time` into the Time field of the slot at `slot`, as encode() would.
+    static void setTime(char* slot, const QString& time);
     Record toRecord() const;
     static PlaylistEntry fromRecord(const Record& record);
 
     bool operator==(const PlaylistEntry&) const = default;
+};
+
+// A stored slot read in place, one field at a time, each as decode() reads
+// it. The bytes (a whole slot) must outlive the view.
+class PlaylistSlot {
+public:
+    explicit PlaylistSlot(const char* slot);
+
+    QString Time() const;
+    QString File() const;
+    qint16 Duration() const;
+    qint16 CAT() const;
+    quint8 VDOT() const;
+    quint8 COMT() const;
+    quint8 BLNK() const;
+    double From() const;
+    double To() const;
+    QString Inst() const;
+    QString GBARS() const;
+
+    // A text field's bytes without the blanks around them: the text in
+    // Windows-1252 when the record encodes as read.
+    enum class Text { Time, File, Inst, GBARS };
+    QByteArrayView trimmed(Text field) const;
+
+    // Whether encode() of what decode() reads gives these very bytes: every
+    // text left-aligned, blank-padded and free of NULs, nothing after the fields.
+    bool encodesAsRead() const;
+
+private:
+    const char* m_slot;
 };
 
 // What an entry's CAT says about where its media lies, and the pseudo

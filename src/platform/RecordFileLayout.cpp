@@ -3,6 +3,7 @@
 #include "VbValue.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 RecordField RecordLayout::add(RecordField::Kind kind, int width)
@@ -25,19 +26,14 @@ QString Record::rawText(const RecordField& field) const
     return Vb::fromCp1252(m_bytes.mid(field.offset, field.width));
 }
 
-namespace {
-// Bytes whose Windows-1252 character is white space, and NUL, which reads as a blank.
-bool blankByte(char b) { return b == 0 || b == ' ' || (b >= '\t' && b <= '\r') || b == char(0xA0); }
-}
-
 QString Record::text(const RecordField& field) const
 {
     // The padding is dropped before the conversion, which so sees only the text.
     const char* from = m_bytes.constData() + field.offset;
     const char* to = from + field.width;
-    while (from < to && blankByte(*from))
+    while (from < to && isBlankByte(*from))
         ++from;
-    while (to > from && blankByte(to[-1]))
+    while (to > from && isBlankByte(to[-1]))
         --to;
     QString text = Vb::fromCp1252(QByteArray(from, to - from));
     text.replace(QChar(0), QChar(u' '));
@@ -64,10 +60,14 @@ double Record::float64(const RecordField& field) const
     return value;
 }
 
-void Record::setText(const RecordField& field, const QString& text)
+void Record::setText(const RecordField& field, const QString& text) { writeText(m_bytes.data(), field, text); }
+
+void Record::writeText(char* slot, const RecordField& field, const QString& text)
 {
-    const QByteArray bytes = Vb::toCp1252(text).left(field.width).leftJustified(field.width, ' ');
-    std::memcpy(m_bytes.data() + field.offset, bytes.constData(), field.width);
+    const QByteArray bytes = Vb::toCp1252(text);
+    const qsizetype kept = std::min<qsizetype>(bytes.size(), field.width);
+    std::memcpy(slot + field.offset, bytes.constData(), kept);
+    std::memset(slot + field.offset + kept, ' ', field.width - kept);
 }
 
 void Record::setUInt8(const RecordField& field, quint8 value) { m_bytes[field.offset] = char(value); }

@@ -70,6 +70,10 @@ public:
 
     // A longer text is cut at the field's width, a shorter one padded with blanks.
     void setText(const RecordField& field, const QString& text);
+    // The same, into the slot at `slot`.
+    static void writeText(char* slot, const RecordField& field, const QString& text);
+    // NUL and the Windows-1252 white space: what text() drops around a text.
+    static bool isBlankByte(char b) { return b == 0 || b == ' ' || (b >= '\t' && b <= '\r') || b == char(0xA0); }
     void setUInt8(const RecordField& field, quint8 value);
     void setInt16(const RecordField& field, qint16 value);
     void setInt32(const RecordField& field, qint32 value);

@@ -3,6 +3,8 @@
 #include "TimeText.h"
 #include "platform/VbValue.h"
 
+#include <cmath>
+
 namespace PlaylistGrid {
 
 namespace {
@@ -11,6 +13,8 @@ double secondsOf(const QString& cell)
     const QString t = cell.trimmed();
     return t.isEmpty() ? 0 : TimeText::HMSToSeconds(t);
 }
+
+QString secondsText(double seconds) { return TimeText::SecondsToHMS(Vb::toLong(seconds)); }
 }
 
 QString heading(int column)
@@ -29,8 +33,32 @@ int widthTwips(int column)
 Cells cellsOf(const PlaylistEntry& e)
 {
     return { e.Time, e.File, QString::number(e.Duration), QString::number(e.CAT), QString::number(e.VDOT),
-        QString::number(e.COMT), QString::number(e.BLNK),
-        TimeText::SecondsToHMS(Vb::toLong(e.From)), TimeText::SecondsToHMS(Vb::toLong(e.To)), e.Inst, e.GBARS };
+        QString::number(e.COMT), QString::number(e.BLNK), secondsText(e.From), secondsText(e.To), e.Inst, e.GBARS };
+}
+
+QString cellOf(const PlaylistSlot& slot, int column)
+{
+    switch (column) {
+    case Time: return slot.Time();
+    case File: return slot.File();
+    case Duration: return QString::number(slot.Duration());
+    case CAT: return QString::number(slot.CAT());
+    case VDOT: return QString::number(slot.VDOT());
+    case COMT: return QString::number(slot.COMT());
+    case BLNK: return QString::number(slot.BLNK());
+    case From: return secondsText(slot.From());
+    case To: return secondsText(slot.To());
+    case Inst: return slot.Inst();
+    case GBARS: return slot.GBARS();
+    default: return {};
+    }
+}
+
+bool savesAsRead(const PlaylistSlot& slot)
+{
+    // "HH:MM:SS" reads back as the same number only for these.
+    const auto wholeSecondOfDay = [](double s) { return s >= 0 && s < 86400 && s == std::floor(s) && !std::signbit(s); };
+    return slot.encodesAsRead() && wholeSecondOfDay(slot.From()) && wholeSecondOfDay(slot.To());
 }
 
 PlaylistEntry entryOf(const Cells& c)
@@ -58,17 +86,17 @@ bool isTimeMarker(const QString& timeText)
     return t == u"COPIED" || t == u"MULTI";
 }
 
-QColor fileBackground(const PlaylistEntry& e)
+QColor fileBackground(qint16 cat, quint8 comt, quint8 vdot, const QString& file)
 {
     QColor colour;
-    if (e.CAT == 11) colour = AdColour;
-    if (e.COMT == 1 && e.VDOT == 1) colour = AnnouncedShown;
-    if (e.COMT == 1 && e.VDOT == 0) colour = AnnouncedOnly;
-    if (e.COMT == 0 && e.VDOT == 1) colour = ShownOnly;
-    if (CategoryCode::looksBlank(e.File)) colour = BlankColour;
-    if (CategoryCode::looksLive(e.File)) colour = LiveColour;
-    if (CategoryCode::isFiller(e.File)) colour = FillerColour;
-    if (CategoryCode::isComingUp(e.File)) colour = ComingUpColour;
+    if (cat == 11) colour = AdColour;
+    if (comt == 1 && vdot == 1) colour = AnnouncedShown;
+    if (comt == 1 && vdot == 0) colour = AnnouncedOnly;
+    if (comt == 0 && vdot == 1) colour = ShownOnly;
+    if (CategoryCode::looksBlank(file)) colour = BlankColour;
+    if (CategoryCode::looksLive(file)) colour = LiveColour;
+    if (CategoryCode::isFiller(file)) colour = FillerColour;
+    if (CategoryCode::isComingUp(file)) colour = ComingUpColour;
     return colour;
 }
 

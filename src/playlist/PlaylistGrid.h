@@ -24,6 +24,12 @@ Cells cellsOf(const PlaylistEntry& entry);
 // Cells to record: numbers rounded half to even and range-checked (error 6
 // when a value does not fit its field), From and To read as "HH:MM:SS".
 PlaylistEntry entryOf(const Cells& cells);
+// One cell of a stored record, as cellsOf(PlaylistEntry::decode(slot)) gives it.
+QString cellOf(const PlaylistSlot& slot, int column);
+// Whether a row shown from this record saves back to the very same bytes:
+// the record encodes as read, and From and To are whole seconds of a day,
+// as their cells show them.
+bool savesAsRead(const PlaylistSlot& slot);
 
 // The hour a Time text holds in characters 12-13 (0 when none).
 int hourOf(const QString& timeText);
@@ -44,6 +50,6 @@ inline const QColor ComingUpColour { 235, 167, 75 };
 
 // The File cell's background of a loaded row, the rules applied in order;
 // an invalid colour when none applies.
-QColor fileBackground(const PlaylistEntry& entry);
+QColor fileBackground(qint16 cat, quint8 comt, quint8 vdot, const QString& file);
 
 }

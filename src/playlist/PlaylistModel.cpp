@@ -1,5 +1,7 @@
 #include "PlaylistModel.h"
 
+#include "platform/VbValue.h"
+
 #include <QFont>
 
 using namespace PlaylistGrid;
@@ -16,7 +18,7 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return r.cells[column];
+        return text(index.row(), column);
     case Qt::BackgroundRole: {
         const QColor& colour = column == Time ? r.timeBackground
             : column == File                  ? r.fileBackground
@@ -48,14 +50,73 @@ QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int
 
 QString PlaylistModel::text(int row, int column) const
 {
-    return row >= 0 && row < size() ? m_rows[row].cells[column] : QString();
+    if (row < 0 || row >= size()) return {};
+    const Row& r = m_rows[row];
+    return r.record < 0 || (column == Time && r.ownTime) ? r.cells[column] : recordText(r, column);
+}
+
+Cells PlaylistModel::cells(int row) const
+{
+    Cells texts;
+    for (int c = 0; c < ColumnCount; ++c)
+        texts[c] = text(row, c);
+    return texts;
+}
+
+QByteArrayView PlaylistModel::storedText(int row, int column, QByteArray& scratch) const
+{
+    const Row& r = m_rows[row];
+    if (r.record >= 0 && (column != Time || !r.ownTime) && (column == Time || column == File || column == GBARS)) {
+        const PlaylistSlot record(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength);
+        return record.trimmed(column == Time ? PlaylistSlot::Text::Time
+                : column == File             ? PlaylistSlot::Text::File
+                                             : PlaylistSlot::Text::GBARS);
+    }
+    scratch = Vb::toCp1252(text(row, column));
+    return scratch;
+}
+
+QString PlaylistModel::recordText(const Row& row, int column) const
+{
+    return cellOf(PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength), column);
+}
+
+void PlaylistModel::ownTexts(Row& row) const
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        if (c != Time || !row.ownTime) row.cells[c] = recordText(row, c);
+    row.record = -1;
+    row.ownTime = false;
+    row.slot.clear();
+}
+
+bool PlaylistModel::assign(Row& row, int column, const QString& text)
+{
+    if (row.record >= 0) {
+        const bool ownText = column == Time && row.ownTime;
+        if ((ownText ? row.cells[column] : recordText(row, column)) == text) return false;
+        if (column != Time) {
+            ownTexts(row);
+        } else {
+            row.cells[Time] = text;
+            row.ownTime = true;
+            return true;
+        }
+    } else if (row.cells[column] == text) {
+        return false;
+    }
+    row.cells[column] = text;
+    // A new start time goes into the kept slot as it stands; any other change drops it.
+    if (column == Time && !row.slot.isEmpty())
+        PlaylistEntry::setTime(row.slot.data(), text);
+    else
+        row.slot.clear();
+    return true;
 }
 
 void PlaylistModel::setText(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= size() || m_rows[row].cells[column] == text) return;
-    m_rows[row].cells[column] = text;
-    textChanged(m_rows[row], column);
+    if (row < 0 || row >= size() || !assign(m_rows[row], column, text)) return;
     textsChanged();
     changed(row, row, column, column);
 }
@@ -64,10 +125,7 @@ void PlaylistModel::setColumn(int column, const QStringList& texts)
 {
     int first = -1, last = -1;
     for (int r = 0; r < size() && r < texts.size(); ++r) {
-        QString& cell = m_rows[r].cells[column];
-        if (cell == texts[r]) continue;
-        cell = texts[r];
-        textChanged(m_rows[r], column);
+        if (!assign(m_rows[r], column, texts[r])) continue;
         if (first < 0) first = r;
         last = r;
     }
@@ -80,8 +138,26 @@ void PlaylistModel::setRows(QList<Row> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_records.clear();
     endResetModel();
     textsChanged();
+}
+
+void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_records.clear();
+    textsChanged();
+    try {
+        fill(m_rows, m_records);
+    } catch (...) {
+        m_rows.clear();
+        m_records.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
 }
 
 void PlaylistModel::insertRow(int at, Row row)
@@ -121,7 +197,8 @@ void PlaylistModel::swapTexts(int a, int b)
     Row& x = m_rows[a];
     Row& y = m_rows[b];
     std::swap(x.cells, y.cells);
-    std::swap(x.entry, y.entry);
+    std::swap(x.record, y.record);
+    std::swap(x.ownTime, y.ownTime);
     std::swap(x.slot, y.slot);
     std::swap(x.fileBackground, y.fileBackground);
     textsChanged();
@@ -135,34 +212,21 @@ void PlaylistModel::dropFirst(int count)
     beginRemoveRows({}, 0, count - 1);
     m_rows.remove(0, count);
     endRemoveRows();
-    // Removing from the front of an unshared array moves its start: no copy
-    // of a long queue's bytes at every entry change.
-    if (m_image) m_image->remove(0, qsizetype(count) * PlaylistEntry::SlotLength);
+    // The image only moves its start: no copy of a long queue's bytes at every entry change.
+    if (m_image) m_imageStart = std::min(m_image->size(), m_imageStart + qsizetype(count) * PlaylistEntry::SlotLength);
 }
 
-const PlaylistEntry& PlaylistModel::entry(int row)
+void PlaylistModel::appendSlot(int row, QByteArray& out)
 {
     Row& r = m_rows[row];
-    if (!r.entry) r.entry = entryOf(r.cells);
-    return *r.entry;
-}
-
-const QByteArray& PlaylistModel::slot(int row)
-{
-    Row& r = m_rows[row];
-    if (r.slot.isEmpty()) r.slot = entry(row).encode();
-    return r.slot;
-}
-
-void PlaylistModel::textChanged(Row& row, int column)
-{
-    if (column == Time && row.entry) {
-        row.entry->Time = row.cells[Time];
-        if (!row.slot.isEmpty()) PlaylistEntry::setTime(row.slot, row.entry->Time);
+    if (r.record >= 0) {
+        const qsizetype at = out.size();
+        out.append(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength);
+        if (r.ownTime) PlaylistEntry::setTime(out.data() + at, r.cells[Time]);
         return;
     }
-    row.entry.reset();
-    row.slot.clear();
+    if (r.slot.isEmpty()) r.slot = entryOf(r.cells).encode();
+    out.append(r.slot);
 }
 
 void PlaylistModel::setTimeBackground(int row, const QColor& colour)
@@ -193,7 +257,7 @@ void PlaylistModel::paintDays()
     int previousHour = 0;
     int first = -1, last = -1;
     for (int r = 0; r < size(); ++r) {
-        const QString& time = m_rows[r].cells[Time];
+        const QString time = text(r, Time);
         const int hour = hourOf(time);
         if (!isTimeMarker(time) && hour < previousHour) colour = NextDayColour;
         previousHour = hour;
@@ -205,16 +269,17 @@ void PlaylistModel::paintDays()
     if (first >= 0) changed(first, last, Time, Time);
 }
 
-const QByteArray* PlaylistModel::fileImage(const QString& path) const
+std::optional<QByteArrayView> PlaylistModel::fileImage(const QString& path) const
 {
-    if (!m_image || m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return nullptr;
-    return &*m_image;
+    if (!m_image || m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return std::nullopt;
+    return QByteArrayView(*m_image).sliced(m_imageStart);
 }
 
 void PlaylistModel::setFileImage(const QString& path, const QByteArray& bytes)
 {
     m_imagePath = path;
     m_image = bytes;
+    m_imageStart = 0;
 }
 
 void PlaylistModel::changed(int firstRow, int lastRow, int firstColumn, int lastColumn)

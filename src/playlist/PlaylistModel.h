@@ -4,27 +4,37 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The rows of the operator grid: row r here is record r + 1 of the playlist,
 // each cell its field as text, with the colours the loader and the editing
 // commands give the Time and File cells. The grid view shows what is
 // visible of it; every change tells the view only the rows it touched.
+//
+// A loaded row keeps no texts of its own: it reads them from its record in
+// the loaded file's bytes, and saves as those bytes with its new start time,
+// until any other text of it changes. A long list so loads, recalculates and
+// saves without making and converting every row's texts.
 class PlaylistModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     struct Row {
+        // The row's texts: every cell, or, while the row reads a record,
+        // only a new Time (`ownTime`). Read them through text() and cells().
         PlaylistGrid::Cells cells;
         QColor timeBackground; // invalid: the grid's own colours
         QColor fileBackground;
         QColor fileText;
         bool fileBold = false;
-        // What the cells convert to, kept from the first save that needs it
+        qint32 record = -1; // the loaded record the texts are read from; -1: none
+        bool ownTime = false;
+        // What own texts convert to, kept from the first save that needs it
         // until a text of the row changes.
-        std::optional<PlaylistEntry> entry;
         QByteArray slot;
     };
 
@@ -38,13 +48,24 @@ public:
     int size() const { return int(m_rows.size()); }
     const Row& row(int row) const { return m_rows[row]; }
     QString text(int row, int column) const;
+    PlaylistGrid::Cells cells(int row) const;
+    // A Time, File or GBARS text in Windows-1252, as files hold it: a view of
+    // the row's record while it reads one (valid until the rows change),
+    // else of `scratch`, which takes the row's own text.
+    QByteArrayView storedText(int row, int column, QByteArray& scratch) const;
     // Out-of-range rows are ignored.
     void setText(int row, int column, const QString& text);
     // One column of every row (one text per row); tells the view the span that changed.
     void setColumn(int column, const QStringList& texts);
 
-    // Replaces every row (a load); an empty list clears the grid.
+    // Replaces every row (a load); an empty list clears the grid. Rows that
+    // read a record read slot `record` of `records`, a playlist file's bytes.
     void setRows(QList<Row> rows);
+    // Replaces every row by those `fill` makes (a load): rows that read a
+    // record read slot `record` of `records`, a playlist file's bytes. The
+    // old rows go first, so the new ones take their memory; when `fill`
+    // raises, the grid is left empty.
+    void load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill);
     void insertRow(int at, Row row);
     // Inserts `rows` before row `at` in one step (the view hears of the block once).
     void insertBlock(int at, QList<Row> rows);
@@ -54,13 +75,12 @@ public:
     // other look stays with the row position.
     void swapTexts(int a, int b);
     // Drops the first `count` rows: the file lost the same records, so the
-    // kept file image loses their slots too, in place.
+    // kept file image loses their slots too.
     void dropFirst(int count);
 
-    // The record row `row` converts to (PlaylistGrid::entryOf), and its slot
-    // bytes; a value its field cannot hold raises error 6.
-    const PlaylistEntry& entry(int row);
-    const QByteArray& slot(int row);
+    // Appends the slot row `row` saves as (its texts through
+    // PlaylistGrid::entryOf); a value its field cannot hold raises error 6.
+    void appendSlot(int row, QByteArray& out);
 
     void setTimeBackground(int row, const QColor& colour);
     void setFileBackground(int row, const QColor& colour);
@@ -72,18 +92,22 @@ public:
 
     // The bytes of playlist file `path` as the rows were last loaded from or
     // saved to it, while no text and no row has changed since.
-    // Null when there is none; valid until the rows change.
-    const QByteArray* fileImage(const QString& path) const;
+    // None when there is none; valid until the rows change.
+    std::optional<QByteArrayView> fileImage(const QString& path) const;
     void setFileImage(const QString& path, const QByteArray& bytes);
 
 private:
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void textsChanged() { m_image.reset(); }
-    // A row's text changed in `column`: a new start time, which goes into the
-    // record as it stands, is written into the kept record; any other change drops it.
-    static void textChanged(Row& row, int column);
+    // Sets one text of a row; false when it held that text already.
+    bool assign(Row& row, int column, const QString& text);
+    // The row takes every text as its own and stops reading its record.
+    void ownTexts(Row& row) const;
+    QString recordText(const Row& row, int column) const;
 
     QList<Row> m_rows;
+    QByteArray m_records;
     QString m_imagePath;
     std::optional<QByteArray> m_image;
+    qsizetype m_imageStart = 0; // bytes of the image the queue dropped since
 };

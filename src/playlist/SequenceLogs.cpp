@@ -6,28 +6,30 @@
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 
-namespace SequenceLogs {
-
-void write(
-    const QString& dataFolder, const QString& editionName, const QDateTime& now, const QList<Row>& rows)
+SequenceLogs::SequenceLogs(const QString& editionName, const QDateTime& now)
+    : m_now(now)
 {
     const QString rule(58, u'-');
-    QString sequence = editionName + " DATA SAVED ON " + TimeText::general(now) + " AT "
-        + Vb::timeText(now.time()) + "\r\n" + rule;
-    QStringList movies { editionName + " MOVIE DATA", rule };
-    QStringList ads { editionName + " AD DATA", rule };
-    sequence.reserve(sequence.size() + rows.size() * 64);
-    for (const Row& r : rows) {
-        sequence.append(u"\r\n").append(r.gbars).append(u" - ").append(r.time).append(u" - ").append(r.file);
-        if (r.announced) movies << r.time + " - " + r.file;
-        if (r.spotAd) ads << r.time + " - " + r.file;
-    }
-    // Written off the UI thread, in order: a save on air never waits for the disk.
-    FileWriteQueue::remove(DataFiles::oldSequenceLog(dataFolder));
-    const QString stamp = Vb::logDateName(now.date()) + u'-' + now.time().toString(u"HHmm");
-    FileWriteQueue::append(DataFiles::sequenceLog(dataFolder, stamp), TextFile::encode({ sequence }));
-    FileWriteQueue::replace(DataFiles::movieLog(dataFolder), TextFile::encode(movies));
-    FileWriteQueue::replace(DataFiles::adLog(dataFolder), TextFile::encode(ads));
+    m_sequence = TextFile::encode({ editionName + " DATA SAVED ON " + TimeText::general(now) + " AT "
+        + Vb::timeText(now.time()) });
+    m_sequence += Vb::toCp1252(rule);
+    m_movies = TextFile::encode({ editionName + " MOVIE DATA", rule });
+    m_ads = TextFile::encode({ editionName + " AD DATA", rule });
 }
 
+void SequenceLogs::add(QByteArrayView gbars, QByteArrayView time, QByteArrayView file, bool announced, bool spotAd)
+{
+    m_sequence.append("\r\n").append(gbars).append(" - ").append(time).append(" - ").append(file);
+    if (announced) m_movies.append(time).append(" - ").append(file).append("\r\n");
+    if (spotAd) m_ads.append(time).append(" - ").append(file).append("\r\n");
+}
+
+void SequenceLogs::write(const QString& dataFolder) const
+{
+    // Written off the UI thread, in order: a save on air never waits for the disk.
+    FileWriteQueue::remove(DataFiles::oldSequenceLog(dataFolder));
+    const QString stamp = Vb::logDateName(m_now.date()) + u'-' + m_now.time().toString(u"HHmm");
+    FileWriteQueue::append(DataFiles::sequenceLog(dataFolder, stamp), m_sequence + "\r\n");
+    FileWriteQueue::replace(DataFiles::movieLog(dataFolder), m_movies);
+    FileWriteQueue::replace(DataFiles::adLog(dataFolder), m_ads);
 }

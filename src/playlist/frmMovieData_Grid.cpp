@@ -247,7 +247,7 @@ void frmMovieData::CopySelection()
     for (int r = first; r <= last; ++r) {
         const PlaylistModel::Row& source = FlexGModel->row(r - 1);
         PlaylistModel::Row copy;
-        copy.cells = source.cells;
+        copy.cells = FlexGModel->cells(r - 1);
         copy.timeBackground = source.timeBackground;
         copy.fileBackground = source.fileBackground;
         GridCopy.append(std::move(copy));

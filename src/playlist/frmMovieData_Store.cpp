@@ -123,16 +123,17 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
     // field cannot hold leaves the old file whole. A row converts once until
     // it changes.
     QByteArray bytes;
-    QList<SequenceLogs::Row> logRows;
+    SequenceLogs logs(App.EditionDisplayName, TimeText::now());
     try {
         bytes.reserve(qsizetype(rows - 1) * PlaylistEntry::SlotLength);
+        QByteArray gbars, time, file;
         for (int r = 0; r < rows - 1; ++r) {
-            bytes.append(FlexGModel->slot(r));
+            const qsizetype at = bytes.size();
+            FlexGModel->appendSlot(r, bytes);
             if (IsThisTheMainone == 1) {
-                const Cells& cells = FlexGModel->row(r).cells;
-                const PlaylistEntry& entry = FlexGModel->entry(r);
-                logRows.append({ cells[GBARS], cells[Time], cells[File], entry.COMT == 1,
-                    entry.CAT == CategoryCode::SpotAd });
+                const PlaylistSlot saved(bytes.constData() + at);
+                logs.add(FlexGModel->storedText(r, GBARS, gbars), FlexGModel->storedText(r, Time, time),
+                    FlexGModel->storedText(r, File, file), saved.COMT() == 1, saved.CAT() == CategoryCode::SpotAd);
             }
         }
         // The file is replaced whole off the UI thread, after any pop still on
@@ -146,7 +147,7 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
         if (IsThisTheMainone == 1)
-            SequenceLogs::write(App.DataFolder, App.EditionDisplayName, TimeText::now(), logRows);
+            logs.write(App.DataFolder);
         PlaylistModified = 0;
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage("Error when Saving Playlist SAVPL" + Vb::Str(e.number()));
@@ -159,24 +160,29 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 {
     FlexG->hide();
     try {
-        const QByteArray bytes = PlaylistFile::readBytes(path);
-        // A partial slot is no file this program wrote: it is read as damaged.
-        if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
-        // Each record becomes its row as it is decoded: no second copy of a long list.
-        const qsizetype count = bytes.size() / PlaylistEntry::SlotLength;
-        QList<PlaylistModel::Row> rows;
-        rows.reserve(count);
-        FolderIndex files;
-        for (qsizetype i = 0; i < count; ++i) {
-            const PlaylistEntry e
-                = PlaylistEntry::decode(bytes.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength));
-            PlaylistModel::Row row;
-            row.cells = cellsOf(e);
-            row.fileBackground = fileBackground(e);
-            if (!files.has(folderForCategory(e.CAT), e.File)) row.fileText = MissingText;
-            rows.append(std::move(row));
-        }
-        FlexGModel->setRows(std::move(rows));
+        QByteArray bytes;
+        FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
+            bytes = PlaylistFile::readBytes(path);
+            // A partial slot is no file this program wrote: it is read as damaged.
+            if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
+            records = bytes;
+            const qsizetype count = bytes.size() / PlaylistEntry::SlotLength;
+            rows.resize(count);
+            FolderIndex files;
+            for (qsizetype i = 0; i < count; ++i) {
+                const PlaylistSlot record(bytes.constData() + i * PlaylistEntry::SlotLength);
+                PlaylistModel::Row& row = rows[i];
+                const QString file = record.File();
+                // The row reads its texts from the record unless a save would not give the record back.
+                if (savesAsRead(record))
+                    row.record = qint32(i);
+                else
+                    row.cells = cellsOf(PlaylistEntry::decode(
+                        bytes.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
+                row.fileBackground = fileBackground(record.CAT(), record.COMT(), record.VDOT(), file);
+                if (!files.has(folderForCategory(record.CAT()), file)) row.fileText = MissingText;
+            }
+        });
         FlexGModel->paintDays();
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
@@ -228,7 +234,7 @@ void frmMovieData::showFirstStart()
 
 bool frmMovieData::dropPlayedRows()
 {
-    const QByteArray* image = FlexGModel->fileImage(currentPlaylist());
+    const std::optional<QByteArrayView> image = FlexGModel->fileImage(currentPlaylist());
     if (!image || isTimeMarker(cell(Rows() - 1, Time))) return false;
     // The pop that called here is usually still on its way to the disk: the
     // size it will leave counts.
@@ -240,7 +246,7 @@ bool frmMovieData::dropPlayedRows()
     // The file is the grid's image less its first rows when its first, middle
     // and last records say so; reading all of a long queue here would hold
     // the output at every change.
-    const QByteArrayView rest = QByteArrayView(*image).sliced(dropped);
+    const QByteArrayView rest = image->sliced(dropped);
     const qint64 last = rest.size() - PlaylistEntry::SlotLength;
     for (qint64 at : { qint64(0), last / 2 / PlaylistEntry::SlotLength * PlaylistEntry::SlotLength, last }) {
         if (at >= 0 && at <= last

@@ -78,6 +78,7 @@ protected:
         return cells;
     }
 
+public:
     // One record slot written field by field at its offsets.
     static QByteArray slot(const QString& time, const QString& file, qint16 duration, qint16 cat, double from,
         double to, const QString& gbars = {})
@@ -102,5 +103,6 @@ protected:
         return s;
     }
 
+protected:
     TempDrives drives;
 };
