@@ -1,3 +1,4 @@
+#include "platform/HeapReuse.h"
 #include "support/DoublePlayers.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 // player doubles; a benchmark of the real player makes its own.
 int main(int argc, char** argv)
 {
+    HeapReuse::keepFreedMemory(); // as the program does
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     useDoublePlayers();

@@ -171,8 +171,9 @@ void BM_PasteInsertThousandRows(benchmark::State& state)
 }
 BENCHMARK(BM_PasteInsertThousandRows)->Unit(benchmark::kMillisecond);
 
-// A 1920x1080 25 fps clip plays on the real player while the operator loads
-// the window with the list, reloads it, takes a pop, recalculates and saves.
+// A 1920x1080 25 fps clip plays on the real player while the operator closes
+// and opens the window with the list, reloads it, takes a pop, recalculates
+// and saves.
 // The figure is the longest time between two composed output frames (two
 // frame intervals are 80 ms); each step's own longest gap is a counter, and
 // so is the longest gap with nothing but playout going on. PELLIOR_BENCH_TRACE=1
@@ -218,47 +219,53 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
         double idle = 0;
         serve(1000, idle);
         int turn = 0;
-        const std::pair<const char*, std::function<void()>> steps[] = {
-            { "gap_load_ms",
-                [] {
-                    frmMovieData::unload();
-                    frmMovieData::load();
-                } },
-            { "gap_reload_ms", [] { frmMovieData::load().SHOWPLAYLIST(); } },
+        // Each step is one operator action: what runs before it (a pop's
+        // rewrite off this thread) is not part of the step the watchdog names.
+        struct Step {
+            const char* name;
+            std::function<void()> before;
+            std::function<void()> action;
+        };
+        const Step steps[] = {
+            { "gap_close_ms", {}, [] { frmMovieData::unload(); } },
+            { "gap_load_ms", {}, [] { frmMovieData::load(); } },
+            { "gap_reload_ms", {}, [] { frmMovieData::load().SHOWPLAYLIST(); } },
             { "gap_pop_ms",
                 [&] {
                     // The queue file is rewritten off this thread, as the queue's own writer does.
                     auto pop = std::async(std::launch::async, [] { PlaylistFile::dropLeading(Queue, 1); });
                     while (pop.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                         serve(5, idle);
-                    frmMovieData::load().SHOWPLAYLIST();
-                } },
-            { "gap_recalculate_ms",
+                },
+                [] { frmMovieData::load().SHOWPLAYLIST(); } },
+            { "gap_recalculate_ms", {},
                 [&] {
                     frmMovieData& w = frmMovieData::load();
                     w.txtStartTime->setText(startTime(++turn));
                     w.cmdRecalculate_Click();
                 } },
-            { "gap_save_ms", [] { frmMovieData::load().JustSave(); } },
+            { "gap_save_ms", {}, [] { frmMovieData::load().JustSave(); } },
         };
         // A first round warms what a running program has warm (the window's
         // first showing, the allocator, the file cache); three more are measured.
-        for (const auto& [name, step] : steps) {
+        for (const Step& step : steps) {
             double warm = 0;
-            step();
+            if (step.before) step.before();
+            step.action();
             serve(300, warm);
         }
         longest = 0;
-        for (const auto& [name, step] : steps) {
+        for (const Step& step : steps) {
             double stepLongest = 0;
             for (int repeat = 0; repeat < 3; ++repeat) {
+                if (step.before) step.before();
                 {
-                    const EventLoopWatchdog::Step named(name);
-                    step();
+                    const EventLoopWatchdog::Step named(step.name);
+                    step.action();
                 }
                 serve(300, stepLongest);
             }
-            state.counters[name] = stepLongest;
+            state.counters[step.name] = stepLongest;
         }
         state.counters["gap_idle_ms"] = idle;
         state.counters["frames_skipped"] = double(player.skippedMainFrames());

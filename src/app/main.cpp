@@ -10,6 +10,7 @@
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/HeapReuse.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
@@ -56,6 +57,7 @@ void installStartUpSteps()
 
 int main(int argc, char** argv)
 {
+    HeapReuse::keepFreedMemory();
     DiagnosticLog::install();
     QApplication app(argc, argv);
     installSharedDialogs();

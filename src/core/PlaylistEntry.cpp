@@ -86,23 +86,17 @@ QString PlaylistEntry::storedTime(const QByteArray& slot)
 void PlaylistEntry::setTime(char* slot, const QString& time) { Record::writeText(slot, fields().Time, time); }
 
 namespace {
-// A read-only record over bytes it does not own.
-Record inPlace(const char* slot)
-{
-    return Record::fromBytes(QByteArray::fromRawData(slot, PlaylistEntry::SlotLength));
-}
-
 // A text field as encode() writes it: the text from the first byte on, then
 // blanks only, and no NUL (decode() turns NULs into blanks).
 bool textEncodesAsRead(const char* slot, const RecordField& field)
 {
     const char* from = slot + field.offset;
     const char* to = from + field.width;
-    while (to > from && to[-1] == ' ')
-        --to;
-    if (to == from) return true;
-    if (Record::isBlankByte(*from) || Record::isBlankByte(to[-1])) return false;
-    return std::memchr(from, 0, to - from) == nullptr;
+    const QByteArrayView text = Record::trimmed(from, to);
+    // What follows the text must be blanks (no NULs), and nothing may precede it.
+    if (text.isEmpty()) return std::all_of(from, to, [](char b) { return b == ' '; });
+    if (text.data() != from || std::memchr(from, 0, to - from)) return false;
+    return std::all_of(text.end(), to, [](char b) { return b == ' '; });
 }
 }
 
@@ -111,17 +105,17 @@ PlaylistSlot::PlaylistSlot(const char* slot)
 {
 }
 
-QString PlaylistSlot::Time() const { return inPlace(m_slot).text(fields().Time); }
-QString PlaylistSlot::File() const { return inPlace(m_slot).text(fields().File); }
-qint16 PlaylistSlot::Duration() const { return inPlace(m_slot).int16(fields().Duration); }
-qint16 PlaylistSlot::CAT() const { return inPlace(m_slot).int16(fields().CAT); }
-quint8 PlaylistSlot::VDOT() const { return inPlace(m_slot).uint8(fields().VDOT); }
-quint8 PlaylistSlot::COMT() const { return inPlace(m_slot).uint8(fields().COMT); }
-quint8 PlaylistSlot::BLNK() const { return inPlace(m_slot).uint8(fields().BLNK); }
-double PlaylistSlot::From() const { return inPlace(m_slot).float64(fields().From); }
-double PlaylistSlot::To() const { return inPlace(m_slot).float64(fields().To); }
-QString PlaylistSlot::Inst() const { return inPlace(m_slot).text(fields().Inst); }
-QString PlaylistSlot::GBARS() const { return inPlace(m_slot).text(fields().GBARS); }
+QString PlaylistSlot::Time() const { return RecordView(m_slot).text(fields().Time); }
+QString PlaylistSlot::File() const { return RecordView(m_slot).text(fields().File); }
+qint16 PlaylistSlot::Duration() const { return RecordView(m_slot).int16(fields().Duration); }
+qint16 PlaylistSlot::CAT() const { return RecordView(m_slot).int16(fields().CAT); }
+quint8 PlaylistSlot::VDOT() const { return RecordView(m_slot).uint8(fields().VDOT); }
+quint8 PlaylistSlot::COMT() const { return RecordView(m_slot).uint8(fields().COMT); }
+quint8 PlaylistSlot::BLNK() const { return RecordView(m_slot).uint8(fields().BLNK); }
+double PlaylistSlot::From() const { return RecordView(m_slot).float64(fields().From); }
+double PlaylistSlot::To() const { return RecordView(m_slot).float64(fields().To); }
+QString PlaylistSlot::Inst() const { return RecordView(m_slot).text(fields().Inst); }
+QString PlaylistSlot::GBARS() const { return RecordView(m_slot).text(fields().GBARS); }
 
 QByteArrayView PlaylistSlot::trimmed(Text text) const
 {
@@ -130,13 +124,7 @@ QByteArrayView PlaylistSlot::trimmed(Text text) const
         : text == Text::File                      ? f.File
         : text == Text::Inst                      ? f.Inst
                                                   : f.GBARS;
-    const char* from = m_slot + field.offset;
-    const char* to = from + field.width;
-    while (from < to && Record::isBlankByte(*from))
-        ++from;
-    while (to > from && Record::isBlankByte(to[-1]))
-        --to;
-    return QByteArrayView(from, to - from);
+    return RecordView(m_slot).trimmedText(field);
 }
 
 bool PlaylistSlot::encodesAsRead() const
@@ -144,9 +132,8 @@ bool PlaylistSlot::encodesAsRead() const
     const EntryLayout& f = fields();
     for (const RecordField* text : { &f.Time, &f.File, &f.Inst, &f.GBARS })
         if (!textEncodesAsRead(m_slot, *text)) return false;
-    const char* tail = m_slot + PlaylistEntry::FieldBytes;
-    const char* end = m_slot + PlaylistEntry::SlotLength;
-    return std::all_of(tail, end, [](char b) { return b == 0; });
+    static const char zeros[PlaylistEntry::SlotLength - PlaylistEntry::FieldBytes] {};
+    return std::memcmp(m_slot + PlaylistEntry::FieldBytes, zeros, sizeof zeros) == 0;
 }
 
 namespace CategoryCode {

@@ -23,38 +23,46 @@ Record Record::fromBytes(const QByteArray& bytes)
 
 QString Record::rawText(const RecordField& field) const
 {
-    return Vb::fromCp1252(m_bytes.mid(field.offset, field.width));
+    return Vb::fromCp1252(QByteArrayView(m_bytes).sliced(field.offset, field.width));
 }
 
-QString Record::text(const RecordField& field) const
+QByteArrayView Record::trimmed(const char* from, const char* to)
 {
-    // The padding is dropped before the conversion, which so sees only the text.
-    const char* from = m_bytes.constData() + field.offset;
-    const char* to = from + field.width;
-    while (from < to && isBlankByte(*from))
-        ++from;
+    // Padding comes in long runs of one byte: skip them a word at a time.
+    constexpr quint64 blanks = 0x2020202020202020ull;
+    quint64 word;
+    while (to - from >= 8 && (std::memcpy(&word, to - 8, 8), word == blanks || word == 0))
+        to -= 8;
     while (to > from && isBlankByte(to[-1]))
         --to;
-    QString text = Vb::fromCp1252(QByteArray(from, to - from));
-    text.replace(QChar(0), QChar(u' '));
+    while (from < to && isBlankByte(*from))
+        ++from;
+    return QByteArrayView(from, to - from);
+}
+
+QByteArrayView RecordView::trimmedText(const RecordField& field) const
+{
+    const char* from = m_slot + field.offset;
+    return Record::trimmed(from, from + field.width);
+}
+
+QString RecordView::text(const RecordField& field) const
+{
+    // The padding is dropped before the conversion, which so sees only the text.
+    QString text = Vb::fromCp1252(trimmedText(field));
+    if (text.contains(QChar(0))) text.replace(QChar(0), QChar(u' '));
     return text;
 }
 
-quint8 Record::uint8(const RecordField& field) const { return quint8(m_bytes.at(field.offset)); }
+quint8 RecordView::uint8(const RecordField& field) const { return quint8(m_slot[field.offset]); }
 
-qint16 Record::int16(const RecordField& field) const
-{
-    return qFromLittleEndian<qint16>(m_bytes.constData() + field.offset);
-}
+qint16 RecordView::int16(const RecordField& field) const { return qFromLittleEndian<qint16>(m_slot + field.offset); }
 
-qint32 Record::int32(const RecordField& field) const
-{
-    return qFromLittleEndian<qint32>(m_bytes.constData() + field.offset);
-}
+qint32 RecordView::int32(const RecordField& field) const { return qFromLittleEndian<qint32>(m_slot + field.offset); }
 
-double Record::float64(const RecordField& field) const
+double RecordView::float64(const RecordField& field) const
 {
-    const quint64 bits = qFromLittleEndian<quint64>(m_bytes.constData() + field.offset);
+    const quint64 bits = qFromLittleEndian<quint64>(m_slot + field.offset);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // One field of a fixed-length record: where it starts in the slot and how it
@@ -45,6 +46,27 @@ private:
     int m_packed = 0;
 };
 
+// A slot's bytes read in place, field by field, as Record reads them; the
+// bytes must outlive the view.
+class RecordView {
+public:
+    explicit RecordView(const char* slot)
+        : m_slot(slot)
+    {
+    }
+
+    QString text(const RecordField& field) const;
+    // The text's bytes without the blanks around them.
+    QByteArrayView trimmedText(const RecordField& field) const;
+    quint8 uint8(const RecordField& field) const;
+    qint16 int16(const RecordField& field) const;
+    qint32 int32(const RecordField& field) const;
+    double float64(const RecordField& field) const;
+
+private:
+    const char* m_slot;
+};
+
 // The bytes of one slot with typed access to its fields: text in Windows-1252
 // padded with blanks, integers and doubles little-endian.
 class Record {
@@ -60,18 +82,21 @@ public:
     static Record fromBytes(const QByteArray& bytes);
 
     // The text without surrounding blanks (a never-written text reads empty).
-    QString text(const RecordField& field) const;
+    QString text(const RecordField& field) const { return view().text(field); }
     // The text as stored, padding included.
     QString rawText(const RecordField& field) const;
-    quint8 uint8(const RecordField& field) const;
-    qint16 int16(const RecordField& field) const;
-    qint32 int32(const RecordField& field) const;
-    double float64(const RecordField& field) const;
+    quint8 uint8(const RecordField& field) const { return view().uint8(field); }
+    qint16 int16(const RecordField& field) const { return view().int16(field); }
+    qint32 int32(const RecordField& field) const { return view().int32(field); }
+    double float64(const RecordField& field) const { return view().float64(field); }
+    RecordView view() const { return RecordView(m_bytes.constData()); }
 
     // A longer text is cut at the field's width, a shorter one padded with blanks.
     void setText(const RecordField& field, const QString& text);
     // The same, into the slot at `slot`.
     static void writeText(char* slot, const RecordField& field, const QString& text);
+    // The bytes from `from` to `to` without the blank bytes around them.
+    static QByteArrayView trimmed(const char* from, const char* to);
     // NUL and the Windows-1252 white space: what text() drops around a text.
     static bool isBlankByte(char b) { return b == 0 || b == ' ' || (b >= '\t' && b <= '\r') || b == char(0xA0); }
     void setUInt8(const RecordField& field, quint8 value);

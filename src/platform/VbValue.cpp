@@ -184,7 +184,7 @@ constexpr std::array<char16_t, 32> kHigh = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
 }
 
-QString fromCp1252(const QByteArray& bytes)
+QString fromCp1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* to = out.data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QDate;
@@ -38,7 +39,7 @@ QString ampmTime(const QTime& time);        // "HH:MM AM" on the twelve-hour clo
 
 // Windows-1252, the code page of every text the program stores; a character
 // the code page lacks is written as "?".
-QString fromCp1252(const QByteArray& bytes);
+QString fromCp1252(QByteArrayView bytes);
 QByteArray toCp1252(const QString& text);
 
 }
