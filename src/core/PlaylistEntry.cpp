@@ -86,6 +86,17 @@ QString PlaylistEntry::storedTime(const QByteArray& slot)
 void PlaylistEntry::setTime(char* slot, const QString& time) { Record::writeText(slot, fields().Time, time); }
 
 namespace {
+// Whether every byte from `from` to `to` is a blank; a word at a time, as
+// padding is long.
+bool allBlanks(const char* from, const char* to)
+{
+    constexpr quint64 blanks = 0x2020202020202020ull;
+    quint64 word;
+    for (; to - from >= 8; from += 8)
+        if (std::memcpy(&word, from, 8), word != blanks) return false;
+    return std::all_of(from, to, [](char b) { return b == ' '; });
+}
+
 // A text field as encode() writes it: the text from the first byte on, then
 // blanks only, and no NUL (decode() turns NULs into blanks).
 bool textEncodesAsRead(const char* slot, const RecordField& field)
@@ -94,9 +105,9 @@ bool textEncodesAsRead(const char* slot, const RecordField& field)
     const char* to = from + field.width;
     const QByteArrayView text = Record::trimmed(from, to);
     // What follows the text must be blanks (no NULs), and nothing may precede it.
-    if (text.isEmpty()) return std::all_of(from, to, [](char b) { return b == ' '; });
-    if (text.data() != from || std::memchr(from, 0, to - from)) return false;
-    return std::all_of(text.end(), to, [](char b) { return b == ' '; });
+    if (text.isEmpty()) return allBlanks(from, to);
+    if (text.data() != from || std::memchr(from, 0, text.size())) return false;
+    return allBlanks(text.end(), to);
 }
 }
 
@@ -137,8 +148,8 @@ bool PlaylistSlot::encodesAsRead() const
 }
 
 namespace CategoryCode {
-bool looksBlank(const QString& file) { return file.trimmed().startsWith(u"BLAN"); }
-bool looksLive(const QString& file) { return file.trimmed().startsWith(u"LIVE"); }
-bool isFiller(const QString& file) { return file.trimmed().startsWith(u"FILLER"); }
-bool isComingUp(const QString& file) { return file.trimmed().startsWith(u"COMING UP"); }
+bool looksBlank(const QString& file) { return QStringView(file).trimmed().startsWith(u"BLAN"); }
+bool looksLive(const QString& file) { return QStringView(file).trimmed().startsWith(u"LIVE"); }
+bool isFiller(const QString& file) { return QStringView(file).trimmed().startsWith(u"FILLER"); }
+bool isComingUp(const QString& file) { return QStringView(file).trimmed().startsWith(u"COMING UP"); }
 }
