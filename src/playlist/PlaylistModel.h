@@ -31,7 +31,9 @@ public:
         QColor fileBackground;
         QColor fileText;
         bool fileBold = false;
-        qint32 record = -1; // the loaded record the texts are read from; -1: none
+        // The loaded record the texts are read from; -1: none. Only load() makes
+        // rows that read one: rows given to the model hold all their texts.
+        qint32 record = -1;
         bool ownTime = false;
         // What own texts convert to, kept from the first save that needs it
         // until a text of the row changes.
