@@ -60,15 +60,22 @@ public:
             }
             it = m_folders.insert(folder, names);
         }
+        // A list names the same files again and again: each name is looked up once.
+        auto known = it->answers.constFind(file);
+        if (known != it->answers.constEnd()) return *known;
         // A name with a sub-folder ("<subfolder>\<file>") is looked up whole.
-        if (file.contains(u'\\') || file.contains(u'/')) return WinPath::fileExists(folder + "\\" + file);
-        return it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
+        const bool found = file.contains(u'\\') || file.contains(u'/')
+            ? WinPath::fileExists(folder + "\\" + file)
+            : it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
+        it->answers.insert(file, found);
+        return found;
     }
 
 private:
     struct Listing {
         QSet<QString> asWritten;
         QSet<QString> lowerCase;
+        QHash<QString, bool> answers;
     };
     QHash<QString, Listing> m_folders;
 };
