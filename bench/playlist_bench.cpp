@@ -215,7 +215,8 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
         };
         EventLoopWatchdog watchdog;
         watchdog.report = [](const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); };
-        if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
+        const bool trace = qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE");
+        if (trace) watchdog.start();
         double idle = 0;
         serve(1000, idle);
         int turn = 0;
@@ -255,6 +256,7 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
             serve(300, warm);
         }
         longest = 0;
+        if (trace) watchdog.report("-- measured rounds --");
         for (const Step& step : steps) {
             double stepLongest = 0;
             for (int repeat = 0; repeat < 3; ++repeat) {
