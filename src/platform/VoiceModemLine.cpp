@@ -9,6 +9,7 @@
 namespace {
 constexpr char Dle = 0x10;
 constexpr char Etx = 0x03;
+constexpr char AbortReception[] = { Dle, '!' };
 }
 
 VoiceModemLine::VoiceModemLine(QString portName, QObject* parent)
@@ -63,11 +64,13 @@ void VoiceModemLine::monitorDigits() { queue("AT+VRX", After::Receiving); }
 
 void VoiceModemLine::shutDown()
 {
+    ++m_session;
     m_reply->stop();
     m_commands.clear();
     m_waiting = false;
     if (!m_port->isOpen()) return;
-    if (m_receiving) m_port->write(QByteArray { Dle, '!' });
+    // DLE "!" aborts voice reception; braces would pick QByteArray's (size, char) constructor.
+    if (m_receiving) m_port->write(QByteArray(AbortReception, sizeof AbortReception));
     m_receiving = false;
     m_port->write("\rATH0\r");
     // A few bytes to a local port: bounded, so the output never waits long.
@@ -102,15 +105,19 @@ void VoiceModemLine::finished(bool ok)
     m_reply->stop();
     m_waiting = false;
     const Command done = m_commands.takeFirst();
-    if (ok && done.after == After::Connected) emit callState(Connected);
     if (ok && done.after == After::Receiving) m_receiving = true;
-    sendNext();
+    // A listener may queue the next command itself, and queue() has then sent it.
+    if (ok && done.after == After::Connected) emit callState(Connected);
+    if (!m_waiting) sendNext();
 }
 
 void VoiceModemLine::read()
 {
     const QByteArray bytes = m_port->readAll();
+    // A listener that hangs up ends the call: the rest of what arrived belongs to it and is dropped.
+    const quint64 session = m_session;
     for (char byte : bytes) {
+        if (session != m_session) return;
         if (m_afterDle) {
             m_afterDle = false;
             if (byte != Dle) shielded(byte);

@@ -51,5 +51,6 @@ private:
     bool m_waiting = false;
     bool m_receiving = false; // voice reception: what comes is sound and shielded codes
     bool m_afterDle = false;
+    quint64 m_session = 0; // counts shutdowns, so a read loop knows its call has ended
     QByteArray m_line;
 };

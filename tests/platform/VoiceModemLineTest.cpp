@@ -1,72 +1,6 @@
 #include "platform/VoiceModemLine.h"
 
-#include "CadmerTestMedia.h"
-
-#include <QSocketNotifier>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
-namespace {
-
-// The modem's side of a pseudo-terminal: what the line writes arrives here,
-// and what a modem would answer is written back.
-class ModemPeer {
-public:
-    ModemPeer()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ::grantpt(m_master);
-        ::unlockpt(m_master);
-        m_name = QString::fromLocal8Bit(::ptsname(m_master));
-        termios raw {};
-        ::tcgetattr(m_master, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(m_master, TCSANOW, &raw);
-    }
-    ~ModemPeer() { ::close(m_master); }
-
-    QString portName() const { return m_name; }
-
-    // Serves events until the line has written `command` (with its CR); true when it has.
-    bool expect(const QByteArray& command)
-    {
-        bool heard = false;
-        serveUntil(
-            [&] {
-                char buffer[256];
-                ssize_t n;
-                while ((n = ::read(m_master, buffer, sizeof buffer)) > 0)
-                    m_heard.append(buffer, n);
-                const qsizetype at = m_heard.indexOf(command + '\r');
-                if (at >= 0 && !heard) {
-                    m_heard.remove(0, at + command.size() + 1);
-                    heard = true;
-                }
-                return heard;
-            },
-            3000);
-        return heard;
-    }
-    void say(const QByteArray& bytes)
-    {
-        ASSERT_EQ(::write(m_master, bytes.constData(), bytes.size()), bytes.size());
-    }
-    void answer(const QByteArray& command, const QByteArray& reply)
-    {
-        ASSERT_TRUE(expect(command)) << command.constData() << " not sent; heard " << m_heard.constData();
-        say("\r\n" + reply + "\r\n");
-    }
-
-private:
-    int m_master = -1;
-    QString m_name;
-    QByteArray m_heard;
-};
-
-}
+#include "ModemPeer.h"
 
 TEST(VoiceModemLine, AnswersACallAndReportsTheKeysOfTheCaller)
 {
@@ -126,4 +60,29 @@ TEST(VoiceModemLine, ACommandWithoutAnAnswerIsGivenUp)
     EXPECT_TRUE(modem.expect("ATE0"));
     modem.say("\r\nNO CARRIER\r\n");
     line.shutDown();
+}
+
+TEST(VoiceModemLine, ReceptionStartsOnceAndEndsWithOneShieldedAbort)
+{
+    ModemPeer modem;
+    VoiceModemLine line(modem.portName());
+    QString keys;
+    // As the remote does: a connected call has its keys watched.
+    QObject::connect(&line, &TelephoneLine::callState, [&](int s) {
+        if (s == TelephoneLine::Connected) line.monitorDigits();
+    });
+    QObject::connect(&line, &TelephoneLine::digit, [&](int c) { keys += QChar(c); });
+    ASSERT_TRUE(line.open());
+    modem.answer("ATZ", "OK");
+    modem.answer("ATE0", "OK");
+    modem.answer("AT+FCLASS=8", "OK");
+    line.answer();
+    modem.answer("AT+VLS=1", "VCON");
+    modem.answer("AT+VRX", "CONNECT");
+    modem.say("\x10"
+              "5");
+    ASSERT_TRUE(serveUntil([&] { return keys == "5"; }, 3000));
+
+    line.shutDown();
+    EXPECT_EQ(modem.heard(), QByteArray("\x10!\rATH0\r"));
 }
