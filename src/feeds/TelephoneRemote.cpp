@@ -9,8 +9,11 @@
 #include "platform/TelephoneLine.h"
 
 #include <QLabel>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -31,7 +34,10 @@ TelephoneRemote::TelephoneRemote(QWidget* panel, KeySink keys, QObject* parent)
     , TMRtAPI(new QTimer(this))
     , tmrLockOut(new QTimer(this))
     , m_keys(std::move(keys))
+    , m_check(new QFutureWatcher<bool>(this))
+    , m_checker(new QThreadPool(this))
 {
+    m_checker->setMaxThreadCount(1);
     setObjectName(QStringLiteral("tapicb"));
     PICtapi->setAutoFillBackground(true);
     QPalette palette = PICtapi->palette();
@@ -56,6 +62,8 @@ TelephoneRemote::TelephoneRemote(QWidget* panel, KeySink keys, QObject* parent)
     tmrLockOut->setInterval(LockOutMs);
     ErrorTrap::connect(tmrLockOut, &QTimer::timeout, this, QStringLiteral("Unknown error TAPI"),
         [this] { tmrLockOut_Timer(); });
+    ErrorTrap::connect(m_check, &QFutureWatcher<bool>::finished, this, QStringLiteral("Unknown error TAPI"),
+        [this] { codeChecked(m_check->future().result()); });
 }
 
 TelephoneRemote::~TelephoneRemote()
@@ -98,8 +106,15 @@ void TelephoneRemote::OffTheLine()
     closeLine();
 }
 
+// The call ends here: what it keyed, and a code still being checked, count no more.
 void TelephoneRemote::closeLine()
 {
+    IdEntryMode = false;
+    CommandMode = false;
+    Label3->clear();
+    m_heldKeys.clear();
+    // A check still running is ignored when it ends; the next one replaces it on the watcher.
+    m_checking = false;
     TMRtAPI->stop();
     PICtapi->hide();
     DisconnectCall();
@@ -122,8 +137,10 @@ void TelephoneRemote::reArm()
     OnTheLine();
 }
 
+// A line that is closed (by the operator, or locked out) has no calls to report.
 void TelephoneRemote::lineCallState(int state)
 {
+    if (!LineOpen) return;
     switch (state) {
     case TelephoneLine::Offering:
         Label4->setText(QStringLiteral("Connecting..."));
@@ -149,10 +166,18 @@ void TelephoneRemote::lineCallState(int state)
     }
 }
 
-void TelephoneRemote::lineClosed() { reArm(); }
+void TelephoneRemote::lineClosed()
+{
+    if (LineOpen) reArm();
+}
 
 void TelephoneRemote::lineDigit(int character)
 {
+    if (!LineOpen || LockedOut() || !(IdEntryMode || CommandMode)) return;
+    if (m_checking) {
+        if (m_heldKeys.size() < HeldKeysLimit) m_heldKeys += QChar(character);
+        return;
+    }
     if (character >= '0' && character <= '9') Label3->setText(Label3->text() + QChar(character));
     if (IdEntryMode && Label3->text().size() == 7) {
         const QString digits = Label3->text();
@@ -169,16 +194,28 @@ void TelephoneRemote::lineDigit(int character)
     }
 }
 
-// A code of 0 (seven zeros) is no code: it admits nobody.
-bool TelephoneRemote::accessCodeMatches(const QString& digits) const
-{
-    const qint64 value = digits.toLongLong();
-    return value != 0 && SecretCode::matches(Settings.playout.SecretPhoneCode, value);
-}
-
+// The hash takes a tenth of a second: it runs on a worker thread with copies
+// of the code and the setting. A code of 0 (seven zeros) is no code: it admits nobody.
 void TelephoneRemote::codeKeyed(const QString& digits)
 {
-    if (!accessCodeMatches(digits)) {
+    m_checking = true;
+    ++CodeChecks;
+    auto promise = std::make_shared<QPromise<bool>>();
+    m_check->setFuture(promise->future());
+    m_checker->start(
+        [promise, stored = Settings.playout.SecretPhoneCode, value = digits.toLongLong()] {
+            promise->start();
+            promise->addResult(value != 0 && SecretCode::matches(stored, value));
+            promise->finish();
+        });
+}
+
+void TelephoneRemote::codeChecked(bool right)
+{
+    if (!m_checking) return;
+    m_checking = false;
+    const QString held = std::exchange(m_heldKeys, {});
+    if (!right) {
         ++WrongCodes;
         qCWarning(logFeeds) << "telephone remote: wrong access code" << WrongCodes << "in a row";
         if (WrongCodes < WrongCodesAllowed) {
@@ -196,6 +233,9 @@ void TelephoneRemote::codeKeyed(const QString& digits)
     CommandMode = true;
     Label4->setText(QStringLiteral("Enter Command"));
     Label3->show();
+    // Keys pressed while the code was checked; a command among them may end the call.
+    for (QChar key : held)
+        lineDigit(key.unicode());
 }
 
 void TelephoneRemote::RUNCMD(int cmdno)

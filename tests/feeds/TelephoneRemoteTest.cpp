@@ -5,6 +5,9 @@
 #include "feeds/OutputFeeds.h"
 #include "platform/SecretCode.h"
 #include "platform/TelephoneLine.h"
+#include "platform/VoiceModemLine.h"
+#include "platform/ModemPeer.h"
+#include "support/ServeUntil.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -30,12 +33,18 @@ protected:
         TelephoneLines::setFactory({});
         FeedsFixture::TearDown();
     }
+    // The caller presses `keys`; an access code among them has been checked on return.
+    void press(const QString& keys)
+    {
+        line->press(keys);
+        ASSERT_TRUE(serveUntil([this] { return !remote->CheckingCode(); }));
+    }
     // An answered call that has keyed the access code.
     void admitted()
     {
         line->ring();
         line->connectCall();
-        line->press("0001234");
+        press("0001234");
     }
 
     QWidget panel;
@@ -65,9 +74,9 @@ TEST_F(Telephone, ACallIsAnsweredAndTheRightCodeOpensCommandMode)
     EXPECT_TRUE(remote->TMRtAPI->isActive());
 
     // Star and hash do not count towards the seven digits.
-    line->press("000*#12");
+    press("000*#12");
     EXPECT_TRUE(remote->IdEntryMode);
-    line->press("34");
+    press("34");
     EXPECT_TRUE(remote->CommandMode);
     EXPECT_EQ(remote->Label4->text(), "Enter Command");
     EXPECT_FALSE(remote->Label3->isHidden());
@@ -78,7 +87,7 @@ TEST_F(Telephone, CommandsBecomeOperatorKeys)
 {
     remote->TapiStart();
     admitted();
-    line->press("66"
+    press("66"
                 "88"
                 "99"
                 "33"
@@ -89,7 +98,7 @@ TEST_F(Telephone, CommandsBecomeOperatorKeys)
     EXPECT_EQ(keys, QList<int>({ 119, 120, 121, 116, 114, 115, 113 }));
     EXPECT_EQ(remote->Label3->text(), "");
     // 00 hangs up; the line is re-armed, ready for the next call.
-    line->press("00");
+    press("00");
     EXPECT_EQ(line->calls().mid(line->calls().size() - 2), QStringList({ "shutDown", "open" }));
     EXPECT_TRUE(remote->LineOpen);
     EXPECT_TRUE(panel.isHidden());
@@ -102,13 +111,13 @@ TEST_F(Telephone, AWrongCodeEndsTheCallAndThreeCloseTheLineForTenMinutes)
     for (int wrong = 1; wrong <= 2; ++wrong) {
         line->ring();
         line->connectCall();
-        line->press("0001235");
+        press("0001235");
         EXPECT_FALSE(remote->CommandMode);
         EXPECT_TRUE(remote->LineOpen) << wrong;
     }
     line->ring();
     line->connectCall();
-    line->press("9999999");
+    press("9999999");
     EXPECT_FALSE(remote->LineOpen);
     EXPECT_TRUE(remote->LockedOut());
     remote->TapiStart();
@@ -129,7 +138,7 @@ TEST_F(Telephone, NoCodeSetAdmitsNobody)
         remote->TapiStart();
         line->ring();
         line->connectCall();
-        line->press("0000000");
+        press("0000000");
         EXPECT_FALSE(remote->CommandMode);
     }
 }
@@ -139,7 +148,7 @@ TEST_F(Telephone, ThirtyIdleSecondsEndTheCallAndAnyKeyKeepsItAlive)
     remote->TapiStart();
     line->ring();
     line->connectCall();
-    line->press("123456");
+    press("123456");
     for (int s = 1; s < 30; ++s)
         remote->TMRtAPI_Timer();
     EXPECT_EQ(remote->Label5->text(), "29");
@@ -151,7 +160,7 @@ TEST_F(Telephone, ThirtyIdleSecondsEndTheCallAndAnyKeyKeepsItAlive)
     admitted();
     for (int s = 1; s < 30; ++s) {
         remote->TMRtAPI_Timer();
-        line->press("*");
+        press("*");
     }
     remote->TMRtAPI_Timer();
     EXPECT_TRUE(remote->CommandMode);
@@ -188,4 +197,94 @@ TEST_F(Telephone, TheOutputWindowOpensAndClosesItsLineThroughTheLink)
     Links::call(&FeedsLink::TapiStart);
     EXPECT_FALSE(onAir->LineOpen);
     EXPECT_TRUE(MessageSink::shown().isEmpty());
+}
+
+TEST_F(Telephone, TheCodeIsCheckedOffTheUIThreadOneAtATimeAndKeysMeanwhileWait)
+{
+    remote->TapiStart();
+    line->ring();
+    line->connectCall();
+    // The code and a command in one burst: the check runs behind, the command waits for it.
+    line->press("000123466");
+    EXPECT_TRUE(remote->CheckingCode());
+    EXPECT_FALSE(remote->CommandMode);
+    EXPECT_TRUE(keys.isEmpty());
+    ASSERT_TRUE(serveUntil([&] { return !remote->CheckingCode(); }));
+    EXPECT_TRUE(remote->CommandMode);
+    EXPECT_EQ(keys, QList<int> { 119 });
+
+    // A hundred keys at once start one check; the call ends on the wrong code and the rest count no more.
+    press("00");
+    const int checks = remote->CodeChecks;
+    line->ring();
+    line->connectCall();
+    press(QString(100, u'1'));
+    EXPECT_EQ(remote->CodeChecks, checks + 1);
+    EXPECT_EQ(remote->WrongCodes, 1);
+    EXPECT_FALSE(remote->IdEntryMode);
+    EXPECT_TRUE(remote->LineOpen);
+}
+
+TEST_F(Telephone, NothingCountsAfterTheCallHasEndedOrDuringTheLockOut)
+{
+    remote->TapiStart();
+    // The caller hangs up while the code is checked.
+    line->ring();
+    line->connectCall();
+    line->press("0001234");
+    line->hangUp();
+    press("66");
+    EXPECT_FALSE(remote->CommandMode);
+    EXPECT_TRUE(keys.isEmpty());
+    // 00 and a command in one burst: the command belongs to the call that ended.
+    admitted();
+    press("0066");
+    EXPECT_TRUE(keys.isEmpty());
+
+    for (int wrong = 0; wrong < 3; ++wrong) {
+        line->ring();
+        line->connectCall();
+        press("1111111");
+    }
+    ASSERT_TRUE(remote->LockedOut());
+    const int checks = remote->CodeChecks;
+    line->connectCall();
+    press("000123466");
+    EXPECT_EQ(remote->CodeChecks, checks);
+    EXPECT_FALSE(remote->CommandMode);
+    EXPECT_TRUE(keys.isEmpty());
+    EXPECT_EQ(remote->Label3->text(), "");
+}
+
+// The burst of a caller trying codes, through the voice modem's own parser on a pseudo-terminal.
+TEST_F(Telephone, ABurstOfCodesThroughTheModemEndsWithTheFirstWrongOne)
+{
+    ModemPeer modem;
+    TelephoneLines::setFactory([&] { return std::make_unique<VoiceModemLine>(modem.portName()); });
+    remote = std::make_unique<TelephoneRemote>(&panel, [this](int key) { keys << key; });
+    Settings.playout.SecretPhoneCode = SecretCode::hash(1234567);
+    remote->TapiStart();
+    ASSERT_TRUE(remote->LineOpen);
+    modem.answer("ATZ", "OK");
+    modem.answer("ATE0", "OK");
+    modem.answer("AT+FCLASS=8", "OK");
+    modem.say("\r\nRING\r\n");
+    modem.answer("AT+VLS=1", "VCON");
+    modem.answer("AT+VRX", "CONNECT");
+    ASSERT_TRUE(serveUntil([&] { return remote->IdEntryMode; }, 3000));
+
+    QByteArray burst;
+    for (char key : QByteArray("1111111222222233333331234567"
+                               "66"))
+        burst += QByteArray("\x10") + key;
+    modem.say(burst);
+    ASSERT_TRUE(serveUntil([&] { return remote->WrongCodes == 1 && !remote->CheckingCode(); }, 5000));
+    // The call ended: the line hung up once and waits for the next call.
+    EXPECT_TRUE(modem.expect("ATH0"));
+    EXPECT_TRUE(modem.expect("ATZ"));
+    serveUntil([] { return false; }, 200);
+    EXPECT_EQ(remote->CodeChecks, 1);
+    EXPECT_FALSE(remote->LockedOut());
+    EXPECT_FALSE(remote->CommandMode);
+    EXPECT_TRUE(keys.isEmpty());
 }
