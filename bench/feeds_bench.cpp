@@ -2,7 +2,7 @@
 // recording of a 1080p25 output while it plays in real time.
 #include "core/AppGlobals.h"
 #include "core/StartUp.h"
-#include "feeds/PlayLogService.h"
+#include "feeds/PlayLogReply.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
 #include "platform/OutputEncoder.h"
@@ -39,7 +39,7 @@ void BM_PlayLogReply10000Lines(benchmark::State& state)
 {
     static PlayLogBenchData data;
     for (auto _ : state) {
-        const QByteArray reply = PlayLogService::reply(App.DataFolder, QStringLiteral("xxxxx16Jul2024"));
+        const QByteArray reply = PlayLogReply::whole(App.DataFolder, QStringLiteral("xxxxx16Jul2024"));
         benchmark::DoNotOptimize(reply.size());
     }
 }

@@ -1,37 +1,23 @@
 #include "PlayLogService.h"
 
-#include "core/AppGlobals.h"
+#include "PlayLogClient.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
-#include "platform/SafeFileName.h"
-#include "platform/VbValue.h"
-#include "platform/WinPath.h"
 
-#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-
-const QByteArray NoData = QByteArrayLiteral("No Data Found");
-// A day's log is far below this; a larger file is not sent.
-constexpr qint64 LogLimit = 16 * 1024 * 1024;
-// A request is a short text; a client that sends more without a line end is cut off.
-constexpr qsizetype RequestLimit = 4096;
-
-}
+#include <QRegularExpression>
+#include <algorithm>
 
 PlayLogService::PlayLogService(QObject* parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
-    , m_quiet(new QTimer(this))
+    , m_idle(new QTimer(this))
 {
-    m_quiet->setSingleShot(true);
-    m_quiet->setInterval(QuietMs);
+    m_idle->setInterval(IdleTickMs);
     ErrorTrap::connect(
-        m_quiet, &QTimer::timeout, this, QStringLiteral("Unknown error PLOGQ"), [this] { tmrQuiet_Timer(); });
+        m_idle, &QTimer::timeout, this, QStringLiteral("Unknown error PLOGI"), [this] { tmrIdle_Timer(); });
     ErrorTrap::connect(m_server, &QTcpServer::newConnection, this, QStringLiteral("Unknown error PLOGC"),
         [this] { accept(); });
 }
@@ -43,6 +29,7 @@ PlayLogService::Start PlayLogService::start(const QHostAddress& address, quint16
     m_server->close();
     if (m_server->listen(address, port)) {
         qCInfo(logFeeds) << "play-log service listening on" << address.toString() << m_server->serverPort();
+        m_idle->start();
         emit event(QStringLiteral("Port Opened..."));
         return Start::Listening;
     }
@@ -55,118 +42,124 @@ PlayLogService::Start PlayLogService::start(const QHostAddress& address, quint16
 void PlayLogService::stop()
 {
     m_server->close();
-    m_quiet->stop();
-    m_pending.clear();
-    if (m_client) m_client->close();
+    m_idle->stop();
+    for (PlayLogClient* client : live())
+        client->drop();
+    m_clients.clear();
 }
 
 quint16 PlayLogService::port() const { return m_server->serverPort(); }
+
+namespace {
+
+// Four decimal numbers of 0-255 and no short form: "0", "1616" or "1.2.3" are
+// addresses to the system's parser, but not what anyone means by them.
+bool fullIpv4(const QString& text)
+{
+    static const QRegularExpression quad(
+        QStringLiteral("^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
+    const QRegularExpressionMatch match = quad.match(text);
+    if (!match.hasMatch()) return false;
+    for (int part = 1; part <= 4; ++part)
+        if (match.captured(part).toInt() > 255) return false;
+    return true;
+}
+
+bool parsePort(const QString& text, quint16* port)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!digits.match(text).hasMatch() || text.toInt() > 65535) return false;
+    *port = quint16(text.toInt());
+    return true;
+}
+
+bool parseAddress(const QString& text, QHostAddress* address)
+{
+    if (text.contains(u':')) return address->setAddress(text) && address->protocol() == QAbstractSocket::IPv6Protocol;
+    return fullIpv4(text) && address->setAddress(text);
+}
+
+}
 
 std::pair<QHostAddress, quint16> PlayLogService::listenAddress(const QString& setting)
 {
     const std::pair<QHostAddress, quint16> loopback { QHostAddress::LocalHost, DefaultPort };
     const QString text = setting.trimmed();
     if (text.isEmpty()) return loopback;
+    // "a.b.c.d", "a.b.c.d:port", an IPv6 address, or "[IPv6]:port".
+    QString host = text;
+    QString portText;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        host = text.mid(1, close - 1);
+        const QString rest = close < 0 ? QString() : text.mid(close + 1);
+        if (close < 0 || !(rest.isEmpty() || rest.startsWith(u':'))) host.clear();
+        portText = rest.mid(1);
+        if (rest.isEmpty()) portText = QString::number(DefaultPort);
+    } else if (text.count(u':') == 1) {
+        host = text.section(u':', 0, 0);
+        portText = text.section(u':', 1);
+    } else {
+        portText = QString::number(DefaultPort);
+    }
     QHostAddress address;
-    if (address.setAddress(text)) return { address, DefaultPort };
-    const QUrl url(QStringLiteral("tcp://") + text, QUrl::StrictMode);
-    if (!url.isValid() || !address.setAddress(url.host()) || url.port(-2) == -2) {
-        qCWarning(logFeeds) << "LogServiceAddress is not an address, the service stays on this machine:"
+    quint16 port = 0;
+    if (host.isEmpty() || !parseAddress(host, &address) || !parsePort(portText, &port)) {
+        qCWarning(logFeeds) << "LogServiceAddress is not a full address, the service stays on this machine:"
                             << text;
         return loopback;
     }
-    return { address, quint16(url.port(DefaultPort)) };
+    return { address, port };
+}
+
+QList<PlayLogClient*> PlayLogService::live() const
+{
+    QList<PlayLogClient*> clients;
+    for (const QPointer<PlayLogClient>& client : m_clients)
+        if (client && !client->gone()) clients << client;
+    return clients;
+}
+
+int PlayLogService::clients() const { return int(live().size()); }
+
+qint64 PlayLogService::bufferedBytes() const
+{
+    qint64 bytes = 0;
+    for (PlayLogClient* client : live())
+        bytes += client->buffered();
+    return bytes;
 }
 
 void PlayLogService::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        // One client at a time: a second one is not served.
-        if (m_client && m_client->state() != QAbstractSocket::UnconnectedState) {
+        const QList<PlayLogClient*> clients = live();
+        m_clients = { clients.begin(), clients.end() };
+        if (clients.size() >= MaxClients) {
+            qCInfo(logFeeds) << "play-log service: too many clients, one more is refused";
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        if (m_client) m_client->deleteLater();
-        m_client = socket;
-        m_pending.clear();
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        ErrorTrap::connect(socket, &QTcpSocket::readyRead, this, QStringLiteral("Unknown error PLOGR"),
-            [this] { readClient(); });
-        emit event(QStringLiteral("connected 0"));
+        // The lowest number no client has.
+        int index = 0;
+        while (std::any_of(clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
+            ++index;
+        auto* client = new PlayLogClient(socket, index, this);
+        connect(client, &PlayLogClient::event, this, &PlayLogService::event);
+        m_clients << client;
+        emit event(QStringLiteral("connected ") + QString::number(index));
     }
-}
-
-void PlayLogService::readClient()
-{
-    if (!m_client) return;
-    m_pending += m_client->readAll();
-    // Every whole line of an arrival is a request of its own.
-    for (qsizetype lineEnd = m_pending.indexOf('\n'); lineEnd >= 0; lineEnd = m_pending.indexOf('\n')) {
-        m_quiet->stop();
-        const QByteArray request = m_pending.left(lineEnd);
-        m_pending.remove(0, lineEnd + 1);
-        answer(request);
-        if (!m_client || m_client->state() != QAbstractSocket::ConnectedState) {
-            m_pending.clear();
-            return;
-        }
-    }
-    if (m_pending.isEmpty()) return;
-    if (m_pending.size() > RequestLimit) {
-        m_pending.clear();
-        m_client->abort();
-        return;
-    }
-    m_quiet->start();
 }
 
 void PlayLogService::tmrQuiet_Timer()
 {
-    if (m_pending.isEmpty()) return;
-    const QByteArray request = m_pending;
-    m_pending.clear();
-    answer(request);
+    for (PlayLogClient* client : live())
+        client->tmrQuiet_Timer();
 }
 
-void PlayLogService::answer(const QByteArray& bytes)
+void PlayLogService::tmrIdle_Timer()
 {
-    if (!m_client) return;
-    const QString request = Vb::fromCp1252(bytes).trimmed();
-    emit event(request);
-    if (request == u"STOP") {
-        emit event(QStringLiteral("Disconnected 0"));
-        m_client->disconnectFromHost();
-        return;
-    }
-    QByteArray text;
-    ErrorTrap::ignore(QStringLiteral("PLOGA"), [&] { text = reply(App.DataFolder, request); });
-    m_client->write(text.isEmpty() ? NoData : text);
-}
-
-QByteArray PlayLogService::reply(const QString& dataFolder, const QString& request)
-{
-    const QString name = request.mid(5);
-    if (!SafeFileName::isBare(name)) return NoData;
-    QFile file(WinPath::toLocal(dataFolder + QStringLiteral("\\PLAYLOGS\\") + name + QStringLiteral(".txt")));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return NoData;
-    if (file.size() > LogLimit) {
-        qCWarning(logFeeds) << "play log too large to send:" << name;
-        return NoData;
-    }
-    const QByteArray bytes = file.readAll();
-    QByteArray out;
-    // Each line grows by at most two bytes; pages reserved and never written cost nothing.
-    out.reserve(2 * bytes.size() + 2);
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0) end = bytes.size();
-        const qsizetype length = end > start && bytes.at(end - 1) == '\r' ? end - 1 - start : end - start;
-        out += "\r\n";
-        out.append(bytes.constData() + start, length);
-        start = next;
-    }
-    return out;
+    for (PlayLogClient* client : live())
+        client->idleTick();
 }

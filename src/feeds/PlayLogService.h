@@ -1,27 +1,29 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class PlayLogClient;
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
-// The play-log query service: one client at a time asks for a play log of
-// PlayLogs by name and gets its lines, or "No Data Found". A request is five
-// characters of any content followed by the log's name without extension, or
-// "STOP", which ends the connection. A request ends at a line end or when no
-// byte has come for 200 ms, so one split over several arrivals is answered
-// once, whole.
+// The play-log query service: clients ask for a play log of PlayLogs by
+// name and get its lines, or "No Data Found". A request is five characters of
+// any content followed by the log's name without extension, or "STOP", which
+// ends the connection. A request ends at a line end or when no byte has come
+// for 200 ms, so one split over several arrivals is answered once, whole.
+// Each client is served on its own, so a slow or idle one delays no other; a
+// client that has neither sent nor taken a byte for a minute is dropped.
 class PlayLogService : public QObject {
     Q_OBJECT
 
 public:
     static constexpr quint16 DefaultPort = 1616;
-    static constexpr int QuietMs = 200;
+    static constexpr int MaxClients = 8;
+    static constexpr int IdleTickMs = 10000;
 
     explicit PlayLogService(QObject* parent = nullptr);
     ~PlayLogService() override;
@@ -31,16 +33,19 @@ public:
     void stop();
     quint16 port() const;
 
-    // Where the setting LogServiceAddress says to listen: "address" or
-    // "address:port"; empty, or anything that is not an address, is 127.0.0.1:1616.
+    // Where the setting LogServiceAddress says to listen: a full address
+    // ("a.b.c.d", an IPv6 address) with an optional port ("a.b.c.d:port",
+    // "[IPv6]:port"); empty, or anything else, is reported and is 127.0.0.1:1616.
     static std::pair<QHostAddress, quint16> listenAddress(const QString& setting);
 
-    // The reply to one request (already trimmed), read from
-    // <dataFolder>\PLAYLOGS\<name>.txt: CR LF before every line of the log.
-    static QByteArray reply(const QString& dataFolder, const QString& request);
+    // The clients connected now, and what they hold of requests and replies.
+    int clients() const;
+    qint64 bufferedBytes() const;
 
-    // The end of a request that came without a line end.
+    // The end of the requests that came without a line end.
     void tmrQuiet_Timer();
+    // The idle clock: a client without traffic for PlayLogClient::IdleTicks ticks is dropped.
+    void tmrIdle_Timer();
 
 signals:
     // What the window's list shows: events and every request received.
@@ -48,11 +53,9 @@ signals:
 
 private:
     void accept();
-    void readClient();
-    void answer(const QByteArray& request);
+    QList<PlayLogClient*> live() const;
 
     QTcpServer* m_server;
-    QPointer<QTcpSocket> m_client;
-    QByteArray m_pending;
-    QTimer* m_quiet;
+    QTimer* m_idle;
+    QList<QPointer<PlayLogClient>> m_clients;
 };

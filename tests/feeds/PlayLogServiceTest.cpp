@@ -1,5 +1,8 @@
 #include "feeds/PlayLogService.h"
 
+#include "feeds/PlayLogClient.h"
+#include "feeds/PlayLogReply.h"
+
 #include "FeedsFixture.h"
 #include "feeds/frmCommunicate.h"
 #include "support/ServeUntil.h"
@@ -19,6 +22,9 @@ protected:
         QDir().mkpath(data("playLogs"));
         TempDrives::writeFile(
             data("playLogs/16Jul2024.txt"), "MVL - 10:00:00  Alpha.mpg\r\nADL - 10:01:00  Soap.mpg\r\n");
+        TempDrives::writeFile(data("playLogs/Empty.txt"), "");
+        // Bare LF line ends, an empty line, a lone CR kept and a last CR dropped.
+        TempDrives::writeFile(data("playLogs/Bare.txt"), "a\n\nb\r\r");
     }
     frmCommunicate& service() { return *Forms::load<frmCommunicate>(frmCommunicate::WindowName); }
 
@@ -55,10 +61,10 @@ TEST_F(PlayLogs, RepliesToEachKindOfRequest)
     for (const Case& c : { Case { "xxxxx16Jul2024", log }, { "  ab12316JUL2024  ", log },
              { "xxxxx17Jul2024", none }, { "xxxxx", none }, { "abc", none }, { "xxxxx..\\pelr", none },
              { "xxxxx../playLogs/16Jul2024", none }, { "xxxxxC:16Jul2024", none },
-             { "xxxxx/etc/hostname", none } })
-        EXPECT_EQ(PlayLogService::reply(App.DataFolder, QString::fromLatin1(c.request).trimmed()), c.reply)
+             { "xxxxx/etc/hostname", none }, { "xxxxxEmpty", none }, { "xxxxxBare", "\r\na\r\n\r\nb\r" } })
+        EXPECT_EQ(PlayLogReply::whole(App.DataFolder, QString::fromLatin1(c.request).trimmed()), c.reply)
             << c.request;
-    EXPECT_EQ(PlayLogService::reply(App.DataFolder, QStringLiteral("xxxxx16Jul") + QChar(0) + "2024"), none);
+    EXPECT_EQ(PlayLogReply::whole(App.DataFolder, QStringLiteral("xxxxx16Jul") + QChar(0) + "2024"), none);
 }
 
 TEST_F(PlayLogs, AnswersAClientAndStopsOnStop)
@@ -100,14 +106,72 @@ TEST_F(PlayLogs, ARequestSplitOverArrivalsIsAnsweredOnceWhole)
     EXPECT_EQ(client->readAll(), QByteArray());
 }
 
-TEST_F(PlayLogs, ASecondClientIsNotServedWhileTheFirstIsConnected)
+TEST_F(PlayLogs, AnIdleClientDelaysNoOtherAndIsDroppedPastTheTimeOut)
 {
-    auto first = connectClient();
-    auto second = std::make_unique<QTcpSocket>();
-    second->connectToHost(QHostAddress::LocalHost, service().service().port());
-    EXPECT_TRUE(serveUntil([&] { return second->state() == QAbstractSocket::UnconnectedState; }));
-    first->write("xxxxx16Jul2024\n");
-    EXPECT_EQ(replyTo(*first, log.size()), log);
+    auto idle = connectClient();
+    // Clients one after the other, each served while the idle one waits.
+    for (int n = 0; n < 20; ++n) {
+        auto next = connectClient();
+        next->write("xxxxx16Jul2024\n");
+        ASSERT_EQ(replyTo(*next, log.size()), log) << n;
+    }
+    EXPECT_EQ(service().List1->item(1)->text(), "connected 0");
+    EXPECT_EQ(service().List1->item(2)->text(), "connected 1");
+    // A minute without a byte either way ends the idle client; one with traffic stays.
+    auto busy = connectClient();
+    ASSERT_TRUE(serveUntil([&] { return service().service().clients() == 2; }));
+    for (int tick = 1; tick < PlayLogClient::IdleTicks; ++tick) {
+        service().service().tmrIdle_Timer();
+        busy->write("xxxxx17Jul2024\n");
+        ASSERT_EQ(replyTo(*busy, 13), "No Data Found");
+    }
+    service().service().tmrIdle_Timer();
+    EXPECT_TRUE(serveUntil([&] { return idle->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(busy->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(service().service().clients(), 1);
+}
+
+TEST_F(PlayLogs, AClientThatAsksAndNeverReadsHoldsLittleAndOthersAreServed)
+{
+    // A log of about 4 MB.
+    QByteArray big;
+    for (int line = 0; big.size() < 4 * 1024 * 1024; ++line)
+        big += "MVL - 10:00:00  Clip" + QByteArray::number(line) + ".mpg\r\n";
+    TempDrives::writeFile(data("playLogs/01Jan2025.txt"), big);
+
+    // A client that never reads asks for it sixty times in 900 bytes.
+    QTcpSocket flood;
+    flood.setReadBufferSize(1);
+    flood.connectToHost(QHostAddress::LocalHost, service().service().port());
+    ASSERT_TRUE(serveUntil([&] { return flood.state() == QAbstractSocket::ConnectedState; }));
+    flood.write(QByteArray("xxxxx01Jan2025\n").repeated(60));
+    qint64 most = 0;
+    serveUntil(
+        [&] {
+            most = std::max(most, service().service().bufferedBytes());
+            return false;
+        },
+        1500);
+    EXPECT_LE(most, PlayLogClient::BufferLimit);
+    EXPECT_GT(most, 0);
+
+    auto other = connectClient();
+    other->write("xxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*other, log.size()), log);
+    EXPECT_LE(service().service().bufferedBytes(), PlayLogClient::BufferLimit);
+}
+
+TEST_F(PlayLogs, ALargeLogIsSentWholeAPieceAtATime)
+{
+    QByteArray big;
+    for (int line = 0; big.size() < 300 * 1024; ++line)
+        big += "ADL - 10:01:00  Soap" + QByteArray::number(line) + ".mpg\n";
+    TempDrives::writeFile(data("playLogs/02Jan2025.txt"), big);
+    const QByteArray expected = PlayLogReply::whole(App.DataFolder, "xxxxx02Jan2025");
+    EXPECT_EQ(expected.size(), big.size() + big.count('\n'));
+    auto client = connectClient();
+    client->write("xxxxx02Jan2025\nxxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*client, expected.size() + log.size()), expected + log);
 }
 
 TEST_F(PlayLogs, APortInUseIsToldAndTheProgramGoesOn)
@@ -131,7 +195,18 @@ TEST(PlayLogServiceAddress, LoopbackUnlessTheSettingNamesAnother)
              { "0.0.0.0", { QHostAddress("0.0.0.0"), 1616 } },
              { "10.1.2.3:2020", { QHostAddress("10.1.2.3"), 2020 } },
              { "[::1]:0", { QHostAddress("::1"), 0 } },
+             { "::", { QHostAddress("::"), 1616 } }, { "[::1]", { QHostAddress("::1"), 1616 } },
              { "not an address", { QHostAddress::LocalHost, 1616 } },
-             { "host.example:99", { QHostAddress::LocalHost, 1616 } } })
+             { "host.example:99", { QHostAddress::LocalHost, 1616 } },
+             // Short forms the system's parser takes, each wider or elsewhere than meant.
+             { "0", { QHostAddress::LocalHost, 1616 } }, { "1616", { QHostAddress::LocalHost, 1616 } },
+             { "1.2.3", { QHostAddress::LocalHost, 1616 } }, { "0:2020", { QHostAddress::LocalHost, 1616 } },
+             { "010.1.2.3", { QHostAddress::LocalHost, 1616 } },
+             { "0x7f.0.0.1", { QHostAddress::LocalHost, 1616 } },
+             { "1.2.3.256", { QHostAddress::LocalHost, 1616 } },
+             { "10.1.2.3:", { QHostAddress::LocalHost, 1616 } },
+             { "10.1.2.3:65536", { QHostAddress::LocalHost, 1616 } },
+             { "10.1.2.3:+80", { QHostAddress::LocalHost, 1616 } },
+             { "[::1]x", { QHostAddress::LocalHost, 1616 } } })
         EXPECT_EQ(PlayLogService::listenAddress(setting), expected) << setting;
 }

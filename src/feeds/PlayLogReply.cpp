@@ -1,0 +1,76 @@
+#include "PlayLogReply.h"
+
+#include "platform/ErrorTrap.h"
+#include "platform/Log.h"
+#include "platform/SafeFileName.h"
+#include "platform/WinPath.h"
+
+namespace {
+
+const QByteArray NoData = QByteArrayLiteral("No Data Found");
+// A day's log is far below this; a larger file is not sent.
+constexpr qint64 LogLimit = 16 * 1024 * 1024;
+
+}
+
+PlayLogReply::PlayLogReply(const QString& dataFolder, const QString& request)
+{
+    const QString name = request.mid(5);
+    if (!SafeFileName::isBare(name)) return;
+    ErrorTrap::ignore(QStringLiteral("PLOGA"), [&] {
+        m_file.setFileName(
+            WinPath::toLocal(dataFolder + QStringLiteral("\\PLAYLOGS\\") + name + QStringLiteral(".txt")));
+    });
+    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::ReadOnly)) return;
+    if (m_file.size() > LogLimit) {
+        qCWarning(logFeeds) << "play log too large to send:" << name;
+        m_file.close();
+    }
+}
+
+QByteArray PlayLogReply::next(qint64 bytes)
+{
+    QByteArray out;
+    while (!m_done && out.isEmpty()) {
+        const QByteArray piece = m_file.isOpen() ? m_file.read(bytes) : QByteArray();
+        if (piece.isEmpty()) {
+            // A held CR ended the last line: it goes with the line end.
+            m_done = true;
+            m_file.close();
+            if (!m_sentAny) out = NoData;
+            break;
+        }
+        frame(piece, &out);
+    }
+    m_sentAny = m_sentAny || !out.isEmpty();
+    return out;
+}
+
+// Every line of the log, ended by LF or CR LF, becomes CR LF and the line.
+void PlayLogReply::frame(const QByteArray& bytes, QByteArray* out)
+{
+    out->reserve(out->size() + bytes.size() + bytes.size() / 8 + 2);
+    for (char byte : bytes) {
+        if (m_heldCr && byte != '\n') *out += '\r';
+        m_heldCr = false;
+        if (m_atLineStart) {
+            *out += "\r\n";
+            m_atLineStart = false;
+        }
+        if (byte == '\n')
+            m_atLineStart = true;
+        else if (byte == '\r')
+            m_heldCr = true;
+        else
+            *out += byte;
+    }
+}
+
+QByteArray PlayLogReply::whole(const QString& dataFolder, const QString& request)
+{
+    PlayLogReply reply(dataFolder, request);
+    QByteArray out;
+    for (QByteArray piece = reply.next(1 << 20); !piece.isEmpty(); piece = reply.next(1 << 20))
+        out += piece;
+    return out;
+}
