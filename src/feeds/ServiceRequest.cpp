@@ -1,6 +1,7 @@
 #include "ServiceRequest.h"
 
 #include "platform/Log.h"
+#include "platform/ReplyDeadline.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -25,8 +26,9 @@ QNetworkAccessManager& manager()
 
 QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text); }
 
-void finish(QNetworkReply* reply, QObject* context, const Done& done)
+void finish(QNetworkReply* reply, QObject* context, const Done& done, int timeoutMs)
 {
+    ReplyDeadline::arm(reply, timeoutMs);
     reply->setReadBufferSize(ReplyLimit);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
         if (reply->bytesAvailable() >= ReplyLimit) {
@@ -51,6 +53,20 @@ QNetworkRequest request(const QUrl& url, int timeoutMs)
     r.setTransferTimeout(timeoutMs);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     return r;
+}
+
+// Every hop of a request that carries secrets goes over HTTPS, or stays on this machine.
+void followSafeRedirectsOnly(QNetworkReply* reply)
+{
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& next) {
+        const bool downgrade = reply->url().scheme() == u"https" && next.scheme() != u"https";
+        if (carriesSecrets(next) && !downgrade) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        qCWarning(logFeeds) << "login redirect refused: not an HTTPS address:" << next.host();
+        reply->abort();
+    });
 }
 
 }
@@ -89,7 +105,7 @@ void get(const QUrl& url, QObject* context, Done done, int timeoutMs)
         QTimer::singleShot(0, context, [done] { done(false, {}); });
         return;
     }
-    finish(manager().get(request(url, timeoutMs)), context, done);
+    finish(manager().get(request(url, timeoutMs)), context, done, timeoutMs);
 }
 
 void postForm(const QUrl& url, const Fields& fields, QObject* context, Done done, int timeoutMs)
@@ -100,8 +116,11 @@ void postForm(const QUrl& url, const Fields& fields, QObject* context, Done done
         return;
     }
     QNetworkRequest r = request(url, timeoutMs);
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    finish(manager().post(r, formBody(fields)), context, done);
+    QNetworkReply* reply = manager().post(r, formBody(fields));
+    followSafeRedirectsOnly(reply);
+    finish(reply, context, done, timeoutMs);
 }
 
 }

@@ -11,8 +11,8 @@ class QObject;
 // Requests to the outside web services, asynchronous: the caller goes on at
 // once and `done` runs later on the UI thread with whether the service
 // answered and its reply text (empty on any failure), never more than once
-// and never after `context` is gone. A service that does not answer within
-// the time-out counts as failed. Certificates are verified as Qt does by
+// and never after `context` is gone. A request that has not ended within the
+// time-out, however its reply trickles in, counts as failed. Certificates are verified as Qt does by
 // default; replies are cut at 64 KB.
 namespace ServiceRequest {
 
@@ -32,7 +32,8 @@ QByteArray formBody(const Fields& fields);
 bool carriesSecrets(const QUrl& url);
 
 void get(const QUrl& url, QObject* context, Done done, int timeoutMs = DefaultTimeoutMs);
-// A form POST; refused (done with false at once, later) unless carriesSecrets.
+// A form POST; refused (done with false at once, later) unless carriesSecrets,
+// and so is every redirect it is sent on.
 void postForm(
     const QUrl& url, const Fields& fields, QObject* context, Done done, int timeoutMs = DefaultTimeoutMs);
 

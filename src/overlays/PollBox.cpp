@@ -10,6 +10,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/Log.h"
+#include "platform/ReplyDeadline.h"
 #include "platform/VbValue.h"
 
 #include <QNetworkAccessManager>
@@ -81,6 +82,7 @@ void PollBox::tmrPOLL_Timer()
     request.setTransferTimeout(requestTimeoutMs);
     // Certificates are verified as Qt does by default; TLS errors end the request.
     QNetworkReply* reply = m_network->get(request);
+    ReplyDeadline::arm(reply, requestTimeoutMs);
     reply->setReadBufferSize(MaxReplyBytes + 1);
     m_open = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {

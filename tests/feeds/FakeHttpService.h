@@ -5,10 +5,14 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A web service on 127.0.0.1 at a free port for the tests: it keeps every
 // request (its first line and its body) and answers each with `reply`, or
-// with nothing at all while `silent` is set.
+// with nothing at all while `silent` is set, or with `rawReply` as it stands
+// (a redirect) when that is set, or while `trickle` is set with a long reply
+// of which one byte comes every 50 ms. Made an HTTP proxy, it keeps the
+// requests sent through it.
 class FakeHttpService : public QObject {
 public:
     struct Request {
@@ -32,10 +36,13 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:") + QString::number(m_server.serverPort());
     }
+    quint16 port() const { return m_server.serverPort(); }
 
     QList<Request> requests;
     QByteArray reply = "OK";
+    QByteArray rawReply;
     bool silent = false;
+    bool trickle = false;
 
 private:
     void read(QTcpSocket* socket)
@@ -53,6 +60,18 @@ private:
         requests.append({ first.value(0), first.value(1), buffer.mid(headerEnd + 4, length) });
         m_buffers.remove(socket);
         if (silent) return;
+        if (!rawReply.isEmpty()) {
+            socket->write(rawReply);
+            socket->disconnectFromHost();
+            return;
+        }
+        if (trickle) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\nOK");
+            auto* drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("."); });
+            drip->start(50);
+            return;
+        }
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
             + QByteArray::number(reply.size()) + "\r\n\r\n" + reply);
         socket->disconnectFromHost();

@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkProxy>
 #include <QPushButton>
 #include <QUrlQuery>
+#include <optional>
 
 namespace {
 
@@ -70,6 +72,55 @@ TEST(ServiceRequests, SecretsGoOnlyOverHttpsOrToThisMachine)
         EXPECT_EQ(ServiceRequest::carriesSecrets(QUrl(url)), allowed) << url;
     EXPECT_EQ(ServiceRequest::formBody({ { "userid", "a b&c" }, { "passwd", "p=1+2" } }),
         "userid=a%20b%26c&passwd=p%3D1%2B2");
+}
+
+TEST(ServiceRequests, EveryHopOfALoginIsHttpsOrThisMachine)
+{
+    // Names that are not this machine's go through a proxy of the test, which keeps what it is sent.
+    FakeHttpService proxy;
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+    struct ProxyReset {
+        ~ProxyReset() { QNetworkProxy::setApplicationProxy(QNetworkProxy()); }
+    } reset;
+    FakeHttpService next;
+    FakeHttpService login;
+    QObject context;
+    const auto post = [&] {
+        std::optional<bool> answered;
+        ServiceRequest::postForm(QUrl(login.base() + "/clogin.asp"), { { "passwd", "secret" } }, &context,
+            [&](bool ok, const QString&) { answered = ok; });
+        EXPECT_TRUE(serveUntil([&] { return answered.has_value(); }, 10000));
+        return answered.value_or(true);
+    };
+    // A redirect that stays on this machine is followed.
+    login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: " + next.base().toLatin1()
+        + "/clogin.asp\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    EXPECT_TRUE(post());
+    ASSERT_EQ(next.requests.size(), 1);
+    EXPECT_EQ(next.requests[0].body, "passwd=secret");
+    // One to a plain HTTP host elsewhere is not.
+    login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: http://collector.example/steal\r\n"
+                     "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    EXPECT_FALSE(post());
+    EXPECT_TRUE(proxy.requests.isEmpty());
+}
+
+TEST(ServiceRequests, ARequestEndsAtItsTimeOutHoweverTheReplyTrickles)
+{
+    FakeHttpService service;
+    service.trickle = true;
+    QObject context;
+    for (const bool login : { false, true }) {
+        std::optional<bool> answered;
+        const auto done = [&](bool ok, const QString&) { answered = ok; };
+        if (login)
+            ServiceRequest::postForm(QUrl(service.base() + "/clogin.asp"), { { "userid", "u" } }, &context, done, 400);
+        else
+            ServiceRequest::get(QUrl(service.base() + "/filladlogs.asp"), &context, done, 400);
+        // Well before the trickle of 100000 bytes would end.
+        ASSERT_TRUE(serveUntil([&] { return answered.has_value(); }, 4000)) << login;
+        EXPECT_FALSE(*answered);
+    }
 }
 
 TEST_F(Logins, PollLoginPostsItsFieldsAndEnablesResetPolls)
