@@ -63,8 +63,18 @@ OutputTarget push(const QString& server)
         static const QStringList allowed { "udp", "tcp", "srt", "rtmp" };
         if (!url.isValid() || !allowed.contains(scheme) || url.host().isEmpty() || url.port(1) < 1)
             refuse(server);
+        // The address only: options in the query would reach the encoder and could
+        // make it listen for connections (tcp "listen", srt "mode=listener").
+        QUrl target;
+        target.setScheme(scheme);
+        target.setHost(url.host());
+        target.setPort(url.port());
+        if (scheme == u"rtmp") target.setPath(url.path());
+        QString address = target.toString(QUrl::FullyEncoded);
+        if (scheme == u"udp") address += QStringLiteral("?pkt_size=1316");
+        if (scheme == u"srt") address += QStringLiteral("?mode=caller");
         return { OutputTarget::Kind::Push,
-            scheme == u"rtmp" ? QStringLiteral("flv") : QStringLiteral("mpegts"), text };
+            scheme == u"rtmp" ? QStringLiteral("flv") : QStringLiteral("mpegts"), address };
     }
     static const QRegularExpression hostPort(
         QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?)(?::(\\d{1,5}))?$"));

@@ -26,7 +26,8 @@ constexpr quint16 DefaultPushPort = 6677;
 OutputTarget recording(const QString& target);
 
 // An address of the allowed forms: a udp, tcp, srt or rtmp URL, or host[:port]
-// sent over UDP (port 6677 when none). Anything else raises error 5.
+// sent over UDP (port 6677 when none). Anything else raises error 5. A URL's
+// query, fragment and user are dropped: a push only ever connects out.
 OutputTarget push(const QString& server);
 
 // The stream server's feed: MPEG-TS on the encoder's standard output.

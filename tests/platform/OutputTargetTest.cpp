@@ -27,7 +27,7 @@ TEST(OutputTargets, PushAddressesOfTheAllowedFormsOnly)
         const char* url; // nullptr: refused
         const char* muxer;
     };
-    for (const Case& c : { Case { "udp://10.0.0.9:1234", "udp://10.0.0.9:1234", "mpegts" },
+    for (const Case& c : { Case { "udp://10.0.0.9:1234", "udp://10.0.0.9:1234?pkt_size=1316", "mpegts" },
              { "srt://relay.example:9000?mode=caller", "srt://relay.example:9000?mode=caller", "mpegts" },
              { "tcp://10.0.0.9:7000", "tcp://10.0.0.9:7000", "mpegts" },
              { "rtmp://live.example/app/key", "rtmp://live.example/app/key", "flv" },
@@ -37,7 +37,14 @@ TEST(OutputTargets, PushAddressesOfTheAllowedFormsOnly)
              { "file:///etc/passwd", nullptr, nullptr }, { "http://10.0.0.9/x", nullptr, nullptr },
              { "-y", nullptr, nullptr }, { "10.0.0.9:70000", nullptr, nullptr },
              { "host name", nullptr, nullptr }, { "concat:a|b", nullptr, nullptr }, { "", nullptr, nullptr },
-             { "udp://:5000", nullptr, nullptr }, { "10.0.0.9;rm -rf", nullptr, nullptr } }) {
+             { "udp://:5000", nullptr, nullptr }, { "10.0.0.9;rm -rf", nullptr, nullptr },
+             // Options of the URL never reach the encoder: a push target only pushes.
+             { "tcp://0.0.0.0:9000?listen=1", "tcp://0.0.0.0:9000", "mpegts" },
+             { "srt://relay.example:9000?mode=listener", "srt://relay.example:9000?mode=caller", "mpegts" },
+             { "udp://10.0.0.9:1234?localport=1616&reuse=1", "udp://10.0.0.9:1234?pkt_size=1316", "mpegts" },
+             { "rtmp://live.example/app/key?listen=1#x", "rtmp://live.example/app/key", "flv" },
+             { "tcp://user:pw@10.0.0.9:7000/x", "tcp://10.0.0.9:7000", "mpegts" },
+             { "tcp://[::1]:7000?listen=1", "tcp://[::1]:7000", "mpegts" } }) {
         if (!c.url) {
             EXPECT_EQ(refusal([&] { OutputTargets::push(c.server); }), 5) << c.server;
             continue;
