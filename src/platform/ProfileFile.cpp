@@ -1,6 +1,7 @@
 #include "ProfileFile.h"
 
 #include "BoundedRead.h"
+#include "SecretCode.h"
 #include "TextFile.h"
 #include "VbValue.h"
 #include "WinPath.h"
@@ -11,6 +12,16 @@
 #include <QStringList>
 
 namespace {
+
+bool holdsSecret(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0 && line.contains(u'$') && SecretCode::isHash(line.mid(equals + 1).trimmed()))
+            return true;
+    }
+    return false;
+}
 
 QString nameKey(const QString& name) { return name.trimmed().toLower(); }
 
@@ -117,6 +128,8 @@ bool ProfileFile::writeStrings(
 
     QSaveFile file(local);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    // A file that holds a hashed code or password is its owner's alone, from the moment it exists.
+    if (holdsSecret(lines)) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     return file.commit();
 }

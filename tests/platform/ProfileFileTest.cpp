@@ -1,7 +1,10 @@
 #include "platform/ProfileFile.h"
 
 #include "common/TempDrives.h"
+#include "platform/SecretCode.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,4 +87,29 @@ TEST(ProfileFile, ManyKeysInOneRewriteGiveTheBytesOfOneWriteEach)
             << section.toStdString();
     }
     EXPECT_FALSE(ProfileFile::writeStrings("C:\\Missing\\pelr.ini", "General", keys));
+}
+
+TEST(ProfileFile, AFileThatHoldsAHashIsItsOwnersAlone)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Data");
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QString hash = SecretCode::hash(1234);
+
+    // Created with the hash in it.
+    const QString fresh = drives.drive('C') + "/Data/fresh.ini";
+    ASSERT_TRUE(ProfileFile::writeString("C:\\Data\\fresh.ini", "General", "SecretPhoneCode", hash));
+    EXPECT_EQ(QFile::permissions(fresh) & others, 0);
+
+    // An open file that is given a sealed password, and keeps it sealed on later writes.
+    const QString open = drives.drive('C') + "/Data/pelr.ini";
+    TempDrives::writeFile(open, "[General]\r\nStreamTestPassword=secret\r\n");
+    QFile::setPermissions(open, QFile::permissions(open) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(ProfileFile::writeString(
+        "C:\\Data\\pelr.ini", "General", "StreamTestPassword", SecretCode::hashText("secret")));
+    EXPECT_EQ(QFile::permissions(open) & others, 0);
+    ASSERT_TRUE(ProfileFile::writeString("C:\\Data\\pelr.ini", "General", "SCROLLTOP", "450"));
+    EXPECT_EQ(QFile::permissions(open) & others, 0);
+    EXPECT_TRUE(QFile::permissions(open) & QFileDevice::ReadOwner);
 }
