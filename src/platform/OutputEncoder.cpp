@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -25,14 +27,18 @@ constexpr int EndingMs = 10000;
 
 // The frames on their way to the child's standard input: a few buffers that
 // go round between the UI thread, which fills them, and the writer thread,
-// which empties them into the pipe.
+// which empties them into the pipe, each as many times as it has frame times.
 struct OutputEncoder::Writer {
+    struct Frame {
+        QByteArray bytes;
+        qint64 times = 1;
+    };
     int readFd = -1;
     int writeFd = -1;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<QByteArray> queue;
+    std::deque<Frame> queue; // the front one is being written
     std::vector<QByteArray> spare;
     bool stopping = false; // stop now, whatever is queued
     bool draining = false; // stop once the queue is written
@@ -69,13 +75,32 @@ struct OutputEncoder::Writer {
         return buffer;
     }
 
-    void put(QByteArray buffer)
+    void put(QByteArray buffer, qint64 times)
     {
         {
             std::lock_guard lock(mutex);
-            queue.push_back(std::move(buffer));
+            queue.push_back({ std::move(buffer), times });
         }
         wake.notify_one();
+    }
+
+    // The frame handed over last stands `times` more frame times: the one still
+    // queued, or with none queued the buffer written last (black before any).
+    bool repeatLast(qint64 times)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping || broken) return false;
+            if (!queue.empty()) {
+                queue.back().times += times;
+            } else {
+                if (spare.empty()) return false;
+                queue.push_back({ std::move(spare.back()), times });
+                spare.pop_back();
+            }
+        }
+        wake.notify_one();
+        return true;
     }
 
     void stop(bool drain)
@@ -128,15 +153,19 @@ struct OutputEncoder::Writer {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stopping || draining || !queue.empty(); });
                 if (stopping || queue.empty()) return;
-                frame = std::move(queue.front());
-                queue.pop_front();
+                frame = queue.front().bytes;
             }
-            if (!writeAll(frame)) {
+            const bool written = writeAll(frame);
+            // Let go of it before it goes back, so that filling it again copies nothing.
+            frame = QByteArray();
+            if (!written) {
                 broken = true;
                 return;
             }
             std::lock_guard lock(mutex);
-            spare.push_back(std::move(frame));
+            if (--queue.front().times > 0) continue;
+            spare.push_back(std::move(queue.front().bytes));
+            queue.pop_front();
         }
     }
 };
@@ -146,7 +175,21 @@ OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPer
     , m_target(std::move(target))
     , m_frameSize(frameSize)
     , m_framesPerSecond(framesPerSecond > 0 ? framesPerSecond : 25)
+    , m_clock([] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    })
 {
+}
+
+void OutputEncoder::setClock(Clock clock) { m_clock = std::move(clock); }
+
+qint64 OutputEncoder::framesUntilNow(bool withPictureOfNow) const
+{
+    const qint64 elapsed = std::max<qint64>(0, m_clock() - m_startedMs);
+    // A picture shown at `elapsed` fills the frame time it falls in; the end fills the times before it.
+    return withPictureOfNow ? elapsed * m_framesPerSecond / 1000 + 1 : (elapsed * m_framesPerSecond + 500) / 1000;
 }
 
 OutputEncoder::~OutputEncoder()
@@ -187,6 +230,7 @@ void OutputEncoder::start()
             qCWarning(logPlatform) << "encoder to" << m_target.url << "ended with" << code;
     });
     m_process->start();
+    m_startedMs = m_clock();
     if (!m_process->waitForStarted(5000)) {
         const QString why = m_process->errorString();
         m_writer.reset();
@@ -204,8 +248,12 @@ bool OutputEncoder::feed(const QImage& frame)
         ++m_dropped;
         return false;
     }
+    const qint64 times = framesUntilNow(true) - qint64(m_fed);
+    if (times <= 0) return true; // its frame time has a picture already
     QByteArray buffer = m_writer->take();
     if (buffer.isEmpty()) {
+        // The encoder lags: the picture before stands for this one, and no time is lost.
+        if (m_writer->repeatLast(times)) m_fed += quint64(times);
         ++m_dropped;
         return false;
     }
@@ -217,14 +265,19 @@ bool OutputEncoder::feed(const QImage& frame)
     char* out = buffer.data();
     for (int y = 0; y < m_frameSize.height(); ++y)
         std::memcpy(out + y * row, source.constScanLine(y), size_t(row));
-    m_writer->put(std::move(buffer));
-    ++m_fed;
+    m_writer->put(std::move(buffer), times);
+    m_fed += quint64(times);
     return true;
 }
 
 bool OutputEncoder::finish(int timeoutMs)
 {
-    if (m_writer) m_writer->stop(true);
+    if (m_writer) {
+        // The last picture lasts to the end, so the stream is as long as the time it ran.
+        const qint64 times = framesUntilNow(false) - qint64(m_fed);
+        if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
+        m_writer->stop(true);
+    }
     m_writer.reset();
     return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSize>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -14,32 +15,43 @@ class QProcess;
 // started with an argument list, never a shell, and is known by its process
 // id. Frames go to its standard input from a writer thread of our own: feed()
 // copies the frame into a free buffer and returns at once, and when every
-// buffer is still waiting for a lagging encoder the frame is dropped and
-// counted, so the compositor never waits. Destroying the encoder closes its
-// input; the child finishes its stream on its own and is ended if it has not
-// after ten seconds.
+// buffer is still waiting for a lagging encoder the picture is dropped and
+// counted, so the compositor never waits. The stream keeps time by the clock,
+// not by the pictures it gets: each picture fills the frame times since the
+// one before, and a dropped or late picture's times repeat the one before, so
+// ten seconds recorded are ten seconds long however busy the machine is.
+// Destroying the encoder closes its input; the child finishes its stream on
+// its own and is ended if it has not after ten seconds.
 class OutputEncoder : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int Buffers = 4;
+    // Milliseconds of a steady clock.
+    using Clock = std::function<qint64()>;
 
     OutputEncoder(OutputTarget target, QSize frameSize, int framesPerSecond, QObject* parent = nullptr);
     ~OutputEncoder() override;
 
-    // Starts ffmpeg; raises error 53 when it cannot be started.
+    // The clock the stream keeps time by (a steady clock unless a test sets one), before start().
+    void setClock(Clock clock);
+    // Starts ffmpeg; raises error 53 when it cannot be started. The stream's time begins.
     void start();
-    // Hands one composed frame to the encoder; false when it was dropped. A
-    // frame of another size is dropped too.
+    // Hands the composed picture of now to the encoder; false when it was
+    // dropped (its time then repeats the picture before). A frame of another
+    // size is dropped too.
     bool feed(const QImage& frame);
-    // Closes the input once the frames handed over are written and waits up to
-    // `timeoutMs` for the child to end its stream; true when it did.
+    // Fills the time up to now with the last picture, closes the input once
+    // everything handed over is written, and waits up to `timeoutMs` for the
+    // child to end its stream; true when it did.
     bool finish(int timeoutMs);
 
     const OutputTarget& target() const { return m_target; }
     QSize frameSize() const { return m_frameSize; }
     int framesPerSecond() const { return m_framesPerSecond; }
+    // Frames written to the stream so far, repeats included.
     quint64 framesFed() const { return m_fed; }
+    // Pictures the encoder could not take.
     quint64 framesDropped() const { return m_dropped; }
     qint64 processId() const;
     bool running() const;
@@ -51,12 +63,17 @@ signals:
 private:
     struct Writer;
     void readErrors();
+    // The frames the stream should hold by now: up to the picture shown now
+    // (`withPictureOfNow`), or up to the end of the time so far.
+    qint64 framesUntilNow(bool withPictureOfNow) const;
 
     OutputTarget m_target;
     QSize m_frameSize;
     int m_framesPerSecond;
     QProcess* m_process = nullptr;
     std::unique_ptr<Writer> m_writer;
+    Clock m_clock;
+    qint64 m_startedMs = 0;
     quint64 m_fed = 0;
     quint64 m_dropped = 0;
 };

@@ -49,10 +49,21 @@ QImage frame(int n)
     return image;
 }
 
-// Hands frame `n` to the encoder once a buffer is free, serving `meanwhile`.
+// The time the encoders of a test keep: frame n is shown at n * 40 ms.
+struct TestClock {
+    qint64 ms = 0;
+    OutputEncoder::Clock clock()
+    {
+        return [this] { return ms; };
+    }
+};
+TestClock testClock;
+
+// Hands frame `n` at its time to the encoder once a buffer is free, serving `meanwhile`.
 bool feedWhenFree(
     OutputEncoder& encoder, int n, const std::function<void()>& meanwhile = [] {})
 {
+    testClock.ms = n * 40;
     bool fed = false;
     serveUntil(
         [&] {
@@ -78,9 +89,12 @@ TEST(OutputEncoder, RecordsTenSecondsOfFramesToAFile)
     TempDrives drives;
     QDir(drives.drive('C')).mkpath("rec");
     OutputEncoder encoder(OutputTargets::recording("C:\\rec\\out.ts"), { 160, 120 }, 25);
+    encoder.setClock(testClock.clock());
+    testClock.ms = 0;
     encoder.start();
     EXPECT_GT(encoder.processId(), 0);
     feedAll(encoder, 250);
+    testClock.ms = 10000;
     ASSERT_TRUE(encoder.finish(30000));
     const Probe p = probe(drives.drive('C') + "/rec/out.ts");
     ASSERT_EQ(p.streams.size(), 2);
@@ -90,16 +104,42 @@ TEST(OutputEncoder, RecordsTenSecondsOfFramesToAFile)
     EXPECT_EQ(encoder.framesFed(), 250u);
 }
 
+TEST(OutputEncoder, TenSecondsAreTenSecondsLongWhateverThePicturesThatCame)
+{
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    OutputEncoder encoder(OutputTargets::recording("C:\\rec\\busy.ts"), { 160, 120 }, 25);
+    encoder.setClock(testClock.clock());
+    testClock.ms = 0;
+    encoder.start();
+    // A busy machine: ticks come late, some never, and for a second and a half none at all;
+    // at times the encoder cannot take a picture.
+    int n = 0;
+    for (qint64 at = 0; at < 10000; at += 40 + (n % 7) * 13) {
+        if (at > 3000 && at < 4500) continue;
+        testClock.ms = at;
+        encoder.feed(frame(n++));
+    }
+    testClock.ms = 10000;
+    ASSERT_TRUE(encoder.finish(30000));
+    EXPECT_EQ(encoder.framesFed(), 250u);
+    EXPECT_NEAR(probe(drives.drive('C') + "/rec/busy.ts").duration, 10.0, 0.1);
+}
+
 TEST(OutputEncoder, DropsAndCountsFramesWhileTheEncoderLags)
 {
     TempDrives drives;
     QDir(drives.drive('C')).mkpath("rec");
     OutputEncoder encoder(OutputTargets::recording("C:\\rec\\lag.ts"), { 160, 120 }, 25);
+    encoder.setClock(testClock.clock());
+    testClock.ms = 0;
     encoder.start();
     // Far more frames at once than the buffers hold: the rest are dropped, nothing waits.
     int accepted = 0;
-    for (int n = 0; n < 50; ++n)
+    for (int n = 0; n < 50; ++n) {
+        testClock.ms = n * 40;
         accepted += encoder.feed(frame(n)) ? 1 : 0;
+    }
     EXPECT_GE(accepted, OutputEncoder::Buffers);
     EXPECT_EQ(encoder.framesDropped(), quint64(50 - accepted));
     // A frame of another size is dropped too.
@@ -113,12 +153,15 @@ TEST(OutputEncoder, PushesToUdpAndServesEveryClient)
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
     OutputEncoder push(
         OutputTargets::push("udp://127.0.0.1:" + QString::number(receiver.localPort())), { 160, 120 }, 25);
+    push.setClock(testClock.clock());
+    testClock.ms = 0;
     push.start();
 
     OutputStreamServer server;
     server.listen(0, QHostAddress::LocalHost);
     OutputEncoder served(OutputTargets::server(), { 160, 120 }, 25);
     QObject::connect(&served, &OutputEncoder::streamData, &server, &OutputStreamServer::send);
+    served.setClock(testClock.clock());
     served.start();
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, server.port());
@@ -139,6 +182,7 @@ TEST(OutputEncoder, PushesToUdpAndServesEveryClient)
         ASSERT_TRUE(feedWhenFree(push, n, collect));
         ASSERT_TRUE(feedWhenFree(served, n, collect));
     }
+    testClock.ms = 10000;
     ASSERT_TRUE(push.finish(30000));
     ASSERT_TRUE(served.finish(30000));
     serveUntil(
