@@ -1,11 +1,12 @@
 #include "RssFetch.h"
 
 #include "platform/ErrorTrap.h"
+#include "platform/ReplyDeadline.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <utility>
 
 RssFetch::RssFetch(QObject* parent)
     : QObject(parent)
@@ -23,19 +24,22 @@ void RssFetch::get(const QUrl& url, Done done)
     m_done = std::move(done);
     QNetworkReply* reply = m_network->get(QNetworkRequest(url));
     m_reply = reply;
-    reply->setReadBufferSize(MaxBytes + 1);
-    // A relay that trickles its reply would keep a transfer time-out waiting forever.
-    QTimer::singleShot(m_timeoutMs, reply, [reply] {
-        if (reply->isFinished()) return;
-        reply->setProperty("timedOut", true);
+    ReplyDeadline::arm(reply, m_timeoutMs);
+    m_body.clear();
+    // The body is taken as it comes, so a full read buffer never holds the transfer up to the time-out.
+    const auto take = [this, reply] {
+        m_body += reply->readAll();
+        if (m_body.size() <= MaxBytes) return;
+        reply->setProperty("tooLarge", true);
+        reply->abort();
+    };
+    ErrorTrap::connect(reply, &QNetworkReply::readyRead, this, QStringLiteral("RSS"), take);
+    // A reply that says it is too large is not waited for.
+    ErrorTrap::connect(reply, &QNetworkReply::metaDataChanged, this, QStringLiteral("RSS"), [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= MaxBytes) return;
+        reply->setProperty("tooLarge", true);
         reply->abort();
     });
-    ErrorTrap::connect(
-        reply, &QNetworkReply::downloadProgress, this, QStringLiteral("RSS"), [reply](qint64 received) {
-            if (received <= MaxBytes) return;
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        });
     ErrorTrap::connect(
         reply, &QNetworkReply::finished, this, QStringLiteral("RSS"), [this, reply] { finish(reply); });
 }
@@ -46,11 +50,12 @@ void RssFetch::finish(QNetworkReply* reply)
     if (reply != m_reply) return;
     m_reply = nullptr;
     Reply answer;
-    answer.body = reply->read(MaxBytes + 1);
+    answer.body = std::exchange(m_body, {});
+    if (!reply->property("tooLarge").toBool()) answer.body += reply->readAll();
     answer.contentType = reply->rawHeader("Content-Type");
     if (reply->property("tooLarge").toBool() || answer.body.size() > MaxBytes) {
         answer.error = QStringLiteral("The feed is larger than 1 MB");
-    } else if (reply->property("timedOut").toBool()) {
+    } else if (ReplyDeadline::timedOut(reply)) {
         answer.error = QStringLiteral("The feed did not answer in time");
     } else if (reply->error() != QNetworkReply::NoError) {
         answer.error = reply->errorString();
