@@ -4,10 +4,10 @@
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QRegularExpression>
 #include <algorithm>
 
 PlayLogService::PlayLogService(QObject* parent)
@@ -56,8 +56,8 @@ namespace {
 // addresses to the system's parser, but not what anyone means by them.
 bool fullIpv4(const QString& text)
 {
-    static const QRegularExpression quad(
-        QStringLiteral("^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
+    static const QRegularExpression quad(QStringLiteral(
+        "^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
     const QRegularExpressionMatch match = quad.match(text);
     if (!match.hasMatch()) return false;
     for (int part = 1; part <= 4; ++part)
@@ -75,7 +75,8 @@ bool parsePort(const QString& text, quint16* port)
 
 bool parseAddress(const QString& text, QHostAddress* address)
 {
-    if (text.contains(u':')) return address->setAddress(text) && address->protocol() == QAbstractSocket::IPv6Protocol;
+    if (text.contains(u':'))
+        return address->setAddress(text) && address->protocol() == QAbstractSocket::IPv6Protocol;
     return fullIpv4(text) && address->setAddress(text);
 }
 
@@ -143,7 +144,8 @@ void PlayLogService::accept()
         }
         // The lowest number no client has.
         int index = 0;
-        while (std::any_of(clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
+        while (std::any_of(
+            clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
             ++index;
         auto* client = new PlayLogClient(socket, index, this);
         connect(client, &PlayLogClient::event, this, &PlayLogService::event);

@@ -202,12 +202,11 @@ void TelephoneRemote::codeKeyed(const QString& digits)
     ++CodeChecks;
     auto promise = std::make_shared<QPromise<bool>>();
     m_check->setFuture(promise->future());
-    m_checker->start(
-        [promise, stored = Settings.playout.SecretPhoneCode, value = digits.toLongLong()] {
-            promise->start();
-            promise->addResult(value != 0 && SecretCode::matches(stored, value));
-            promise->finish();
-        });
+    m_checker->start([promise, stored = Settings.playout.SecretPhoneCode, value = digits.toLongLong()] {
+        promise->start();
+        promise->addResult(value != 0 && SecretCode::matches(stored, value));
+        promise->finish();
+    });
 }
 
 void TelephoneRemote::codeChecked(bool right)

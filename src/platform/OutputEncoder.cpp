@@ -189,7 +189,8 @@ qint64 OutputEncoder::framesUntilNow(bool withPictureOfNow) const
 {
     const qint64 elapsed = std::max<qint64>(0, m_clock() - m_startedMs);
     // A picture shown at `elapsed` fills the frame time it falls in; the end fills the times before it.
-    return withPictureOfNow ? elapsed * m_framesPerSecond / 1000 + 1 : (elapsed * m_framesPerSecond + 500) / 1000;
+    return withPictureOfNow ? elapsed * m_framesPerSecond / 1000 + 1
+                            : (elapsed * m_framesPerSecond + 500) / 1000;
 }
 
 OutputEncoder::~OutputEncoder()

@@ -114,7 +114,8 @@ TEST(ServiceRequests, ARequestEndsAtItsTimeOutHoweverTheReplyTrickles)
         std::optional<bool> answered;
         const auto done = [&](bool ok, const QString&) { answered = ok; };
         if (login)
-            ServiceRequest::postForm(QUrl(service.base() + "/clogin.asp"), { { "userid", "u" } }, &context, done, 400);
+            ServiceRequest::postForm(
+                QUrl(service.base() + "/clogin.asp"), { { "userid", "u" } }, &context, done, 400);
         else
             ServiceRequest::get(QUrl(service.base() + "/filladlogs.asp"), &context, done, 400);
         // Well before the trickle of 100000 bytes would end.

@@ -1,9 +1,8 @@
 #include "feeds/PlayLogService.h"
 
+#include "FeedsFixture.h"
 #include "feeds/PlayLogClient.h"
 #include "feeds/PlayLogReply.h"
-
-#include "FeedsFixture.h"
 #include "feeds/frmCommunicate.h"
 #include "support/ServeUntil.h"
 
@@ -194,8 +193,8 @@ TEST(PlayLogServiceAddress, LoopbackUnlessTheSettingNamesAnother)
     for (const auto& [setting, expected] : { std::pair { "", Address { QHostAddress::LocalHost, 1616 } },
              { "0.0.0.0", { QHostAddress("0.0.0.0"), 1616 } },
              { "10.1.2.3:2020", { QHostAddress("10.1.2.3"), 2020 } },
-             { "[::1]:0", { QHostAddress("::1"), 0 } },
-             { "::", { QHostAddress("::"), 1616 } }, { "[::1]", { QHostAddress("::1"), 1616 } },
+             { "[::1]:0", { QHostAddress("::1"), 0 } }, { "::", { QHostAddress("::"), 1616 } },
+             { "[::1]", { QHostAddress("::1"), 1616 } },
              { "not an address", { QHostAddress::LocalHost, 1616 } },
              { "host.example:99", { QHostAddress::LocalHost, 1616 } },
              // Short forms the system's parser takes, each wider or elsewhere than meant.

@@ -3,10 +3,10 @@
 #include "FeedsFixture.h"
 #include "engine/FeedsLink.h"
 #include "feeds/OutputFeeds.h"
+#include "platform/ModemPeer.h"
 #include "platform/SecretCode.h"
 #include "platform/TelephoneLine.h"
 #include "platform/VoiceModemLine.h"
-#include "platform/ModemPeer.h"
 #include "support/ServeUntil.h"
 
 #include <QLabel>
@@ -88,13 +88,13 @@ TEST_F(Telephone, CommandsBecomeOperatorKeys)
     remote->TapiStart();
     admitted();
     press("66"
-                "88"
-                "99"
-                "33"
-                "11"
-                "22"
-                "77"
-                "12");
+          "88"
+          "99"
+          "33"
+          "11"
+          "22"
+          "77"
+          "12");
     EXPECT_EQ(keys, QList<int>({ 119, 120, 121, 116, 114, 115, 113 }));
     EXPECT_EQ(remote->Label3->text(), "");
     // 00 hangs up; the line is re-armed, ready for the next call.

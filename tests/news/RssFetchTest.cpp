@@ -20,7 +20,8 @@ public:
             connect(socket, &QTcpSocket::readyRead, socket, [socket, body, sayLength] {
                 if (!socket->readAll().contains("\r\n\r\n")) return;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n"
-                    + (sayLength ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n" : QByteArray())
+                    + (sayLength ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+                                 : QByteArray())
                     + "\r\n" + body);
                 socket->disconnectFromHost();
             });
@@ -36,7 +37,8 @@ private:
 
 TEST(RssFetch, AReplyOverTheLimitFailsAtOnceAndOneAtTheLimitIsRead)
 {
-    for (const qint64 size : { RssFetch::MaxBytes + 1, RssFetch::MaxBytes + 300 * 1024, 2 * RssFetch::MaxBytes + 1 })
+    for (const qint64 size :
+        { RssFetch::MaxBytes + 1, RssFetch::MaxBytes + 300 * 1024, 2 * RssFetch::MaxBytes + 1 })
         for (const bool sayLength : { true, false }) {
             BodyServer server(QByteArray(size, 'x'), sayLength);
             RssFetch fetch;

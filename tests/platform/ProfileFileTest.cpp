@@ -93,8 +93,8 @@ TEST(ProfileFile, AFileThatHoldsAHashIsItsOwnersAlone)
 {
     TempDrives drives;
     QDir().mkpath(drives.drive('C') + "/Data");
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions others
+        = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     const QString hash = SecretCode::hash(1234);
 
     // Created with the hash in it.
