@@ -28,7 +28,8 @@ constexpr int EndingMs = 10000;
 // The frames on their way to the child's standard input: a few buffers that
 // go round between the UI thread, which fills them, and the writer thread,
 // which empties them into the pipe, each as many times as it has frame times.
-struct OutputEncoder::Writer {
+// The thread holds the writer too, so that one let go drains on its own.
+struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
     struct Frame {
         QByteArray bytes;
         qint64 times = 1;
@@ -46,7 +47,8 @@ struct OutputEncoder::Writer {
 
     ~Writer()
     {
-        stop(false);
+        if (thread.joinable()) stop(false);
+        if (writeFd >= 0) ::close(writeFd);
         if (readFd >= 0) ::close(readFd);
     }
 
@@ -62,7 +64,7 @@ struct OutputEncoder::Writer {
         ::fcntl(writeFd, F_SETPIPE_SZ, 1 << 20);
         for (int i = 0; i < Buffers; ++i)
             spare.emplace_back(frameBytes, '\0');
-        thread = std::thread([this] { run(); });
+        thread = std::thread([self = shared_from_this()] { self->run(); });
     }
 
     // A free buffer, or an empty one when all are queued.
@@ -118,6 +120,17 @@ struct OutputEncoder::Writer {
             ::close(writeFd);
             writeFd = -1;
         }
+    }
+
+    // Writes what is queued without anyone waiting; the input closes after it.
+    void letGo()
+    {
+        {
+            std::lock_guard lock(mutex);
+            draining = true;
+        }
+        wake.notify_one();
+        thread.detach();
     }
 
     bool writeAll(const QByteArray& bytes)
@@ -195,7 +208,11 @@ qint64 OutputEncoder::framesUntilNow(bool withPictureOfNow) const
 
 OutputEncoder::~OutputEncoder()
 {
-    m_writer.reset();
+    if (m_writer) {
+        fillToNow();
+        m_writer->letGo();
+        m_writer.reset();
+    }
     if (!m_process) return;
     disconnect(m_process, nullptr, this, nullptr);
     if (m_process->state() == QProcess::NotRunning) {
@@ -212,7 +229,7 @@ OutputEncoder::~OutputEncoder()
 void OutputEncoder::start()
 {
     const qsizetype frameBytes = qsizetype(m_frameSize.width()) * m_frameSize.height() * 4;
-    m_writer = std::make_unique<Writer>();
+    m_writer = std::make_shared<Writer>();
     m_writer->open(frameBytes);
     m_process = new QProcess;
     m_process->setProgram(QStringLiteral("ffmpeg"));
@@ -234,6 +251,7 @@ void OutputEncoder::start()
     m_startedMs = m_clock();
     if (!m_process->waitForStarted(5000)) {
         const QString why = m_process->errorString();
+        m_writer->stop(false);
         m_writer.reset();
         raiseError(Err::FileNotFound, QStringLiteral("The encoder could not start: ") + why);
     }
@@ -271,12 +289,17 @@ bool OutputEncoder::feed(const QImage& frame)
     return true;
 }
 
+// The last picture lasts to the end, so the stream is as long as the time it ran.
+void OutputEncoder::fillToNow()
+{
+    const qint64 times = framesUntilNow(false) - qint64(m_fed);
+    if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
+}
+
 bool OutputEncoder::finish(int timeoutMs)
 {
     if (m_writer) {
-        // The last picture lasts to the end, so the stream is as long as the time it ran.
-        const qint64 times = framesUntilNow(false) - qint64(m_fed);
-        if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
+        fillToNow();
         m_writer->stop(true);
     }
     m_writer.reset();

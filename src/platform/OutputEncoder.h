@@ -20,8 +20,9 @@ class QProcess;
 // not by the pictures it gets: each picture fills the frame times since the
 // one before, and a dropped or late picture's times repeat the one before, so
 // ten seconds recorded are ten seconds long however busy the machine is.
-// Destroying the encoder closes its input; the child finishes its stream on
-// its own and is ended if it has not after ten seconds.
+// Destroying the encoder fills the time up to then, and its input closes once
+// what was handed over is written, without waiting for it; the child finishes
+// its stream on its own and is ended if it has not after ten seconds.
 class OutputEncoder : public QObject {
     Q_OBJECT
 
@@ -66,12 +67,13 @@ private:
     // The frames the stream should hold by now: up to the picture shown now
     // (`withPictureOfNow`), or up to the end of the time so far.
     qint64 framesUntilNow(bool withPictureOfNow) const;
+    void fillToNow();
 
     OutputTarget m_target;
     QSize m_frameSize;
     int m_framesPerSecond;
     QProcess* m_process = nullptr;
-    std::unique_ptr<Writer> m_writer;
+    std::shared_ptr<Writer> m_writer;
     Clock m_clock;
     qint64 m_startedMs = 0;
     quint64 m_fed = 0;

@@ -126,6 +126,29 @@ TEST(OutputEncoder, TenSecondsAreTenSecondsLongWhateverThePicturesThatCame)
     EXPECT_NEAR(probe(drives.drive('C') + "/rec/busy.ts").duration, 10.0, 0.1);
 }
 
+TEST(OutputEncoder, AnEncoderLetGoFillsItsTimeAndItsStreamEndsWhole)
+{
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    {
+        OutputEncoder encoder(OutputTargets::recording("C:\\rec\\ended.ts"), { 160, 120 }, 25);
+        encoder.setClock(testClock.clock());
+        testClock.ms = 0;
+        encoder.start();
+        feedAll(encoder, 250);
+        // The output ends two seconds after the last picture came.
+        testClock.ms = 12000;
+    }
+    double duration = 0;
+    serveUntil(
+        [&] {
+            duration = probe(drives.drive('C') + "/rec/ended.ts").duration;
+            return duration > 11.8;
+        },
+        20000);
+    EXPECT_NEAR(duration, 12.0, 0.1);
+}
+
 TEST(OutputEncoder, DropsAndCountsFramesWhileTheEncoderLags)
 {
     TempDrives drives;
