@@ -5,6 +5,8 @@
 #include "platform/SafeFileName.h"
 #include "platform/WinPath.h"
 
+#include <cstring>
+
 namespace {
 
 const QByteArray NoData = QByteArrayLiteral("No Data Found");
@@ -46,23 +48,28 @@ QByteArray PlayLogReply::next(qint64 bytes)
     return out;
 }
 
-// Every line of the log, ended by LF or CR LF, becomes CR LF and the line.
+// Every line of the log, ended by LF or CR LF, becomes CR LF and the line. A
+// CR at the end of a piece waits for the next one to know whether it ends a line.
 void PlayLogReply::frame(const QByteArray& bytes, QByteArray* out)
 {
     out->reserve(out->size() + bytes.size() + bytes.size() / 8 + 2);
-    for (char byte : bytes) {
-        if (m_heldCr && byte != '\n') *out += '\r';
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        if (m_heldCr && *at != '\n') *out += '\r';
         m_heldCr = false;
-        if (m_atLineStart) {
-            *out += "\r\n";
-            m_atLineStart = false;
+        if (m_atLineStart) *out += "\r\n";
+        m_atLineStart = false;
+        const auto* lineEnd = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        const char* stop = lineEnd ? lineEnd : end;
+        if (stop > at && stop[-1] == '\r') {
+            --stop;
+            m_heldCr = !lineEnd;
         }
-        if (byte == '\n')
-            m_atLineStart = true;
-        else if (byte == '\r')
-            m_heldCr = true;
-        else
-            *out += byte;
+        out->append(at, stop - at);
+        if (!lineEnd) break;
+        m_atLineStart = true;
+        at = lineEnd + 1;
     }
 }
 
