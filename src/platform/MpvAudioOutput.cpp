@@ -42,9 +42,9 @@ QByteArray probe(const MpvAudioOutput::Options& options, QStringList& reasons)
     std::setlocale(LC_NUMERIC, "C"); // libmpv refuses to start under other number formats
     mpv_handle* mpv = mpv_create();
     if (!mpv) return {};
-    const MpvAudioOutput::Options fixed = { { "config", "no" }, { "terminal", "no" }, { "load-scripts", "no" },
-        { "ytdl", "no" }, { "input-default-bindings", "no" }, { "video", "no" }, { "vo", "null" },
-        { "idle", "yes" }, { "audio-fallback-to-null", "no" } };
+    const MpvAudioOutput::Options fixed = { { "config", "no" }, { "terminal", "no" },
+        { "load-scripts", "no" }, { "ytdl", "no" }, { "input-default-bindings", "no" }, { "video", "no" },
+        { "vo", "null" }, { "idle", "yes" }, { "audio-fallback-to-null", "no" } };
     for (const auto& [name, value] : fixed + options)
         MpvLog::checked(mpv_set_option_string(mpv, name.constData(), value.constData()), "set_option", name);
     QByteArray opened;

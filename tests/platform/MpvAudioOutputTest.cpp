@@ -41,13 +41,15 @@ TEST(MpvAudioOutput, IsChosenOnceAndWithoutADeviceIsTheNullOutputLoggedOnce)
     auto& media = CadmerTestMedia::instance();
     const QString clip = media.clip(0.4);
     QTemporaryDir folder;
-    EXPECT_EQ(MpvAudioOutput::choose({ { "ao", "pcm" }, { "ao-pcm-file", (folder.path() + "/probe.wav").toUtf8() } }),
+    EXPECT_EQ(MpvAudioOutput::choose(
+                  { { "ao", "pcm" }, { "ao-pcm-file", (folder.path() + "/probe.wav").toUtf8() } }),
         "pcm");
     EXPECT_EQ(MpvAudioOutput::driver(), "pcm");
 
     MpvMessages messages;
     // The only output allowed cannot open.
-    EXPECT_EQ(MpvAudioOutput::choose({ { "ao", "pcm" }, { "ao-pcm-file", "/no-such-folder/probe.wav" } }), "null");
+    EXPECT_EQ(
+        MpvAudioOutput::choose({ { "ao", "pcm" }, { "ao-pcm-file", "/no-such-folder/probe.wav" } }), "null");
     EXPECT_EQ(MpvAudioOutput::driver(), "null");
     // The real player, its players naming no output of their own, entry after entry.
     MpvPlayer::setGlobalOptions({ { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
