@@ -8,6 +8,7 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
+#include "platform/MpvAudioOutput.h"
 #include "platform/StopSignals.h"
 #include "playlist/frmMovieData.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         stopSignalled = true;
         QCoreApplication::exit(0);
     });
+    MpvAudioOutput::chooseAhead();
     registerProgramAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);

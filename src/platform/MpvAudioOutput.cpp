@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <clocale>
+#include <future>
 #include <mpv/client.h>
 #include <optional>
 
@@ -14,9 +15,16 @@ namespace {
 
 constexpr int ProbeTimeoutMs = 5000;
 
+// Both used on the UI thread only.
 std::optional<QByteArray>& chosen()
 {
     static std::optional<QByteArray> driver;
+    return driver;
+}
+
+std::future<QByteArray>& chosenAhead()
+{
+    static std::future<QByteArray> driver;
     return driver;
 }
 
@@ -69,26 +77,38 @@ QByteArray probe(const MpvAudioOutput::Options& options, QStringList& reasons)
     return opened;
 }
 
+// The output that opens, or the null one; logged. Safe on any thread.
+QByteArray choice(const MpvAudioOutput::Options& options)
+{
+    QStringList reasons;
+    const QByteArray opened = probe(options, reasons);
+    if (!opened.isEmpty()) {
+        qCInfo(logMpv).noquote() << "Audio output:" << opened;
+        return opened;
+    }
+    qCWarning(logMpv).noquote() << "No audio output opens, media play without sound:"
+                                << (reasons.isEmpty() ? QStringLiteral("no answer") : reasons.join("; "));
+    return "null";
+}
+
+}
+
+void MpvAudioOutput::chooseAhead()
+{
+    chosenAhead() = std::async(std::launch::async, [] { return choice({}); });
 }
 
 QByteArray MpvAudioOutput::driver()
 {
-    if (!chosen()) choose();
+    if (chosenAhead().valid()) chosen() = chosenAhead().get();
+    if (!chosen()) chosen() = choice({});
     return *chosen();
 }
 
 QByteArray MpvAudioOutput::choose(const Options& options)
 {
-    QStringList reasons;
-    const QByteArray opened = probe(options, reasons);
-    if (opened.isEmpty()) {
-        qCWarning(logMpv).noquote() << "No audio output opens, media play without sound:"
-                                    << (reasons.isEmpty() ? QStringLiteral("no answer") : reasons.join("; "));
-        chosen() = QByteArray("null");
-    } else {
-        qCInfo(logMpv).noquote() << "Audio output:" << opened;
-        chosen() = opened;
-    }
+    if (chosenAhead().valid()) chosenAhead().get();
+    chosen() = choice(options);
     return *chosen();
 }
 

@@ -14,8 +14,13 @@ namespace MpvAudioOutput {
 
 using Options = QList<std::pair<QByteArray, QByteArray>>;
 
+// Starts choosing the driver with mpv's own order on a thread of its own,
+// so that the first player need not wait for it (once, at start-up, after
+// the program's own signal handling is in place).
+void chooseAhead();
+
 // The mpv output driver the players use ("pulse", "alsa", ..., or "null"):
-// chosen with mpv's own order on the first call.
+// the one chosen ahead, or chosen with mpv's own order on the first call.
 QByteArray driver();
 
 // Plays a short silence with the outputs `options` allow (mpv's own order

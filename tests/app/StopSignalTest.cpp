@@ -125,7 +125,9 @@ protected:
 }
 
 // A stop sent as the queue moves to its next entry ends the session as Stop
-// does, its closing lines in the play log, and then the program.
+// does, its closing lines in the play log, and then the program. The players
+// of both entries opened the audio output chosen once at the start: the
+// diagnostic log has one line about it, whether a device opened or not.
 TEST_F(ProgramRun, TerminateAtAnEntryChangeEndsTheSessionAndTheProgram)
 {
     prepareSession(4);
@@ -141,6 +143,14 @@ TEST_F(ProgramRun, TerminateAtAnEntryChangeEndsTheSessionAndTheProgram)
     ASSERT_LT(over + 2, lines.size());
     EXPECT_TRUE(lines[over + 2].startsWith("DATA COURTESY : Pellior 3 (FROM CORVANE) VER : "))
         << lines[over + 2].toStdString();
+
+    QFile log(state.path() + "/pellior/pellior.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList audioLines = QString::fromUtf8(log.readAll())
+                                       .split('\n')
+                                       .filter(QRegularExpression("pellior\\.mpv: .*audio",
+                                           QRegularExpression::CaseInsensitiveOption));
+    EXPECT_EQ(audioLines.size(), 1) << audioLines.join('\n').toStdString();
 }
 
 // The other stop signals end an idle program as well.
