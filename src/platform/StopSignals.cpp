@@ -55,6 +55,7 @@ StopSignals::~StopSignals()
     if (m_readEnd < 0) return;
     for (std::size_t i = 0; i < SignalCount; ++i)
         sigaction(Signals[i], &previous[i], nullptr);
+    delete m_notifier; // before the pipe it watches
     ::close(writeEnd);
     ::close(m_readEnd);
     writeEnd = -1;
