@@ -4,7 +4,13 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/ErrorTrap.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
+#include "platform/Log.h"
+#include "platform/MpvAudioOutput.h"
+#include "platform/StopSignals.h"
+#include "playlist/frmMovieData.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,6 +28,17 @@ void showEndMessage(const QString& text)
         QMessageBox::information(nullptr, Startup.ApplicationTitle, text);
 }
 
+// Ends the session on air as the operator's Stop does, closing lines of the
+// play log included. Runs once the event loop has returned, so that no
+// playout step is left halfway under it.
+void stopSessionOnAir()
+{
+    ErrorTrap::ignore(QStringLiteral("STOPSIGNAL"), [] {
+        frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (operatorWindow && operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
+    });
+}
+
 }
 
 int main(int argc, char** argv)
@@ -29,6 +46,14 @@ int main(int argc, char** argv)
     HeapReuse::keepFreedMemory();
     DiagnosticLog::install();
     QApplication app(argc, argv);
+    // A service manager's or a terminal's stop ends the session and the program.
+    bool stopSignalled = false;
+    StopSignals stopSignals([&stopSignalled](int signal) {
+        if (!stopSignalled) qCInfo(logCore) << "Signal" << signal << "ends the program";
+        stopSignalled = true;
+        QCoreApplication::exit(0);
+    });
+    MpvAudioOutput::chooseAhead();
     registerProgramAtStartUp();
     ProgramEnd::setHandler([](const QString& message) {
         showEndMessage(message);
@@ -42,8 +67,11 @@ int main(int argc, char** argv)
         return 0;
     }
     menu.show();
-    const int status = app.exec();
-    // Every window goes before the application does.
+    // A signal met during the start-up, before the loop ran, ends it as well.
+    const int status = stopSignalled ? 0 : app.exec();
+    if (stopSignalled) stopSessionOnAir();
+    // Every window goes before the application does, and every pending write is on disk.
     Forms::unloadAll();
+    FileWriteQueue::drain();
     return status;
 }

@@ -1,5 +1,6 @@
 #include "platform/AudioPreview.h"
 
+#include "platform/MpvAudioOutput.h"
 #include "platform/MpvLog.h"
 
 #include <QFileInfo>
@@ -21,6 +22,7 @@ AudioPreview::AudioPreview(QWidget* parent, const Options& options)
     for (const auto& [name, value] : defaults + options)
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+    MpvAudioOutput::use(m_mpv, options);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;

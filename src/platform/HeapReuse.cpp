@@ -4,12 +4,17 @@
 
 namespace HeapReuse {
 
-void keepFreedMemory()
+void keepFreedMemory() { keepFreedMemory(&mallopt); }
+
+void keepFreedMemory(int (*setOption)(int option, int value))
 {
-    // Blocks up to the largest threshold the allocator takes come from its
-    // heap, which it no longer trims: a freed list buffer serves the next one.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    // List buffers come from the heap, not from mappings of their own that
+    // go back to the system as soon as they are freed.
+    setOption(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // A free that leaves more than the bound unused at the heap's end gives
+    // back what lies beyond it; the bound stays for the next list.
+    setOption(M_TRIM_THRESHOLD, int(MostKeptBytes));
+    setOption(M_TOP_PAD, int(MostKeptBytes));
 }
 
 }

@@ -1,11 +1,24 @@
 #pragma once
 
-// Keeps the memory the program frees for its next allocations instead of
-// handing it back to the system. A long playlist's buffers of several
-// megabytes are made anew at every load and save on the UI thread, which
-// also composes the output; pages fresh from the system cost a page fault
-// each on first touch (some 20 ms for 7 MB on a virtual machine), reused
-// ones nothing. Call once, first thing in main.
+#include <cstddef>
+
+// Keeps some of the memory the program frees for its next allocations
+// instead of handing it back to the system. A long playlist's buffers of
+// several megabytes are made anew at every load and save on the UI thread,
+// which also composes the output; pages fresh from the system cost a page
+// fault each on first touch (some 20 ms for 7 MB on a virtual machine),
+// reused ones nothing. What a heap keeps is bounded by what the next list
+// needs, so that the program's memory stays flat over days on air.
 namespace HeapReuse {
+
+// The most freed memory a heap keeps at its end: the buffers of a list of
+// 30,000 entries and their save.
+constexpr std::size_t MostKeptBytes = std::size_t(32) << 20;
+
+// Call once, first thing in main.
 void keepFreedMemory();
+// The same through `setOption`, the allocator's mallopt (tests of a sanitizer
+// build pass glibc's own, which the sanitizer's allocator does not replace).
+void keepFreedMemory(int (*setOption)(int option, int value));
+
 }

@@ -1,5 +1,6 @@
 #include "MpvPlayer.h"
 
+#include "platform/MpvAudioOutput.h"
 #include "platform/MpvLog.h"
 #include "platform/MpvRenderThread.h"
 #include "platform/RuntimeError.h"
@@ -69,6 +70,7 @@ MpvPlayer::MpvPlayer(QObject* parent)
         { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
         MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
+    MpvAudioOutput::use(m_mpv, globalOptions());
     for (const auto& [name, value] : globalOptions())
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);

@@ -1,0 +1,56 @@
+#include "platform/HeapReuse.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+#include <vector>
+
+// glibc's own allocator: a sanitizer build gives malloc and mallopt to its
+// own allocator, which keeps its memory by other rules.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void __libc_free(void* block);
+int __libc_mallopt(int option, int value);
+}
+
+namespace {
+
+constexpr std::size_t MB = std::size_t(1) << 20;
+
+// Blocks the size of a list's buffers, written to as a list's are.
+std::vector<void*> allocate(std::size_t total)
+{
+    std::vector<void*> blocks;
+    blocks.reserve(total / (4 * MB) + 1); // nothing of ours between the blocks
+    for (std::size_t made = 0; made < total; made += 4 * MB) {
+        blocks.push_back(__libc_malloc(4 * MB));
+        std::memset(blocks.back(), 1, 4 * MB);
+    }
+    return blocks;
+}
+
+void release(const std::vector<void*>& blocks)
+{
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        __libc_free(*it);
+}
+
+}
+
+// After a peak of several lists the heap gives back all but a bound, and
+// what it keeps serves the next list without fresh pages from the system.
+TEST(HeapReuse, KeepsNoMoreThanTheNextListNeeds)
+{
+    HeapReuse::keepFreedMemory(&__libc_mallopt);
+    release(allocate(160 * MB));
+    // The main thread's heap: its unused end, and where the system's memory for it ends.
+    const std::size_t kept = mallinfo2().keepcost;
+    EXPECT_LE(kept, HeapReuse::MostKeptBytes + MB) << "freed memory kept at the heap's end";
+    EXPECT_GE(kept, 24 * MB) << "too little kept for the next list";
+
+    const void* heapEnd = sbrk(0);
+    const std::vector<void*> nextList = allocate(24 * MB);
+    EXPECT_EQ(sbrk(0), heapEnd) << "the next list took memory from the system";
+    release(nextList);
+}
