@@ -37,11 +37,11 @@ int readProgramSetting(const QString& path, const QString& key, int buffer, QStr
         return ProfileFile::getString(path, QStringLiteral("General"), key, buffer, value);
     } catch (const RuntimeError& e) {
         qCWarning(logCore).noquote() << path << "cannot be read:" << e.number() << e.text();
-        SharedHelpers::ShowMessage(QStringLiteral("Error when Reading ") + path + QStringLiteral(" RPS") + Vb::Str(e.number()));
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Error when Reading ") + path + QStringLiteral(" RPS") + Vb::Str(e.number()));
         return 0;
     }
 }
-
 }
 
 UiSteps& steps()

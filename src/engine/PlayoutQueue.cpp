@@ -17,6 +17,8 @@
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
 #include "core/ExtraCategories.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
@@ -28,8 +30,6 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "core/PlaylistEntry.h"
-#include "core/PlaylistFile.h"
 #include "playlist/TimeText.h"
 
 #include <QDateTime>
@@ -66,8 +66,12 @@ void reportDamaged(const QString& queue, int first, int run)
     const int last = first + run - 1;
     SharedHelpers::ShowMessage(run == 1
             ? QStringLiteral("Record %1 of %2 is damaged and was skipped!").arg(first).arg(queue)
-            : QStringLiteral("Records %1 to %2 of %3 are damaged and were skipped!").arg(first).arg(last).arg(queue));
-    qCWarning(logEngine).noquote() << "damaged records skipped:" << queue << "records" << first << "to" << last;
+            : QStringLiteral("Records %1 to %2 of %3 are damaged and were skipped!")
+                  .arg(first)
+                  .arg(last)
+                  .arg(queue));
+    qCWarning(logEngine).noquote() << "damaged records skipped:" << queue << "records" << first << "to"
+                                   << last;
 }
 
 // A number as a caption shows it: "2", "1.5".
@@ -183,7 +187,8 @@ void PlayoutQueue::PlayTopVideo()
                 skipped += run;
                 continue;
             }
-            const Media media = kindOf(top.File) == EntryKind::Media ? lookUpMedia(top, path, gone) : Media::Found;
+            const Media media
+                = kindOf(top.File) == EntryKind::Media ? lookUpMedia(top, path, gone) : Media::Found;
             if (media == Media::Missing) {
                 reportSkipped(path, false);
                 ++skipped;
@@ -232,7 +237,8 @@ void PlayoutQueue::waitForFolder(const QString& gone, const QString& waitedFor)
     m_waitingFor = gone;
     tmrMediaBack->start();
     if (gone == waitedFor) return;
-    SharedHelpers::ShowMessage(gone + QStringLiteral(" cannot be reached! The playlist waits until it is back..."));
+    SharedHelpers::ShowMessage(
+        gone + QStringLiteral(" cannot be reached! The playlist waits until it is back..."));
     qCWarning(logEngine).noquote() << "media folder unreachable, the queue waits as it is:" << gone;
     showIdleOutput();
 }

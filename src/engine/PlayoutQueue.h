@@ -100,6 +100,7 @@ private:
     void waitForFolder(const QString& gone, const QString& waitedFor);
     // Whether record 1 still waits for the folder the queue waits for.
     bool stillWaiting() const;
+
 public:
     // The same on the queue file alone, with what follows a pop (the resume
     // point, the hand-over to the day schedule, the operator's grid); true when

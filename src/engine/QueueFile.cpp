@@ -2,13 +2,13 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
+#include "core/PlaylistFile.h"
 #include "platform/FileLocation.h"
-#include "platform/Log.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
-#include "core/PlaylistFile.h"
 
 #include <QFile>
 #include <cmath>
@@ -67,7 +67,6 @@ PlaylistEntry entryOf(QByteArray slot, QString* storedTime)
 }
 
 QByteArray slotAt(const QString& path, int number) { return bytesAt(path, qint64(number - 1) * Slot, Slot); }
-
 }
 
 QString currentPath() { return DataFiles::currentPlaylist(App.DataFolder); }
@@ -108,7 +107,8 @@ void keepBeforeSkips(const QString& path)
 {
     const QString kept = path.left(path.lastIndexOf(u'\\') + 1) + QStringLiteral("PlayListBeforeSkips.Ref");
     FileWriteQueue::replace(kept, readAll(path), [kept](const QString& error) {
-        qCWarning(logEngine).noquote() << "the queue as it was before the skips could not be kept in" << kept << error;
+        qCWarning(logEngine).noquote()
+            << "the queue as it was before the skips could not be kept in" << kept << error;
     });
 }
 

@@ -173,7 +173,8 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
             bytes = PlaylistFile::readBytes(path);
             // The records that are there are read, however the file ends (count rounded half to even).
             if (!PlaylistFile::wholeSlots(bytes.size()))
-                qCWarning(logPlaylist).noquote() << path << "ends in a partial slot:" << bytes.size() << "bytes";
+                qCWarning(logPlaylist).noquote()
+                    << path << "ends in a partial slot:" << bytes.size() << "bytes";
             const qsizetype count = PlaylistFile::recordCount(bytes.size());
             // Rows read whole slots: a last one cut short reads as padded with zeros.
             records = bytes;

@@ -82,7 +82,8 @@ protected:
     }
     static QByteArray twoEntries()
     {
-        return PlaylistFile::encode({ entry("a.mpg", "17/12/2026 10:00:00"), entry("b.mpg", "17/12/2026 10:01:00") });
+        return PlaylistFile::encode(
+            { entry("a.mpg", "17/12/2026 10:00:00"), entry("b.mpg", "17/12/2026 10:01:00") });
     }
 
     // The start-up sequence, then the menu's Start.
@@ -151,7 +152,8 @@ TEST_F(QueueSurvives, AMediaFolderGoneAndBackLeavesTheQueueAsItWasAndPlayoutResu
     EXPECT_FALSE(player.main().playing);
     const QByteArray waiting = twoEntries().mid(712);
     EXPECT_EQ(queueBytes(), waiting);
-    EXPECT_TRUE(MessageSink::shown().contains("C:\\media cannot be reached! The playlist waits until it is back..."));
+    EXPECT_TRUE(
+        MessageSink::shown().contains("C:\\media cannot be reached! The playlist waits until it is back..."));
     EXPECT_TRUE(diagnosticLog().contains("media folder unreachable, the queue waits as it is: C:\\media"));
 
     // However long it is gone, nothing of the queue goes.
@@ -179,11 +181,14 @@ TEST_F(QueueSurvives, ADamagedRecordInTheMiddleIsSkippedAndEveryGoodEntryPlays)
     start();
     CadmerDouble& player = startPlay();
     EXPECT_EQ(playToTheEnd(player), (QStringList { "C:\\media\\a.mpg", "C:\\media\\b.mpg" }));
-    EXPECT_TRUE(MessageSink::shown().contains("Record 1 of C:\\Pellior3\\PlayList.Ref is damaged and was skipped!"));
-    EXPECT_TRUE(diagnosticLog().contains("damaged records skipped: C:\\Pellior3\\PlayList.Ref records 1 to 1"));
+    EXPECT_TRUE(
+        MessageSink::shown().contains("Record 1 of C:\\Pellior3\\PlayList.Ref is damaged and was skipped!"));
+    EXPECT_TRUE(
+        diagnosticLog().contains("damaged records skipped: C:\\Pellior3\\PlayList.Ref records 1 to 1"));
     // What the skip removed is kept beside the queue.
     FileWriteQueue::drain();
-    EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayListBeforeSkips.Ref")), damaged + twoEntries().mid(712));
+    EXPECT_EQ(
+        TempDrives::readFile(local("Pellior3/PlayListBeforeSkips.Ref")), damaged + twoEntries().mid(712));
     EXPECT_EQ(ends, 0);
 }
 
@@ -211,7 +216,8 @@ TEST_F(QueueSurvives, ADamagedQueueAtStartIsReportedAndLoggedAndTheProgramGoesOn
     EXPECT_EQ(loop.exec(), 42);
     EXPECT_EQ(ends, 0);
     ASSERT_FALSE(MessageSink::shown().isEmpty());
-    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading : 6")) << MessageSink::shown().last().toStdString();
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading : 6"))
+        << MessageSink::shown().last().toStdString();
     EXPECT_TRUE(diagnosticLog().contains("operator window load failed: 6")) << diagnosticLog().constData();
     EXPECT_TRUE(frmMovieData::loaded()->isVisible());
     // The file waits for the operator as it is.

@@ -103,8 +103,8 @@ TEST_F(ListCommandsTest, SelectionSavedAsAListFileIsReadBackAndPasted)
 
     // A list that ends in part of a slot gives the records that are there.
     const QByteArray two = PlaylistFile::encode(threeEntries().mid(0, 2));
-    for (const auto& [bytes, records] : { std::pair { two + two.left(356), 2 }, std::pair { two + two.left(500), 3 },
-             std::pair { two.left(712 + 367), 2 } }) {
+    for (const auto& [bytes, records] : { std::pair { two + two.left(356), 2 },
+             std::pair { two + two.left(500), 3 }, std::pair { two.left(712 + 367), 2 } }) {
         SCOPED_TRACE(bytes.size());
         TempDrives::writeFile(local("Pellior3/cut.ref"), bytes);
         browse("7", "C:\\Pellior3\\cut.ref");

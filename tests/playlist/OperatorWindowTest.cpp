@@ -510,11 +510,13 @@ private:
 
 TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgramGoesOn)
 {
-    const auto with = [](double from, double to) { return slot("17/12/2026 10:00:00", "Alpha.mpg", 60, 1, from, to); };
+    const auto with
+        = [](double from, double to) { return slot("17/12/2026 10:00:00", "Alpha.mpg", 60, 1, from, to); };
     QByteArray noise(5000, '\0');
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    const QByteArray cases[] = { with(0, 1e10), with(std::numeric_limits<double>::quiet_NaN(), 61), with(1e308, 61),
-        with(-1e308, 61), QByteArray(3 * 712, '\0'), noise, QByteArray(5 * 1024 * 1024, '\0'), {} };
+    const QByteArray cases[]
+        = { with(0, 1e10), with(std::numeric_limits<double>::quiet_NaN(), 61), with(1e308, 61),
+              with(-1e308, 61), QByteArray(3 * 712, '\0'), noise, QByteArray(5 * 1024 * 1024, '\0'), {} };
     // Replies still on their way from earlier tests arrive first.
     FileWriteQueue::drain();
     QCoreApplication::processEvents();
@@ -523,8 +525,10 @@ TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgra
         MessageSink::clear();
         const QString queue = local("Pellior3/PlayList.Ref");
         QDir().rmdir(queue);
-        if (bytes.isEmpty()) QDir().mkpath(queue); // a folder in its place
-        else TempDrives::writeFile(queue, bytes);
+        if (bytes.isEmpty())
+            QDir().mkpath(queue); // a folder in its place
+        else
+            TempDrives::writeFile(queue, bytes);
         LogCapture log;
         // The load runs inside an event loop, as it does in the program.
         QEventLoop loop;
@@ -534,8 +538,12 @@ TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgra
         });
         EXPECT_EQ(loop.exec(), 42) << "the program must not end";
         ASSERT_EQ(MessageSink::shown().size(), 1) << MessageSink::shown().join("|").toStdString();
-        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading")) << MessageSink::shown().last().toStdString();
-        EXPECT_EQ(LogCapture::lines().filter(QRegularExpression("^pellior.playlist: operator window load failed: ")).size(), 1)
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"))
+            << MessageSink::shown().last().toStdString();
+        EXPECT_EQ(LogCapture::lines()
+                      .filter(QRegularExpression("^pellior.playlist: operator window load failed: "))
+                      .size(),
+            1)
             << LogCapture::lines().join('\n').toStdString();
         EXPECT_TRUE(window().isVisible()) << "the operator decides";
         frmMovieData::unload();
