@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProfileFile.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -80,8 +82,8 @@ struct SettingRow {
     bool newsEditionsOnly = false;
 };
 
-// Paths are read with room for the longest Windows path.
-inline constexpr int PathBuffer = 260;
+// Paths are read at their full length: a folder cut short names another one.
+inline constexpr int PathBuffer = ProfileFile::WholeValue;
 
 // Reads the keys of the settings files of one load; each file is parsed once.
 class KeyReader {

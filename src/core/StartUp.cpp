@@ -4,8 +4,11 @@
 #include "core/OutputGeometry.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
+#include "platform/Log.h"
 #include "platform/ProfileFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
+#include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
 StartUpValues Startup;
@@ -25,6 +28,20 @@ const QString developerFolder = QStringLiteral("/DEV/PLR");
 
 QString cleanApiString(QString text) { return text.replace(QChar(0), u' ').trimmed(); }
 
+// A key of section General of a program-folder settings file. A file that
+// cannot be read as one (larger than any settings file) is reported and
+// gives nothing, as a missing file does: the start-up goes on with the default.
+int readProgramSetting(const QString& path, const QString& key, int buffer, QString* value)
+{
+    try {
+        return ProfileFile::getString(path, QStringLiteral("General"), key, buffer, value);
+    } catch (const RuntimeError& e) {
+        qCWarning(logCore).noquote() << path << "cannot be read:" << e.number() << e.text();
+        SharedHelpers::ShowMessage(
+            QStringLiteral("Error when Reading ") + path + QStringLiteral(" RPS") + Vb::Str(e.number()));
+        return 0;
+    }
+}
 }
 
 UiSteps& steps()
@@ -55,9 +72,7 @@ void readOutputGeometry()
     CurrentIniPath = WinPath::programFolder() + QStringLiteral("\\Resolution.ini");
     QString value;
     qint16 width = App.Resolution;
-    if (ProfileFile::getString(
-            CurrentIniPath, QStringLiteral("General"), QStringLiteral("Resolution"), 10, &value)
-        > 0)
+    if (readProgramSetting(CurrentIniPath, QStringLiteral("Resolution"), 10, &value) > 0)
         width = Geometry::widthOfText(value);
 
     Geometry::fromWidth(App, chosen().kind, width);
@@ -73,9 +88,7 @@ QString readDataDrive()
 {
     const QString path = WinPath::programFolder() + QStringLiteral("\\drive.ini");
     QString value;
-    if (ProfileFile::getString(
-            path, QStringLiteral("General"), QStringLiteral("NetworkDrivename"), 80, &value)
-        > 0) {
+    if (readProgramSetting(path, QStringLiteral("NetworkDrivename"), 80, &value) > 0) {
         // Only a drive letter is taken: a longer text would join a path of its own.
         const QString drive = cleanApiString(value).toUpper();
         if (drive.size() == 1 && drive[0] >= u'A' && drive[0] <= u'Z') return drive;

@@ -17,6 +17,8 @@
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
 #include "core/ExtraCategories.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
@@ -28,12 +30,10 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
-#include "core/PlaylistEntry.h"
-#include "core/PlaylistFile.h"
 #include "playlist/TimeText.h"
 
 #include <QDateTime>
-#include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -48,6 +48,30 @@ bool mediaExists(const QString& path)
     } catch (const RuntimeError&) {
         return false;
     }
+}
+
+// A folder that is there to look in; an unmapped drive is none.
+bool folderReachable(const QString& folder)
+{
+    try {
+        return WinPath::folderExists(folder);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
+
+// Records that are damaged leave the queue with one report for each run of them.
+void reportDamaged(const QString& queue, int first, int run)
+{
+    const int last = first + run - 1;
+    SharedHelpers::ShowMessage(run == 1
+            ? QStringLiteral("Record %1 of %2 is damaged and was skipped!").arg(first).arg(queue)
+            : QStringLiteral("Records %1 to %2 of %3 are damaged and were skipped!")
+                  .arg(first)
+                  .arg(last)
+                  .arg(queue));
+    qCWarning(logEngine).noquote() << "damaged records skipped:" << queue << "records" << first << "to"
+                                   << last;
 }
 
 // A number as a caption shows it: "2", "1.5".
@@ -95,10 +119,16 @@ QString compactTime(const QString& time)
 
 PlayoutQueue::PlayoutQueue(Cadmer& player, PlayoutHost& host)
     : now(&TimeText::now)
+    , tmrMediaBack(new QTimer)
     , m_player(player)
     , m_host(host)
 {
+    tmrMediaBack->setInterval(2000);
+    ErrorTrap::connect(tmrMediaBack, &QTimer::timeout, tmrMediaBack, QStringLiteral("Unknown error TMBACK"),
+        [this] { tmrMediaBack_Timer(); });
 }
+
+PlayoutQueue::~PlayoutQueue() { delete tmrMediaBack; }
 
 QString PlayoutQueue::titleOf(const QString& fileName)
 {
@@ -106,13 +136,23 @@ QString PlayoutQueue::titleOf(const QString& fileName)
     return fileName.size() < cut ? QString() : fileName.left(fileName.size() - cut);
 }
 
+bool PlayoutQueue::namesFolder(int category) const
+{
+    return (category >= 1 && category <= CategoryCode::SpotAd)
+        || (category > CategoryCode::FirstExtra && category - CategoryCode::FirstExtra < ExtraFolders.size());
+}
+
+QString PlayoutQueue::folderOf(int category) const
+{
+    if (category == 11) return Settings.run.AdFolder;
+    if (category > 99) return ExtraFolders.value(category - 100);
+    if (category >= 0 && category < 11) return Settings.run.CategoryFolders[category];
+    return {};
+}
+
 QString PlayoutQueue::mediaPath(int category, const QString& file) const
 {
-    QString folder;
-    if (category == 11) folder = Settings.run.AdFolder;
-    else if (category > 99) folder = ExtraFolders.value(category - 100);
-    else if (category >= 0 && category < 11) folder = Settings.run.CategoryFolders[category];
-    return (folder + u'\\' + file).trimmed();
+    return (folderOf(category) + u'\\' + file).trimmed();
 }
 
 void PlayoutQueue::startScrollBand()
@@ -124,37 +164,47 @@ void PlayoutQueue::startScrollBand()
 void PlayoutQueue::PlayTopVideo()
 {
     const EventLoopWatchdog::Step step("PlayTopVideo");
+    const QString waitedFor = std::exchange(m_waitingFor, QString());
+    tmrMediaBack->stop();
     m_host.stopMusic();
     m_host.showOutputWindow();
     m_host.HideMovieNameContinuous();
     m_host.setNowPlayingName({});
 
     const QString queue = QueueFile::currentPath();
-    // Leading media entries whose file is missing: they leave the queue in
-    // one removal, and the first entry after them plays.
-    int missing = 0;
+    // Leading entries that cannot play (damaged records, media files missing
+    // from their folders): they leave the queue in one removal, and the first
+    // entry after them plays.
+    int skipped = 0;
     for (;;) {
-        if (QueueFile::damaged(queue)) {
-            reportDamaged(queue);
-            showIdleOutput();
-            return;
-        }
         const int count = QueueFile::count(queue);
         PlaylistEntry top;
-        QString storedTime, path;
-        if (missing < count) {
-            top = QueueFile::read(queue, missing + 1, &storedTime);
-            if (kindOf(top.File) == EntryKind::Media && !resolveMedia(top, path)) {
-                reportSkipped(path, false);
-                ++missing;
+        QString storedTime, path, gone;
+        if (skipped < count) {
+            if (!QueueFile::readIntact(queue, skipped + 1, top, &storedTime)) {
+                const int run = QueueFile::damagedRun(queue, skipped + 1);
+                reportDamaged(queue, skipped + 1, run);
+                skipped += run;
                 continue;
             }
+            const Media media
+                = kindOf(top.File) == EntryKind::Media ? lookUpMedia(top, path, gone) : Media::Found;
+            if (media == Media::Missing) {
+                reportSkipped(path, false);
+                ++skipped;
+                continue;
+            }
+            if (media == Media::FolderGone) {
+                if (skipped > 0) dropSkipped(skipped);
+                waitForFolder(gone, waitedFor);
+                return;
+            }
         }
-        if (missing > 0) {
+        if (skipped > 0) {
             HandedToSchedule = false;
-            dropLeading(missing);
+            dropSkipped(skipped);
             if (HandedToSchedule) return;
-            missing = 0;
+            skipped = 0;
             continue;
         }
         if (count == 0) {
@@ -164,7 +214,7 @@ void PlayoutQueue::PlayTopVideo()
 
         m_host.setCurrentTitle(top.VDOT == 1 ? titleOf(top.File) : QString());
         const EntryKind kind = kindOf(top.File);
-        if (kind != EntryKind::Media) m_reloadedWithoutAiring = false;
+        if (kind != EntryKind::Media) aired();
         if (kind == EntryKind::Filler) return playFiller(top, count);
         if (kind == EntryKind::ComingUp) return playComingUp(top.File);
         if (kind == EntryKind::Blank) return playBlank(top);
@@ -172,8 +222,48 @@ void PlayoutQueue::PlayTopVideo()
         if (kind == EntryKind::Live) return playLive(top);
         if (playMedia(top, storedTime, path)) return;
         // The file is there but cannot be played: it goes the way of a missing one.
-        missing = 1;
+        skipped = 1;
     }
+}
+
+void PlayoutQueue::aired()
+{
+    m_reloadedWithoutAiring = false;
+    m_keptBeforeSkips = false;
+}
+
+void PlayoutQueue::waitForFolder(const QString& gone, const QString& waitedFor)
+{
+    m_waitingFor = gone;
+    tmrMediaBack->start();
+    if (gone == waitedFor) return;
+    SharedHelpers::ShowMessage(
+        gone + QStringLiteral(" cannot be reached! The playlist waits until it is back..."));
+    qCWarning(logEngine).noquote() << "media folder unreachable, the queue waits as it is:" << gone;
+    showIdleOutput();
+}
+
+bool PlayoutQueue::stillWaiting() const
+{
+    try {
+        const QString queue = QueueFile::currentPath();
+        PlaylistEntry top;
+        QString path, gone;
+        return QueueFile::count(queue) > 0 && QueueFile::readIntact(queue, 1, top)
+            && kindOf(top.File) == EntryKind::Media && lookUpMedia(top, path, gone) == Media::FolderGone
+            && gone == m_waitingFor;
+    } catch (const RuntimeError&) {
+        // The queue itself cannot be read now: it is looked at again at the next tick.
+        return true;
+    }
+}
+
+void PlayoutQueue::tmrMediaBack_Timer()
+{
+    // Until the folder is back nothing else is done: the output keeps its idle picture.
+    if (stillWaiting()) return;
+    qCInfo(logEngine).noquote() << "the queue waits no longer for" << m_waitingFor;
+    PlayTopVideo();
 }
 
 void PlayoutQueue::playFiller(const PlaylistEntry& first, int count)
@@ -243,19 +333,30 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
 }
 
-bool PlayoutQueue::resolveMedia(const PlaylistEntry& entry, QString& path) const
+PlayoutQueue::Media PlayoutQueue::lookUpMedia(const PlaylistEntry& entry, QString& path, QString& gone) const
 {
     path = mediaPath(entry.CAT, entry.File);
+    gone.clear();
     // An entry names a file in its category folder, never a path that leads out of it.
-    if (!SafeFileName::isBare(entry.File)) return false;
-    if (mediaExists(path)) return true;
-    if (entry.CAT == 1) {
-        for (int folder = 2; folder <= 4; ++folder) {
-            path = mediaPath(folder, entry.File);
-            if (mediaExists(path)) return true;
+    if (!SafeFileName::isBare(entry.File)) return Media::Missing;
+    // A category-1 file missing from its folder is looked for in folders 2, 3 and 4.
+    const QList<int> categories = entry.CAT == 1 ? QList<int> { 1, 2, 3, 4 } : QList<int> { entry.CAT };
+    for (const int category : categories) {
+        const QString folder = folderOf(category);
+        path = mediaPath(category, entry.File);
+        if (folder.trimmed().isEmpty()) {
+            // The entry's own category must have a folder; the others are looked in when they have one.
+            if (category == entry.CAT && namesFolder(category) && gone.isEmpty())
+                gone = QStringLiteral("The folder of category %1").arg(category);
+            continue;
         }
+        if (!folderReachable(folder)) {
+            if (gone.isEmpty()) gone = folder;
+            continue;
+        }
+        if (mediaExists(path)) return Media::Found;
     }
-    return false;
+    return gone.isEmpty() ? Media::Missing : Media::FolderGone;
 }
 
 bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path)
@@ -277,7 +378,7 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
         return false;
     }
     m_cued.reset();
-    m_reloadedWithoutAiring = false;
+    aired();
 
     if (category == 11) {
         if ((Links::call(&ScheduleLink::VideoSqueezed) == 1)) {
@@ -350,10 +451,10 @@ void PlayoutQueue::cueNext()
 {
     ErrorTrap::ignore(QStringLiteral("CUE"), [this] {
         const QString queue = QueueFile::currentPath();
-        if (QueueFile::damaged(queue) || QueueFile::count(queue) < 2) return;
-        const PlaylistEntry next = QueueFile::read(queue, 2);
-        QString path;
-        if (kindOf(next.File) != EntryKind::Media || !resolveMedia(next, path)) return;
+        PlaylistEntry next;
+        if (QueueFile::count(queue) < 2 || !QueueFile::readIntact(queue, 2, next)) return;
+        QString path, gone;
+        if (kindOf(next.File) != EntryKind::Media || lookUpMedia(next, path, gone) != Media::Found) return;
         // The next entry starts with no resume position.
         const auto [from, till] = playRange(next, 0);
         const Cued cue { path, from, till };
@@ -397,16 +498,6 @@ void PlayoutQueue::showIdleOutput()
     }
 }
 
-void PlayoutQueue::reportDamaged(const QString& queue)
-{
-    const QFileInfo file(WinPath::toLocal(queue));
-    const QString state = QString::number(file.size()) + u'@' + file.lastModified().toString(Qt::ISODateWithMs);
-    if (state == m_damageReported) return;
-    m_damageReported = state;
-    SharedHelpers::ShowMessage(queue + QStringLiteral(" is damaged and cannot be played!"));
-    qCWarning(logEngine).noquote() << "queue file damaged, left as it is:" << queue << file.size() << "bytes";
-}
-
 void PlayoutQueue::StartItemOnAir()
 {
     Links::call(&OperatorLink::SetAspectRatio);
@@ -432,20 +523,24 @@ void PlayoutQueue::DeleteTopVideo() { dropLeading(1); }
 
 void PlayoutQueue::dropLeading(int records)
 {
-    const QString queue = QueueFile::currentPath();
-    if (QueueFile::damaged(queue)) {
-        reportDamaged(queue);
-        return;
-    }
     if (popLeading(records)) HandedToSchedule = true;
+}
+
+void PlayoutQueue::dropSkipped(int records)
+{
+    if (!m_keptBeforeSkips) {
+        const QString queue = QueueFile::currentPath();
+        QueueFile::keepBeforeSkips(queue);
+        m_keptBeforeSkips = true;
+        qCInfo(logEngine).noquote() << "the queue before the skipped entries is kept beside" << queue;
+    }
+    dropLeading(records);
 }
 
 bool PlayoutQueue::popLeading(int records)
 {
     const EventLoopWatchdog::Step step("DeleteTopVideo");
     const QString queue = QueueFile::currentPath();
-    // A damaged queue stays as it is; the output reports it.
-    if (QueueFile::damaged(queue)) return false;
     const int count = QueueFile::count(queue);
     if (count == 0) return false;
     Settings.run.PlayPosition = 0;

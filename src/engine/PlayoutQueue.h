@@ -9,15 +9,25 @@
 
 class Cadmer;
 class PlayoutHost;
+class QTimer;
 struct PlaylistEntry;
 
 // The output window's queue: record 1 of the current playlist file is the
 // entry on air. PlayTopVideo puts it on air whatever its kind, the end of
 // its media removes it and plays the next one. Window-free: the player and
 // everything around it are handed in.
+//
+// What cannot play leaves the queue, the records tried and nothing more,
+// after the queue as it was is kept beside it: a damaged record, a media file
+// missing from its folder. A folder that cannot be reached (an unmounted
+// drive, a category without a folder) is no missing file: the queue waits on
+// that entry, as it is, until the folder is back.
 class PlayoutQueue {
 public:
     PlayoutQueue(Cadmer& player, PlayoutHost& host);
+    ~PlayoutQueue();
+    PlayoutQueue(const PlayoutQueue&) = delete;
+    PlayoutQueue& operator=(const PlayoutQueue&) = delete;
 
     void PlayTopVideo();
     void DeleteTopVideo();
@@ -25,6 +35,8 @@ public:
     void StartItemOnAir();
     qint32 GetBalAdvTime();
     void LoadExtraCategoryFolders();
+    // While the queue waits for a media folder: plays on once it is back.
+    void tmrMediaBack_Timer();
     // Opens record 2 ahead on the player when it is a media entry, so that
     // the change to it costs no frame; again only when record 2 has changed.
     void cueNext();
@@ -59,6 +71,7 @@ public:
     QDateTime FillerStopAt; // the running block ends at the first tick at or after it
     InstructionMarks Instructions;
     QStringList ExtraFolders; // element k = extra category k; element 0 empty
+    QTimer* const tmrMediaBack; // runs while the queue waits for a media folder
 
 private:
     struct Cued {
@@ -76,17 +89,32 @@ private:
     // True when the saved copy was put in place of the empty queue.
     bool playEmptyQueue();
     void showIdleOutput();
+    // Something went on air: the next skipped entry begins a new run of skips.
+    void aired();
     // Removes the first `records` entries, as DeleteTopVideo does the first one.
     void dropLeading(int records);
+    // The same for entries that could not play, the queue kept first at the start of a run.
+    void dropSkipped(int records);
+    // Waits on record 1, whose media folder `gone` cannot be reached; reports
+    // it unless the queue was waiting for that folder already.
+    void waitForFolder(const QString& gone, const QString& waitedFor);
+    // Whether record 1 still waits for the folder the queue waits for.
+    bool stillWaiting() const;
+
 public:
     // The same on the queue file alone, with what follows a pop (the resume
     // point, the hand-over to the day schedule, the operator's grid); true when
     // the emptied queue went to the day schedule. Needs no output window.
     static bool popLeading(int records);
 private:
-    // The media file of an entry; false when its name is no bare name or no folder holds it.
-    bool resolveMedia(const PlaylistEntry& entry, QString& path) const;
-    void reportDamaged(const QString& queue);
+    enum class Media { Found, Missing, FolderGone };
+    // The media file of an entry (the last path tried when not found). Missing
+    // when its name is no bare name or no reachable folder holds it; FolderGone,
+    // with `gone` naming it, when a folder it may lie in cannot be reached.
+    Media lookUpMedia(const PlaylistEntry& entry, QString& path, QString& gone) const;
+    QString folderOf(int category) const;
+    // Whether a category has a folder of its own: 1 to 11, and the extra categories there are.
+    bool namesFolder(int category) const;
     void startScrollBand();
 
     Cadmer& m_player;
@@ -94,5 +122,7 @@ private:
     std::optional<Cued> m_cued;
     // The saved copy was put in place of the empty queue and nothing has aired since.
     bool m_reloadedWithoutAiring = false;
-    QString m_damageReported; // the damaged queue file last reported, by size and time
+    // The queue was kept beside it for the skips since something last aired.
+    bool m_keptBeforeSkips = false;
+    QString m_waitingFor; // the media folder the queue waits for
 };

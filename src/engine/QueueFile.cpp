@@ -2,14 +2,16 @@
 
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
+#include "core/PlaylistFile.h"
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
-#include "core/PlaylistFile.h"
 
 #include <QFile>
+#include <cmath>
 
 namespace QueueFile {
 
@@ -46,6 +48,25 @@ qint64 sizeOf(const QString& path)
     return file.size();
 }
 
+// Whether a slot's bytes (fewer for the last slot of a cut file) hold a
+// record as the editor writes one.
+bool intact(QByteArrayView slot)
+{
+    if (slot.size() < PlaylistEntry::FieldBytes) return false;
+    for (const char byte : slot.first(LeadingTexts))
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return false;
+    const PlaylistSlot record(slot.data());
+    return std::isfinite(record.From()) && std::isfinite(record.To());
+}
+
+PlaylistEntry entryOf(QByteArray slot, QString* storedTime)
+{
+    slot.append(Slot - slot.size(), '\0');
+    if (storedTime) *storedTime = PlaylistEntry::storedTime(slot);
+    return PlaylistEntry::decode(slot);
+}
+
+QByteArray slotAt(const QString& path, int number) { return bytesAt(path, qint64(number - 1) * Slot, Slot); }
 }
 
 QString currentPath() { return DataFiles::currentPlaylist(App.DataFolder); }
@@ -54,23 +75,41 @@ int count(const QString& path) { return PlaylistFile::recordCount(sizeOf(path));
 
 PlaylistEntry read(const QString& path, int number, QString* storedTime)
 {
-    QByteArray slot = bytesAt(path, qint64(number - 1) * Slot, Slot);
-    slot.append(Slot - slot.size(), '\0');
-    if (storedTime) *storedTime = PlaylistEntry::storedTime(slot);
-    return PlaylistEntry::decode(slot);
+    return entryOf(slotAt(path, number), storedTime);
+}
+
+bool readIntact(const QString& path, int number, PlaylistEntry& entry, QString* storedTime)
+{
+    const QByteArray slot = slotAt(path, number);
+    if (!intact(slot)) return false;
+    entry = entryOf(slot, storedTime);
+    return true;
+}
+
+int damagedRun(const QString& path, int number)
+{
+    const qint64 size = sizeOf(path);
+    const qint64 from = qint64(number - 1) * Slot;
+    const QByteArray rest = bytesAt(path, from, qMax<qint64>(0, size - from));
+    // Every record counted begins inside the file, the last one maybe cut short.
+    const int records = PlaylistFile::recordCount(size) - (number - 1);
+    int run = 0;
+    for (; run < records; ++run) {
+        const qint64 at = qint64(run) * Slot;
+        if (intact(QByteArrayView(rest).sliced(at, qMin<qint64>(Slot, rest.size() - at)))) break;
+    }
+    return run;
 }
 
 QByteArray readAll(const QString& path) { return bytesAt(path, 0, sizeOf(path)); }
 
-bool damaged(const QString& path)
+void keepBeforeSkips(const QString& path)
 {
-    const qint64 size = sizeOf(path);
-    if (size % Slot != 0) return true;
-    if (size == 0) return false;
-    const QByteArray texts = bytesAt(path, 0, LeadingTexts);
-    for (const char byte : texts)
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return true;
-    return false;
+    const QString kept = path.left(path.lastIndexOf(u'\\') + 1) + QStringLiteral("PlayListBeforeSkips.Ref");
+    FileWriteQueue::replace(kept, readAll(path), [kept](const QString& error) {
+        qCWarning(logEngine).noquote()
+            << "the queue as it was before the skips could not be kept in" << kept << error;
+    });
 }
 
 int popTop(const QString& path, int records, const QString& failureMessage)

@@ -18,10 +18,18 @@ PlaylistEntry read(const QString& path, int number, QString* storedTime = nullpt
 // Every record's bytes at once, for readers that scan the whole queue.
 QByteArray readAll(const QString& path);
 
-// A file the editor never writes: a length that is not a whole number of
-// records, or a first record whose Time or File holds control characters
-// (random bytes, a file of zeros). The queue leaves such a file as it is.
-bool damaged(const QString& path);
+// Record `number` as read() gives it, when its slot is one the editor
+// writes: false for a damaged record (a last slot too short for its fields,
+// a Time or File with control characters, a From or To that is no number),
+// `entry` left as it was.
+bool readIntact(const QString& path, int number, PlaylistEntry& entry, QString* storedTime = nullptr);
+// How many damaged records follow one another from record `number` on.
+int damagedRun(const QString& path, int number);
+
+// Keeps the queue as it is now beside it, in PlayListBeforeSkips.Ref, written
+// behind the queue's pending writes: what a run of skipped entries removes
+// can be added back from there.
+void keepBeforeSkips(const QString& path);
 
 // Removes the first `records` records: the bytes after them are kept as
 // they are and written through a temporary file renamed over the old one,

@@ -534,7 +534,7 @@ void frmPlay::Form_Unload()
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
              tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4, tmrDCricket,
              m_nowPlaying->tmrYoureDecklink, m_nowPlaying->tmrNowNextInout, m_nowNextBar->tmrBARSSHOW,
-             m_comingUp->tmrFullCU })
+             m_comingUp->tmrFullCU, m_queue->tmrMediaBack })
         t->stop();
     Links::call(&OverlaysLink::stopOverlayTimers);
     checkpoint("CSS-10.A");

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <limits>
 
 // A private-profile settings file (".ini") read and written with the Windows
 // semantics the program relies on: sections and keys match without regard to
@@ -14,6 +15,10 @@ class ProfileFile {
 public:
     // A snapshot of the file; a missing file, folder or drive gives an empty one.
     static ProfileFile load(const QString& path);
+
+    // A buffer size that takes a value at its full length, for values that
+    // must not be cut (paths longer than a Windows path buffer).
+    static constexpr int WholeValue = std::numeric_limits<int>::max();
 
     // The value of `key`, cut to `bufferSize` - 1 characters, into `value`;
     // returns its length: 0 for a missing section or key or an empty value,

@@ -11,6 +11,7 @@
 #include "core/MenuTargets.h"
 #include "core/Settings.h"
 #include "platform/Cadmer.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -520,8 +520,9 @@ void frmMovieData::applyEditionLayout()
 
 void frmMovieData::reportLoadError(int number, const QString& text)
 {
-    // The program ends on every load error but a missing video drive; the
-    // message stays in the shared message window's record.
+    // The program never ends by itself on air: the fault is shown and logged,
+    // and the window waits for the operator without the list it could not load.
+    qCWarning(logPlaylist).noquote() << "operator window load failed:" << number << text;
     switch (number) {
     case Err::PathNotFound:
         SharedHelpers::ShowMessage("Please correct the Categories Entries and try again...");
@@ -536,7 +537,9 @@ void frmMovieData::reportLoadError(int number, const QString& text)
         SharedHelpers::ShowMessage("Error when loading : " + QString::number(number) + " - " + text);
         break;
     }
-    QCoreApplication::exit(1);
+    SSTab2->setTabVisible(2, false);
+    SSTab2->setTabVisible(3, false);
+    show();
 }
 
 QString frmMovieData::playlistFormatMessage() const

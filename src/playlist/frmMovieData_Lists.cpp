@@ -109,9 +109,8 @@ void frmMovieData::OpenToClipBoard(const QString& path)
 {
     GridCopy.clear();
     try {
-        const QByteArray bytes = PlaylistFile::readBytes(path);
-        if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
-        const QList<PlaylistEntry> entries = PlaylistFile::decode(bytes);
+        // The records that are there, however the file ends (a short last slot reads as padded with zeros).
+        const QList<PlaylistEntry> entries = PlaylistFile::read(path);
         GridCopy.reserve(entries.size());
         for (const PlaylistEntry& e : entries) {
             PlaylistModel::Row row;

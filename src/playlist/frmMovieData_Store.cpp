@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -170,14 +171,18 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
         QByteArray bytes;
         FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
             bytes = PlaylistFile::readBytes(path);
-            // A partial slot is no file this program wrote: it is read as damaged.
-            if (!PlaylistFile::wholeSlots(bytes.size())) raiseError(Err::TypeMismatch);
+            // The records that are there are read, however the file ends (count rounded half to even).
+            if (!PlaylistFile::wholeSlots(bytes.size()))
+                qCWarning(logPlaylist).noquote()
+                    << path << "ends in a partial slot:" << bytes.size() << "bytes";
+            const qsizetype count = PlaylistFile::recordCount(bytes.size());
+            // Rows read whole slots: a last one cut short reads as padded with zeros.
             records = bytes;
-            const qsizetype count = bytes.size() / PlaylistEntry::SlotLength;
+            records.resize(qMax(records.size(), count * PlaylistEntry::SlotLength), '\0');
             rows.resize(count);
             FolderIndex files;
             for (qsizetype i = 0; i < count; ++i) {
-                const PlaylistSlot record(bytes.constData() + i * PlaylistEntry::SlotLength);
+                const PlaylistSlot record(records.constData() + i * PlaylistEntry::SlotLength);
                 PlaylistModel::Row& row = rows[i];
                 const QString file = record.File();
                 // The row reads its texts from the record unless a save would not give the record back.
@@ -185,7 +190,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
                     row.record = qint32(i);
                 else
                     row.cells = cellsOf(PlaylistEntry::decode(
-                        bytes.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
+                        records.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
                 row.fileBackground = fileBackground(record.CAT(), record.COMT(), record.VDOT(), file);
                 if (!files.has(folderForCategory(record.CAT()), file)) row.fileText = MissingText;
             }

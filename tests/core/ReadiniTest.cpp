@@ -103,8 +103,8 @@ TEST_F(Readini, EveryKindOfRow)
             "SecretPhoneCode=1234567", "RSSSite2=http://feed", "PollQn=Who?" });
     writeIni(data() + "/Poll.ini", { "PollY=7", "PollN=3" });
     writeIni(drives.programDir() + "/pelr.ini",
-        { "VideoPath3=" + QString(60, 'v'), "catName9=Late Night", "catName1=" + QString(60, 'n'),
-            "AdPath=E:\\Ads" });
+        { "VideoPath3=" + QString(300, 'v'), "catName9=Late Night", "catName1=" + QString(60, 'n'),
+            "AdPath=E:\\" + QString(280, 'a') });
 
     SettingsLoader::Readini();
     const SettingsStore& s = Settings;
@@ -141,10 +141,10 @@ TEST_F(Readini, EveryKindOfRow)
     EXPECT_EQ(s.nowNext.PollQn, "Who?");
     EXPECT_EQ(s.nowNext.PollY, 7);
     EXPECT_EQ(s.nowNext.PollN, 3);
-    EXPECT_EQ(s.run.CategoryFolders[3], QString(60, 'v')) << "paths are read whole";
+    EXPECT_EQ(s.run.CategoryFolders[3], QString(300, 'v')) << "paths are read whole";
     EXPECT_EQ(s.run.CategoryNames[1], QString(47, 'n'));
     EXPECT_EQ(s.run.CategoryNames[9], "Late Night");
-    EXPECT_EQ(s.run.AdFolder, "E:\\Ads");
+    EXPECT_EQ(s.run.AdFolder, "E:\\" + QString(280, 'a'));
     EXPECT_FALSE(QFileInfo::exists(data() + "/PlayList.Ref")) << "time-based playout skips the playlist";
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
 }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -133,6 +134,23 @@ TEST_F(frmMainTest, DataDriveComesFromDriveIni)
     StartUp::setDataFolder("D");
     EXPECT_EQ(App.DataFolder, drives.programDir());
     EXPECT_EQ(App.DataDrive, drives.programDir().left(1));
+}
+
+TEST_F(frmMainTest, ProgramFilesTooLargeForSettingsAreReportedAndTheStartGoesOn)
+{
+    // Neither is a settings file: each counts as missing once it is reported.
+    const QByteArray huge
+        = "[General]\r\nNetworkDrivename=D\r\nResolution=800\r\n" + QByteArray(1100 * 1024, ' ');
+    writeProgramFile("drive.ini", huge);
+    writeProgramFile("Resolution.ini", huge);
+    ASSERT_NO_THROW(EXPECT_FALSE(load().endProgram));
+    EXPECT_EQ(App.DataFolder, "C:\\Pellior3");
+    EXPECT_EQ(App.Resolution, 720);
+    const QStringList shown = MessageSink::shown();
+    EXPECT_EQ(shown.filter(QRegularExpression("^Error when Reading .*drive\\.ini RPS 7$")).size(), 1)
+        << shown.join('|').toStdString();
+    EXPECT_EQ(shown.filter(QRegularExpression("^Error when Reading .*Resolution\\.ini RPS 7$")).size(), 1);
+    EXPECT_TRUE(shown.contains("Default drive Set to C:\\... Change it in Settings if needed..."));
 }
 
 TEST_F(frmMainTest, ResolutionIniSetsTheGeometry)

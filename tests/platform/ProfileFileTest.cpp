@@ -32,6 +32,11 @@ TEST(ProfileFile, ReadsWithWindowsMatchingAndCutsToBufferLessOne)
     EXPECT_EQ(value, QString::fromUtf8("Café Bar"));
     EXPECT_EQ(get(ini, "Long", 5, &value), 4);
     EXPECT_EQ(value, "0123");
+    // A folder deeper than a Windows path buffer holds is read whole.
+    const QString deep = "D:\\" + QString(400, 'm');
+    ASSERT_TRUE(ProfileFile::writeString(ini, "General", "VideoPath1", deep));
+    EXPECT_EQ(get(ini, "VideoPath1", ProfileFile::WholeValue, &value), deep.size());
+    EXPECT_EQ(value, deep);
 
     value = "untouched";
     EXPECT_EQ(get(ini, "Empty", 8, &value), 0);

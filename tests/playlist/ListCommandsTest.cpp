@@ -94,10 +94,23 @@ TEST_F(ListCommandsTest, SelectionSavedAsAListFileIsReadBackAndPasted)
     TempDrives::writeFile(local("Pellior3/empty.ref"), "");
     browse("7", "C:\\Pellior3\\empty.ref");
     EXPECT_TRUE(w.GridCopy.isEmpty());
-    TempDrives::writeFile(local("Pellior3/bad.ref"), QByteArray(100, 'x'));
+    PlaylistEntry endless = entry("01/01/2025 10:00:00", "Alpha.mpg", 100);
+    endless.To = 1e10;
+    PlaylistFile::write("C:\\Pellior3\\bad.ref", { endless });
     browse("8", "C:\\Pellior3\\bad.ref");
     EXPECT_TRUE(messageBoxShows("Invalid Playlist File..."));
     EXPECT_EQ(w.Rows(), 10);
+
+    // A list that ends in part of a slot gives the records that are there.
+    const QByteArray two = PlaylistFile::encode(threeEntries().mid(0, 2));
+    for (const auto& [bytes, records] : { std::pair { two + two.left(356), 2 },
+             std::pair { two + two.left(500), 3 }, std::pair { two.left(712 + 367), 2 } }) {
+        SCOPED_TRACE(bytes.size());
+        TempDrives::writeFile(local("Pellior3/cut.ref"), bytes);
+        browse("7", "C:\\Pellior3\\cut.ref");
+        ASSERT_EQ(w.GridCopy.size(), records);
+        EXPECT_EQ(w.GridCopy[1].cells[PlaylistGrid::File], "Beta.MPG");
+    }
 }
 
 TEST_F(ListCommandsTest, RenameTakesABareNameInTheEntrysOwnFolder)

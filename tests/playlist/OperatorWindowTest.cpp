@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 QString day(int offset) { return Vb::dateText(QDate::currentDate().addDays(offset)); }
@@ -431,7 +435,8 @@ TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
         TempDrives::writeFile(local("Pellior3/PlayList.Ref"), bytes);
         frmMovieData& w = window();
         ASSERT_FALSE(MessageSink::shown().isEmpty());
-        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
+        // Random bytes give numbers no field holds (6), zeros no start time (13).
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"));
         EXPECT_EQ(w.Rows(), 1);
 
         // Start Play names the fault again and starts nothing; nothing rewrites the file.
@@ -452,4 +457,95 @@ TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
     EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 1);
     w.cmdStartPlaylist->click();
     EXPECT_NE(w.outputWindow(), nullptr);
+}
+
+TEST_F(OperatorWindowTest, APlaylistEndingInPartOfASlotLoadsTheRecordsThatAreThere)
+{
+    const QByteArray alpha = slot("17/12/2026 10:00:00", "Alpha.mpg", 60, 1, 0, 61);
+    const QByteArray beta = slot("17/12/2026 10:01:00", "Beta.MPG", 60, 1, 0, 61);
+    struct Case {
+        QByteArray bytes;
+        int rows;
+    };
+    for (const Case& c : { Case { alpha + beta + alpha.left(356), 2 }, Case { alpha.left(367), 1 },
+             Case { alpha + beta.left(400), 2 } }) {
+        SCOPED_TRACE(c.bytes.size());
+        MessageSink::clear();
+        TempDrives::writeFile(local("Pellior3/PlayList.Ref"), c.bytes);
+        frmMovieData& w = window();
+        EXPECT_EQ(MessageSink::shown(), QStringList {});
+        ASSERT_EQ(w.Rows(), c.rows + 1);
+        EXPECT_EQ(w.cell(c.rows, PlaylistGrid::File), c.rows == 1 ? "Alpha.mpg" : "Beta.MPG");
+        EXPECT_EQ(w.cell(c.rows, PlaylistGrid::To), "00:01:01");
+        frmMovieData::unload();
+        FileWriteQueue::drain();
+        EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), c.bytes) << "loading changes nothing";
+    }
+}
+
+namespace {
+// Warnings of the diagnostic log while it lives.
+class LogCapture {
+public:
+    LogCapture() { previous = qInstallMessageHandler(&LogCapture::keep); }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        lines().clear();
+    }
+    static QStringList& lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        lines() << QString::fromLatin1(context.category) + ": " + text;
+    }
+    QtMessageHandler previous;
+};
+}
+
+TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgramGoesOn)
+{
+    const auto with
+        = [](double from, double to) { return slot("17/12/2026 10:00:00", "Alpha.mpg", 60, 1, from, to); };
+    QByteArray noise(5000, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QByteArray cases[]
+        = { with(0, 1e10), with(std::numeric_limits<double>::quiet_NaN(), 61), with(1e308, 61),
+              with(-1e308, 61), QByteArray(3 * 712, '\0'), noise, QByteArray(5 * 1024 * 1024, '\0'), {} };
+    // Replies still on their way from earlier tests arrive first.
+    FileWriteQueue::drain();
+    QCoreApplication::processEvents();
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        MessageSink::clear();
+        const QString queue = local("Pellior3/PlayList.Ref");
+        QDir().rmdir(queue);
+        if (bytes.isEmpty())
+            QDir().mkpath(queue); // a folder in its place
+        else
+            TempDrives::writeFile(queue, bytes);
+        LogCapture log;
+        // The load runs inside an event loop, as it does in the program.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            window();
+            QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
+        });
+        EXPECT_EQ(loop.exec(), 42) << "the program must not end";
+        ASSERT_EQ(MessageSink::shown().size(), 1) << MessageSink::shown().join("|").toStdString();
+        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"))
+            << MessageSink::shown().last().toStdString();
+        EXPECT_EQ(LogCapture::lines()
+                      .filter(QRegularExpression("^pellior.playlist: operator window load failed: "))
+                      .size(),
+            1)
+            << LogCapture::lines().join('\n').toStdString();
+        EXPECT_TRUE(window().isVisible()) << "the operator decides";
+        frmMovieData::unload();
+    }
 }

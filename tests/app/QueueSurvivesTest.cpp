@@ -1,0 +1,225 @@
+// The queue on air survives what the disk does to it: a media folder that
+// goes away and comes back, damaged records, a file that ends in part of a
+// slot, a queue that cannot be loaded at start. The program as its entry
+// builds it, on the player doubles.
+#include "app/ProgramStartUp.h"
+#include "common/TempDrives.h"
+#include "core/AppGlobals.h"
+#include "core/Edition.h"
+#include "core/Forms.h"
+#include "core/MenuTargets.h"
+#include "core/PlaylistFile.h"
+#include "core/ProgramEnd.h"
+#include "core/SettingsLoader.h"
+#include "core/StartUp.h"
+#include "core/SubFolders.h"
+#include "engine/Links.h"
+#include "engine/PlayoutQueue.h"
+#include "engine/frmPlay.h"
+#include "platform/CadmerDouble.h"
+#include "platform/DiagnosticLog.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/MessageSink.h"
+#include "playlist/OperatorPanels.h"
+#include "playlist/frmMovieData.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Queue = "C:\\Pellior3\\PlayList.Ref";
+
+// A data folder C:\Pellior3 with category folder 2 at C:\media holding a.mpg
+// and b.mpg, the program's start-up without its single-instance guards (their
+// fixed port is shared by every copy on the machine), and the diagnostic log
+// in a state folder of the test's own.
+class QueueSurvives : public testing::Test {
+protected:
+    QueueSurvives()
+        : m_oldState(qgetenv("XDG_STATE_HOME"))
+    {
+        qputenv("XDG_STATE_HOME", m_state.path().toUtf8());
+        DiagnosticLog::install();
+        // The play-log service on a free port: the program's own is shared by the machine.
+        TempDrives::writeFile(local("Pellior3/pelr.ini"), "[General]\r\nLogServiceAddress=127.0.0.1:0\r\n");
+        TempDrives::writeFile(drives.programDir() + "/drive.ini", "[General]\r\nNetworkDrivename=C\r\n");
+        TempDrives::writeFile(drives.programDir() + "/pelr.ini", "[General]\r\nVideoPath2=C:\\media\r\n");
+        for (const char* clip : { "a.mpg", "b.mpg" })
+            TempDrives::writeFile(local("media/") + clip, "media");
+        ProgramEnd::setHandler([this](const QString&) { ++ends; });
+        registerProgramAtStartUp();
+    }
+    ~QueueSurvives() override
+    {
+        Forms::unloadAll();
+        OperatorPanels::clear();
+        Links::resetAll();
+        ProgramEnd::setHandler({});
+        MenuTargets::setStartPlay({});
+        MenuTargets::setStartLive({});
+        FileWriteQueue::drain();
+        DiagnosticLog::uninstall();
+        qputenv("XDG_STATE_HOME", m_oldState);
+    }
+
+    QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
+
+    static PlaylistEntry entry(const QString& file, const QString& time)
+    {
+        PlaylistEntry e;
+        e.Time = time;
+        e.File = file;
+        e.Duration = 60;
+        e.CAT = 2;
+        e.To = 61;
+        return e;
+    }
+    static QByteArray twoEntries()
+    {
+        return PlaylistFile::encode(
+            { entry("a.mpg", "17/12/2026 10:00:00"), entry("b.mpg", "17/12/2026 10:01:00") });
+    }
+
+    // The start-up sequence, then the menu's Start.
+    frmMovieData& start()
+    {
+        StartUp::resetShared();
+        MessageSink::clear();
+        StartUp::chooseEdition(Edition::productName());
+        StartUp::readOutputGeometry();
+        StartUp::setDataFolder(StartUp::readDataDrive());
+        Startup.BuildYear = QStringLiteral("2024");
+        StartUp::setDisplayName();
+        SettingsLoader::Readini();
+        SubFolders::makeSubFolders(App.DataFolder, App.EditionRadio == 1);
+        SettingsLoader::ReadLiveInputSettings();
+        StartUp::defaultFillerFallback();
+        MenuTargets::open(MenuTargets::Target::OperatorWindow);
+        return *frmMovieData::loaded();
+    }
+    // Start Play on the operator window: the output window's player.
+    CadmerDouble& startPlay()
+    {
+        frmMovieData::loaded()->cmdStartPlaylist->click();
+        EXPECT_NE(frmPlay::loaded(), nullptr);
+        return static_cast<CadmerDouble&>(frmPlay::loaded()->Cadmer1());
+    }
+    // The clips the output played, one media end after another, to the end of the queue.
+    QStringList playToTheEnd(CadmerDouble& player)
+    {
+        QStringList played;
+        for (int guard = 0; guard < 10 && player.main().playing; ++guard) {
+            played << player.main().source;
+            player.Stop();
+            emit player.MediaEnded();
+        }
+        return played;
+    }
+    QByteArray queueBytes()
+    {
+        FileWriteQueue::drain();
+        return TempDrives::readFile(local("Pellior3/PlayList.Ref"));
+    }
+    QByteArray diagnosticLog() { return TempDrives::readFile(DiagnosticLog::filePath()); }
+
+    TempDrives drives;
+    int ends = 0;
+
+private:
+    QTemporaryDir m_state;
+    QByteArray m_oldState;
+};
+
+}
+
+TEST_F(QueueSurvives, AMediaFolderGoneAndBackLeavesTheQueueAsItWasAndPlayoutResumes)
+{
+    PlaylistFile::writeBytes(Queue, twoEntries());
+    start();
+    CadmerDouble& player = startPlay();
+    EXPECT_EQ(player.main().source, "C:\\media\\a.mpg");
+
+    // The drive goes while a is on air: a ends, b cannot be reached.
+    ASSERT_TRUE(QDir().rename(local("media"), local("media.away")));
+    player.Stop();
+    emit player.MediaEnded();
+    EXPECT_FALSE(player.main().playing);
+    const QByteArray waiting = twoEntries().mid(712);
+    EXPECT_EQ(queueBytes(), waiting);
+    EXPECT_TRUE(
+        MessageSink::shown().contains("C:\\media cannot be reached! The playlist waits until it is back..."));
+    EXPECT_TRUE(diagnosticLog().contains("media folder unreachable, the queue waits as it is: C:\\media"));
+
+    // However long it is gone, nothing of the queue goes.
+    PlayoutQueue& queue = frmPlay::loaded()->queue();
+    ASSERT_TRUE(queue.tmrMediaBack->isActive());
+    for (int tick = 0; tick < 5; ++tick)
+        queue.tmrMediaBack_Timer();
+    EXPECT_EQ(queueBytes(), waiting);
+    EXPECT_FALSE(player.main().playing);
+
+    ASSERT_TRUE(QDir().rename(local("media.away"), local("media")));
+    queue.tmrMediaBack_Timer();
+    EXPECT_EQ(player.main().source, "C:\\media\\b.mpg");
+    EXPECT_TRUE(player.main().playing);
+    EXPECT_FALSE(queue.tmrMediaBack->isActive());
+    EXPECT_FALSE(QFile::exists(local("Pellior3/PlayListBeforeSkips.Ref"))) << "nothing was skipped";
+}
+
+TEST_F(QueueSurvives, ADamagedRecordInTheMiddleIsSkippedAndEveryGoodEntryPlays)
+{
+    QByteArray damaged = entry("b.mpg", "17/12/2026 10:01:00").encode();
+    damaged[31] = '\x01';
+    const QByteArray bytes = twoEntries().left(712) + damaged + twoEntries().mid(712);
+    PlaylistFile::writeBytes(Queue, bytes);
+    start();
+    CadmerDouble& player = startPlay();
+    EXPECT_EQ(playToTheEnd(player), (QStringList { "C:\\media\\a.mpg", "C:\\media\\b.mpg" }));
+    EXPECT_TRUE(
+        MessageSink::shown().contains("Record 1 of C:\\Pellior3\\PlayList.Ref is damaged and was skipped!"));
+    EXPECT_TRUE(
+        diagnosticLog().contains("damaged records skipped: C:\\Pellior3\\PlayList.Ref records 1 to 1"));
+    // What the skip removed is kept beside the queue.
+    FileWriteQueue::drain();
+    EXPECT_EQ(
+        TempDrives::readFile(local("Pellior3/PlayListBeforeSkips.Ref")), damaged + twoEntries().mid(712));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(QueueSurvives, TwoRecordsAndPartOfASlotPlayBoth)
+{
+    PlaylistFile::writeBytes(Queue, twoEntries() + twoEntries().left(356));
+    start();
+    CadmerDouble& player = startPlay();
+    EXPECT_EQ(playToTheEnd(player), (QStringList { "C:\\media\\a.mpg", "C:\\media\\b.mpg" }));
+    EXPECT_EQ(MessageSink::shown().filter("damaged"), QStringList {});
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(QueueSurvives, ADamagedQueueAtStartIsReportedAndLoggedAndTheProgramGoesOn)
+{
+    PlaylistEntry endless = entry("a.mpg", "17/12/2026 10:00:00");
+    endless.To = 1e10;
+    PlaylistFile::write(Queue, { endless });
+    // The start runs in an event loop, as in the program, which only the test ends.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        start();
+        QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
+    });
+    EXPECT_EQ(loop.exec(), 42);
+    EXPECT_EQ(ends, 0);
+    ASSERT_FALSE(MessageSink::shown().isEmpty());
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading : 6"))
+        << MessageSink::shown().last().toStdString();
+    EXPECT_TRUE(diagnosticLog().contains("operator window load failed: 6")) << diagnosticLog().constData();
+    EXPECT_TRUE(frmMovieData::loaded()->isVisible());
+    // The file waits for the operator as it is.
+    EXPECT_EQ(PlaylistFile::read(Queue), QList<PlaylistEntry> { endless });
+}
