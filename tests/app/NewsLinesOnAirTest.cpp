@@ -123,4 +123,13 @@ TEST_F(NewsLinesOnAir, SqueezeBackHidesTheLinesAndItsEndBringsThemBack)
     runAnimation();
     EXPECT_EQ(toggleCaption(), QStringLiteral("Stop"));
     expectLines(true, "after the squeeze");
+
+    // Lines the operator stopped stay stopped after the next squeeze.
+    OperatorOverlayPanel::loaded()->cmdStartStopInfoLines->click();
+    squeeze.ContractVideo();
+    runAnimation();
+    squeeze.ExpandVideo();
+    runAnimation();
+    EXPECT_EQ(toggleCaption(), QStringLiteral("Start"));
+    expectLines(false, "after a squeeze with the lines stopped");
 }
