@@ -6,13 +6,13 @@
 class FeedsLink {
 public:
     static constexpr const char* Tag = "FDLINK";
-    virtual ~FeedsLink();
+    virtual ~FeedsLink() = default;
 
-    virtual void TapiStart() { } // key C: the telephone line opens
-    virtual void tmrDCricket_Timer() { } // the score panel's bar to layer 32
+    virtual void TapiStart() = 0; // key C: the telephone line opens
+    virtual void tmrDCricket_Timer() = 0; // the score panel's bar to layer 32
 
-    virtual void OffTheLine() { }
+    virtual void OffTheLine() = 0;
     // file, "MOV"/"ADV"/"FIL" or the scroll band's "SCR", duration text.
-    virtual void reportAsRun(const QString&, const QString&, const QString&) { }
-    virtual int DirectScoresOnAir() { return 0; } // the typed score panel's bar is on layer 32
+    virtual void reportAsRun(const QString&, const QString&, const QString&) = 0;
+    virtual int DirectScoresOnAir() = 0; // the typed score panel's bar is on layer 32
 };

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "FillersLink.h"
-
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -14,19 +13,20 @@ class PlayoutQueue;
 // A FILLER entry fills the time up to the next entry's start with short
 // clips of one folder, in a shuffled order, one after the other. The order
 // and the failure count outlive the output window: they carry over from
-// session to session while the program runs.
-class FillerBlocks : public FillersLink {
+// session to session while the program runs. The fillers link of the loaded
+// output window reaches them (OutputRegistration).
+class FillerBlocks {
 public:
     FillerBlocks(Cadmer& player, PlayoutQueue& queue, PlayoutHost& host);
 
     // Points the filler list at the folder of a filler code (0 = 10, 1..11
     // category folders, 100 the spot-ad folder, 101.. extra folders); a
     // folder that cannot be listed leaves the list as it was.
-    void SetFillerPath(int fillno) override;
-    void MakeRandomChart2011() override;
+    void SetFillerPath(int fillno);
+    void MakeRandomChart2011();
     // Shuffles anew, refills the random-order list and shows it.
-    void MakeRandomNosList() override;
-    void PlayFillers() override;
+    void MakeRandomNosList();
+    void PlayFillers();
     // Plays the selected file of the list.
     void fileFillers_Click();
     void tmrFillerOver_Timer();

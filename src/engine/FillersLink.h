@@ -6,14 +6,14 @@
 class FillersLink {
 public:
     static constexpr const char* Tag = "FLLINK";
-    virtual ~FillersLink();
+    virtual ~FillersLink() = default;
 
-    virtual void SetFillerPath(int /*category*/) { }
-    virtual void MakeRandomChart2011() { }
+    virtual void SetFillerPath(int /*category*/) = 0;
+    virtual void MakeRandomChart2011() = 0;
     // Shuffles the filler order anew and lists it (FillerOrderList::show).
-    virtual void MakeRandomNosList() { }
-    virtual void PlayFillers() { }
-    virtual void PlayComingUp(const QString& /*listDate*/) { }
+    virtual void MakeRandomNosList() = 0;
+    virtual void PlayFillers() = 0;
+    virtual void PlayComingUp(const QString& /*listDate*/) = 0;
     // false when the music folder is empty.
-    virtual bool startMusic() { return false; }
+    virtual bool startMusic() = 0;
 };

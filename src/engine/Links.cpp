@@ -9,15 +9,6 @@
 #include "ScheduleLink.h"
 #include "ScrollBandLink.h"
 
-OperatorLink::~OperatorLink() = default;
-OverlaysLink::~OverlaysLink() = default;
-ScrollBandLink::~ScrollBandLink() = default;
-NewsLink::~NewsLink() = default;
-LiveLink::~LiveLink() = default;
-ScheduleLink::~ScheduleLink() = default;
-FeedsLink::~FeedsLink() = default;
-FillersLink::~FillersLink() = default;
-
 void Links::resetAll()
 {
     install<OperatorLink>(nullptr);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ErrorTrap.h"
+#include "platform/RuntimeError.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -10,10 +12,10 @@
 // Where the output window reaches its neighbours: the operator session, the
 // overlays, the scroll band, the news lines, the live inputs, the day
 // schedule, the telephone and reports, and the fillers with the coming-up
-// list. Each neighbour is one small interface (OverlaysLink.h, ...) whose own
-// member bodies are its null object: what the program needs while that
-// subsystem is absent (nothing, or 0). A subsystem installs its real object
-// at start-up; every call goes through call(), which traps its errors.
+// list. Each neighbour is one small interface (OverlaysLink.h, ...) of pure
+// members: every subsystem exists, so the object a subsystem installs at
+// start-up must answer every member, and one that leaves a member out does
+// not build. Every call goes through call(), which traps its errors.
 namespace Links {
 
 template <class Link> std::unique_ptr<Link>& slot()
@@ -22,18 +24,29 @@ template <class Link> std::unique_ptr<Link>& slot()
     return installed;
 }
 
-// The installed link, or its null object.
+// What get() makes while nothing is installed. The program installs every
+// link at start-up and sets none; the test programs set do-nothing fakes for
+// the tests that never install a link.
+template <class Link> std::function<std::unique_ptr<Link>()>& fallback()
+{
+    static std::function<std::unique_ptr<Link>()> make;
+    return make;
+}
+
+// The installed link, else the fallback. With neither, error 91 (an object
+// that was never set), which call() traps.
 template <class Link> Link& get()
 {
     std::unique_ptr<Link>& link = slot<Link>();
-    if (!link) link = std::make_unique<Link>();
+    if (!link && fallback<Link>()) link = fallback<Link>()();
+    if (!link) raiseError(91, QLatin1String(Link::Tag));
     return *link;
 }
 
-// Installs a subsystem's link; nullptr puts the null object back.
+// Installs a subsystem's link; nullptr takes it out again.
 template <class Link> void install(std::unique_ptr<Link> link) { slot<Link>() = std::move(link); }
 
-// Every neighbour back to its null object (tests, and the end of the program).
+// Every link taken out (tests); the next get() makes its fallback.
 void resetAll();
 
 // Calls `member` on the installed link. An error it raises is shown as

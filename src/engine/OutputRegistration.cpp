@@ -115,10 +115,17 @@ public:
     int CricketButtonPressed() override { return Links::call(&OverlaysLink::CricketButtonPressed); }
     void ShowHideCricketScores(int show) override { Links::call(&OverlaysLink::ShowHideCricketScores, show); }
     void LoadOnlineVars() override { Links::call(&OverlaysLink::LoadOnlineVars); }
+    void cmdStartStopInfoLines_Click() override { Links::call(&OverlaysLink::cmdStartStopInfoLines_Click); }
     void setStartStopInfoLinesCaption(const QString& caption) override
     {
         Links::call(&OverlaysLink::setStartStopInfoLinesCaption, caption);
     }
+    int InfoLinesStoppedByOperator() override
+    {
+        return Links::call(&OverlaysLink::InfoLinesStoppedByOperator);
+    }
+    // The output window's unload: the next session's first press starts the lines.
+    void resetInfoLinesButton() override { setStartStopInfoLinesCaption(QStringLiteral("Start")); }
     int LiveSessionRequested() override { return Session.LiveSessionRequested; }
     int ClipOverLive() override { return Session.ClipOverLive; }
 
@@ -215,4 +222,5 @@ void registerOutputWindow()
     OutputWindows::setFactory([] { return std::make_unique<PlayOutputWindow>(); });
     OutputWindows::setDeletePowerOffVideos([] { DeletePowerOffVideos(TimeText::now()); });
     Links::install<OperatorLink>(std::make_unique<OperatorSession>());
+    installWindowFillers(nullptr); // until an output window loads
 }

@@ -29,8 +29,8 @@ TimeBox* timeBox() { return TimeBox::of(frmPlay::loaded()); }
 WeatherBox* weather() { return WeatherBox::of(frmPlay::loaded()); }
 ScoreBars* scores() { return ScoreBars::of(frmPlay::loaded()); }
 
-// The overlay families of the output window. Families whose issues are not
-// built yet keep their link's null bodies.
+// The overlay families of the output window, and the operator window's
+// on-air overlay panel.
 class OverlaysOnAir : public OverlaysLink {
 public:
     void HideCONTROLS() override
@@ -141,9 +141,18 @@ public:
     }
     int CricketButtonPressed() override { return OperatorOverlayPanel::choices().CricketButtonPressed; }
     void ShowHideCricketScores(int show) override { OperatorOverlayPanel::ShowHideCricketScores(show); }
+    void cmdStartStopInfoLines_Click() override
+    {
+        if (OperatorOverlayPanel* panel = OperatorOverlayPanel::loaded())
+            panel->cmdStartStopInfoLines_Click();
+    }
     void setStartStopInfoLinesCaption(const QString& caption) override
     {
         OperatorOverlayPanel::setStartStopInfoLinesCaption(caption);
+    }
+    int InfoLinesStoppedByOperator() override
+    {
+        return OperatorOverlayPanel::choices().InfoLinesStoppedByOperator;
     }
     void LoadOnlineVars() override
     {

@@ -19,6 +19,14 @@ ScheduleOnAir::ScheduleOnAir()
 ScheduleOnAir::~ScheduleOnAir() = default;
 
 QString ScheduleOnAir::CurrentScheduledList() { return m_session->schedule.CurrentScheduledList; }
+// The slot tick notes the next movie slot; the now/next bar reads it, and
+// keeps its default text there when there is none.
+QString ScheduleOnAir::NextScheduledList() { return m_session->schedule.NextScheduledList; }
+void ScheduleOnAir::setNextScheduledList(const QString& name)
+{
+    m_session->schedule.NextScheduledList = name;
+}
+QString ScheduleOnAir::NextScheduledTime() { return m_session->schedule.NextScheduledTime; }
 void ScheduleOnAir::TBPLout() { m_session->TBPLout(); }
 void ScheduleOnAir::ContinueWhatever() { m_session->schedule.ContinueWhatever(); }
 void ScheduleOnAir::armBackIn(qint32 countdown, qint32 remaining)

@@ -16,6 +16,9 @@ public:
     ~ScheduleOnAir() override;
 
     QString CurrentScheduledList() override;
+    QString NextScheduledList() override;
+    void setNextScheduledList(const QString& name) override;
+    QString NextScheduledTime() override;
     void TBPLout() override;
     void ContinueWhatever() override;
     void armBackIn(qint32 countdown, qint32 remaining) override;

@@ -184,8 +184,11 @@ void VideoSqueeze::restoreFamilies(frmPlay& window)
         WeatherWasShown = 0;
         Links::call(&OverlaysLink::KeyForWeatherPressed);
     }
-    // The toggle again: lines that ran before the squeeze run again.
-    Links::call(&OperatorLink::cmdStartStopInfoLines_Click);
+    // The lines start again, unless the operator stopped them: the toggle starts from "Start".
+    if (Links::call(&OperatorLink::InfoLinesStoppedByOperator) != 1) {
+        Links::call(&OperatorLink::setStartStopInfoLinesCaption, QStringLiteral("Start"));
+        Links::call(&OperatorLink::cmdStartStopInfoLines_Click);
+    }
     Links::call(&ScrollBandLink::ShowScrollsOnly);
     Links::call(&OverlaysLink::EnableLogos);
     Links::call(&OverlaysLink::ShowTimeBoxNow);

@@ -3,6 +3,7 @@
 #include "core/MenuTargets.h"
 #include "engine/ScrollBandLink.h"
 #include "platform/ProfileFile.h"
+#include "support/LinkFakes.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -31,7 +32,7 @@ QByteArray slot(qint16 sno, const QStringList& texts, qint32 billed, qint32 rece
     return b.leftJustified(1072, '\0');
 }
 
-class ScrollBandRecorder : public ScrollBandLink {
+class ScrollBandRecorder : public FakeScrollBandLink {
 public:
     int state = 1;
     int shown = 0;

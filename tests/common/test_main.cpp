@@ -1,4 +1,5 @@
 #include "support/DoublePlayers.h"
+#include "support/LinkFakes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     useDoublePlayers();
+    useLinkFakes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

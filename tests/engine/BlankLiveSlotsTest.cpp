@@ -3,6 +3,7 @@
 #include "QueueFixture.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/MpvPlayer.h"
+#include "support/LinkFakes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 namespace {
 
 // The fillers link as the output window answers it: the music of a BLANK slot.
-struct SlotMusic : FillersLink {
+struct SlotMusic : FakeFillersLink {
     BlankLiveSlots& blankLive;
     explicit SlotMusic(BlankLiveSlots& s)
         : blankLive(s)

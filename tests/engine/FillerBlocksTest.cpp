@@ -85,9 +85,8 @@ TEST_F(FillerBlocksTest, EachShuffleIsShownInPlayingOrder)
     EXPECT_EQ(shown[0], fillers.randomList);
     EXPECT_EQ(
         QSet<QString>(shown[0].begin(), shown[0].end()), (QSet<QString> { "f1.mpg", "f2.mpg", "f3.mpg" }));
-    // The list window's own shuffle reaches the blocks through their link.
-    FillersLink& link = fillers;
-    link.MakeRandomNosList();
+    // The list window's own shuffle.
+    fillers.MakeRandomNosList();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1], fillers.randomList);
     FillerOrderList::setViewer({});

@@ -1,10 +1,11 @@
 #include "NowNextFixture.h"
 #include "engine/AnnouncedEntries.h"
 #include "platform/RuntimeError.h"
+#include "support/LinkFakes.h"
 
 namespace {
 
-struct Schedule : ScheduleLink {
+struct Schedule : FakeScheduleLink {
     QString current, next, nextTime;
     QString CurrentScheduledList() override { return current; }
     QString NextScheduledList() override { return next; }

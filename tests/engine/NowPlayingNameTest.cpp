@@ -1,8 +1,9 @@
 #include "NowNextFixture.h"
+#include "support/LinkFakes.h"
 
 namespace {
 
-struct BackIn : ScheduleLink {
+struct BackIn : FakeScheduleLink {
     int showing = 0;
     int BackInShowing() override { return showing; }
 };

@@ -15,6 +15,7 @@
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "core/PlaylistFile.h"
+#include "support/LinkFakes.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
 
@@ -89,7 +90,7 @@ TEST_F(PlayoutEndToEnd, StartPlayPlaysTheQueueInOrder)
     makeClip("three.mp4", 1);
     QImage(160, 120, QImage::Format_RGB32).save(data("banner.jpg"), "JPG");
     ProfileFile::writeString("C:\\media\\three.mp4.ini", "General", "IC", "000000");
-    struct Logos : OverlaysLink {
+    struct Logos : FakeOverlaysLink {
         int hidden = 0;
         void OverlayLogo(int, const QString& file, int, int, int, int) override { hidden += file.isEmpty(); }
     };

@@ -10,6 +10,7 @@
 #include "engine/PlayoutHost.h"
 #include "engine/ScheduleLink.h"
 #include "engine/ScrollBandLink.h"
+#include "support/LinkFakes.h"
 
 #include <QStringList>
 
@@ -55,7 +56,7 @@ public:
 
 namespace RecordingLinks {
 
-struct Operator : OperatorLink {
+struct Operator : FakeOperatorLink {
     RecordingHost& h;
     explicit Operator(RecordingHost& host) : h(host) { }
     int OnAirFlag() override { return h.onAir; }
@@ -79,7 +80,7 @@ struct Operator : OperatorLink {
     }
 };
 
-struct Overlays : OverlaysLink {
+struct Overlays : FakeOverlaysLink {
     RecordingHost& h;
     explicit Overlays(RecordingHost& host) : h(host) { }
     void EnableLogos() override { h.calls << "EnableLogos"; }
@@ -99,7 +100,7 @@ struct Overlays : OverlaysLink {
     int MagicBarsAreShowing() override { return h.magicBars ? 1 : 0; }
 };
 
-struct ScrollBand : ScrollBandLink {
+struct ScrollBand : FakeScrollBandLink {
     RecordingHost& h;
     explicit ScrollBand(RecordingHost& host) : h(host) { }
     void startScrollBand() override { h.calls << "startScrollBand"; }
@@ -108,13 +109,13 @@ struct ScrollBand : ScrollBandLink {
     int TextRollMark() override { return h.textRoll; }
 };
 
-struct News : NewsLink {
+struct News : FakeNewsLink {
     RecordingHost& h;
     explicit News(RecordingHost& host) : h(host) { }
     void HideInfoLinesOnly() override { h.calls << "HideInfoLinesOnly"; }
 };
 
-struct Live : LiveLink {
+struct Live : FakeLiveLink {
     RecordingHost& h;
     explicit Live(RecordingHost& host) : h(host) { }
     void LiveStart() override { h.calls << "LiveStart"; }
@@ -124,7 +125,7 @@ struct Live : LiveLink {
     void chromaOnVideo() override { h.calls << "chromaOnVideo"; }
 };
 
-struct Schedule : ScheduleLink {
+struct Schedule : FakeScheduleLink {
     RecordingHost& h;
     explicit Schedule(RecordingHost& host) : h(host) { }
     QString CurrentScheduledList() override { return h.scheduledList; }
@@ -136,7 +137,7 @@ struct Schedule : ScheduleLink {
     }
 };
 
-struct Feeds : FeedsLink {
+struct Feeds : FakeFeedsLink {
     RecordingHost& h;
     explicit Feeds(RecordingHost& host) : h(host) { }
     void reportAsRun(const QString& file, const QString& type, const QString& duration) override
@@ -145,7 +146,7 @@ struct Feeds : FeedsLink {
     }
 };
 
-struct Fillers : FillersLink {
+struct Fillers : FakeFillersLink {
     RecordingHost& h;
     explicit Fillers(RecordingHost& host) : h(host) { }
     void SetFillerPath(int category) override { h.calls << QString("SetFillerPath(%1)").arg(category); }

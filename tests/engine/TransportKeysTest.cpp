@@ -9,6 +9,7 @@
 #include "engine/frmPlay.h"
 #include "playlist/OperatorWindowFixture.h"
 #include "playlist/OutputWindow.h"
+#include "support/LinkFakes.h"
 #include "ui/frmMonitor.h"
 
 #include <QCheckBox>
@@ -20,7 +21,7 @@
 
 namespace {
 
-class TelephoneLine : public FeedsLink {
+class TelephoneLine : public FakeFeedsLink {
 public:
     explicit TelephoneLine(QStringList& log)
         : m_log(log)

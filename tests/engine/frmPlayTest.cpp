@@ -20,6 +20,7 @@
 #include "core/PlaylistFile.h"
 
 #include "platform/VbValue.h"
+#include "support/LinkFakes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -165,7 +166,7 @@ TEST_F(OutputWindowTest, BarSkinMessageAndLoadFailure)
     make()->Form_Load();
     EXPECT_TRUE(MessageSink::shown().isEmpty());
 
-    struct Operator : OperatorLink {
+    struct Operator : FakeOperatorLink {
         int failed = 0;
         void loadFailed() override { ++failed; }
     };
@@ -191,12 +192,12 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
     Settings.nowNext.VANTREOID = "4411";
     Settings.nowNext.ShowPolls = 1;
     Settings.nowNext.PollQn = "Rain today?";
-    struct Poll : OverlaysLink {
+    struct Poll : FakeOverlaysLink {
         int scoreRequests = 0;
         QString PollShortCode() override { return "56767"; }
         void tmrPOLL_Timer() override { ++scoreRequests; }
     };
-    struct Operator : OperatorLink {
+    struct Operator : FakeOperatorLink {
         int pollToggles = 0;
         void cmdSMSPoll_Click() override { ++pollToggles; }
     };
@@ -266,7 +267,7 @@ TEST_F(OutputWindowTest, LoadSetsUpTheFlashControls)
 TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 {
     Settings.news.BnewsAutoStart = 1;
-    struct News : NewsLink {
+    struct News : FakeNewsLink {
         QList<int> wanted;
         QString kind;
         void setBreakingNewsWanted(int value) override { wanted << value; }
@@ -289,11 +290,11 @@ TEST_F(OutputWindowTest, BreakingNewsMarksAndLayerFollowTheSession)
 
 TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
 {
-    struct Live : LiveLink {
+    struct Live : FakeLiveLink {
         int starts = 0;
         void LiveStart() override { ++starts; }
     };
-    struct Operator : OperatorLink {
+    struct Operator : FakeOperatorLink {
         int requested = 1;
         int LiveSessionRequested() override { return requested; }
     };
@@ -315,7 +316,7 @@ TEST_F(OutputWindowTest, StartChoiceFollowsTheSessionFlags)
 TEST_F(OutputWindowTest, UnloadWritesFooterAndCheckpoints)
 {
     Settings.playout.DebugVersion = 1;
-    struct Operator : OperatorLink {
+    struct Operator : FakeOperatorLink {
         int onAir = 1;
         void setOnAirFlag(int value) override { onAir = value; }
     };

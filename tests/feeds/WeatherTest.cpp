@@ -3,6 +3,7 @@
 #include "core/WeatherIcons.h"
 #include "engine/OverlaysLink.h"
 #include "feeds/frmWeather.h"
+#include "support/LinkFakes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,7 +28,7 @@ QByteArray weatherSlot(const QByteArray& city, const QByteArray& min, const QByt
     return s;
 }
 
-class RecordingWeather : public OverlaysLink {
+class RecordingWeather : public FakeOverlaysLink {
 public:
     void ShowWeatherData() override { ++shown; }
     int shown = 0;

@@ -22,6 +22,7 @@
 #include "core/PlaylistFile.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "support/LinkFakes.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // The overlays as the live inputs call them, one line a call.
-class RecordingOverlays : public OverlaysLink {
+class RecordingOverlays : public FakeOverlaysLink {
 public:
     explicit RecordingOverlays(QStringList& calls)
         : m_calls(calls)

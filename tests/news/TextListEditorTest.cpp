@@ -5,6 +5,7 @@
 #include "news/frmEditNotepad.h"
 #include "news/frmNewsRelevant.h"
 #include "platform/FlashMovie.h"
+#include "support/LinkFakes.h"
 #include "ui/SharedFields.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@
 
 namespace {
 
-class OnAir : public OperatorLink {
+class OnAir : public FakeOperatorLink {
 public:
     int OnAirFlag() override { return 1; }
 };

@@ -16,6 +16,7 @@
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
 #include "playlist/SessionState.h"
+#include "support/LinkFakes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ public:
 };
 
 // What the band tells the ad-play report.
-class ReportRecorder : public FeedsLink {
+class ReportRecorder : public FakeFeedsLink {
 public:
     QStringList reports;
     void reportAsRun(const QString& file, const QString& kind, const QString& seconds) override

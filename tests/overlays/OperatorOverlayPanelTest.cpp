@@ -11,6 +11,7 @@
 #include "engine/NewsLink.h"
 #include "engine/ScrollBandLink.h"
 #include "playlist/frmMovieData.h"
+#include "support/LinkFakes.h"
 
 #include <QLabel>
 #include <QCheckBox>
@@ -21,7 +22,7 @@ namespace {
 
 QStringList journal;
 
-class ScrollJournal : public ScrollBandLink {
+class ScrollJournal : public FakeScrollBandLink {
 public:
     void SkeySPressed() override { journal << "SkeySPressed"; }
     void LoadScala() override { journal << "LoadScala"; }
@@ -32,7 +33,7 @@ public:
     void GotoAdRecordInScriptFile(int record) override { journal << QString("Goto %1").arg(record); }
 };
 
-class NewsJournal : public NewsLink {
+class NewsJournal : public FakeNewsLink {
 public:
     int onAir = 0;
     void tmrFlashNews_START(int line) override { journal << QString("tmrFlashNews_START %1").arg(line); }
@@ -49,7 +50,7 @@ public:
     }
 };
 
-class LiveJournal : public LiveLink {
+class LiveJournal : public FakeLiveLink {
 public:
     void StartPIP() override { journal << "StartPIP"; }
     void HidePIP() override { journal << "HidePIP"; }

@@ -9,19 +9,20 @@
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
+#include "support/LinkFakes.h"
 
 namespace {
 
 // Every family's calls in one list, in the order made.
 QStringList journal;
 
-class LiveJournal : public LiveLink {
+class LiveJournal : public FakeLiveLink {
 public:
     void HidePIP() override { journal << "HidePIP"; }
     void StartPIP() override { journal << "StartPIP"; }
 };
 
-class NewsJournal : public NewsLink {
+class NewsJournal : public FakeNewsLink {
 public:
     int onAir = 0, wanted = 0, line1Started = 0;
     void HideInfoLinesOnly() override { journal << "HideInfoLinesOnly"; }
@@ -34,7 +35,7 @@ public:
     void startFlashNewsTimer(int box) override { journal << QString("tmrFlashNews %1").arg(box); }
 };
 
-class OperatorJournal : public OperatorLink {
+class OperatorJournal : public FakeOperatorLink {
 public:
     int poll = 0, cricket = 0;
     void cmdSMSPoll_Click() override
@@ -52,14 +53,14 @@ public:
     void cmdStartStopInfoLines_Click() override { journal << "cmdStartStopInfoLines_Click"; }
 };
 
-class FeedsJournal : public FeedsLink {
+class FeedsJournal : public FakeFeedsLink {
 public:
     int scores = 0;
     int DirectScoresOnAir() override { return scores; }
 };
 
 // The families of the overlays not built yet, in place of the installed link.
-class FamiliesJournal : public OverlaysLink {
+class FamiliesJournal : public FakeOverlaysLink {
 public:
     int weather = 0;
     void HideWatchingBar() override { journal << "HideWatchingBar"; }

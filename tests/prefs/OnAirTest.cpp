@@ -13,6 +13,7 @@
 #include "prefs/PrefsRegistration.h"
 #include "prefs/frmPref.h"
 #include "prefs/frmViewFLC.h"
+#include "support/LinkFakes.h"
 #include "ui/SharedFields.h"
 
 #include <QCheckBox>
@@ -26,7 +27,7 @@
 namespace {
 
 // The overlays as the dialog reaches them, recorded.
-class RecordingOverlays : public OverlaysLink {
+class RecordingOverlays : public FakeOverlaysLink {
 public:
     explicit RecordingOverlays(QStringList& calls)
         : m_calls(calls)
@@ -52,7 +53,7 @@ private:
 };
 
 // The operator session's flags, with the scroll buttons' refresh recorded.
-class RecordingOperator : public OperatorLink {
+class RecordingOperator : public FakeOperatorLink {
 public:
     explicit RecordingOperator(QStringList& calls)
         : m_calls(calls)

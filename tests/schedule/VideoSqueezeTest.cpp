@@ -15,6 +15,7 @@
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/SqueezeSequence.h"
 #include "schedule/VerticalSchedule.h"
+#include "support/LinkFakes.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -22,7 +23,7 @@
 
 namespace {
 
-struct RecordingBand : ScrollBandLink {
+struct RecordingBand : FakeScrollBandLink {
     QStringList& calls;
     explicit RecordingBand(QStringList& calls)
         : calls(calls)
@@ -33,7 +34,7 @@ struct RecordingBand : ScrollBandLink {
 };
 
 // Breaking news on air and the news lines, as the squeeze sees them.
-struct RecordingNews : NewsLink {
+struct RecordingNews : FakeNewsLink {
     QStringList& calls;
     explicit RecordingNews(QStringList& calls)
         : calls(calls)
@@ -45,7 +46,7 @@ struct RecordingNews : NewsLink {
 };
 
 // The weather box on air, the logos and the time box.
-struct RecordingOverlays : OverlaysLink {
+struct RecordingOverlays : FakeOverlaysLink {
     QStringList& calls;
     QWidget weather;
     bool weatherOn = true;

@@ -15,6 +15,7 @@
 #include "screen/OverlayBox.h"
 #include "screen/ScreenRegistration.h"
 #include "screen/frmPositioning2007.h"
+#include "support/LinkFakes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,7 +31,7 @@ struct OnAir {
     QStringList placements;
 };
 
-class OverlaysOnAir : public OverlaysLink {
+class OverlaysOnAir : public FakeOverlaysLink {
 public:
     explicit OverlaysOnAir(OnAir& air)
         : m_air(air)
@@ -43,7 +44,7 @@ private:
     OnAir& m_air;
 };
 
-class NewsOnAir : public NewsLink {
+class NewsOnAir : public FakeNewsLink {
 public:
     explicit NewsOnAir(OnAir& air)
         : m_air(air)
@@ -57,7 +58,7 @@ private:
     OnAir& m_air;
 };
 
-class SignagePlayer : public ScrollBandLink {
+class SignagePlayer : public FakeScrollBandLink {
 public:
     explicit SignagePlayer(OnAir& air)
         : m_air(air)

@@ -11,6 +11,7 @@
 #include "platform/FlashMovie.h"
 #include "platform/SharedHelpers.h"
 #include "screen/frmPositioning2007.h"
+#include "support/LinkFakes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -33,7 +34,7 @@ const QByteArray Gif1x1(
     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
     43);
 
-class WatermarkSpy : public OverlaysLink {
+class WatermarkSpy : public FakeOverlaysLink {
 public:
     explicit WatermarkSpy(QStringList& calls)
         : m_calls(calls)

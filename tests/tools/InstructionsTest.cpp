@@ -6,6 +6,7 @@
 #include "platform/SharedHelpers.h"
 #include "playlist/InstructionFiles.h"
 #include "schedule/FileListBox.h"
+#include "support/LinkFakes.h"
 #include "tools/frmVideoInstructions.h"
 
 #include <QAction>
@@ -15,7 +16,7 @@
 #include <QPushButton>
 
 namespace {
-class RecordedLogos : public OverlaysLink {
+class RecordedLogos : public FakeOverlaysLink {
 public:
     void OverlayLogo(int slot, const QString& file, int, int, int, int) override
     {

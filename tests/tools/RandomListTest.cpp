@@ -1,6 +1,7 @@
 #include "OperatorToolsFixture.h"
 #include "engine/FillerOrderList.h"
 #include "engine/FillersLink.h"
+#include "support/LinkFakes.h"
 #include "tools/frmRandomList.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 namespace {
 // The output's filler blocks as far as the list sees them: each shuffle
 // hands on the order reversed.
-class ReversingFillers : public FillersLink {
+class ReversingFillers : public FakeFillersLink {
 public:
     void MakeRandomNosList() override
     {
