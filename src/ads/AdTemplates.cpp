@@ -4,9 +4,9 @@
 #include "core/AppGlobals.h"
 #include "platform/FlashMovie.h"
 #include "platform/SafeFileName.h"
+#include "ui/FontList.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 
 namespace AdTemplates {
 
@@ -57,7 +57,7 @@ QString fontName(int position)
 QFont displayFont(const QString& fontName)
 {
     QFont font = QApplication::font();
-    if (!fontName.isEmpty() && QFontDatabase::hasFamily(fontName)) font.setFamily(fontName);
+    if (!fontName.isEmpty() && SharedHelpers::FontAvailable(fontName)) font.setFamily(fontName);
     return font;
 }
 

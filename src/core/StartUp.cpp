@@ -11,6 +11,8 @@
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
+#include <QMap>
+
 StartUpValues Startup;
 
 namespace StartUp {
@@ -56,6 +58,30 @@ const UiSteps& uiSteps() { return steps(); }
 void run(const std::function<void()>& step)
 {
     if (step) step();
+}
+
+namespace {
+QMap<QString, std::function<void()>>& serviceStarts()
+{
+    static QMap<QString, std::function<void()>> starts;
+    return starts;
+}
+}
+
+void setServiceStart(const QString& name, std::function<void()> start)
+{
+    if (start)
+        serviceStarts().insert(name, std::move(start));
+    else
+        serviceStarts().remove(name);
+}
+
+void startServices()
+{
+    // A copy: a start may register again.
+    const auto starts = serviceStarts();
+    for (const auto& start : starts)
+        start();
 }
 
 const Edition::Profile& edition() { return chosen(); }

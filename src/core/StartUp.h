@@ -38,6 +38,13 @@ const UiSteps& uiSteps();
 // Runs `step` when it is installed.
 void run(const std::function<void()>& step);
 
+// Services of later subsystems that need the loaded settings (the feeds'
+// play-log service). Each registers its start under its own name once (a
+// second registration replaces the first, an empty start removes it); the
+// main window's load starts them all once the settings have loaded.
+void setServiceStart(const QString& name, std::function<void()> start);
+void startServices();
+
 // The edition chosen by chooseEdition.
 const Edition::Profile& edition();
 

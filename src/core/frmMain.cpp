@@ -342,6 +342,8 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     // 24. The single-instance port.
     if (SingleInstance::holdPort(StartUp::edition().guardPort) == SingleInstance::Guard::PortInUse)
         return { true, SingleInstance::portTakenMessage(App.EditionDisplayName) };
+    // The services that read the settings start once they have loaded.
+    StartUp::startServices();
     // 25.
     if (App.EditionMoviePlus == 1) Picture1->setPicture(QStringLiteral("picost5plus"));
     // 26. Auto start: the 3-second count starts here.

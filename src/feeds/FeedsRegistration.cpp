@@ -3,6 +3,7 @@
 #include "OutputFeeds.h"
 #include "StreamTestLogin.h"
 #include "core/Forms.h"
+#include "core/StartUp.h"
 #include "engine/Links.h"
 #include "frmCommunicate.h"
 #include "frmDirectCricketScores.h"
@@ -11,9 +12,6 @@
 #include "frmVantreoLogin.h"
 #include "frmWeather.h"
 #include "platform/ErrorTrap.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 void registerFeedsWindows()
 {
@@ -31,8 +29,8 @@ void registerFeedsAtStartUp()
 {
     registerFeedsWindows();
     installFeedsLink();
-    // The event loop runs once the main window has loaded the settings.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    // Both read the settings file: the main window's load starts them after it.
+    StartUp::setServiceStart(QStringLiteral("feeds"), [] {
         ErrorTrap::ignore(QStringLiteral("FEEDS"), [] { StreamTestLogin::read(); });
         ErrorTrap::ignore(
             QStringLiteral("FEEDS"), [] { Forms::load(QString::fromLatin1(frmCommunicate::WindowName)); });

@@ -1,7 +1,7 @@
 #include "ChromaPanel.h"
 
 #include "ChromaKeys.h"
-#include "ClickWatch.h"
+#include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
 #include "LiveState.h"

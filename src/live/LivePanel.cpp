@@ -1,6 +1,6 @@
 #include "LivePanel.h"
 
-#include "ClickWatch.h"
+#include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
 #include "LiveState.h"

@@ -1,7 +1,7 @@
 #include "frmMontages.h"
 
 #include "ChromaKeys.h"
-#include "ClickWatch.h"
+#include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
 #include "LiveState.h"
@@ -45,6 +45,12 @@ frmMontages::LayoutPress& layoutPress()
     return press;
 }
 
+frmMontages::LayoutFace& layoutFace()
+{
+    static frmMontages::LayoutFace face;
+    return face;
+}
+
 bool isPicture(const QString& name)
 {
     const QString kind = name.right(3).toUpper();
@@ -79,6 +85,8 @@ QListWidget* list(const QString& name, QWidget* parent, QLayout* layout)
 }
 
 void frmMontages::setLayoutPress(LayoutPress press) { layoutPress() = std::move(press); }
+
+void frmMontages::setLayoutFace(LayoutFace face) { layoutFace() = std::move(face); }
 
 frmMontages::frmMontages()
 {
@@ -213,6 +221,12 @@ void frmMontages::buildControls()
     for (int i = 0; i < LayoutButtons; ++i) {
         StyleButton1[size_t(i)] = new StyleButton(QString::number(i), control);
         StyleButton1[size_t(i)]->setObjectName(QStringLiteral("StyleButton1"));
+        if (layoutFace()) {
+            const QSize faceSize(40, 32);
+            StyleButton1[size_t(i)]->setText({});
+            StyleButton1[size_t(i)]->setIcon(layoutFace()(i, faceSize));
+            StyleButton1[size_t(i)]->setIconSize(faceSize);
+        }
         controlGrid->addWidget(StyleButton1[size_t(i)], 1 + i / Columns, i % Columns);
     }
     top->addWidget(control, 3, 0, 1, 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     // What a press of layout button `index` (0-41) does.
     using LayoutPress = std::function<void(frmMontages& panel, int index)>;
     static void setLayoutPress(LayoutPress press);
+    // The face of layout button `index` at a size: a picture of its layout.
+    using LayoutFace = std::function<QPixmap(int index, QSize size)>;
+    static void setLayoutFace(LayoutFace face);
 
     frmMontages();
     ~frmMontages() override;

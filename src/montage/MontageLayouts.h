@@ -1,5 +1,10 @@
 #pragma once
 
+#include "montage/MontagePresets.h"
+
+#include <QRect>
+#include <vector>
+
 class Cadmer;
 
 // The output frame the montage slots are scaled to (VideoFrameWidth x VideoFrameHeight).
@@ -15,6 +20,9 @@ struct VideoFrame {
 // draw no caption and keep no state. `sfc` 0 is the boxed geometry, any other
 // value the stretched one. A failing player call ends the layout there.
 namespace MontageLayouts {
+// Where each slot's video stands in the 720 x 576 design frame, in slot order
+// (the main slot of the inset layouts first: full frame, or boxed by `boxIt`).
+std::vector<QRect> designSlots(MontageLayout layout, int sfc, bool boxIt);
 // Two sources side by side.
 void Position2(
     Cadmer& player, const VideoFrame& frame, int layerV1, int layerV2, int layerBG1, int layerBG2, int sfc);

@@ -20,6 +20,7 @@
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/FontList.h"
 #include "ui/SharedFields.h"
 
 #include <QButtonGroup>
@@ -583,9 +584,7 @@ void frmNewsRelevant::checkNewsLineFonts()
     const QString colours[] = { s.MsgCol1, s.MsgCol2 };
     for (size_t i = 0; i < 2; ++i) {
         const QString font = s.MsgFont[i];
-        const bool known
-            = FontCount <= 0 || FontNames.mid(0, int(FontCount)).contains(font, Qt::CaseInsensitive);
-        if (!known) {
+        if (!SharedHelpers::FontAvailable(font)) {
             SharedHelpers::ShowMessage(QStringLiteral("The font ") + font
                 + QStringLiteral(" you had selected for Emergency Message is not available on the PC\r\n")
                 + App.EditionDisplayName + QStringLiteral(" will now replace the font with Arial"));

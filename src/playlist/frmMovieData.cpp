@@ -15,6 +15,9 @@
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
+#include "ui/BackgroundPainter.h"
+#include "ui/ClickWatch.h"
+#include "ui/ControlColor.h"
 
 #include <QFont>
 #include <QApplication>
@@ -37,16 +40,9 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmMovieData");
 
-const QColor WindowColour(212, 211, 206);
+using CPICKERmodColor::RGB;
 
-void paintBackground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Button, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+constexpr qint32 WindowColour = RGB(212, 211, 206);
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, QLayout* layout = nullptr)
 {
@@ -351,6 +347,8 @@ void frmMovieData::SSTab2_Click(int tab)
     }
 }
 
+void frmMovieData::Label19_Click() { PictureCover->hide(); }
+
 void frmMovieData::Form_Activate()
 {
     move(0, y());
@@ -382,10 +380,17 @@ void frmMovieData::Form_Load()
     for (QPushButton* b : cmdInputSet)
         b->setText("");
     if (App.EditionNewsPro) cmdCricketScores2->show();
-    paintBackground(this, WindowColour);
-    paintBackground(Picture6, WindowColour);
-    paintBackground(SSTab1, WindowColour);
-    paintBackground(SSTab2, WindowColour);
+    // 5. The window's colour; both tab strips, pages and all, are painted
+    // solid in it by the control-background painter.
+    QPalette own = palette();
+    own.setColor(QPalette::Window, CPICKERmodColor::toQColor(WindowColour));
+    setPalette(own);
+    setAutoFillBackground(true);
+    for (QTabWidget* strip : { SSTab1, SSTab2 }) {
+        SubClassControl::SetStyle(strip, 0);
+        SubClassControl::SetSolidColor(strip, WindowColour);
+        SubClassControl::HookControl(strip);
+    }
 
     // 6. Time-based playout hides the start-time controls; otherwise the
     // offline-list button goes.
@@ -424,6 +429,7 @@ void frmMovieData::Form_Load()
     LoadCategories();
     LoadExtraCategoriesIfAny();
     OperatorPanels::buildAll(*this);
+    connectDayGrid();
 
     Session.OperatorWindowLoaded = -1;
     placeMagicBars();
@@ -443,6 +449,10 @@ void frmMovieData::Form_Load()
             markOnAir(PlaylistGrid::OnAirText, FlexGModel->row(0).fileBold);
             FlexG->setCurrentIndex({});
         }
+        // f. The shortcut bar loads unseen, at its place; its "Short Cuts"
+        // button shows it.
+        QWidget* shortcuts = Forms::load("frmToolsGoto", "Short Cuts");
+        shortcuts->move(5500 / 15, shortcuts->y());
         SSTab2->setTabVisible(2, false);
         SSTab2->setTabVisible(3, false);
         show();
@@ -459,11 +469,11 @@ void frmMovieData::applyEditionLayout()
         Command21->setText("News Wiz");
         Picture9->show();
         Picture12->hide();
-        const QColor panelColour(40, 50, 170), buttonColour(0, 175, 240);
-        paintBackground(Picture10, panelColour);
-        paintBackground(Check1, panelColour);
+        constexpr qint32 panelColour = RGB(40, 50, 170), buttonColour = RGB(0, 175, 240);
+        ControlColor::setBackColor(Picture10, panelColour);
+        ControlColor::setBackColor(Check1, panelColour);
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit, cmdStartPlaylist })
-            paintBackground(b, buttonColour);
+            ControlColor::setBackColor(b, buttonColour);
         cmdStartPlaylist->show();
         SSTab2->setCurrentIndex(1);
         SSTab1->setCurrentIndex(0);
@@ -475,10 +485,10 @@ void frmMovieData::applyEditionLayout()
         cmdFootBall->show();
     }
     if (App.EditionLive || App.EditionSports) {
-        paintBackground(Picture10, QColor(160, 50, 60));
-        paintBackground(Check1, QColor(160, 50, 60));
+        ControlColor::setBackColor(Picture10, RGB(160, 50, 60));
+        ControlColor::setBackColor(Check1, RGB(160, 50, 60));
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit })
-            paintBackground(b, QColor(230, 190, 190));
+            ControlColor::setBackColor(b, RGB(230, 190, 190));
         Settings.playout.TimeBasedPlayout = 1;
         SSTab2->setTabVisible(1, false);
         SSTab2->setTabVisible(3, false);
@@ -530,9 +540,14 @@ void frmMovieData::reportLoadError(int number, const QString& text)
     case Err::TypeMismatch:
         SharedHelpers::ShowMessage(playlistFormatMessage());
         break;
-    case Err::DeviceUnavailable:
+    case Err::DeviceUnavailable: {
         SharedHelpers::ShowMessage("Videos Path Error... Please correct the Video Paths set in Folders Option");
+        // The folders window opens for the correction and, a second later,
+        // puts this window out of its way once.
+        QWidget* folders = Forms::show(MenuTargets::windowName(MenuTargets::Target::CategoryFolders), "Folders");
+        QMetaObject::invokeMethod(folders, "HideFrmData");
         return;
+    }
     default:
         SharedHelpers::ShowMessage("Error when loading : " + QString::number(number) + " - " + text);
         break;
@@ -591,6 +606,7 @@ void frmMovieData::connectHandlers()
     connectListCommands();
     connectTransport();
     connectEditorButtons();
+    ClickWatch::onClick(Label19, "Error in the Operator Window OPW", [this](QPoint) { Label19_Click(); });
     ReplyRoutes::setYesNo("11", [](qint32&) {
         if (frmMovieData* w = loaded()) w->GA11();
     });

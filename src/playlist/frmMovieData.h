@@ -151,6 +151,13 @@ public:
     void cmdLive_Click();
     void cmdViewAllFormats_Click();
     void Command16_Click();
+    // The wheel over the window while a grid has the focus (the hook's
+    // operation): pages the grid the wheel belongs to (WheelGrid).
+    void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos);
+    // Focus of the playlist grid and of the day grid: the wheel is hooked
+    // for this window while either has it.
+    void FlexG_GotFocus();
+    void FlexG_LostFocus();
 
     // Session.
     void cmdStartPlaylist_Click();
@@ -166,6 +173,8 @@ public:
     void LoadPlayAviTIMEBASED();
     void Form_Activate();
     void SSTab2_Click(int tab);
+    // The cover's "Please Wait... or Click here...": the click takes the cover away.
+    void Label19_Click();
     // The output window while a session has it loaded, else nullptr.
     OutputWindow* outputWindow() const { return m_output.get(); }
     // The live and chroma panels the window hosts (a face that does nothing without them).
@@ -190,7 +199,7 @@ public:
     int PreviewListIndex = -1;
     // The row last clicked or entered (0: none); the mark commands work on it.
     qint16 HOTRECORD = 0;
-    // Which grid the mouse wheel scrolls: 0 the playlist grid.
+    // Which grid the mouse wheel scrolls: 0 the playlist grid, 1 the day grid.
     int WheelGrid = 0;
     // The copy buffer: whole rows with their Time and File colours.
     QList<PlaylistModel::Row> GridCopy;
@@ -296,6 +305,9 @@ private:
 
     // Grid helpers.
     QString folderForCategory(int cat) const;
+    // The day schedule's grid, when its panel is laid in.
+    QTableView* dayGrid() const;
+    void connectDayGrid();
     void scrollGridTo(int topRow);
     void markOnAir(const QColor& colour, bool bold);
     void showFirstStart();

@@ -10,6 +10,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
+#include "ui/MouseWheel.h"
 #include "ui/VirtualKey.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -39,6 +41,13 @@ public:
     }
 
     bool mouseHeld() const { return m_pressedRow >= 0; }
+    // The day grid hands its focus and clicks here too.
+    void watchDayGrid(QTableView* dayGrid)
+    {
+        m_dayGrid = dayGrid;
+        dayGrid->installEventFilter(this);
+        dayGrid->viewport()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -54,7 +63,14 @@ private:
     bool filter(QObject* watched, QEvent* event)
     {
         QTableView* grid = m_window.FlexG;
+        const bool onAGrid = watched == grid || watched == m_dayGrid;
         switch (event->type()) {
+        case QEvent::FocusIn:
+            if (onAGrid) m_window.FlexG_GotFocus();
+            return false;
+        case QEvent::FocusOut:
+            if (onAGrid) m_window.FlexG_LostFocus();
+            return false;
         case QEvent::MouseButtonDblClick:
             // The resolution label: the window at its design height.
             if (watched == m_window.Label5) m_window.resize(m_window.width(), 10425 / 15);
@@ -63,6 +79,8 @@ private:
             if (watched != grid) return false;
             return m_window.FlexG_KeyDown(VirtualKey::fromQt(static_cast<QKeyEvent*>(event)->key()), 0);
         case QEvent::MouseButtonPress: {
+            // A click in the day grid makes it the one the wheel pages.
+            if (m_dayGrid && watched == m_dayGrid->viewport()) m_window.WheelGrid = 1;
             if (watched != grid->viewport()) return false;
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint pos = mouse->position().toPoint();
@@ -85,6 +103,7 @@ private:
     }
 
     frmMovieData& m_window;
+    QPointer<QTableView> m_dayGrid;
     int m_pressedRow = -1;
 };
 
@@ -139,6 +158,8 @@ void frmMovieData::connectGrid()
     FlexG->installEventFilter(events);
     FlexG->viewport()->installEventFilter(events);
     Label5->installEventFilter(events);
+    // The grid pages by the wheel through the window's MouseWheel, not by itself.
+    ::MouseWheel::PassWheelUp(FlexG);
     ErrorTrap::connect(FlexG->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         "Error in the Playlist Grid FLXG", [this, events](const QModelIndex& current) {
             if (!events->mouseHeld()) FlexG_EnterCell(current.row() + 1);
@@ -221,6 +242,14 @@ bool frmMovieData::FlexG_KeyDown(int keyCode, int /*shift*/)
     default:
         return false;
     }
+}
+
+void frmMovieData::connectDayGrid()
+{
+    QTableView* day = dayGrid();
+    if (!day) return;
+    static_cast<GridEvents*>(m_gridEvents)->watchDayGrid(day);
+    ::MouseWheel::PassWheelUp(day);
 }
 
 bool frmMovieData::orderedSelection(int& first, int& last)

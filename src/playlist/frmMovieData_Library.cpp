@@ -9,19 +9,25 @@
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/Cadmer.h"
+#include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/MouseWheel.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -306,4 +312,33 @@ void frmMovieData::Command16_Click()
     info.remove(MoreFFile + "%");
     info.replace("%", " | ");
     SharedHelpers::ShowMessage(info);
+}
+
+QTableView* frmMovieData::dayGrid() const { return findChild<QTableView*>("MSHFlexGrid1"); }
+
+void frmMovieData::FlexG_GotFocus()
+{
+    ::MouseWheel::HookWheel(this, [this](qint32& keys, qint32& rotation, qint32& x, qint32& y) {
+        ErrorTrap::ignore("WHEEL", [&] { MouseWheel(keys, rotation, x, y); });
+    });
+}
+
+void frmMovieData::FlexG_LostFocus() { ::MouseWheel::UnhookWheel(); }
+
+void frmMovieData::MouseWheel(qint32& /*MouseKeys*/, qint32& Rotation, qint32& /*Xpos*/, qint32& /*Ypos*/)
+{
+    if (SSTab2->currentIndex() == 2) return;
+    QTableView* grid = WheelGrid == 1 ? dayGrid() : FlexG;
+    if (!grid || !grid->model() || grid->model()->rowCount() == 0) return;
+    // A page is as many rows as the grid is high, at least three.
+    const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+    const int page = std::max(3, grid->height() / rowHeight);
+    const int last = grid->model()->rowCount() - 1;
+    const int top = std::max(0, grid->rowAt(0));
+    const int target = Rotation <= 0 ? std::min(top + page, last) : std::max(top - page, 0);
+    QScrollBar* bar = grid->verticalScrollBar();
+    if (grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        bar->setValue(target);
+    else
+        bar->setValue(bar->value() + grid->rowViewportPosition(target));
 }

@@ -16,6 +16,8 @@ namespace RunAtStartup {
 
 QString programName() { return QFileInfo(QCoreApplication::applicationFilePath()).baseName(); }
 
+QString programFile() { return QCoreApplication::applicationFilePath(); }
+
 QString entryPath(const QString& name)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -54,7 +56,7 @@ QString execValue(const QString& program)
     return value;
 }
 
-void SetRunAtStartup(const QString& name, const QString& folder, bool on)
+void SetRunAtStartup(const QString& name, const QString& program, bool on)
 {
     const QString path = entryPath(name);
     if (!on) {
@@ -67,7 +69,6 @@ void SetRunAtStartup(const QString& name, const QString& folder, bool on)
             + QStringLiteral("Cannot make the folder ") + QFileInfo(path).absolutePath());
         return;
     }
-    const QString program = QDir(folder).filePath(name);
     const QByteArray entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n"
                                             "X-GNOME-Autostart-enabled=true\n")
                                  .arg(name, execValue(program))

@@ -203,7 +203,7 @@ void frmPref::chkRun_Click()
 {
     if (SuppressRunClick) return;
     RunAtStartup::SetRunAtStartup(
-        RunAtStartup::programName(), WinPath::programFolder(), PrefControls::state(chkRun) == 1);
+        RunAtStartup::programName(), RunAtStartup::programFile(), PrefControls::state(chkRun) == 1);
 }
 
 void frmPref::OptionDisplay_Click(int index)

@@ -11,9 +11,6 @@
 void OperatorHooks::install()
 {
     OperatorPanels::add([](frmMovieData& window) {
-        // The shortcut bar loads with the operator window, hidden; the
-        // window's "Short Cuts" button shows it.
-        if (QWidget* bar = Forms::load(QStringLiteral("frmToolsGoto"))) bar->move(5500 / 15, bar->y());
         // "All Formats" has filled the list: it is no filler order to shuffle.
         ErrorTrap::connect(
             window.cmdViewAllFormats, &QPushButton::clicked, &window, QStringLiteral("Random List"), [] {

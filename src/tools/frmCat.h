@@ -33,7 +33,9 @@ public:
     QTimer* Timer1;
 
     void PathSelected();
-    void HideFrmData();
+    // Hides the operator window once, a second from now; the operator
+    // window calls it by name when its load finds a video drive unavailable.
+    Q_INVOKABLE void HideFrmData();
     void Timer1_Timer();
     void cmdSelPath_Click(int index);
     void cmdOpenPath_Click(int index);

@@ -2,6 +2,7 @@
 
 #include "platform/VbValue.h"
 
+#include <QAbstractScrollArea>
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -40,14 +41,21 @@ public:
     QPointer<QWidget> form;
     Handler handler;
 
+    // Hands a wheel turn over `widget` to the hooked window when the window holds it.
+    void pass(const QWidget* widget, const QWheelEvent& wheel)
+    {
+        if (!form || !handler || (widget != form && !form->isAncestorOf(widget))) return;
+        const QPoint at = wheel.globalPosition().toPoint();
+        Arguments args = argumentsFor(keyFlags(wheel), wheel.angleDelta().y(), at.x(), at.y());
+        // The handler may unhook: it runs on its own copy.
+        const Handler call = handler;
+        call(args.MouseKeys, args.Rotation, args.Xpos, args.Ypos);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == form && event->type() == QEvent::Wheel && handler) {
-            const auto* wheel = static_cast<QWheelEvent*>(event);
-            const QPoint at = wheel->globalPosition().toPoint();
-            Arguments args = argumentsFor(keyFlags(*wheel), wheel->angleDelta().y(), at.x(), at.y());
-            handler(args.MouseKeys, args.Rotation, args.Xpos, args.Ypos);
-        }
+        if (watched == form && event->type() == QEvent::Wheel)
+            pass(form, *static_cast<QWheelEvent*>(event));
         // The window goes on handling every wheel event as before.
         return false;
     }
@@ -58,6 +66,19 @@ WheelFilter& filter()
     static WheelFilter f;
     return f;
 }
+
+// The wheel over a control that passes it up: the control never sees it.
+class PassUpFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel) return false;
+        filter().pass(static_cast<QWidget*>(watched), *static_cast<QWheelEvent*>(event));
+        return true;
+    }
+};
 
 qint32 packed(qint32 low, qint32 high) { return qint32((quint32(high) << 16) | (quint32(low) & 0xFFFF)); }
 
@@ -79,6 +100,14 @@ void UnhookWheel()
 }
 
 QWidget* hookedWindow() { return filter().form; }
+
+void PassWheelUp(QWidget* control)
+{
+    auto* passUp = new PassUpFilter(control);
+    control->installEventFilter(passUp);
+    // A scrolling control takes the wheel on its viewport.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) area->viewport()->installEventFilter(passUp);
+}
 
 Arguments argumentsFor(qint32 keys, qint32 distance, int x, int y)
 {

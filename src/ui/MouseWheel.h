@@ -20,6 +20,12 @@ void UnhookWheel();
 // The window hooked now, or nullptr.
 QWidget* hookedWindow();
 
+// A control that does not scroll by the wheel (a grid) hands the turns over
+// it to its window, as the system passes a wheel message a control does not
+// use up to the parent: the control no longer scrolls by itself, and while
+// its window is hooked the turns reach the window's operation.
+void PassWheelUp(QWidget* control);
+
 struct Arguments {
     qint32 MouseKeys;
     qint32 Rotation;

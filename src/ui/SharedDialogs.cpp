@@ -3,6 +3,7 @@
 #include "frmBrowse.h"
 #include "frmInputBox.h"
 #include "frmMsgBox.h"
+#include "frmUnloading.h"
 #include "frmYesNo.h"
 #include "platform/MessageSink.h"
 #include "platform/SharedHelpers.h"
@@ -13,4 +14,5 @@ void installSharedDialogs()
     DialogHost::setYesNoHandler(&frmYesNo::Ask);
     DialogHost::setInputHandler(&frmInputBox::Ask);
     DialogHost::setBrowseHandler(&frmBrowse::Browse);
+    frmUnloading::registerAtStartUp();
 }

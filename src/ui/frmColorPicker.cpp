@@ -4,6 +4,7 @@
 #include "ColorViews.h"
 #include "ControlColor.h"
 #include "RtfHighlight.h"
+#include "core/Forms.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
@@ -59,11 +60,7 @@ namespace {
 const QString SlotSection = QStringLiteral("TarnColorPicker\\Slots");
 constexpr qint32 White = 16777215;
 
-QPointer<frmColorPicker>& loaded()
-{
-    static QPointer<frmColorPicker> picker;
-    return picker;
-}
+const QString WindowName = QStringLiteral("frmColorPicker");
 
 // Positions in twips, 15 to a pixel.
 QRect twips(int left, int top, int width, int height)
@@ -106,18 +103,23 @@ qint32 screenColor(QPoint global)
 
 std::function<qint32(QPoint)> frmColorPicker::ScreenColorAt = screenColor;
 
-frmColorPicker* frmColorPicker::instance() { return loaded(); }
+frmColorPicker* frmColorPicker::instance() { return Forms::find<frmColorPicker>(WindowName); }
 
 frmColorPicker* frmColorPicker::showPicker()
 {
-    if (!loaded()) {
-        loaded() = new frmColorPicker;
-        loaded()->Form_Load();
-    } else {
-        loaded()->show();
-        loaded()->raise();
+    if (frmColorPicker* picker = instance()) {
+        picker->show();
+        picker->raise();
+        return picker;
     }
-    return loaded();
+    if (!Forms::isRegistered(WindowName))
+        Forms::registerWindow(WindowName, [] {
+            auto* picker = new frmColorPicker;
+            picker->Form_Load();
+            return picker;
+        });
+    // Its load shows it.
+    return Forms::load<frmColorPicker>(WindowName);
 }
 
 frmColorPicker::frmColorPicker()

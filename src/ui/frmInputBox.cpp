@@ -28,6 +28,8 @@ constexpr InputRow inputRows[] = {
     { u"ES", true },
     { u"CD", true },
     { u"EX", false },
+    // The operator window's rename of an entry's media file (key R).
+    { u"RN", false },
 };
 }
 

@@ -2,6 +2,7 @@
 
 #include "DialogLook.h"
 #include "Twips.h"
+#include "core/Forms.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,8 +36,10 @@ QImage portrait()
 
 frmLoading* frmLoading::instance()
 {
-    static frmLoading* splash = new frmLoading;
-    return splash;
+    static const QString name = QStringLiteral("frmLoading");
+    if (!Forms::isRegistered(name))
+        Forms::registerWindow(name, [] { return new frmLoading; });
+    return Forms::load<frmLoading>(name);
 }
 
 void frmLoading::Show()

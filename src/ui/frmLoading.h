@@ -12,7 +12,8 @@ class QLabel;
 class frmLoading : public QWidget {
     Q_OBJECT
 public:
-    // The one splash object, created on first use and kept for the run.
+    // The one splash object, loaded through Forms on first use and kept
+    // there for the run (unloading it only closes its window).
     static frmLoading* instance();
 
     static void Show();

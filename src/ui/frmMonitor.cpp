@@ -2,6 +2,8 @@
 
 #include "core/AppGlobals.h"
 #include "platform/Cadmer.h"
+#include "ui/ColorMath.h"
+#include "ui/ControlColor.h"
 #include "ui/WindowIcon.h"
 #include "ui/frmMonitorBars.h"
 
@@ -24,13 +26,6 @@ constexpr int barWidth = 8;
 constexpr int barHeight = 200;
 constexpr int widthWithBars = 293; // the thumbnail, a gap and the two bars
 
-void paintBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 QLabel* stripLabel(QWidget* parent, const QString& text)
 {
@@ -51,7 +46,7 @@ QLabel* levelBar(QWidget* parent, int left, QLabel*& cover)
     bar->setGeometry(left, 0, barWidth, barHeight);
     bar->setPixmap(MonitorBarPicture(false));
     cover = new QLabel(bar);
-    paintBackground(cover, QColor(255, 0, 0));
+    ControlColor::setBackColor(cover, CPICKERmodColor::RGB(255, 0, 0));
     cover->setPixmap(MonitorBarPicture(true));
     cover->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cover->setGeometry(0, 0, barWidth, barHeight);
@@ -74,14 +69,14 @@ frmMonitor::frmMonitor(Cadmer* outputPlayer, WorkingSetSource memory, QWidget* p
 {
     setObjectName(QStringLiteral("frmMonitor"));
     setWindowTitle(QStringLiteral("Corvane Monitor"));
-    paintBackground(this, Qt::black);
+    ControlColor::setBackColor(this, 0);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    paintBackground(Picture1, Qt::black);
+    ControlColor::setBackColor(Picture1, 0);
     Picture2 = new QWidget(Picture1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    paintBackground(Picture2, Qt::black);
+    ControlColor::setBackColor(Picture2, 0);
     Picture2->setGeometry(px(960), px(1440), px(1815), px(200));
     Label1 = stripLabel(Picture2, QStringLiteral("  RAM USAGE"));
     Label1->setGeometry(0, 0, px(1575), px(255));

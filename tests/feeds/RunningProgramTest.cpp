@@ -27,7 +27,8 @@ namespace {
 
 // The program as it starts: the start-up sequence without its single-instance
 // guards (their fixed port is shared by every copy on the machine), with the
-// feeds registered as the program's entry registers them. The play-log
+// feeds registered as the program's entry registers them and started where
+// the main window's load starts them, after the settings. The play-log
 // service listens where the settings file says: a free port on 127.0.0.1.
 class RunningProgram : public testing::Test {
 protected:
@@ -49,6 +50,7 @@ protected:
         StartUp::setDisplayName();
         SettingsLoader::Readini();
         SubFolders::makeSubFolders(App.DataFolder, App.EditionRadio == 1);
+        StartUp::startServices();
     }
     ~RunningProgram() override
     {
@@ -63,7 +65,7 @@ protected:
 
 }
 
-TEST_F(RunningProgram, AnswersAPlayLogRequestOnceTheEventLoopRuns)
+TEST_F(RunningProgram, AnswersAPlayLogRequestOnceTheSettingsHaveLoaded)
 {
     const QString today = Vb::logDateName(QDate::currentDate());
     TempDrives::writeFile(drives.drive('C') + "/Pellior3/PlayLogs/" + today + ".txt", "MVL - one\r\n");

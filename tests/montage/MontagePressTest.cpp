@@ -3,6 +3,7 @@
 #include "live/LiveFixture.h"
 #include "live/StyleButton.h"
 #include "live/frmMontages.h"
+#include "montage/MontageFaces.h"
 #include "montage/MontageLayouts.h"
 #include "montage/MontagePresets.h"
 #include "montage/MontageRegistration.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMouseEvent>
 
 namespace {
@@ -29,7 +31,11 @@ protected:
         Settings.live.FriendlyName3 = "Field cam";
         Settings.live.FriendlyName4 = "";
     }
-    ~LayoutButtons() override { frmMontages::setLayoutPress({}); }
+    ~LayoutButtons() override
+    {
+        frmMontages::setLayoutPress({});
+        frmMontages::setLayoutFace({});
+    }
 
     static void setFrame(VideoFrame frame)
     {
@@ -301,4 +307,56 @@ TEST_F(LayoutButtons, CustomButtonOpensTheCustomLayoutWindowModeless)
     ASSERT_NE(custom, nullptr);
     EXPECT_TRUE(custom->isVisible());
     EXPECT_FALSE(custom->isModal());
+}
+
+// Each button shows its own layout: its slots drawn where they stand in the
+// frame, live inputs and the clip apart.
+TEST_F(LayoutButtons, EachButtonsFaceShowsTheSlotsOfItsOwnLayout)
+{
+    frmMontages& p = panel();
+    const QSize size = p.StyleButton1[0]->iconSize();
+    ASSERT_GE(size.width(), 30);
+    QList<QImage> faces;
+    for (StyleButton* button : p.StyleButton1) {
+        EXPECT_TRUE(button->text().isEmpty());
+        ASSERT_FALSE(button->icon().isNull());
+        faces << button->icon().pixmap(size).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The colour most of a design rectangle shows on a face (its border and name aside).
+    auto colourIn = [&](int button, QRect design) {
+        const QImage& face = faces[button];
+        const QRect at = QRectF(design.x() * face.width() / 720.0, design.y() * face.height() / 576.0,
+            design.width() * face.width() / 720.0, design.height() * face.height() / 576.0)
+                             .toAlignedRect()
+                             .adjusted(1, 1, -1, -1);
+        QMap<QRgb, int> counts;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                ++counts[face.pixel(x, y)];
+        QRgb most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(most)) most = it.key();
+        return QColor(most);
+    };
+    const QColor input = MontageFaces::inputColour(), clip = MontageFaces::clipColour(),
+                 frame = MontageFaces::frameColour();
+    EXPECT_EQ(colourIn(2, { 0, 0, 720, 576 }), input); // input 3 alone
+    EXPECT_EQ(colourIn(4, { 0, 0, 720, 576 }), clip); // the clip alone
+    // 26: inputs 1-3 and the clip in quarters, the frame between them.
+    const auto quad = MontageLayouts::designSlots(MontageLayout::Position4, 0, false);
+    EXPECT_EQ(colourIn(26, quad[0]), input);
+    EXPECT_EQ(colourIn(26, quad[2]), input);
+    EXPECT_EQ(colourIn(26, quad[3]), clip);
+    EXPECT_EQ(colourIn(26, { 0, 0, 80, 576 }), frame);
+    // 8: input 1 beside the clip; 9: input 2 beside input 1.
+    const auto pair = MontageLayouts::designSlots(MontageLayout::Position2, 0, false);
+    EXPECT_EQ(colourIn(8, pair[1]), clip);
+    EXPECT_EQ(colourIn(9, pair[1]), input);
+    // 30: input 2 full frame with the clip inset.
+    const auto inset = MontageLayouts::designSlots(MontageLayout::Position2PIP, 0, false);
+    EXPECT_EQ(colourIn(30, { 0, 0, 360, 576 }), input);
+    EXPECT_EQ(colourIn(30, inset[1]), clip);
+    // Different layouts, different faces.
+    EXPECT_NE(faces[5], faces[25]);
+    EXPECT_NE(faces[37], faces[40]);
 }

@@ -9,7 +9,9 @@
 #include "platform/SharedHelpers.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
+#include "ui/FontList.h"
 #include "ui/SharedFields.h"
+#include "core/AppGlobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -297,4 +299,23 @@ TEST_F(NewsSettingsWindowTest, SwitchingALineOnTurnsTheOperatorsToggleToStop)
     w.chkInfoLine[0]->setChecked(false);
     EXPECT_EQ(panel->cmdStartStopInfoLines->text(), "Stop") << "a switch-off only fades its line";
     frmMovieData::unload();
+}
+
+TEST_F(NewsSettingsWindowTest, TheFontCheckFindsArialServedThroughItsAliasAndTellsOfAMissingFont)
+{
+    // The font list as the program reads it at start on a fresh machine,
+    // where Arial comes through its metric-compatible substitute.
+    SharedHelpers::LoadFontList();
+    Settings.news.MsgFont[0] = "Arial";
+    Settings.news.MsgFont[1] = "Pellior No Such Face";
+    Settings.news.EmergencySize[0] = 14;
+    frmNewsRelevant& w = open();
+
+    const QString missing = "The font Pellior No Such Face you had selected for Emergency Message is not "
+                            "available on the PC\r\n"
+        + App.EditionDisplayName + " will now replace the font with Arial";
+    EXPECT_EQ(MessageSink::shown(), QStringList { missing });
+    EXPECT_EQ(w.lblFontSample[0]->font().family(), "Arial");
+    EXPECT_EQ(w.lblFontSample[0]->font().pointSize(), 14);
+    EXPECT_EQ(w.cmbFont[0]->currentText(), "Arial");
 }

@@ -4,11 +4,13 @@
 #include "core/Forms.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/PlaylistGrid.h"
+#include "ui/frmInputBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -51,6 +53,31 @@ protected:
     }
 
     void browse(const QString& code, QString path) { ASSERT_TRUE(ReplyRoutes::runBrowse(code, path)); }
+
+    // The operator types `answer` into the shared input box a command opened and presses OK.
+    static void answerInputBox(const QString& answer)
+    {
+        frmInputBox* box = frmInputBox::existing();
+        ASSERT_NE(box, nullptr);
+        box->Text1->setText(answer);
+        box->cmdOK->click();
+    }
+};
+
+// The shared input box answers the questions of the test, as in the program.
+class RenameTest : public ListCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ListCommandsTest::SetUp();
+        DialogHost::setInputHandler(&frmInputBox::Ask);
+    }
+    void TearDown() override
+    {
+        if (frmInputBox* box = frmInputBox::existing()) delete box;
+        DialogHost::setInputHandler({});
+        ListCommandsTest::TearDown();
+    }
 };
 
 }
@@ -113,7 +140,7 @@ TEST_F(ListCommandsTest, SelectionSavedAsAListFileIsReadBackAndPasted)
     }
 }
 
-TEST_F(ListCommandsTest, RenameTakesABareNameInTheEntrysOwnFolder)
+TEST_F(RenameTest, RenameTakesABareNameInTheEntrysOwnFolder)
 {
     struct Case {
         QString answer;
@@ -144,8 +171,7 @@ TEST_F(ListCommandsTest, RenameTakesABareNameInTheEntrysOwnFolder)
         EXPECT_EQ(DialogHost::lastInput().code, "RN");
         EXPECT_EQ(DialogHost::lastInput().text,
             "Enter new file name without extension to rename : 'C:\\Media\\Movies\\Alpha.mpg'");
-        QString answer = c.answer;
-        ASSERT_TRUE(ReplyRoutes::runInput("RN", answer));
+        answerInputBox(c.answer);
 
         EXPECT_EQ(QFile::exists(local("Media/Movies/Delta.mpg")), c.renamed);
         EXPECT_NE(QFile::exists(local("Media/Movies/Alpha.mpg")), c.renamed);
@@ -164,8 +190,7 @@ TEST_F(ListCommandsTest, RenameTakesABareNameInTheEntrysOwnFolder)
         entry("01/01/2025 10:01:40", "Alpha.mpg", 200, 101) });
     w.FlexG->setCurrentIndex(rows().index(0, 1));
     w.FlexG_KeyDown('R', 0);
-    QString answer = "Other";
-    ReplyRoutes::runInput("RN", answer);
+    answerInputBox("Other");
     EXPECT_EQ(MessageSink::shown().last(),
         "Name incomplete or file not found... Please delete this entry and select again...");
     EXPECT_EQ(w.cell(1, PlaylistGrid::File), "Gone.mpg");

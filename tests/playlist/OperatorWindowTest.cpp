@@ -3,6 +3,7 @@
 #include "platform/VbValue.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
+#include "ui/MouseWheel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,11 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QTabWidget>
 
 namespace {
 QString day(int offset) { return Vb::dateText(QDate::currentDate().addDays(offset)); }
@@ -548,4 +553,69 @@ TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgra
         EXPECT_TRUE(window().isVisible()) << "the operator decides";
         frmMovieData::unload();
     }
+TEST_F(OperatorWindowTest, BothTabStripsArePaintedSolidInTheWindowColourByTheControlPainter)
+{
+    frmMovieData& w = window();
+    const qint32 colour = 212 + 256 * 211 + 65536 * 206;
+    for (QTabWidget* strip : { w.SSTab1, w.SSTab2 }) {
+        SCOPED_TRACE(strip->objectName().toStdString());
+        EXPECT_EQ(strip->property("Hooked").toInt(), -1);
+        EXPECT_EQ(strip->property("MyStyle").toInt(), 0);
+        EXPECT_EQ(strip->property("MySolidColor").toInt(), colour);
+        EXPECT_NE(strip->graphicsEffect(), nullptr);
+    }
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(212, 211, 206));
+}
+
+TEST_F(OperatorWindowTest, AClickOnPleaseWaitTakesTheCoverAway)
+{
+    frmMovieData& w = window();
+    w.PictureCover->show();
+    ASSERT_TRUE(w.Label19->isVisibleTo(&w));
+    EXPECT_EQ(w.Label19->text(), "Please Wait... or Click here...");
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, QPointF(2, 2), w.Label19->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.Label19, &event);
+    }
+    EXPECT_FALSE(w.PictureCover->isVisibleTo(&w));
+}
+
+TEST_F(OperatorWindowTest, TheWheelPagesTheFocusedGridButNotOnTheOnlineChangesTab)
+{
+    QList<PlaylistEntry> entries;
+    for (int i = 0; i < 80; ++i)
+        entries << PlaylistEntry { "01/01/2025 10:00:00", "Alpha.mpg", 10, 1, 0, 0, 0, 0, 11, "", "00100204" };
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", entries);
+    frmMovieData& w = window();
+    w.resize(1000, 800);
+    w.show();
+    QTableView* grid = w.FlexG;
+    const int page = std::max(3, grid->height() / 20);
+    ASSERT_GT(page, 3) << "a page longer than the three rows a grid scrolls by itself";
+    grid->scrollToTop();
+    auto turn = [grid](int delta) {
+        QWheelEvent event(QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+            QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(grid, &focusIn);
+    EXPECT_EQ(MouseWheel::hookedWindow(), &w);
+    turn(-120); // toward the operator: a page down
+    EXPECT_EQ(grid->rowAt(0), page);
+    turn(120);
+    EXPECT_EQ(grid->rowAt(0), 0);
+    turn(120); // never above the first entry
+    EXPECT_EQ(grid->rowAt(0), 0);
+
+    w.SSTab2->setTabVisible(2, true);
+    w.SSTab2->setCurrentIndex(2);
+    turn(-120);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0) << "the Online Changes tab leaves the grids alone";
+
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(grid, &focusOut);
+    EXPECT_EQ(MouseWheel::hookedWindow(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "PrefFixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -25,8 +26,7 @@ TEST_F(RunOnStartup, TickingWritesTheEntryAndUntickingRemovesIt)
     ASSERT_TRUE(QFileInfo::exists(entry())) << "at once, without Save";
     const QString text = QString::fromUtf8(read(entry()));
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\nType=Application\n"));
-    EXPECT_TRUE(text.contains(
-        "\nExec=" + RunAtStartup::execValue(drives.programDir() + "/" + RunAtStartup::programName()) + "\n"));
+    EXPECT_TRUE(text.contains("\nExec=" + RunAtStartup::execValue(QCoreApplication::applicationFilePath()) + "\n"));
     dialog.chkRun->setChecked(false);
     EXPECT_FALSE(QFileInfo::exists(entry()));
     EXPECT_EQ(MessageSink::shown(), QStringList {});
@@ -47,16 +47,20 @@ TEST_F(RunOnStartup, OpeningOnlyReadsTheEntry)
     EXPECT_FALSE(QFileInfo::exists(entry()));
 }
 
-TEST_F(RunOnStartup, AProgramFolderWithBlanksIsQuoted)
+TEST_F(RunOnStartup, TheEntryStartsTheRunningExecutableWhereverTheProgramFolderIs)
 {
+    // The program folder holds the settings files, not the executable.
     const QString folder = drives.root() + "/My Programs/Pellior 3";
     QDir().mkpath(folder);
     const QByteArray old = qgetenv("PELLIOR_PROGRAM_DIR");
     qputenv("PELLIOR_PROGRAM_DIR", folder.toLocal8Bit());
     open().chkRun->setChecked(true);
     qputenv("PELLIOR_PROGRAM_DIR", old);
-    EXPECT_TRUE(
-        read(entry()).contains(("\nExec=\"" + folder + "/" + RunAtStartup::programName() + "\"\n").toUtf8()));
+    const QString executable = QCoreApplication::applicationFilePath();
+    ASSERT_TRUE(QFileInfo(executable).isExecutable());
+    EXPECT_TRUE(read(entry()).contains(("\nExec=" + RunAtStartup::execValue(executable) + "\n").toUtf8()))
+        << read(entry()).toStdString();
+    EXPECT_FALSE(read(entry()).contains(folder.toUtf8()));
 }
 
 TEST_F(RunOnStartup, ExecValuesAsTheDesktopEntryFormatAsks)

@@ -8,6 +8,9 @@
 #include "ui/SharedFields.h"
 #include "ui/WindowIcon.h"
 #include "ui/frmLoading.h"
+#include "ui/frmUnloading.h"
+#include "ui/SharedDialogs.h"
+#include "core/Forms.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -15,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -124,6 +129,29 @@ TEST(MouseWheel, PositionsLeftOfTheScreenPackAsTheWheelMessageDoes)
     EXPECT_EQ(down.Ypos, -2);
 }
 
+TEST(MouseWheel, AGridThatPassesTheWheelUpNeverScrollsByItself)
+{
+    WheelWindow window;
+    auto* grid = new QTableWidget(100, 2, &window);
+    grid->resize(200, 150);
+    window.resize(300, 200);
+    window.show();
+    MouseWheel::PassWheelUp(grid);
+    QStringList heard;
+    // Not hooked: the turn goes nowhere.
+    turnWheel(grid->viewport(), -120, Qt::NoModifier);
+    MouseWheel::HookWheel(&window, [&heard](qint32&, qint32& rotation, qint32&, qint32&) {
+        heard << QString::number(rotation);
+    });
+    turnWheel(grid->viewport(), -120, Qt::NoModifier);
+    turnWheel(grid, 240, Qt::NoModifier);
+    MouseWheel::UnhookWheel();
+
+    EXPECT_EQ(heard, (QStringList { "-120", "240" }));
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(window.ownWheels, 0) << "each turn reaches the window's operation once";
+}
+
 TEST(WindowIcon, SetsTheWindowAndOptionallyItsTopOwner)
 {
     const QIcon icon = IconMain::icon("AAA");
@@ -172,4 +200,28 @@ TEST(FontList, OneSlotMoreThanFontsTheLastEmpty)
     ASSERT_EQ(FontNames.size(), families.size() + 1);
     EXPECT_EQ(FontNames.mid(0, families.size()), families);
     EXPECT_EQ(FontNames.back(), "");
+}
+
+TEST(Unloading, IsARegisteredTopMostNoticeThatNothingOpens)
+{
+    installSharedDialogs();
+    EXPECT_TRUE(Forms::isRegistered("frmUnloading"));
+    EXPECT_EQ(Forms::find("frmUnloading"), nullptr);
+    auto* notice = Forms::load<frmUnloading>("frmUnloading");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(notice->size(), QSize(230, 39));
+    const Qt::WindowFlags flags = notice->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ((flags & Qt::WindowType_Mask), Qt::Tool) << "not in the taskbar";
+    EXPECT_EQ(notice->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(notice->Label1->text(), "Unloading...");
+    EXPECT_EQ(notice->Label1->pos(), QPoint(8, 8));
+    const QFont font = notice->Label1->font();
+    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_EQ(font.pointSize(), 12);
+    EXPECT_TRUE(font.bold() && font.italic());
+    Forms::unload("frmUnloading");
+    EXPECT_EQ(Forms::find("frmUnloading"), nullptr);
 }

@@ -1,16 +1,19 @@
 #include "ui/frmColorPicker.h"
 
+#include "core/Forms.h"
 #include "platform/Registry.h"
 #include "platform/RichTextBox.h"
 #include "ui/ColorMath.h"
 #include "ui/ColorViews.h"
 #include "ui/ControlColor.h"
+#include "ui/frmLoading.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -280,4 +283,24 @@ TEST_F(ColorPicker, PickFromScreen)
     QApplication::sendEvent(picker, &press);
     EXPECT_EQ(shown(), 0x123456);
     EXPECT_TRUE(picker->btPick->isEnabled());
+}
+
+// The picker and the splash are windows of the one registry: found there by
+// name, and gone with every other window when the registry unloads them.
+TEST_F(ColorPicker, LivesInTheWindowRegistryWithTheSplash)
+{
+    EXPECT_EQ(Forms::find("frmColorPicker"), picker);
+    frmLoading::Show();
+    QPointer<frmLoading> splash = frmLoading::instance();
+    EXPECT_EQ(Forms::find("frmLoading"), splash.data());
+    frmLoading::Unload();
+    EXPECT_EQ(Forms::find("frmLoading"), splash.data()) << "unloading the splash only closes it";
+
+    QPointer<frmColorPicker> loaded = picker;
+    Forms::unloadAll();
+    EXPECT_TRUE(loaded.isNull());
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_EQ(frmColorPicker::instance(), nullptr);
+    picker = frmColorPicker::showPicker();
+    EXPECT_EQ(Forms::find("frmColorPicker"), picker);
 }
