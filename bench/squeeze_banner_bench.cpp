@@ -62,26 +62,29 @@ void BM_SqueezeBannerUiSteps(benchmark::State& state)
     }
     VideoSqueeze& squeeze = ScheduleOnAir::installed()->squeeze();
 
-    double longest = 0;
+    // The longest step of each kind, each with the composition of its frame.
+    double press = 0, frame = 0, push = 0;
     QElapsedTimer step;
-    const auto timed = [&](const auto& work) {
+    const auto timed = [&](double& longest, const auto& work) {
         step.start();
         work();
         player->composeNextFrame();
         longest = std::max(longest, step.nsecsElapsed() / 1e6);
     };
     for (auto _ : state) {
-        timed([&] { squeeze.cmdCompressVideo_Click(); });
+        timed(press, [&] { squeeze.cmdCompressVideo_Click(); });
         while (squeeze.animation.running())
-            timed([&] { squeeze.animation.frame(); });
-        for (int push = 0; push < 10; ++push)
-            timed([&] { squeeze.tmrSWFVA_Timer(); });
-        timed([&] { squeeze.cmdCompressVideo_Click(); });
+            timed(frame, [&] { squeeze.animation.frame(); });
+        for (int tick = 0; tick < 10; ++tick)
+            timed(push, [&] { squeeze.tmrSWFVA_Timer(); });
+        timed(press, [&] { squeeze.cmdCompressVideo_Click(); });
         while (squeeze.animation.running())
-            timed([&] { squeeze.animation.frame(); });
+            timed(frame, [&] { squeeze.animation.frame(); });
         QCoreApplication::processEvents();
     }
-    state.counters["longest_ui_step_ms"] = longest;
+    state.counters["longest_press_ms"] = press;
+    state.counters["longest_walk_frame_ms"] = frame;
+    state.counters["longest_banner_push_ms"] = push;
     window.reset();
     Links::resetAll();
     MpvPlayer::setGlobalOptions({});

@@ -112,18 +112,20 @@ void ChannelLogos::OverlayLogo(int slot, const QString& file, int left, int top,
     Cadmer& player = m_window.Cadmer1();
     AnimatedGif* gif = m_window.AniGIF1[slot];
     const QString kind = kindOf(file);
-    // A GIF left running would push its frames back over whatever the slot shows now.
-    if (kind != u"GIF") gif->Stop();
+    // Whatever takes the slot stops its GIF, whose frames would come back over it.
     if (file.isEmpty()) {
+        gif->Stop();
         player.SetLayerAlpha(layer(slot), 0);
         return;
     }
     const LogoFields f = logoFields(slot + 1);
     if (kind == u"SWF") {
+        gif->Stop();
         clearSequence(slot);
         fadeIn(slot, m_window.picLogoswf[slot]->grab().toImage(), left, top, alpha, smooth, 3);
         tmrLogoswf[slot]->start();
     } else if (kind == u"JPG" || kind == u"BMP") {
+        gif->Stop();
         tmrLogoswf[slot]->stop();
         DeckLogoBMP[slot] = loadPicture(file);
         yieldOnce();
@@ -138,12 +140,14 @@ void ChannelLogos::OverlayLogo(int slot, const QString& file, int left, int top,
             player.SetPictureLayer(
                 layer(slot), gif->CurrentPicture(), *f.left, *f.top, GifKey, *f.transparency, 0, 0);
     } else if (kind == u"TGA" || kind == u"PNG") {
+        gif->Stop();
         tmrLogoswf[slot]->stop();
         const QString folder = file.left(file.lastIndexOf(u'\\') + 1);
         player.SetSequenceLayer(
             layer(slot), folder + QStringLiteral("*.") + file.right(3), left, top, 0, 255, 1);
     } else if ((kind == u"AVI" || kind == u"MOV")
         && (App.EditionVideo || App.EditionHD || App.EditionMoviePlus)) {
+        gif->Stop();
         player.SetMediaLayer(layer(slot), file, left, top, -2, 255, 1);
     }
 }

@@ -528,7 +528,7 @@ CompositorLayer& CadmerPlayer::resetLayer(int number, int x, int y, int alpha)
     CompositorLayer& layer = m_compositor->layer(number);
     layer.picture = QImage();
     layer.keyColour = -1;
-    layer.pictureKey = 0;
+    layer.given = QImage();
     layer.sequence.clear();
     layer.position = QPointF(x, y);
     layer.size = QSize(-1, -1);
@@ -552,11 +552,11 @@ void CadmerPlayer::SetPictureLayer(
     // The same picture again (a fade in steps) is keyed once.
     const CompositorLayer* before = m_compositor->findLayer(number);
     const bool again = before && before->kind == CompositorLayer::Kind::Picture && !picture.isNull()
-        && before->pictureKey == picture.cacheKey() && before->keyColour == keyColour;
+        && before->given.cacheKey() == picture.cacheKey() && before->keyColour == keyColour;
     placePicture(number, again ? before->picture : Compositor::keyed(picture, keyColour), x, y, alpha);
     CompositorLayer& layer = m_compositor->layer(number);
     layer.keyColour = keyColour;
-    layer.pictureKey = picture.cacheKey();
+    layer.given = picture;
     layer.xStep = xStep;
     layer.yStep = yStep;
     layer.moving = !picture.isNull() && (xStep != 0 || yStep != 0);
@@ -584,11 +584,14 @@ void CadmerPlayer::SetWindowLayer(int number, QWidget* window)
         placePicture(number, {}, 0, 0, 255);
         return;
     }
-    stopLayerVideo(number);
+    QImage contents = CompositorPictures::window(window);
     CompositorLayer& layer = m_compositor->layer(number);
+    // Unchanged contents (a still banner, a paused movie) cost no keying and no new frame.
+    if (layer.kind == CompositorLayer::Kind::Picture && !contents.isNull() && contents == layer.given) return;
+    stopLayerVideo(number);
     layer.sequence.clear();
-    layer.picture = Compositor::keyed(CompositorPictures::window(window), layer.keyColour);
-    layer.pictureKey = 0;
+    layer.picture = Compositor::keyed(contents, layer.keyColour);
+    layer.given = std::move(contents);
     layer.kind = layer.picture.isNull() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Picture;
     requestCompose();
 }

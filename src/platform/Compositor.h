@@ -35,7 +35,9 @@ struct CompositorLayer {
     // The key colour the layer was put up with (-1 none): window contents
     // pushed onto the layer later are keyed with it too.
     int keyColour = -1;
-    qint64 pictureKey = 0; // the cache key of the picture `picture` was keyed from
+    // The picture as the caller handed it, before its key: a window pushed
+    // again with the same contents leaves the keyed picture as it is.
+    QImage given;
 
     // The picture the layer shows now, before its chroma key.
     const QImage& source() const;
