@@ -63,7 +63,7 @@ void BM_SqueezeBannerUiSteps(benchmark::State& state)
     VideoSqueeze& squeeze = ScheduleOnAir::installed()->squeeze();
 
     // The longest step of each kind, each with the composition of its frame.
-    double press = 0, frame = 0, push = 0;
+    double compress = 0, expand = 0, frame = 0, push = 0;
     QElapsedTimer step;
     const auto timed = [&](double& longest, const auto& work) {
         step.start();
@@ -72,17 +72,18 @@ void BM_SqueezeBannerUiSteps(benchmark::State& state)
         longest = std::max(longest, step.nsecsElapsed() / 1e6);
     };
     for (auto _ : state) {
-        timed(press, [&] { squeeze.cmdCompressVideo_Click(); });
+        timed(compress, [&] { squeeze.cmdCompressVideo_Click(); });
         while (squeeze.animation.running())
             timed(frame, [&] { squeeze.animation.frame(); });
         for (int tick = 0; tick < 10; ++tick)
             timed(push, [&] { squeeze.tmrSWFVA_Timer(); });
-        timed(press, [&] { squeeze.cmdCompressVideo_Click(); });
+        timed(expand, [&] { squeeze.cmdCompressVideo_Click(); });
         while (squeeze.animation.running())
             timed(frame, [&] { squeeze.animation.frame(); });
         QCoreApplication::processEvents();
     }
-    state.counters["longest_press_ms"] = press;
+    state.counters["longest_compress_ms"] = compress;
+    state.counters["longest_expand_ms"] = expand;
     state.counters["longest_walk_frame_ms"] = frame;
     state.counters["longest_banner_push_ms"] = push;
     window.reset();
