@@ -110,25 +110,28 @@ void ChannelLogos::OverlayLogo(int slot, const QString& file, int left, int top,
 {
     if (slot < 0 || slot > 3) return;
     Cadmer& player = m_window.Cadmer1();
+    AnimatedGif* gif = m_window.AniGIF1[slot];
+    const QString kind = kindOf(file);
+    // Whatever takes the slot stops its GIF, whose frames would come back over it.
     if (file.isEmpty()) {
+        gif->Stop();
         player.SetLayerAlpha(layer(slot), 0);
         return;
     }
-    const QString kind = kindOf(file);
     const LogoFields f = logoFields(slot + 1);
     if (kind == u"SWF") {
+        gif->Stop();
         clearSequence(slot);
         fadeIn(slot, m_window.picLogoswf[slot]->grab().toImage(), left, top, alpha, smooth, 3);
         tmrLogoswf[slot]->start();
     } else if (kind == u"JPG" || kind == u"BMP") {
-        m_window.AniGIF1[slot]->Stop();
+        gif->Stop();
         tmrLogoswf[slot]->stop();
         DeckLogoBMP[slot] = loadPicture(file);
         yieldOnce();
         clearSequence(slot);
         fadeIn(slot, DeckLogoBMP[slot], left, top, alpha, smooth, 2);
     } else if (kind == u"GIF") {
-        AnimatedGif* gif = m_window.AniGIF1[slot];
         gif->Play();
         tmrLogoswf[slot]->stop();
         tmrLogoswf_Timer(slot);
@@ -137,12 +140,14 @@ void ChannelLogos::OverlayLogo(int slot, const QString& file, int left, int top,
             player.SetPictureLayer(
                 layer(slot), gif->CurrentPicture(), *f.left, *f.top, GifKey, *f.transparency, 0, 0);
     } else if (kind == u"TGA" || kind == u"PNG") {
+        gif->Stop();
         tmrLogoswf[slot]->stop();
         const QString folder = file.left(file.lastIndexOf(u'\\') + 1);
         player.SetSequenceLayer(
             layer(slot), folder + QStringLiteral("*.") + file.right(3), left, top, 0, 255, 1);
     } else if ((kind == u"AVI" || kind == u"MOV")
         && (App.EditionVideo || App.EditionHD || App.EditionMoviePlus)) {
+        gif->Stop();
         player.SetMediaLayer(layer(slot), file, left, top, -2, 255, 1);
     }
 }
@@ -163,6 +168,12 @@ bool ChannelLogos::isDataFolderFile(const QString& path)
 void ChannelLogos::overlayEntryLogo(int slot, const QString& file, int left, int top)
 {
     if (slot < 0 || slot > 3) return;
+    EntryLogoHeld[size_t(slot)] = true;
+    if (file.isEmpty()) {
+        tmrLogoswf[slot]->stop();
+        OverlayLogo(slot, file, left, top, false, 255);
+        return;
+    }
     if (!isDataFolderFile(file)) {
         qCWarning(logOverlays) << "entry logo outside the data folder refused:" << file;
         return;
@@ -186,6 +197,8 @@ void ChannelLogos::tmrLogoswf_Timer(int slot)
 void ChannelLogos::AniGIF1_FrameChanged(int slot)
 {
     AnimatedGif* gif = m_window.AniGIF1[slot];
+    // A GIF stopped by a break or a blanked slot puts nothing back on air.
+    if (!gif->Playing()) return;
     if (HideLogoForThisSession[slot] != 1) {
         const LogoFields f = logoFields(slot + 1);
         m_window.Cadmer1().SetPictureLayer(
@@ -203,7 +216,8 @@ bool ChannelLogos::liveOnlyHidesLogo4() const
 
 void ChannelLogos::LoadNShowChannelLogoz(int logo)
 {
-    if (logo < 1 || logo > 4) return;
+    // A refresh or a rotation tick while an entry holds the slot leaves the entry's logo.
+    if (logo < 1 || logo > 4 || EntryLogoHeld[size_t(logo - 1)]) return;
     if (logo == 1) {
         ErrorTrap::show(QStringLiteral("Error in SCHL1"), [&] { loadAndShow(1); });
         return;
@@ -253,6 +267,13 @@ void ChannelLogos::loadAndShow(int logo)
     OverlayLogo(i, LogoPath[i], *f.left, *f.top, false, *f.transparency);
 }
 
+void ChannelLogos::reloadChannelLogo(int logo)
+{
+    if (logo < 1 || logo > 4) return;
+    EntryLogoHeld[size_t(logo - 1)] = false;
+    LoadNShowChannelLogoz(logo);
+}
+
 void ChannelLogos::JustShowChannelLogoz(int logo)
 {
     if (logo < 1 || logo > 4) return;
@@ -277,7 +298,7 @@ void ChannelLogos::EnableLogos()
 {
     for (int n = 1; n <= 4; ++n) {
         const int i = n - 1;
-        if (HideLogoForThisSession[i] == 1) continue;
+        if (HideLogoForThisSession[i] == 1 || EntryLogoHeld[i]) continue;
         if (*logoFields(n).timeBased != 1) {
             if (LogoLoaded[i])
                 JustShowChannelLogoz(n);
@@ -338,6 +359,7 @@ void ChannelLogos::stopLogoRotation()
 void ChannelLogos::clearSessionMarks()
 {
     LogoLoaded = {};
+    EntryLogoHeld = {};
     LogoRotationStarted = {};
     lblLogoFinishedTime = {};
 }

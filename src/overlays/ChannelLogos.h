@@ -28,13 +28,17 @@ public:
     void SetIniLogoNames();
     void EnableLogos();
     void LoadNShowChannelLogoz(int logo);
+    // The channel logo back in its slot, which an entry's own logo held until now.
+    void reloadChannelLogo(int logo);
     void JustShowChannelLogoz(int logo);
     void HideChannelLogozForAds();
     // Puts `file` on the slot's layer by its kind; `smooth` fades it in to `alpha`.
     void OverlayLogo(int slot, const QString& file, int left, int top, bool smooth, int alpha);
     // A playlist entry's own logo: loaded into the slot's Flash box or GIF
-    // control first, so the entry's file shows and not the channel logo.
-    // A file that is not inside the data folder (an absolute name or "..") is refused.
+    // control first, so the entry's file shows and not the channel logo; an
+    // empty name blanks the slot. The slot stays the entry's until the next
+    // media entry reloads the channel logo. A file that is not inside
+    // the data folder (an absolute name or "..") is refused.
     void overlayEntryLogo(int slot, const QString& file, int left, int top);
     static bool isDataFolderFile(const QString& path);
     void stopLogoRotation();
@@ -55,6 +59,9 @@ public:
     std::array<qint16, 5> HideLogoForThisSession {};
     std::array<QString, 4> LogoForPlay, LogoPath, LogoExtension;
     std::array<bool, 4> LogoLoaded {};
+    // The slot shows what the entry on air asked for (its own file or nothing):
+    // re-shows, refreshes and rotations leave it alone.
+    std::array<bool, 4> EntryLogoHeld {};
     std::array<qint16, 4> LogoRotationStarted {};
     std::array<int, 4> LogoRotationIndex {};
     std::array<int, 4> lblLogoFinishedTime {}; // seconds of each rotation's current file

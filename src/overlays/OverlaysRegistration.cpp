@@ -50,16 +50,11 @@ public:
     void EnableLogos() override { onLogos(&ChannelLogos::EnableLogos); }
     void reloadChannelLogo(int logo) override
     {
-        if (ChannelLogos* l = logos()) l->LoadNShowChannelLogoz(logo);
+        if (ChannelLogos* l = logos()) l->reloadChannelLogo(logo);
     }
     void OverlayLogo(int slot, const QString& file, int left, int top, int, int) override
     {
-        ChannelLogos* l = logos();
-        if (!l) return;
-        if (file.isEmpty())
-            l->OverlayLogo(slot, file, left, top, false, 255);
-        else
-            l->overlayEntryLogo(slot, file, left, top);
+        if (ChannelLogos* l = logos()) l->overlayEntryLogo(slot, file, left, top);
     }
     void stopLogoRotation() override { onLogos(&ChannelLogos::stopLogoRotation); }
     void SetLogoVariable(int slot, const QString& name, const QString& value) override

@@ -332,8 +332,11 @@ void ScrollBand::startFlcAd(const QString& file)
     flc->setFileName(WinPath::toLocal(adsFolder() + file));
     flc->setAutoPlay(true);
     flc->setRun(1);
-    m_window.picFLCContainer->show();
-    m_window.picFLCContainer->raise();
+    QWidget* box = m_window.picFLCContainer;
+    box->show();
+    box->raise();
+    // The pushes land where the box stands on the output window.
+    player().SetPictureLayer(layer25(), boxImage(box), box->x(), box->y(), -1, 255, 0, 0);
     tmrFLCPush->start();
 }
 

@@ -123,7 +123,7 @@ void CadmerPlayer::loadMain(const QString& source, double from, double till, con
         m_previous->pauseWithoutWaiting();
     }
     if (!m_main) m_main = createMainPlayer();
-    m_main->setTargetSize(m_compositor->mainRect().size());
+    m_main->setTargetSize(mainTargetSize(*m_main));
     m_main->load(source, from, till, false, true, options);
 }
 
@@ -181,6 +181,15 @@ MpvPlayer* CadmerPlayer::layerPlayer(int layer) const
 {
     const auto it = m_layerPlayers.find(layer);
     return it == m_layerPlayers.end() ? nullptr : it->second.get();
+}
+
+// The main video standing as a layer takes that layer's source part.
+QSize CadmerPlayer::mainTargetSize(const MpvPlayer& player) const
+{
+    const QSize rect = m_compositor->mainRect().size();
+    const CompositorLayer* layer
+        = m_compositor->mainIsLayer() ? m_compositor->findLayer(m_compositor->mainPlace()) : nullptr;
+    return layer ? m_compositor->videoRenderSize(*layer, rect, player.videoSize()) : rect;
 }
 
 const QImage& CadmerPlayer::frame() const { return m_compositor->frame(); }
@@ -279,7 +288,7 @@ void CadmerPlayer::prepareFrame()
 {
     if (m_view) m_compositor->setFrameSize(m_view->size());
     for (MpvPlayer* player : { m_main.get(), m_previous.get() })
-        if (player) player->setTargetSize(m_compositor->mainRect().size());
+        if (player) player->setTargetSize(mainTargetSize(*player));
     const MpvPlayer* shown = shownMainPlayer();
     m_compositor->setMainFrame(shown ? shown->frame() : QImage());
     if (shown && shown == m_lastComposedPlayer && shown->frameCount() > m_lastComposedFrame + 1)
@@ -289,7 +298,8 @@ void CadmerPlayer::prepareFrame()
     for (auto& [number, player] : m_layerPlayers) {
         CompositorLayer& layer = m_compositor->layer(number);
         if (!player->videoSize().isEmpty()) layer.videoSize = player->videoSize();
-        player->setTargetSize(m_compositor->layerRect(layer).size());
+        player->setTargetSize(
+            m_compositor->videoRenderSize(layer, m_compositor->layerRect(layer).size(), player->videoSize()));
         layer.video = player->frame();
     }
 }
@@ -451,7 +461,7 @@ void CadmerPlayer::Cue(const QString& source, double from, double till)
 void CadmerPlayer::startCue()
 {
     if (!m_previous) m_previous = createMainPlayer();
-    m_previous->setTargetSize(m_compositor->mainRect().size());
+    m_previous->setTargetSize(mainTargetSize(*m_previous));
     try {
         m_previous->loadAhead(localPath(m_cueSource), m_cueFrom, m_cueTill);
     } catch (const RuntimeError&) {
@@ -515,9 +525,10 @@ void CadmerPlayer::placePicture(int number, const QImage& picture, int x, int y,
 CompositorLayer& CadmerPlayer::resetLayer(int number, int x, int y, int alpha)
 {
     requestCompose();
-    m_windowLayers.erase(number);
     CompositorLayer& layer = m_compositor->layer(number);
     layer.picture = QImage();
+    layer.keyColour = -1;
+    layer.given = QImage();
     layer.sequence.clear();
     layer.position = QPointF(x, y);
     layer.size = QSize(-1, -1);
@@ -538,8 +549,14 @@ void CadmerPlayer::SetTextLayer(int layer, const QString& text, int x, int y, co
 void CadmerPlayer::SetPictureLayer(
     int number, const QImage& picture, int x, int y, int keyColour, int alpha, int xStep, int yStep)
 {
-    placePicture(number, Compositor::keyed(picture, keyColour), x, y, alpha);
+    // The same picture again (a fade in steps) is keyed once.
+    const CompositorLayer* before = m_compositor->findLayer(number);
+    const bool again = before && before->kind == CompositorLayer::Kind::Picture && !picture.isNull()
+        && before->given.cacheKey() == picture.cacheKey() && before->keyColour == keyColour;
+    placePicture(number, again ? before->picture : Compositor::keyed(picture, keyColour), x, y, alpha);
     CompositorLayer& layer = m_compositor->layer(number);
+    layer.keyColour = keyColour;
+    layer.given = picture;
     layer.xStep = xStep;
     layer.yStep = yStep;
     layer.moving = !picture.isNull() && (xStep != 0 || yStep != 0);
@@ -550,6 +567,7 @@ void CadmerPlayer::SetSequenceLayer(int number, const QString& pattern, int x, i
     placePicture(number, {}, x, y, alpha);
     if (pattern.isEmpty()) return;
     CompositorLayer& layer = m_compositor->layer(number);
+    layer.keyColour = keyColour;
     layer.sequence = CompositorPictures::sequence(localPattern(pattern), keyColour);
     layer.kind = layer.sequence.isEmpty() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Sequence;
     layer.loop = loop != 0;
@@ -558,22 +576,22 @@ void CadmerPlayer::SetSequenceLayer(int number, const QString& pattern, int x, i
     layer.sequenceEnded = false;
 }
 
+// A window's contents replace what the layer showed; its place, size, source
+// part, opacity and keys stay as the family's own placement set them.
 void CadmerPlayer::SetWindowLayer(int number, QWidget* window)
 {
     if (!window) {
         placePicture(number, {}, 0, 0, 255);
         return;
     }
-    const bool pushedAgain = m_windowLayers.count(number) && m_windowLayers[number] == window;
+    QImage contents = CompositorPictures::window(window);
     CompositorLayer& layer = m_compositor->layer(number);
-    if (!pushedAgain) {
-        // First shown where the window sits on the output window; later pushes
-        // keep what SetLayerRect or the alpha made of the layer.
-        const QPoint at = window->isWindow() ? QPoint() : window->mapTo(window->window(), QPoint());
-        placePicture(number, {}, at.x(), at.y(), layer.alpha);
-        m_windowLayers[number] = window;
-    }
-    layer.picture = CompositorPictures::window(window);
+    // Unchanged contents (a still banner, a paused movie) cost no keying and no new frame.
+    if (layer.kind == CompositorLayer::Kind::Picture && !contents.isNull() && contents == layer.given) return;
+    stopLayerVideo(number);
+    layer.sequence.clear();
+    layer.picture = Compositor::keyed(contents, layer.keyColour);
+    layer.given = std::move(contents);
     layer.kind = layer.picture.isNull() ? CompositorLayer::Kind::Empty : CompositorLayer::Kind::Picture;
     requestCompose();
 }

@@ -118,6 +118,8 @@ private:
     void forgetCue();
     std::unique_ptr<MpvPlayer> createMainPlayer();
     void unloadMain();
+    // The size the main video is rendered at.
+    QSize mainTargetSize(const MpvPlayer& player) const;
     void onMainStarted();
     void onMainEnded();
     void onMainFrame();
@@ -152,7 +154,6 @@ private:
     std::map<int, std::unique_ptr<MpvPlayer>> m_layerPlayers;
     std::map<int, QPointer<QWidget>> m_monitors;
     std::map<int, QPointer<QWidget>> m_previews;
-    std::map<int, QPointer<QWidget>> m_windowLayers;
     QPointer<CadmerView> m_view;
     QTimer* m_refresh = nullptr; // steps moving layers while there are any
     QTimer* m_pending = nullptr; // composes a change that no frame or tick carries

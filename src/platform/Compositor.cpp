@@ -102,16 +102,27 @@ QRect Compositor::layerRect(const CompositorLayer& layer) const
 // layer's source size taken from the picture scaled to the output frame. A
 // size of one pixel (the news bands place their sequences so) shows no part
 // anyone means: it is the whole picture, as 0 is.
+namespace {
+bool cuts(int part, int frame) { return part > 1 && frame > 0 && part != frame; }
+}
+
 QRect Compositor::shownPart(const CompositorLayer& layer, QSize picture) const
 {
     const auto share = [](int part, int frame, int whole) {
-        return part > 1 && frame > 0 && part != frame ? double(whole) * part / frame : double(whole);
+        return cuts(part, frame) ? double(whole) * part / frame : double(whole);
     };
     const double w = share(layer.reference.width(), m_frameSize.width(), picture.width());
     const double h = share(layer.reference.height(), m_frameSize.height(), picture.height());
     const QRect whole(QPoint(), picture);
     return QRect(qRound((picture.width() - w) / 2), qRound((picture.height() - h) / 2), qRound(w), qRound(h))
         .intersected(whole);
+}
+
+QSize Compositor::videoRenderSize(const CompositorLayer& layer, QSize rect, QSize own) const
+{
+    const bool partOnly = cuts(layer.reference.width(), m_frameSize.width())
+        || cuts(layer.reference.height(), m_frameSize.height());
+    return partOnly && !own.isEmpty() ? own : rect;
 }
 
 QImage Compositor::keyed(const QImage& image, int keyColour)

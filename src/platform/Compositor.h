@@ -32,6 +32,12 @@ struct CompositorLayer {
     bool moving = false; // a moving picture that has not yet passed
     int chromaColour = -1; // 0x00BBGGRR
     int chromaTolerance = -1;
+    // The key colour the layer was put up with (-1 none): window contents
+    // pushed onto the layer later are keyed with it too.
+    int keyColour = -1;
+    // The picture as the caller handed it, before its key: a window pushed
+    // again with the same contents leaves the keyed picture as it is.
+    QImage given;
 
     // The picture the layer shows now, before its chroma key.
     const QImage& source() const;
@@ -81,6 +87,11 @@ public:
     // Where a layer lands on the output frame now.
     QRect layerRect(const CompositorLayer& layer) const;
     QRect shownPart(const CompositorLayer& layer, QSize picture) const;
+    // The size a layer's video is rendered at to land in `rect`: the rectangle
+    // itself, or for a slot that shows part of its source, the source's own
+    // size (`own`), so that the part is cut from the source picture and not
+    // from one already fitted into the slot.
+    QSize videoRenderSize(const CompositorLayer& layer, QSize rect, QSize own) const;
 
     // Composes the next frame; the events are those raised by this frame.
     // Without `advanceLayers` moving pictures and sequences stay where they are.

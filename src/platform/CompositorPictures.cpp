@@ -47,5 +47,5 @@ QList<QImage> CompositorPictures::sequence(const QString& pattern, int keyColour
 QImage CompositorPictures::window(QWidget* window)
 {
     if (!window) return {};
-    return window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return window->grab().toImage();
 }

@@ -121,10 +121,10 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
         = SqueezeSequence::squeeze(App.VideoFrameWidth, App.VideoFrameHeight, target, step);
     m_steps = sequence.sizes();
     VideoSqueezed = 1;
-    QPointer<frmPlay> guard(&window);
-    animation.start(window.Cadmer1(), sequence, [this, guard] {
-        if (guard && VideoSqueezed == 1) showBanner(*guard);
-    });
+    // The banner is up before the video starts to shrink: the frame the video
+    // leaves is the banner's from the first step, never bare black.
+    showBanner(window);
+    animation.start(window.Cadmer1(), sequence);
 }
 
 void VideoSqueeze::showBanner(frmPlay& window)

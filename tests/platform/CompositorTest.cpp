@@ -205,7 +205,9 @@ TEST(CadmerPlayerLayers, MovingPictureStepsEachFrameAndReportsItsPassOnce)
     EXPECT_EQ(passed.size(), 1);
 }
 
-TEST(CadmerPlayerLayers, WindowLayerShowsTheWindowWhereItSitsAndKeepsItsRectOnPushes)
+// A window's pushes show its contents where the family's placement put the
+// layer (not where the box sits on the output window), keyed as it was put up.
+TEST(CadmerPlayerLayers, WindowPushesKeepTheLayersPlaceSizeAndKey)
 {
     QWidget output;
     output.resize(100, 80);
@@ -217,13 +219,24 @@ TEST(CadmerPlayerLayers, WindowLayerShowsTheWindowWhereItSitsAndKeepsItsRectOnPu
     box.setPalette(palette);
     CadmerPlayer player;
     player.widget()->resize(100, 80);
+    player.SetPictureLayer(26, box.grab().toImage(), 60, 50, 0, 255, 0, 0);
     player.SetWindowLayer(26, &box);
-    EXPECT_EQ(at(player.composeNextFrame(), 35, 25), QColor(Qt::red));
-    player.SetLayerRect(26, 0, 0, -1, -1, 0, 0);
+    QImage frame = player.composeNextFrame().copy();
+    EXPECT_EQ(at(frame, 65, 55), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 35, 25), QColor(Qt::black));
+
+    player.SetLayerRect(26, 0, 0, 20, 20, 0, 0);
     palette.setColor(QPalette::Window, Qt::green);
     box.setPalette(palette);
-    player.SetWindowLayer(26, &box); // pushed again: new contents, same place
-    const QImage& frame = player.composeNextFrame();
-    EXPECT_EQ(at(frame, 5, 5), QColor(Qt::green));
-    EXPECT_EQ(at(frame, 35, 25), QColor(Qt::black));
+    player.SetWindowLayer(26, &box); // pushed again: new contents, same rectangle
+    frame = player.composeNextFrame().copy();
+    EXPECT_EQ(at(frame, 15, 15), QColor(Qt::green));
+    EXPECT_EQ(at(frame, 65, 55), QColor(Qt::black));
+
+    // Black was the key colour of the placement: the pushed black is keyed out too.
+    player.SetPictureLayer(20, filled(100, 80, Qt::blue), 0, 0, -1, 255, 0, 0);
+    palette.setColor(QPalette::Window, Qt::black);
+    box.setPalette(palette);
+    player.SetWindowLayer(26, &box);
+    EXPECT_EQ(at(player.composeNextFrame(), 5, 5), QColor(Qt::blue));
 }

@@ -185,13 +185,15 @@ TEST(SqueezeAnimationTest, SendsTheLastRectangleDueEachFrameAndFinishesAtTheEnd)
     EXPECT_FALSE(animation.tmrFrame->isActive());
 }
 
-TEST_F(VideoSqueezeTest, ContractSqueezesThenFadesTheBannerInAndExpandRestores)
+TEST_F(VideoSqueezeTest, ContractFadesTheBannerInThenSqueezesAndExpandRestores)
 {
     squeeze().ContractVideo();
     EXPECT_EQ(squeeze().CurrentBanner, "a.bmp");
     EXPECT_EQ(squeeze().VideoSqueezed, 1);
     EXPECT_EQ(overlays, QStringList({ "hide scrolls" }));
-    EXPECT_TRUE(calls("SetPictureLayer").isEmpty()); // the banner follows the squeeze
+    // The banner is up before the first smaller rectangle: the video never shrinks onto black.
+    EXPECT_TRUE(calls("SetVideoRect").isEmpty());
+    EXPECT_TRUE(squeeze().animation.running());
     runAnimation();
     const QStringList fades = calls("SetPictureLayer");
     ASSERT_EQ(fades.size(), 26);
@@ -269,6 +271,7 @@ TEST_F(VideoSqueezeTest, SpotAdUndoAndUnloadEndTheSqueeze)
 {
     squeeze().ContractVideo();
     squeeze().animation.frame();
+    output->takeCalls();
     Links::call(&ScheduleLink::undoSqueeze);
     EXPECT_EQ(squeeze().VideoSqueezed, 0);
     EXPECT_FALSE(squeeze().animation.running());
@@ -329,11 +332,12 @@ TEST_F(VideoSqueezeTest, OverlaysThatCollideWithTheBannerAreHiddenAndComeBack)
     Links::install<NewsLink>(std::make_unique<RecordingNews>(overlays));
     Links::install<OverlaysLink>(std::make_unique<RecordingOverlays>(overlays));
     squeeze().ContractVideo();
-    EXPECT_EQ(overlays, QStringList({ "hide time box", "hide lines", "hide scrolls", "weather off" }));
+    EXPECT_EQ(overlays,
+        QStringList({ "hide time box", "hide lines", "hide scrolls", "weather off", "hide logos", "hide time box" }));
     const int breaking = overlayLayerTable().layer(overlayLayerTable().BreakingNewsGraphic);
     EXPECT_TRUE(output->calls().contains(QString("SetLayerAlpha(%1, 0)").arg(breaking)));
     runAnimation();
-    EXPECT_EQ(overlays.mid(4), QStringList({ "hide logos", "hide time box" }));
+    EXPECT_EQ(overlays.size(), 6);
     overlays.clear();
     squeeze().ExpandVideo();
     runAnimation();
