@@ -553,6 +553,8 @@ TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgra
         EXPECT_TRUE(window().isVisible()) << "the operator decides";
         frmMovieData::unload();
     }
+}
+
 TEST_F(OperatorWindowTest, BothTabStripsArePaintedSolidInTheWindowColourByTheControlPainter)
 {
     frmMovieData& w = window();
