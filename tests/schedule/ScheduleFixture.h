@@ -6,6 +6,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/RecordFileLayout.h"
 #include "playlist/OperatorPanels.h"
@@ -59,7 +60,12 @@ protected:
     }
 
     QString local(const QString& relative) const { return drives.drive('C') + "/" + relative; }
-    QByteArray bytes(const QString& relative) const { return TempDrives::readFile(local(relative)); }
+    // What is on disk once the ordered writer has written everything queued.
+    QByteArray bytes(const QString& relative) const
+    {
+        FileWriteQueue::drain();
+        return TempDrives::readFile(local(relative));
+    }
 
     // A saved list of `seconds` in one entry of category 1 (or 11 for an ad list).
     void writeList(const QString& name, int seconds, bool ads = false, const QString& media = "Alpha.mpg")
