@@ -13,6 +13,10 @@ class QTextDocument;
 // height is kept to a picture of at most 32 million pixels.
 namespace StripAdTextPicture {
 
+// A damaged end point or height cannot make the picture take more than this
+// (128 MB): a long ad at 1920 pixels takes a few million.
+constexpr double MostPixels = 32.0 * 1024 * 1024;
+
 int width(double endPoint, int frameWidth);
 QImage render(const QTextDocument& text, double endPoint, int frameWidth, int height, qint32 backColour);
 

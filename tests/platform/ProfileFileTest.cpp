@@ -1,7 +1,9 @@
 #include "platform/ProfileFile.h"
 
 #include "common/TempDrives.h"
+#include "support/LoggedLines.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,4 +86,19 @@ TEST(ProfileFile, ManyKeysInOneRewriteGiveTheBytesOfOneWriteEach)
             << section.toStdString();
     }
     EXPECT_FALSE(ProfileFile::writeStrings("C:\\Missing\\pelr.ini", "General", keys));
+}
+
+// A settings file that is there but cannot be read reads as a missing one,
+// and is reported with its path, once.
+TEST(ProfileFile, AnUnreadableFileIsLoggedOnce)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Pellior3/pelr.ini"); // a folder in the file's place
+    const LoggedLines log;
+    QString value = "old";
+    EXPECT_EQ(get("C:\\Pellior3\\pelr.ini", "ScrollTop", 10, &value), 0);
+    EXPECT_EQ(get("C:\\Pellior3\\pelr.ini", "NowTextSize", 10, &value), 0);
+    EXPECT_EQ(log.with("C:\\Pellior3\\pelr.ini").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(get("C:\\Pellior3\\none.ini", "ScrollTop", 10, &value), 0);
+    EXPECT_TRUE(log.with("none.ini").isEmpty());
 }
