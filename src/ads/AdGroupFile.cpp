@@ -1,7 +1,9 @@
 #include "AdGroupFile.h"
 
 #include "AdDates.h"
+#include "platform/DamagedFile.h"
 #include "platform/FileLocation.h"
+#include "platform/Log.h"
 #include "platform/RecordFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -32,17 +34,9 @@ const GroupLayout& fields()
     return f;
 }
 
-qint32 amount(const QString& text)
-{
-    const double value = Vb::roundHalfEven(Vb::Val(text));
-    return qint32(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
-}
+qint32 amount(const QString& text) { return qint32(Vb::wholeWithin(text, INT32_MIN, INT32_MAX)); }
 
-qint16 serial(const QString& text)
-{
-    const double value = Vb::roundHalfEven(Vb::Val(text));
-    return qint16(std::clamp(value, double(INT16_MIN), double(INT16_MAX)));
-}
+qint16 serial(const QString& text) { return qint16(Vb::wholeWithin(text, INT16_MIN, INT16_MAX)); }
 
 int fileSlots(const QString& path)
 {
@@ -93,6 +87,21 @@ bool AdGroupEntry::dueOn(const QDate& day) const
     return from.isValid() && to.isValid() && from <= day && day <= to;
 }
 
+bool AdGroupEntry::damaged() const
+{
+    for (const QString* text : { &AdFile, &FromDate, &ToDate, &FromTime, &PlayTime, &Advertiser, &Remark })
+        for (const QChar c : *text)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    return false;
+}
+
+namespace {
+void reportDamaged(const QString& path)
+{
+    DamagedFile::report(logAds(), path, QStringLiteral("holds slots that are no ad group entries; left out"));
+}
+}
+
 namespace AdGroupFile {
 
 int slotCount(qint64 fileLength)
@@ -106,8 +115,13 @@ QList<AdGroupEntry> read(const QString& path)
     const int count = fileSlots(path);
     if (count < 2) return entries;
     const QList<Record> all = RecordFile::readAll(path, AdGroupEntry::SlotLength);
-    for (int i = 1; i < std::min<int>(count, all.size()); ++i)
-        entries << AdGroupEntry::fromRecord(all[i]);
+    for (int i = 1; i < std::min<int>(count, all.size()); ++i) {
+        AdGroupEntry entry = AdGroupEntry::fromRecord(all[i]);
+        if (entry.damaged())
+            reportDamaged(path);
+        else
+            entries << entry;
+    }
     return entries;
 }
 
@@ -121,7 +135,10 @@ AdGroupEntry readSlot(const QString& path, int slot)
         const QByteArray got = file.read(AdGroupEntry::SlotLength);
         std::copy(got.begin(), got.end(), bytes.begin());
     }
-    return AdGroupEntry::fromRecord(Record::fromBytes(bytes));
+    const AdGroupEntry entry = AdGroupEntry::fromRecord(Record::fromBytes(bytes));
+    if (!entry.damaged()) return entry;
+    reportDamaged(path);
+    return {};
 }
 
 void write(const QString& path, const QList<AdGroupEntry>& entries)

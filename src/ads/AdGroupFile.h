@@ -27,6 +27,9 @@ struct AdGroupEntry {
     static AdGroupEntry fromRecord(const Record& record);
     // FromDate <= day <= ToDate; a date text that does not convert is never due.
     bool dueOn(const QDate& day) const;
+    // Its texts hold control characters, which no editor writes: the slot
+    // holds something else (random bytes, a file of another kind).
+    bool damaged() const;
 
     bool operator==(const AdGroupEntry&) const = default;
 };
@@ -46,9 +49,11 @@ namespace AdGroupFile {
 // File length / 1072, rounded half to even; the entries are that less one.
 int slotCount(qint64 fileLength);
 
-// Every entry in order; a missing file is a group without entries (not created).
+// Every entry in order; a missing file is a group without entries (not
+// created). Damaged entries are left out and the file reported (once).
 QList<AdGroupEntry> read(const QString& path);
-// Slot `slot` (2 = the first entry); a slot past the end reads empty.
+// Slot `slot` (2 = the first entry); a slot past the end reads empty, a
+// damaged one too, and the file is reported (once).
 AdGroupEntry readSlot(const QString& path, int slot);
 
 // Replaces the file whole through a temporary file: slot 1 zero bytes, then

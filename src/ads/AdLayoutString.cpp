@@ -10,13 +10,17 @@ namespace {
 // The text of 1-based columns first..last.
 QString columns(const QString& text, int first, int last) { return text.mid(first - 1, last - first + 1); }
 
-int number(const QString& text)
-{
-    const double value = Vb::roundHalfEven(Vb::Val(text));
-    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
-}
+int number(const QString& text) { return int(Vb::wholeWithin(text, INT_MIN, INT_MAX)); }
 
-int numberColumn(const QString& text, int first, int last) { return number(columns(text, first, last)); }
+// A column's number, kept within what its digits can hold (a minus sign
+// taking one), however damaged the text.
+int numberColumn(const QString& text, int first, int last)
+{
+    const int width = last - first + 1;
+    const double most = std::pow(10.0, width) - 1;
+    const double least = width > 1 ? -(std::pow(10.0, width - 1) - 1) : 0;
+    return int(Vb::wholeWithin(columns(text, first, last), least, most));
+}
 
 QString digits(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
@@ -67,10 +71,12 @@ QString MakeAStringOfScrollPositionVars(Controls& c, double videoFrameHeight)
     c.txtScrollSpeed = speed < 0 ? QString::number(speed) : digits(speed, 2);
 
     if (number(c.lblScrollLevel) > videoFrameHeight) c.lblScrollLevel = QStringLiteral("500");
-    if (number(c.lblAlphaG) == 0) c.lblAlphaG = QStringLiteral("250");
-    if (number(c.lblAlphaT) == 0) c.lblAlphaT = QStringLiteral("250");
+    // Kept to their columns before the defaults, so that a value stored as 0
+    // takes its default now and not at the next save.
+    for (QString* control : { &c.lblAlphaG, &c.lblAlphaT })
+        if (kept(*control, 255) == 0) *control = QStringLiteral("250");
     c.lblJPGSCROLL = padded(c.lblJPGSCROLL, 24);
-    if (number(c.lblTextBoxHeight) == 0) c.lblTextBoxHeight = QStringLiteral("50");
+    if (kept(c.lblTextBoxHeight, 9999) == 0) c.lblTextBoxHeight = QStringLiteral("50");
 
     QString text;
     text += digits(kept(c.labelHeight, 999), 3);

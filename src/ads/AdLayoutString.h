@@ -35,9 +35,10 @@ struct Controls {
 // The layout text of the builder's values. First the writer's rules, which
 // also change the controls so they show what is stored: speed 0 or above 10
 // becomes 2 and is kept within -9..10 as two characters ("05", "-3"); a strip
-// top below the frame (above `videoFrameHeight`) becomes 500; alphas 0 become
-// 250; a text band height 0 becomes 50; the JPG strip name is padded (or cut)
-// to 24 characters. Every other number is kept within its column's digits and
+// top below the frame (above `videoFrameHeight`) becomes 500; alphas and the
+// text band height are kept to their columns, then 0 becomes 250 (alphas) and
+// 50 (band height), so a save of what was opened stores the same; the JPG
+// strip name is padded (or cut) to 24 characters. Every other number is kept within its column's digits and
 // the font name and colour are cut to their columns, so no column can shift
 // the ones after it. Always exactly 120 characters.
 QString MakeAStringOfScrollPositionVars(Controls& controls, double videoFrameHeight);

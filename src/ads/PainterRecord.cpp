@@ -32,8 +32,7 @@ const Layout& fields()
 // A colour as its decimal text holds it; a text that is no number reads 0.
 qint32 colourOf(const QString& text)
 {
-    const double value = Vb::roundHalfEven(Vb::Val(QString(text).remove(u' ')));
-    return qint32(qBound(-2147483648.0, value, 2147483647.0));
+    return qint32(Vb::wholeWithin(QString(text).remove(u' '), INT32_MIN, INT32_MAX));
 }
 
 }

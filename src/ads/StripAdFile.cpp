@@ -18,7 +18,7 @@ QList<AdRecord> read(const QString& path)
 {
     QList<AdRecord> records;
     if (!WinPath::fileExists(path)) return records;
-    const QList<Record> stored = RecordFile::readAll(path, AdRecord::SlotLength);
+    const QList<Record> stored = RecordFile::readAll(path, AdRecord::SlotLength, MostRecords);
     // A last slot written short still counts when it passes half a slot.
     const int count
         = std::min<int>(stored.size(), recordCount(QFileInfo(FileLocation::forRead(path)).size()));

@@ -16,10 +16,15 @@ struct AdGraphicRow {
 // then one record per graphic, or the one no-graphic record.
 namespace StripAdFile {
 
+// The layout record and far more graphics than the builder's three placement
+// boxes take (older ads may list a few more); past them a file is damaged.
+constexpr int MostRecords = 64;
+
 // File length / 264, rounded half to even.
 int recordCount(qint64 fileLength);
 
-// Every record in order; a missing file reads as no records and is not created.
+// Every record in order, up to MostRecords (nothing past them is read); a
+// missing file reads as no records and is not created.
 QList<AdRecord> read(const QString& path);
 
 // The record an ad without graphics carries as record 2.

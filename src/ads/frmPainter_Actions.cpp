@@ -33,10 +33,7 @@ namespace {
 constexpr qint32 White = 16777215;
 
 // A box's leading number as a whole number within `low` to `high`.
-int wholeNumber(const QString& text, int low, int high)
-{
-    return int(qBound(double(low), Vb::roundHalfEven(Vb::Val(text)), double(high)));
-}
+int wholeNumber(const QString& text, int low, int high) { return int(Vb::wholeWithin(text, low, high)); }
 
 // Whether the typed picture name can be saved under; tells the operator why not.
 bool usableName(const QString& name)

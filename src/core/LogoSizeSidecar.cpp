@@ -15,7 +15,7 @@ qint32 sizeOr(const QString& logoFile, const QString& key, qint32 stored)
 {
     QString text;
     if (!LogoSizeSidecar::read(logoFile, key, text)) return stored;
-    const double value = Vb::roundHalfEven(Vb::Val(text));
+    const double value = Vb::wholeWithin(text, 0, 32768);
     return value > 0 && value <= 32767 ? qint32(value) : stored;
 }
 

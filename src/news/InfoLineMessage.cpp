@@ -1,6 +1,9 @@
 #include "InfoLineMessage.h"
 
 #include "core/AppGlobals.h"
+#include "platform/BandText.h"
+#include "platform/DamagedFile.h"
+#include "platform/Log.h"
 #include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
@@ -28,8 +31,20 @@ QString key(const QString& path, const char* name, int buffer)
 // Messages longer than 32,767 pixels keep their length; a damaged file cannot overflow.
 qint32 endPointOf(const QString& line)
 {
-    const double value = Vb::roundHalfEven(Vb::Val(line));
-    return qint32(qBound(double(std::numeric_limits<qint32>::min()), value, 0.0));
+    return qint32(Vb::wholeWithin(line, std::numeric_limits<qint32>::min(), 0));
+}
+
+// The file's first value as the program reads one, up to a comma or the end
+// of its line, however long that line is; empty when the file holds none.
+// The editor and the output read end points through here alike.
+QString firstValue(const QString& path)
+{
+    try {
+        return TextFile::readFirstItem(path);
+    } catch (const RuntimeError& e) {
+        if (e.number() == Err::InputPastEnd) return {};
+        throw;
+    }
 }
 
 void removeIfPresent(const QString& path)
@@ -65,7 +80,7 @@ qint32 readEndPoint(const QString& messagePath)
 {
     const QString path = endPointPath(messagePath);
     if (!WinPath::fileExists(path)) return 0;
-    return endPointOf(TextFile::readLines(path).value(0));
+    return endPointOf(firstValue(path));
 }
 
 QList<qint32> readEndPoints(const QString& folder, const QStringList& names)
@@ -77,12 +92,17 @@ QList<qint32> readEndPoints(const QString& folder, const QStringList& names)
     QList<qint32> ends;
     for (const QString& name : names) {
         const QString file = present.value(endPointPath(name).toLower());
-        QFile text(local + u'/' + file);
-        if (file.isEmpty() || !text.open(QIODevice::ReadOnly)) {
-            ends << 0;
-            continue;
+        qint32 end = 0;
+        if (!file.isEmpty()) {
+            const QString path = local + u'/' + file;
+            try {
+                end = endPointOf(firstValue(path));
+            } catch (const RuntimeError& e) {
+                DamagedFile::report(
+                    logNews(), path, QStringLiteral("unreadable end point, read as 0: ") + e.text());
+            }
         }
-        ends << endPointOf(Vb::fromCp1252(text.readLine(4096)));
+        ends << end;
     }
     return ends;
 }
@@ -91,12 +111,7 @@ QString readEndPointText(const QString& messagePath)
 {
     const QString path = endPointPath(messagePath);
     if (!WinPath::fileExists(path)) return QStringLiteral("0");
-    try {
-        return TextFile::readFirstItem(path);
-    } catch (const RuntimeError& e) {
-        if (e.number() == Err::InputPastEnd) return {};
-        throw;
-    }
+    return firstValue(path);
 }
 
 void writeEndPoint(const QString& messagePath, const QString& endPoint)
@@ -114,7 +129,7 @@ void readFont(const QString& messagePath, SingleLineFont& font)
     const QString path = fontFilePath(messagePath);
     if (const QString name = key(path, "UTFFontName", 100); !name.isEmpty()) font.name = name;
     if (const QString colour = key(path, "UTFFontColor", 50); !colour.isEmpty())
-        font.colour = qint32(qBound(-2147483648.0, Vb::roundHalfEven(Vb::Val(colour)), 2147483647.0));
+        font.colour = qint32(Vb::wholeWithin(colour, INT32_MIN, INT32_MAX));
     if (const QString size = key(path, "UTFFontSize", 8); !size.isEmpty())
         font.size = int(Vb::roundHalfEven(Vb::Val(size.left(2))));
     if (const QString bold = key(path, "UTFFontBold", 8); !bold.isEmpty())
@@ -123,10 +138,7 @@ void readFont(const QString& messagePath, SingleLineFont& font)
 
 bool readSingleLine(const QString& messagePath, QString& text)
 {
-    if (!WinPath::fileExists(messagePath)) return false;
-    const QStringList lines = TextFile::readLines(messagePath);
-    text = lines.value(0);
-    return true;
+    return BandText::readFirstLine(messagePath, text);
 }
 
 void writeSingleLine(const QString& messagePath, const QString& text, const SingleLineFont& font)
@@ -145,7 +157,11 @@ bool readHeadline(const QString& messagePath, QString& text)
     QFile file(WinPath::toLocal(messagePath));
     if (!file.exists()) raiseError(Err::FileNotFound);
     if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    QByteArray bytes = file.read(16 * 1024 * 1024);
+    if (file.size() > BandText::MostFileBytes) {
+        DamagedFile::report(logNews(), messagePath, QStringLiteral("larger than any headline; refused"));
+        return false;
+    }
+    QByteArray bytes = file.read(BandText::MostFileBytes);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     const QStringList lines = TextFile::splitLines(QString::fromUtf8(bytes));
     if (lines.isEmpty()) return false;

@@ -48,14 +48,16 @@ struct SingleLineFont {
 QString fontFilePath(const QString& messagePath);
 // Sets each property whose key is present and not empty; the others stay.
 void readFont(const QString& messagePath, SingleLineFont& font);
-// The first line of a single-line message; false (text untouched) when the file is missing.
+// The first line of a single-line message, cut at what a band shows; false
+// (text untouched) when the file is missing.
 bool readSingleLine(const QString& messagePath, QString& text);
 // The text as one line, then the font file's keys IsUTF, UTFFontName,
 // UTFFontColor, UTFFontSize, UTFFontBold in that order.
 void writeSingleLine(const QString& messagePath, const QString& text, const SingleLineFont& font);
 
 // A headline: UTF-8 after its byte-order mark; the last line is the message.
-// False (text untouched) for a file without lines.
+// False (text untouched) for a file without lines, and for one larger than
+// any headline (logged).
 bool readHeadline(const QString& messagePath, QString& text);
 
 // The message, then its end-point file; either may be missing. A

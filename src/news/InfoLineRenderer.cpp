@@ -1,5 +1,6 @@
 #include "InfoLineRenderer.h"
 
+#include "platform/BandText.h"
 #include "platform/RichText.h"
 
 #include <QImage>
@@ -44,13 +45,13 @@ void InfoLineRenderer::LoadInfoLineFile(const QString& path)
     switch (InfoLineMessage::kindOf(path)) {
     case Kind::Headline: {
         QString line;
-        if (InfoLineMessage::readHeadline(path, line)) setWholeText(line);
+        if (InfoLineMessage::readHeadline(path, line)) setWholeText(BandText::cut(line, path));
         formatWholeText({}, 13, White, true);
         break;
     }
     case Kind::RichText: {
         m_box.clear();
-        RichText::fromRtf(m_box, RichText::readFile(path));
+        BandText::loadRtf(m_box, path);
         break;
     }
     case Kind::SingleLine: {

@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -14,8 +15,7 @@ QString key(const char* name, int line) { return QLatin1String(name) + QString::
 // A number typed into a box, kept to the range of its field.
 template <typename Field> Field typedNumber(const QString& text)
 {
-    return Field(qBound(double(std::numeric_limits<Field>::min()), Vb::roundHalfEven(Vb::Val(text)),
-        double(std::numeric_limits<Field>::max())));
+    return Field(Vb::wholeWithin(text, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max()));
 }
 
 // The key gets the text as typed, the field its number once the key is written.
@@ -57,7 +57,7 @@ void writeInfoLineSettings(int line, InfoLineEdit& edit)
     writeTyped(batch, QStringLiteral("InfoLine%1Top").arg(line), f.Top, edit.top);
     writeTyped(batch, QStringLiteral("InfoLine%1Height").arg(line), f.Height, edit.height);
     writeTyped(batch, QStringLiteral("InfoLine%1Speed").arg(line), f.Speed, edit.speed);
-    const double trans = Vb::Val(edit.trans);
+    const double trans = Vb::ValWithin(edit.trans, -HUGE_VAL, HUGE_VAL);
     if (trans == 0 || trans > 255) edit.trans = QStringLiteral("255");
     writeTyped(batch, QStringLiteral("InfoLine%1Trans").arg(line), f.Trans, edit.trans);
     SettingsFile::writeSetting(key("ShowNewsbar", line), f.ShowNewsbar, qint16(edit.bandKind));

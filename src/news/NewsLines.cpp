@@ -129,7 +129,7 @@ void NewsLines::tmrFlashNews_START(int i)
     const InfoLineFields f = infoLineFields(n);
     if (f.show != 1) return;
     startBand(n);
-    const int x0 = f.Speed < 0 ? int(Vb::toLong(Vb::Val(f.ENDPOINTRTF))) : 0;
+    const int x0 = f.Speed < 0 ? int(Vb::wholeWithin(f.ENDPOINTRTF, INT32_MIN, INT32_MAX)) : 0;
     // A line without messages shows its band alone.
     if (!InfoLineFiles[size_t(i)].isEmpty())
         m_window.Cadmer1().SetPictureLayer(

@@ -4,6 +4,7 @@
 #include "core/SettingsFile.h"
 #include "platform/VbValue.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -11,8 +12,7 @@ namespace {
 // The number of a typed text, kept to the range of its field.
 template <typename Field> Field typedNumber(const QString& text)
 {
-    return Field(qBound(double(std::numeric_limits<Field>::min()), Vb::roundHalfEven(Vb::Val(text)),
-        double(std::numeric_limits<Field>::max())));
+    return Field(Vb::wholeWithin(text, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max()));
 }
 
 template <typename Field>
@@ -38,7 +38,7 @@ void text(SettingsFile::Batch& batch, const char* key, QString& field, const QSt
 
 bool NewsOverlaySettings::inTimeAfterOutTime(const NewsOverlayEdit& edit)
 {
-    return Vb::Val(edit.textIn) > Vb::Val(edit.textOut);
+    return Vb::ValWithin(edit.textIn, -HUGE_VAL, HUGE_VAL) > Vb::ValWithin(edit.textOut, -HUGE_VAL, HUGE_VAL);
 }
 
 bool NewsOverlaySettings::save(const NewsOverlayEdit& edit)

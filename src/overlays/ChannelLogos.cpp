@@ -29,6 +29,13 @@ const QString LogoFolders[4] = { QStringLiteral("\\logos1\\"), QStringLiteral("\
 
 QString kindOf(const QString& file) { return file.right(3).toUpper(); }
 
+// A path with its drive ("C:\...") or from the root ("\\server\..."), as a
+// sequence frame chosen through the file browser is stored.
+bool isFullPath(const QString& path)
+{
+    return (path.size() >= 2 && path[1] == u':') || path.startsWith(u'\\') || path.startsWith(u'/');
+}
+
 void yieldOnce() { QCoreApplication::processEvents(); }
 
 // A picture file as the still-picture box loads it: a missing file is error 53.
@@ -252,7 +259,10 @@ void ChannelLogos::loadAndShow(int logo)
                                     : App.DataFolder + u'\\' + LogoForPlay[i];
     const QSize size = LogoSizeSidecar::flashLogoSize(LogoPath[i], *f.height, *f.width);
     LogoExtension[i] = kindOf(LogoForPlay[i]);
-    if (LogoExtension[i] == u"TGA" || LogoExtension[i] == u"PNG") LogoPath[i] = LogoForPlay[i];
+    // A sequence frame stored with its full path is taken as it stands; one
+    // named relative to the data folder resolves as every other kind does.
+    if ((LogoExtension[i] == u"TGA" || LogoExtension[i] == u"PNG") && isFullPath(LogoForPlay[i]))
+        LogoPath[i] = LogoForPlay[i];
     if (LogoExtension[i] == u"SWF") {
         shockLogo[i]->setMovie(WinPath::toLocal(LogoPath[i]));
         yieldOnce();

@@ -12,6 +12,7 @@
 #include "engine/frmPlay.h"
 #include "platform/AnimatedGif.h"
 #include "platform/Cadmer.h"
+#include "platform/DamagedFile.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FlashMovie.h"
 #include "platform/FlcPlayer.h"
@@ -204,6 +205,19 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
     }
 }
 
+// A Flash ad holds the band for its whole pass; a header that claims a
+// pass longer than any ad runs (65,535 frames: most of an hour) is damaged.
+bool ScrollBand::flashPassFits(const QString& path)
+{
+    const FlashMovieInfo movie = FlashMovieInfo::fromFile(WinPath::toLocal(path));
+    if (movie.passSeconds() <= LongestFlashPassSeconds) return true;
+    DamagedFile::report(logOverlays(), path,
+        QStringLiteral("claims %1 frames, a pass of %2 minutes; left out")
+            .arg(movie.frameCount)
+            .arg(int(movie.passSeconds() / 60)));
+    return false;
+}
+
 bool ScrollBand::skipsExhausted()
 {
     if (TimeBarredSkips < ScrollRecordCount) return false;
@@ -224,9 +238,11 @@ bool ScrollBand::playable(const ScrollGroupEntry& entry, const QDate& today)
     }
     const QString path = adsFolder() + name;
     if (ending != u"AD") {
-        if (WinPath::fileExists(path)) return true;
-        qCWarning(logOverlays) << "Scroll ad skipped, its file is missing:" << path;
-        return false;
+        if (!WinPath::fileExists(path)) {
+            qCWarning(logOverlays) << "Scroll ad skipped, its file is missing:" << path;
+            return false;
+        }
+        return ending != u"WF" || flashPassFits(path);
     }
     try {
         Ad = ScrollAdFiles::get().readStripAd(path);

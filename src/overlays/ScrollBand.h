@@ -179,6 +179,9 @@ private:
     QString adsFolder() const;
     // Skipped ads in a row: what a not-due, empty or missing ad counts as.
     bool skipsExhausted();
+    // No ad of the band runs longer than this.
+    static constexpr double LongestFlashPassSeconds = 10 * 60;
+    static bool flashPassFits(const QString& path);
     bool playable(const ScrollGroupEntry& entry, const QDate& today);
     void playRecord(const ScrollGroupEntry& entry);
     void advanceRecord();

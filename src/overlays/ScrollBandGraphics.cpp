@@ -76,7 +76,7 @@ void ScrollBand::SetUpScrollBand()
     OutputWindowClosing = 0;
     ScrollStopRequest = 0;
     FlashGraphicPlaying = 0;
-    paint(m_window.picFLCContainer, qint32(Vb::Val(s.FLCBGCOLOR)));
+    paint(m_window.picFLCContainer, qint32(Vb::wholeWithin(s.FLCBGCOLOR, INT32_MIN, INT32_MAX)));
     TmrWaitAminute->start();
     ScrollBandReady = 1;
 }
@@ -137,6 +137,7 @@ void ScrollBand::PrepareAdGraphics(int)
             movie->show();
             graphicPicture = QImage();
             movie->setWMode(QStringLiteral("transparent"));
+            if (!flashPassFits(path)) raiseError(Err::PictureLoad, QStringLiteral("Damaged movie"));
             movie->setMovie(WinPath::toLocal(path));
             ScrollAdFiles::get().ApplyTemplateText(name, *movie);
             movie->move(0, 0);

@@ -6,13 +6,12 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
+#include "platform/BandText.h"
 #include "platform/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
-#include "platform/RichText.h"
 #include "platform/RuntimeError.h"
 #include "platform/SafeFileName.h"
-#include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "ui/PictureLoader.h"
@@ -73,7 +72,9 @@ void ScrollBand::PrepareTextAd(const QString& adFile)
     Settings.news.CaptionScrollSpeed = qint16(speed);
     BandTop = StripTop;
     m_window.picDeckLinkGraphic->resize(int(App.VideoFrameWidth), m_window.picDeckLinkGraphic->height());
-    lblEndPoint = QString::number(Ad.EndPoint, 'g', 15);
+    // Kept to what a picture can be wide; a value that is no number reads 0.
+    lblEndPoint = QString::number(
+        std::clamp(Ad.EndPoint, -StripAdTextPicture::MostPixels, StripAdTextPicture::MostPixels), 'g', 15);
     HeaderTextTop = Ad.HeaderTextTop;
     AdBackColour = qint32(std::clamp(Ad.BackColour, 0.0, double(0xFFFFFF)));
 
@@ -98,14 +99,14 @@ void ScrollBand::loadAdText()
     const QString path = adsFolder() + AdTextFile;
     ErrorTrap::ignore(QStringLiteral("PTAD"), [&] {
         if (!AdOneLineText) {
-            // Bounded: an oversized text file is skipped, never read whole on air.
-            RichText::fromRtf(box, RichText::readFile(path));
+            // Bounded: an oversized text file is skipped, a long text cut to what the band shows.
+            BandText::loadRtf(box, path);
             QCoreApplication::processEvents();
             const QString plain = box.toPlainText().trimmed();
             AdHasNoText = plain.isEmpty() || plain == u"None" || plain == u"RichTextBox2" ? 1 : 0;
             return;
         }
-        txtUnicodePlay = TextFile::readLines(path).value(0);
+        BandText::readFirstLine(path, txtUnicodePlay);
         box.setPlainText(txtUnicodePlay);
         QTextCharFormat format;
         format.setFontFamilies({ AdTextFontName });

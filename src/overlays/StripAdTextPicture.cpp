@@ -6,12 +6,6 @@
 #include <QTextDocument>
 #include <cmath>
 
-namespace {
-// A damaged end point or height cannot make the picture take more than this
-// (128 MB): a long ad at 1920 pixels takes a few million.
-constexpr double MostPixels = 32.0 * 1024 * 1024;
-}
-
 namespace StripAdTextPicture {
 
 int width(double endPoint, int frameWidth)

@@ -1,10 +1,14 @@
 #include "platform/AnimatedGif.h"
 
+#include "platform/DamagedFile.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMovie>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -14,6 +18,13 @@ constexpr int ShortestDelayMs = 20;
 constexpr int DefaultDelayMs = 100;
 
 QColor fromBgr(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
+
+// Files found damaged, by path, size and time of change: one put right is read again.
+QSet<QString>& damagedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
 
 } // namespace
 
@@ -36,10 +47,16 @@ void AnimatedGif::LoadFile(const QString& path)
     m_frame = 0;
     update();
     if (!QFileInfo(path).isFile()) raiseError(Err::FileNotFound);
+    const QFileInfo file(path);
+    const QString damage = path + u'\n' + QString::number(file.size()) + u'\n'
+        + file.lastModified().toString(Qt::ISODateWithMs);
+    if (damagedFiles().contains(damage)) return;
     m_movie->setFormat("gif");
     m_movie->setFileName(path);
     if (!m_movie->isValid() || !m_movie->jumpToFrame(0) || m_movie->currentImage().isNull()) {
         m_movie->setFileName(QString());
+        damagedFiles().insert(damage);
+        DamagedFile::report(logPlatform(), path, QStringLiteral("no readable GIF; left out"));
         raiseError(Err::PictureLoad, QStringLiteral("Error loading picture ") + path);
     }
     m_frame = 1;

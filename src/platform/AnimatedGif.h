@@ -17,7 +17,10 @@ public:
     explicit AnimatedGif(QWidget* parent = nullptr);
 
     // Loads the file and takes its size; raises error 53 for a missing file
-    // and 999 for one that is no readable GIF.
+    // and 999 for one that is no readable GIF. A damaged file is logged once
+    // and raises 999 once: loaded again unchanged, it leaves the control
+    // empty (no frames) without a word, so that a logo reloaded every
+    // entry does not report it every time.
     void LoadFile(const QString& path);
     QString FileName() const { return m_fileName; }
 

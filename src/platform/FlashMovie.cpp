@@ -7,9 +7,6 @@
 
 namespace {
 
-// Flash's own frame rate for a movie whose header gives none.
-constexpr double DefaultFrameRate = 12;
-
 QColor fromBgr(int bgr) { return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff); }
 
 // The movie's stage laid into the control as Flash shows it by default:
@@ -148,7 +145,7 @@ void FlashMovie::updateClock()
         m_clock->stop();
         return;
     }
-    const double rate = m_info.frameRate > 0 ? m_info.frameRate : DefaultFrameRate;
+    const double rate = m_info.frameRate > 0 ? m_info.frameRate : FlashMovieInfo::DefaultFrameRate;
     m_clock->start(std::max(1, qRound(1000.0 / rate)));
 }
 

@@ -52,6 +52,7 @@ public:
     int CurrentFrame() const { return m_frame; }
     int TotalFrames() const { return m_info.frameCount; }
     double FrameRate() const { return m_info.frameRate; }
+    double PassSeconds() const { return m_info.passSeconds(); }
 
     // The movie's own size from its header; 0 for a movie that cannot be read.
     double MovieWidth() const { return m_info.width; }

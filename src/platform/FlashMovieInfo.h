@@ -16,6 +16,11 @@ struct FlashMovieInfo {
     int frameCount = 1;
     QColor background; // invalid when the movie sets none
 
+    // Flash's own frame rate for a movie whose header gives none.
+    static constexpr double DefaultFrameRate = 12;
+    // The seconds one pass of the movie takes at its frame rate.
+    double passSeconds() const { return frameCount / (frameRate > 0 ? frameRate : DefaultFrameRate); }
+
     static FlashMovieInfo fromFile(const QString& path);
     static FlashMovieInfo fromBytes(const QByteArray& data);
 };

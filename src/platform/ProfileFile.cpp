@@ -1,6 +1,8 @@
 #include "ProfileFile.h"
 
 #include "BoundedRead.h"
+#include "DamagedFile.h"
+#include "Log.h"
 #include "SecretCode.h"
 #include "TextFile.h"
 #include "VbValue.h"
@@ -44,7 +46,13 @@ QString localPath(const QString& path)
 QStringList readLines(const QString& local, const QString& path)
 {
     QFile file(local);
-    if (local.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    if (local.isEmpty()) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Read as a missing file, as Windows does, but not without a word.
+        if (file.exists())
+            DamagedFile::report(logPlatform(), path, QStringLiteral("cannot be read: ") + file.errorString());
+        return {};
+    }
     return TextFile::splitLines(Vb::fromCp1252(BoundedRead::readAll(file, path, BoundedRead::SettingsLimit)));
 }
 

@@ -1,6 +1,8 @@
 #include "RecordFile.h"
 
+#include "DamagedFile.h"
 #include "FileLocation.h"
+#include "Log.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
 
@@ -61,11 +63,15 @@ void RecordFile::append(const Record& record)
     writeAt(*m_file, full == m_file->size() ? full : full + m_slotLength, slotBytes(record, m_slotLength));
 }
 
-QList<Record> RecordFile::readAll(const QString& path, int slotLength)
+QList<Record> RecordFile::readAll(const QString& path, int slotLength, int mostRecords)
 {
     QFile file(FileLocation::forRead(path));
     if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    const QByteArray all = file.readAll();
+    const qint64 most = qint64(mostRecords) * slotLength;
+    if (file.size() > most)
+        DamagedFile::report(logPlatform(), path,
+            QStringLiteral("more than the %1 records of its kind; only those are read").arg(mostRecords));
+    const QByteArray all = file.read(std::min(file.size(), most));
     QList<Record> records;
     records.reserve(int((all.size() + slotLength - 1) / slotLength));
     for (qsizetype at = 0; at < all.size(); at += slotLength) {

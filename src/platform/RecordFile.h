@@ -3,6 +3,7 @@
 #include "RecordFileLayout.h"
 
 #include <QList>
+#include <climits>
 #include <memory>
 
 class QFile;
@@ -28,8 +29,10 @@ public:
     void write(int number, const Record& record);
     void append(const Record& record);
 
-    // Every whole or partial record, in order; a missing file raises error 53.
-    static QList<Record> readAll(const QString& path, int slotLength);
+    // Every whole or partial record, in order, up to the `mostRecords` that
+    // the file's kind can hold: the rest of a longer file is not read, and the
+    // file is reported as damaged. A missing file raises error 53.
+    static QList<Record> readAll(const QString& path, int slotLength, int mostRecords = INT_MAX);
     // Replaces the file with `records`, through a temporary file in its folder.
     static void rewrite(const QString& path, int slotLength, const QList<Record>& records);
 

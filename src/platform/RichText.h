@@ -19,6 +19,9 @@ namespace RichText {
 // Replaces the document's content with the RTF text. Groups nested deeper
 // than any real document nests them are left out.
 void fromRtf(QTextDocument& document, const QString& rtf);
+// The same with at most `mostCharacters` characters of text (a paragraph end
+// and a picture count as one); true when text past them was left out.
+bool fromRtf(QTextDocument& document, const QString& rtf, qsizetype mostCharacters);
 // The RTF text of a rich-text file (.mt, .rtf) named by a Windows path, with
 // the errors of the program's file reads (76, 53); a file of more than 32 MB
 // raises error 7 naming the file.

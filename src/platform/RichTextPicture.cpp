@@ -8,14 +8,21 @@
 #include <QString>
 #include <QtEndian>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double TwipsPerPixel = 15.0;
 
+// Within the sides a picture may have, and within what Qt's image reader
+// allocates for one (32-bit pixels), so that every picture read here is one
+// the reader takes back once written as PNG.
 bool fits(const QSize& size)
 {
-    return size.width() > 0 && size.height() > 0 && size.width() <= RichText::MostPictureSide
-        && size.height() <= RichText::MostPictureSide;
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > RichText::MostPictureSide
+        || size.height() > RichText::MostPictureSide)
+        return false;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    return limit <= 0 || qint64(size.width()) * size.height() * 4 <= limit;
 }
 
 quint32 le32(const QByteArray& data, qsizetype at)
@@ -71,7 +78,8 @@ QImage decodeFile(const QByteArray& bytes, const char* format)
 }
 
 // A device-dependent bitmap: rows from the top, \wbmwidthbytes each, of 1
-// (0 black, 1 white), 24 or 32 bits a pixel in blue, green, red order.
+// (0 black, 1 white), 24 or 32 bits a pixel in blue, green, red order. The
+// rows are copied whole into an image of that layout and converted by Qt.
 QImage decodeDeviceBitmap(const RichText::Picture& p)
 {
     const QSize size(p.width, p.height);
@@ -80,20 +88,15 @@ QImage decodeDeviceBitmap(const RichText::Picture& p)
     const qint64 rowBytes = (qint64(p.width) * bits + 7) / 8;
     const qint64 stride = p.widthBytes > 0 ? p.widthBytes : (rowBytes + 1) / 2 * 2;
     if (stride < rowBytes || stride * p.height > p.data.size()) return {};
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < p.height; ++y) {
-        const auto* row = reinterpret_cast<const uchar*>(p.data.constData() + stride * y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < p.width; ++x) {
-            if (bits == 1) {
-                out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-            } else {
-                const uchar* px = row + x * (bits / 8);
-                out[x] = qRgb(px[2], px[1], px[0]);
-            }
-        }
-    }
-    return image;
+    const QImage::Format layout = bits == 1 ? QImage::Format_Mono
+        : bits == 24                        ? QImage::Format_BGR888
+                                            : QImage::Format_RGB32;
+    QImage rows(size, layout);
+    if (rows.isNull()) return {};
+    if (bits == 1) rows.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    for (int y = 0; y < p.height; ++y)
+        std::memcpy(rows.scanLine(y), p.data.constData() + stride * y, size_t(rowBytes));
+    return rows.convertToFormat(QImage::Format_RGB32);
 }
 
 int hexValue(char16_t c)
@@ -193,9 +196,21 @@ QString hexLines(const QImage& image)
 }
 }
 
-QString RichText::pictGroup(const QImage& image, const QSizeF& shown)
+QString RichText::pictGroup(const QImage& source, const QSizeF& shown)
 {
-    if (image.isNull()) return {};
+    if (source.isNull()) return {};
+    // Only what the reader takes back is written: a larger picture is written
+    // at the largest size it takes, and shows at the same size as before.
+    QImage image = source;
+    if (!fits(image.size())) {
+        QSize most = image.size().boundedTo(QSize(MostPictureSide, MostPictureSide));
+        const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+        if (limit > 0 && qint64(most.width()) * most.height() * 4 > limit) {
+            const double scale = std::sqrt(double(limit) / 4 / (double(most.width()) * most.height()));
+            most = QSize(std::max(1, int(most.width() * scale)), std::max(1, int(most.height() * scale)));
+        }
+        image = source.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     const QString lines = hexLines(image);
     if (lines.isEmpty()) return {};
     QString group = QString("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\r\n")

@@ -16,6 +16,7 @@
 #include <QTextImageFormat>
 #include <QUrl>
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -41,9 +42,10 @@ struct GroupState {
 
 class Reader {
 public:
-    Reader(QTextDocument& document, const QString& rtf)
+    Reader(QTextDocument& document, const QString& rtf, qsizetype mostCharacters)
         : m_rtf(rtf)
         , m_cursor(&document)
+        , m_room(mostCharacters)
     {
         document.clear();
         m_cursor = QTextCursor(&document);
@@ -80,7 +82,21 @@ public:
         m_cursor.setBlockFormat(m_block);
     }
 
+    // Text was left out past the most characters asked for.
+    bool cut() const { return m_cut; }
+
 private:
+    // Room for one more character (a paragraph end and a picture count as one).
+    bool takeRoom()
+    {
+        if (m_room > 0) {
+            --m_room;
+            return true;
+        }
+        m_cut = true;
+        return false;
+    }
+
     // Passes over a group and every group in it, up to its closing brace,
     // and over binary data whatever bytes it holds.
     void skipGroup()
@@ -349,6 +365,7 @@ private:
             qCWarning(logPlatform) << "A picture in rich text could not be read and was left out";
             return;
         }
+        if (!takeRoom()) return;
         startPendingParagraph();
         m_cursor.setBlockFormat(m_block);
         const QString name = QStringLiteral("rtfpicture:%1").arg(++pictureNumber);
@@ -393,6 +410,7 @@ private:
     {
         switch (m_state.destination) {
         case Destination::Text:
+            if (!takeRoom()) break;
             startPendingParagraph();
             m_pending += c;
             break;
@@ -435,7 +453,7 @@ private:
     // closing \par leaves no empty paragraph behind.
     void paragraph()
     {
-        if (m_state.destination != Destination::Text) return;
+        if (m_state.destination != Destination::Text || !takeRoom()) return;
         if (m_pendingParagraph) {
             m_cursor.setBlockFormat(m_paragraphFormat);
             m_cursor.insertBlock();
@@ -494,10 +512,22 @@ private:
     RichText::Picture m_picture;
     bool m_afterStar = false;
     Destination m_destinationBeforeStar = Destination::Text;
+    qsizetype m_room;
+    bool m_cut = false;
 };
 }
 
-void RichText::fromRtf(QTextDocument& document, const QString& rtf) { Reader(document, rtf).run(); }
+void RichText::fromRtf(QTextDocument& document, const QString& rtf)
+{
+    Reader(document, rtf, std::numeric_limits<qsizetype>::max()).run();
+}
+
+bool RichText::fromRtf(QTextDocument& document, const QString& rtf, qsizetype mostCharacters)
+{
+    Reader reader(document, rtf, mostCharacters);
+    reader.run();
+    return reader.cut();
+}
 
 QString RichText::readFile(const QString& path)
 {

@@ -39,7 +39,6 @@ double radixValue(const QString& digits, int radix)
         if (d >= radix) break;
         value = value * radix + d;
     }
-    if (std::isinf(value)) raiseError(Err::Overflow);
     return value;
 }
 
@@ -72,9 +71,8 @@ int decimalPrefixLength(const QString& s, QString& normalised)
     return end;
 }
 
-}
-
-double Val(const QString& text)
+// The leading number; infinite when it lies beyond the Double range.
+double leadingNumber(const QString& text)
 {
     // Plain whole numbers, the common case, need no general scan.
     if (!text.isEmpty() && text.size() <= 9
@@ -92,9 +90,26 @@ double Val(const QString& text)
     }
     QString number;
     if (decimalPrefixLength(s, number) == 0) return 0;
-    const double value = std::strtod(number.toLatin1().constData(), nullptr);
+    return std::strtod(number.toLatin1().constData(), nullptr);
+}
+
+}
+
+double Val(const QString& text)
+{
+    const double value = leadingNumber(text);
     if (std::isinf(value)) raiseError(Err::Overflow);
     return value;
+}
+
+double ValWithin(const QString& text, double low, double high)
+{
+    return std::clamp(leadingNumber(text), low, high);
+}
+
+double wholeWithin(const QString& text, double low, double high)
+{
+    return roundHalfEven(ValWithin(text, low, high));
 }
 
 double roundHalfEven(double value)

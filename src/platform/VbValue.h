@@ -18,6 +18,14 @@ namespace Vb {
 // digits. No leading number gives 0; beyond the Double range raises error 6.
 double Val(const QString& text);
 
+// The leading number as Val reads it, for a reader that keeps the number
+// within its own range: kept within low..high (bounds may be infinite). A
+// number beyond the Double range is kept like any other (it takes the bound
+// on its side) instead of raising error 6.
+double ValWithin(const QString& text, double low, double high);
+// The same, rounded half to even.
+double wholeWithin(const QString& text, double low, double high);
+
 // Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
 

@@ -1,6 +1,9 @@
 #include "DayFile.h"
 
+#include "platform/DamagedFile.h"
+#include "platform/Log.h"
 #include "platform/RecordFile.h"
+#include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -31,8 +34,8 @@ QList<DayScheduleSlot> read(const QString& path)
 {
     QList<DayScheduleSlot> records;
     if (!WinPath::fileExists(path)) return records;
-    // The whole file in one read; a last slot shorter than half a slot is no record.
-    const QList<Record> all = RecordFile::readAll(path, DayScheduleSlot::SlotLength);
+    // The day's records in one read; a last slot shorter than half a slot is no record.
+    const QList<Record> all = RecordFile::readAll(path, DayScheduleSlot::SlotLength, RecordsADay);
     const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
     const int count = std::min({ recordCount(length), RecordsADay, int(all.size()) });
     records.reserve(count);
@@ -65,6 +68,18 @@ void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)
     }
     if (!holds(path, Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))))
         TextFile::rewrite(path, lines);
+}
+
+QString keepDamagedCopy(const QString& path)
+{
+    const QString local = WinPath::toLocal(path);
+    if (QFileInfo(local).size() == 0) return {};
+    QString copy = local + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = local + QStringLiteral(".damaged") + QString::number(n);
+    if (!QFile::copy(local, copy)) raiseError(Err::PathFileAccess);
+    DamagedFile::report(logSchedule(), path, QStringLiteral("replaced; the damaged file is kept as ") + copy);
+    return copy;
 }
 
 void writeFirst(const QString& path, const DayScheduleSlot& slot)

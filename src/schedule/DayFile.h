@@ -16,7 +16,8 @@ constexpr int RecordsADay = 289;
 // still counts once its fields are there.
 int recordCount(qint64 fileLength);
 
-// The records in order, at most 289; an absent file has none (and is not created).
+// The records in order, at most 289 (nothing past them is read); an absent
+// file has none (and is not created).
 QList<DayScheduleSlot> read(const QString& path);
 
 // Replaces the file with `records`, through a temporary file beside it, so a
@@ -27,6 +28,11 @@ void write(const QString& path, const QList<DayScheduleSlot>& records);
 // The text copy beside a save: one line per record, the trimmed slot time,
 // movie track and ad track separated by TABs (left as it is when unchanged).
 void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records);
+
+// Keeps a copy of a damaged day file beside it, as "<file>.damaged" (then
+// ".damaged2", ...), before it is replaced, and logs where; the copy's path,
+// or empty when `path` holds nothing to keep.
+QString keepDamagedCopy(const QString& path);
 
 // Writes record 1 alone (the spill of the day before), creating the file
 // when absent and keeping every other record.

@@ -2,7 +2,10 @@
 
 #include "SchedulePaths.h"
 #include "platform/RecordFile.h"
+#include "platform/VbValue.h"
 #include "platform/WinPath.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -51,9 +54,11 @@ QList<LiveAdListEntry> read(const QString& path)
 {
     QList<LiveAdListEntry> entries;
     if (!WinPath::fileExists(path)) return entries;
-    // In one read: the output's timed-ad timer reads the list every second.
-    const int count = RecordFile(path, LiveAdListEntry::SlotLength).count(RecordFile::Count::RoundHalfEven);
-    const QList<Record> records = RecordFile::readAll(path, LiveAdListEntry::SlotLength);
+    // In one read, and no more than a list holds: the output's timed-ad timer
+    // reads the list every second.
+    const QList<Record> records = RecordFile::readAll(path, LiveAdListEntry::SlotLength, MostEntries);
+    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
+    const int count = int(Vb::roundHalfEven(double(length) / LiveAdListEntry::SlotLength));
     for (int n = 0; n < count && n < records.size(); ++n)
         entries.append(LiveAdListEntry::fromRecord(records[n]));
     return entries;

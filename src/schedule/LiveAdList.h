@@ -26,7 +26,11 @@ struct LiveAdListEntry {
 // live input runs.
 namespace LiveAdList {
 
-// Every record in order; an absent file has none (and is not created).
+// One ad for each minute of the day; records past them are not read.
+constexpr int MostEntries = 24 * 60;
+
+// Every record in order, up to MostEntries; an absent file has none (and is
+// not created).
 QList<LiveAdListEntry> read(const QString& path);
 // Replaces the file through a temporary file; an empty list deletes it.
 void write(const QString& path, const QList<LiveAdListEntry>& entries);

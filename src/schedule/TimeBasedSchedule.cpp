@@ -14,6 +14,7 @@
 #include "platform/SafeFileName.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
+#include "platform/WinPath.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -45,12 +46,14 @@ bool copyListOver(const QString& folder, const QString& name)
     return true;
 }
 
-// Today's day file; a missing or empty one is made an empty day.
+// Today's day file; a missing or empty one is made an empty day. One too
+// short to hold a record is damaged: it is kept beside the new one.
 QList<DayScheduleSlot> todaysSlots(const QDate& today)
 {
     const QString path = SchedulePaths::dayFile(today);
     QList<DayScheduleSlot> day = DayFile::read(path);
     if (!day.isEmpty()) return day;
+    if (WinPath::fileExists(path)) DayFile::keepDamagedCopy(path);
     for (int n = 0; n < DayFile::SlotsADay; ++n) {
         DayScheduleSlot slot;
         slot.SlotTime = QTime(0, 0).addSecs(n * 300).toString(QStringLiteral("HH:mm:ss"));

@@ -1,5 +1,7 @@
 #include "PictureLoader.h"
 
+#include "platform/DamagedFile.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -31,8 +33,13 @@ QImage LoadPictureResized(
 {
     QImageReader reader(WinPath::toLocal(path));
     const QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        // A file that is there and no picture (a header that lies about its size, say) is logged once.
+        if (reader.error() != QImageReader::FileNotFoundError)
+            DamagedFile::report(
+                logUi(), path, QStringLiteral("no readable picture: ") + reader.errorString());
         throw RuntimeError(Err::PictureLoad, QStringLiteral("Error loading picture ") + path);
+    }
 
     if (width == -1 || height == -1) {
         width = image.width();

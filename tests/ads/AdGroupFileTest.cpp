@@ -2,6 +2,7 @@
 
 #include "ads/AdDates.h"
 #include "common/TempDrives.h"
+#include "support/LoggedLines.h"
 
 #include <QDir>
 #include <QLocale>
@@ -154,4 +155,39 @@ TEST(AdDates, EnglishMonthsInAnyLocale)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AdDates::parse(c.text), c.date) << c.text;
+}
+
+// Serials and amounts beyond the Double range are kept within their fields
+// like any other overlong number.
+TEST_F(AdGroupFileTest, NumbersBeyondTheDoubleRangeAreKeptWithinTheirFields)
+{
+    const QList<AdGroupEntry> entries = AdGroupFile::fromGrid(
+        { { "1D400", "Sale.ad", "01-Jan-2021", "0001", "31-Dec-2024", "", "Shop", "1D400", "-1D400", "" } });
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].Sno, 32767);
+    EXPECT_EQ(entries[0].Billed, 2147483647);
+    EXPECT_EQ(entries[0].Received, -2147483647 - 1);
+}
+
+// A group file of random bytes holds no entry: each damaged slot is left
+// out, and the file is reported once with its path however often it is read.
+TEST_F(AdGroupFileTest, SlotsOfRandomBytesAreLeftOutAndTheFileReportedOnce)
+{
+    AdGroupFile::write(path(), { entry("Good.ad") });
+    QByteArray file = bytes();
+    quint32 seed = 7;
+    for (int i = 0; i < 3 * AdGroupEntry::SlotLength; ++i) {
+        seed = seed * 1103515245 + 12345;
+        file += char(seed >> 16);
+    }
+    TempDrives::writeFile(drives.drive('C') + "/scripts/Day.sc", file);
+    const LoggedLines log;
+    for (int reading = 0; reading < 2; ++reading) {
+        const QList<AdGroupEntry> entries = AdGroupFile::read(path());
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_EQ(entries[0].AdFile, "Good.ad");
+        EXPECT_EQ(AdGroupFile::readSlot(path(), 2).AdFile, "Good.ad");
+        EXPECT_EQ(AdGroupFile::readSlot(path(), 3), AdGroupEntry {});
+    }
+    EXPECT_EQ(log.with(path()).size(), 1) << log.all().join('\n').toStdString();
 }

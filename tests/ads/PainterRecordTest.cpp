@@ -131,3 +131,22 @@ TEST_F(PainterRecordTest, SavingOverAProjectRewritesEverySlot)
     EXPECT_EQ(file.size(), 10 * 1010);
     EXPECT_FALSE(file.contains('z'));
 }
+
+// A colour beyond the Double range reads as the colour field's limit, as any
+// other number too large for it, instead of failing the whole project.
+TEST_F(PainterRecordTest, AColourBeyondTheDoubleRangeReadsAsTheFieldsLimit)
+{
+    PainterRecord::Project project;
+    project.Layers[0] = { "Sale", "Arial", 255, 24, 0, 0, 10, 10 };
+    PainterRecord::write(win("Damaged.raw"), project);
+    QByteArray file = bytes("Damaged.raw");
+    file.replace(0, 200, padded("-1D400", 200)); // the first colour
+    file.replace(1010 + 400, 100, padded("1D400", 100)); // layer 1's colour
+    TempDrives::writeFile(local("Damaged.raw"), file);
+
+    const auto back = PainterRecord::read(win("Damaged.raw"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Colour1, INT32_MIN);
+    EXPECT_EQ(back->Layers[0].Color, INT32_MAX);
+    EXPECT_EQ(back->Layers[0].Text, "Sale");
+}

@@ -223,3 +223,61 @@ TEST(StripAdFile, AFailedWriteIsReported)
     TempDrives drives;
     EXPECT_THROW(StripAdFile::write("C:\\no such folder\\Sale.ad", { 0, "x", 0, 0, 0 }, {}), RuntimeError);
 }
+
+// A band height or alpha below 0 is kept to its columns before the writer's
+// defaults, so it is stored as the default and a save of what was opened
+// stores the same text again.
+TEST(AdLayoutString, SavingWhatWasOpenedStoresTheSameLayout)
+{
+    AdLayoutString::Controls c = sample();
+    c.lblTextBoxHeight = "-20";
+    c.lblAlphaG = "-5";
+    c.lblAlphaT = "-1";
+    const QString first = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+    EXPECT_EQ(first.mid(54, 4), "0050");
+    EXPECT_EQ(first.mid(66, 6), "250250");
+    EXPECT_EQ(c.lblAlphaG, "250");
+    EXPECT_EQ(c.lblTextBoxHeight, "50");
+
+    // The builder opens the stored layout into its controls and saves again.
+    const StripAdLayout l = AdLayoutString::read(first);
+    c.lblTextBoxHeight = QString::number(l.TextBoxHeight);
+    c.lblAlphaG = QString::number(l.GraphicAlpha);
+    c.lblAlphaT = QString::number(l.TextAlpha);
+    EXPECT_EQ(AdLayoutString::MakeAStringOfScrollPositionVars(c, 576), first);
+}
+
+// A column whose number lies beyond the Double range reads as the largest
+// (or smallest) number its digits hold, as every other overlong number.
+TEST(AdLayoutString, NumbersBeyondTheDoubleRangeReadAsTheirColumnsLimit)
+{
+    AdLayoutString::Controls c = sample();
+    QString text = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+    text.replace(12, 5, "1D400"); // strip left
+    text.replace(109, 8, "-1D40000"); // single-line colour
+    text.replace(4, 4, "9D99"); // strip top: beyond its digits, within the Double range
+    const StripAdLayout l = AdLayoutString::read(text);
+    EXPECT_EQ(l.StripLeft, 99999);
+    EXPECT_EQ(l.UtfColour, -9999999);
+    EXPECT_EQ(l.StripTop, 9999);
+    EXPECT_EQ(l.GraphicHeight, 75);
+}
+
+// Nothing past the records a strip ad can hold is read, however long the file.
+TEST(StripAdFile, ReadsNoMoreThanTheLayoutAndThreeGraphics)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/ads");
+    AdLayoutString::Controls c = sample();
+    const AdRecord header { 10, AdLayoutString::MakeAStringOfScrollPositionVars(c, 576), -1234.0, 0, 255.0 };
+    StripAdFile::write(
+        "C:\\ads\\Long.ad", header, { { 0, "a.jpg", 0, 5 }, { 1, "b.jpg", 0, 5 }, { 2, "c.jpg", 0, 5 } });
+    const QString local = drives.drive('C') + "/ads/Long.ad";
+    QByteArray bytes = TempDrives::readFile(local);
+    bytes += QByteArray(1000 * 264, 'x');
+    TempDrives::writeFile(local, bytes);
+    const QList<AdRecord> records = StripAdFile::read("C:\\ads\\Long.ad");
+    ASSERT_EQ(records.size(), StripAdFile::MostRecords);
+    EXPECT_EQ(records[3].LayoutOrFile.trimmed(), "c.jpg");
+    EXPECT_EQ(records[4].LayoutOrFile.trimmed(), QString(120, 'x'));
+}

@@ -17,8 +17,8 @@ TEST_F(LogoSizeSidecarTest, FlashLogoSizeTakesTheSidecarAndFallsBackPerValue)
         { { "Height=0", "Width=120" }, QSize(120, 90) },
         { { "height = 45.5 ", "WIDTH=200.5" }, QSize(200, 46) },
         { { "Height=12345678", "Width=80" }, QSize(80, 90) }, // seven characters read: beyond 16 bits
-        { { "Height=-5", "Width=abc" }, QSize(160, 90) },
-        { { "Width=64" }, QSize(64, 90) },
+        { { "Height=-5", "Width=abc" }, QSize(160, 90) }, { { "Width=64" }, QSize(64, 90) },
+        { { "Height=1D400", "Width=-1D400" }, QSize(160, 90) }, // beyond the Double range: no size
     };
     for (const Case& c : cases) {
         writeIni(data() + "/logos2/logo.swf.set", c.lines);

@@ -1,8 +1,12 @@
 #include "NewsFixture.h"
 #include "news/InfoLineMessage.h"
 #include "news/InfoLineSettings.h"
+#include "news/NewsOverlaySettings.h"
 #include "news/NewsTextFiles.h"
 #include "platform/ProfileFile.h"
+#include "platform/VbValue.h"
+
+#include <limits>
 
 using namespace InfoLineMessage;
 
@@ -192,4 +196,71 @@ TEST_F(NewsFilesTest, WholeTextEndsWithALineEnd)
 {
     NewsTextFiles::writeWhole(NewsTextFiles::newsLinePath(1), "A\r\nB\r\n");
     EXPECT_EQ(read("news2.txt"), "A\r\nB\r\n\r\n");
+}
+
+// One reader serves the editor and the output: a first line of any length
+// reads the same value in both, and a number beyond the Double range reads
+// as the end point's own limit (0 at most) instead of failing the line.
+TEST_F(NewsFilesTest, EndPointsReadAlikeInTheEditorAndOnAirWhateverTheirLength)
+{
+    const struct {
+        const char* name;
+        QByteArray line;
+        qint32 end;
+        const char* text;
+    } cases[] = {
+        { "LONG", QByteArray(5000, ' ') + "-1500", -1500, "-1500" },
+        { "HUGE", "-1D400", INT32_MIN, "-1D400" },
+        { "PAST", "1D400", 0, "1D400" },
+        { "WIDE", "-" + QByteArray(5000, '1'), INT32_MIN, nullptr },
+    };
+    QStringList names;
+    QList<qint32> ends;
+    for (const auto& c : cases) {
+        write(QString("Info1/%1.txt").arg(c.name), c.line + "\r\nsecond line\r\n");
+        const QString message = win(QString("Info1/%1.RTF").arg(c.name));
+        EXPECT_EQ(readEndPoint(message), c.end) << c.name;
+        EXPECT_EQ(int(Vb::wholeWithin(readEndPointText(message), INT32_MIN, 0)), c.end) << c.name;
+        if (c.text) {
+            EXPECT_EQ(readEndPointText(message), c.text);
+        }
+        names << QString(c.name) + ".RTF";
+        ends << c.end;
+    }
+    EXPECT_EQ(readEndPoints(folderOf(1), names), ends);
+}
+
+// A font file's colour beyond the Double range reads as the colour's limit.
+TEST_F(NewsFilesTest, AFontColourBeyondTheDoubleRangeIsKeptWithinItsField)
+{
+    write("Info2/NOON.INI", "[General]\r\nUTFFontName=Tahoma\r\nUTFFontColor=1D400\r\nUTFFontSize=12\r\n");
+    SingleLineFont font { "Verdana", 255, 30, true };
+    readFont(win("Info2/NOON.UTF"), font);
+    EXPECT_EQ(font.name, "Tahoma");
+    EXPECT_EQ(font.colour, INT32_MAX);
+    EXPECT_EQ(font.size, 12);
+}
+
+// Typed numbers beyond the Double range are kept within their fields, as
+// any number too large for them, when the settings are saved.
+TEST_F(NewsFilesTest, SettingsTypedBeyondTheDoubleRangeAreKeptWithinTheirFields)
+{
+    InfoLineEdit edit { "1048592", "-1200", "1D400", "-1D400", "1e999", "1D400", 1, "255", "0", "" };
+    writeInfoLineSettings(1, edit);
+    EXPECT_EQ(Settings.news.InfoLine1Top, std::numeric_limits<decltype(Settings.news.InfoLine1Top)>::max());
+    EXPECT_EQ(
+        Settings.news.InfoLine1Height, std::numeric_limits<decltype(Settings.news.InfoLine1Height)>::min());
+    EXPECT_EQ(
+        Settings.news.InfoLine1Speed, std::numeric_limits<decltype(Settings.news.InfoLine1Speed)>::max());
+    EXPECT_EQ(edit.trans, "255");
+    EXPECT_EQ(Settings.news.InfoLine1Trans, 255);
+
+    NewsOverlayEdit overlay;
+    overlay.bnSize = "1D400";
+    overlay.textIn = "1D400";
+    overlay.textOut = "5";
+    EXPECT_TRUE(NewsOverlaySettings::inTimeAfterOutTime(overlay));
+    EXPECT_TRUE(NewsOverlaySettings::save(overlay));
+    EXPECT_EQ(Settings.news.BNSize, std::numeric_limits<decltype(Settings.news.BNSize)>::max());
+    EXPECT_EQ(Settings.news.BNTextIn, std::numeric_limits<decltype(Settings.news.BNTextIn)>::max());
 }

@@ -3,6 +3,8 @@
 #include "OnAirFixture.h"
 #include "engine/NewsLink.h"
 #include "news/InfoLineMessage.h"
+#include "platform/BandText.h"
+#include "support/LoggedLines.h"
 
 #include <QTextCursor>
 
@@ -222,4 +224,32 @@ TEST_F(NewsLinesTest, MessagesLoadByKindKeepingWhatTheyDoNotSet)
     EXPECT_EQ(head.charFormat().foreground().color(), QColor(Qt::white));
     EXPECT_EQ(head.charFormat().fontPointSize(), 13);
     EXPECT_EQ(head.charFormat().fontWeight(), QFont::Bold);
+}
+
+// A message longer than a line shows is cut to what a band shows, and a file
+// far larger than any message is refused: both logged once with the file's
+// name, and the line goes on air with the rest of its messages.
+TEST_F(NewsLinesTest, LongMessagesAreCutAndHugeOnesRefusedWithTheFileLogged)
+{
+    QByteArray words;
+    while (words.size() < 256 * 1024)
+        words += "Council approves the new bridge as rain is expected tonight. ";
+    writeRtf("Info1/LONG.RTF", QString::fromLatin1(words));
+    write("Info1/LONG.txt", "-2000000\r\n");
+    write("Info1/HUGE.RTF", "{\\rtf1 " + QByteArray(8 << 20, 'z') + "\\par}");
+    writeRtf("Info1/SHORT.RTF", "Short");
+    write("Info1/SHORT.txt", "-300\r\n");
+    const LoggedLines log;
+    load();
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 3; ++i)
+            lines().RenderInfoLineFile(1, i);
+    EXPECT_EQ(log.with("LONG.RTF").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.with("HUGE.RTF").size(), 1);
+    InfoLineRenderer renderer;
+    renderer.LoadInfoLineFile(win("Info1/LONG.RTF"));
+    EXPECT_EQ(renderer.box().characterCount(), BandText::MostCharacters + 1);
+    EXPECT_TRUE(renderer.box().toPlainText().startsWith("Council approves"));
+    lines().RenderInfoLineFile(1, 1); // LONG, then SHORT
+    EXPECT_EQ(lines().picInfoLine[0].width(), 65534);
 }

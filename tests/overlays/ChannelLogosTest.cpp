@@ -242,3 +242,26 @@ TEST_F(ChannelLogosTest, EntryLogosLoadTheirOwnFileAndStayInsideTheDataFolder)
 }
 
 }
+
+// A PNG or TGA sequence named relative to the data folder resolves there, as
+// every other kind of logo does; one named by its full path is taken as it stands.
+TEST_F(ChannelLogosTest, ASequenceLogoNamedInTheDataFolderResolvesThere)
+{
+    const struct {
+        const char* stored;
+        const char* pattern;
+    } cases[] = {
+        { "logos1\\red.png", "C:\\Pellior3\\logos1\\*.png" },
+        { "C:\\Pellior3\\seq\\f001.TGA", "C:\\Pellior3\\seq\\*.TGA" },
+    };
+    for (const auto& c : cases) {
+        Settings.logos.LogoName1 = c.stored;
+        logos->SetIniLogoNames();
+        logoCalls();
+        logos->LoadNShowChannelLogoz(1);
+        EXPECT_EQ(logoCalls(),
+            QStringList({ QString("SetSequenceLayer(41, \"%1\", 10, 20, 0, 255, 1)").arg(c.pattern) }))
+            << c.stored;
+        EXPECT_TRUE(MessageSink::shown().isEmpty());
+    }
+}

@@ -1,9 +1,12 @@
 // Each kind of ad on the recording player: its layer calls and the moment it
 // hands over to its text or to the next ad.
 #include "BandFixture.h"
+#include "overlays/StripAdTextPicture.h"
 #include "platform/AnimatedGif.h"
+#include "platform/BandText.h"
 #include "platform/FlashMovie.h"
 #include "platform/FlcPlayer.h"
+#include "support/LoggedLines.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -334,4 +337,43 @@ TEST_F(ScrollBandAds, RefreshOnALoadedOutputWindowChangesNothingOnAir)
     band->RTXSCROOOOLPART2();
     frmPlay::OutputWindowLoaded = 0;
     EXPECT_TRUE(cadmer->calls().isEmpty());
+}
+
+// A Flash ad or graphic whose header claims 65,535 frames would hold the band
+// for most of an hour: it is reported once with its path and the band plays
+// the ads after it.
+TEST_F(ScrollBandAds, AFlashMovieClaimingAPassLongerThanAnyAdIsLeftOut)
+{
+    TempDrives::writeFile(data("ads/endless.swf"), swf(640, 480, 65535));
+    TempDrives::writeFile(data("images/endless.swf"), swf(720, 60, 65535));
+    addToGroup("endless.swf");
+    addTextAd("a.ad", "Buy", "endless.swf");
+    addToGroup("a.ad");
+    const LoggedLines log;
+    play();
+    EXPECT_EQ(loggedAds(), QStringList({ "a.ad" }));
+    EXPECT_FALSE(band->tmrForENDswfUCN->isActive());
+    EXPECT_FALSE(band->tmrForSWFBanners->isActive());
+    EXPECT_EQ(layerCalls(24).last(), textRoll()); // the text rolls without its graphic
+    band->PUSH2NEXTSCROLL();
+    band->PUSH2NEXTSCROLL();
+    EXPECT_EQ(log.with(ad("endless.swf")).size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.with("C:\\Pellior3\\images\\endless.swf").size(), 1);
+}
+
+// A strip ad's text longer than the band shows is cut to what it shows, and
+// logged once; the text picture stays within its bounds whatever the end point.
+TEST_F(ScrollBandAds, ALongTextIsCutToWhatTheBandShows)
+{
+    QString words;
+    while (words.size() < 256 * 1024)
+        words += "Fresh bread and cakes daily at the corner bakery. ";
+    addTextAd("a.ad", words).EndPoint = -1e300;
+    addToGroup("a.ad");
+    const LoggedLines log;
+    play();
+    EXPECT_EQ(band->RichTextBox2().characterCount(), BandText::MostCharacters + 1);
+    EXPECT_EQ(log.with(ad("a.mt")).size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_LE(qint64(band->picRTFPicture.width()) * band->picRTFPicture.height(),
+        qint64(StripAdTextPicture::MostPixels));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 #include "support/GifFile.h"
+#include "support/LoggedLines.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,4 +87,40 @@ TEST(AnimatedGif, MissingOrBrokenFilesRaiseTheirErrors)
     gif.Play();
     gif.advanceFrame();
     EXPECT_FALSE(gif.Playing());
+}
+
+// A GIF whose header claims a picture no reader allocates: reported once with
+// its path and one error 999; loaded again unchanged it leaves the control
+// empty without another, and once put right it loads.
+TEST(AnimatedGif, ADamagedFileIsReportedOnceAndThenLeftOut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lying.gif");
+    QByteArray lying = makeGif(4, 4, { QList<quint8>(16, 1) }, { qRgb(0, 0, 0), qRgb(255, 0, 0) }, 3, 1);
+    lying[6] = lying[7] = lying[8] = lying[9] = char(0xff); // a 65535 x 65535 screen
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lying);
+    file.close();
+
+    const LoggedLines log;
+    AnimatedGif gif;
+    int raised = 0;
+    for (int load = 0; load < 12; ++load) {
+        try {
+            gif.LoadFile(path);
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), Err::PictureLoad);
+            ++raised;
+        }
+        EXPECT_EQ(gif.FrameCount(), 0);
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(log.with(path).size(), 1) << log.all().join('\n').toStdString();
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(makeGif(4, 4, { QList<quint8>(16, 1) }, { qRgb(0, 0, 0), qRgb(255, 0, 0) }, 3, 1) + "\n");
+    file.close();
+    gif.LoadFile(path);
+    EXPECT_EQ(gif.FrameCount(), 1);
 }

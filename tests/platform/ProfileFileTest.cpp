@@ -2,6 +2,7 @@
 
 #include "common/TempDrives.h"
 #include "platform/SecretCode.h"
+#include "support/LoggedLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,4 +118,19 @@ TEST(ProfileFile, AFileThatHoldsAHashIsItsOwnersAlone)
     ASSERT_TRUE(ProfileFile::writeString("C:\\Data\\pelr.ini", "General", "SCROLLTOP", "450"));
     EXPECT_EQ(QFile::permissions(open) & others, 0);
     EXPECT_TRUE(QFile::permissions(open) & QFileDevice::ReadOwner);
+}
+
+// A settings file that is there but cannot be read reads as a missing one,
+// and is reported with its path, once.
+TEST(ProfileFile, AnUnreadableFileIsLoggedOnce)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Pellior3/pelr.ini"); // a folder in the file's place
+    const LoggedLines log;
+    QString value = "old";
+    EXPECT_EQ(get("C:\\Pellior3\\pelr.ini", "ScrollTop", 10, &value), 0);
+    EXPECT_EQ(get("C:\\Pellior3\\pelr.ini", "NowTextSize", 10, &value), 0);
+    EXPECT_EQ(log.with("C:\\Pellior3\\pelr.ini").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(get("C:\\Pellior3\\none.ini", "ScrollTop", 10, &value), 0);
+    EXPECT_TRUE(log.with("none.ini").isEmpty());
 }

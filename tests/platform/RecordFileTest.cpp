@@ -2,6 +2,7 @@
 
 #include "FileErrorExpect.h"
 #include "common/TempDrives.h"
+#include "support/LoggedLines.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -110,4 +111,25 @@ TEST(RecordFile, PlaylistCountRoundsHalfToEven)
         EXPECT_EQ(RecordFile("C:\\PlayList.Ref", 712).count(RecordFile::Count::RoundHalfEven), count)
             << length;
     }
+}
+
+// A file longer than its kind holds is read only as far as the records of
+// that kind go, and reported once with its path.
+TEST(RecordFile, ReadAllReadsNoMoreRecordsThanItsKindHolds)
+{
+    TempDrives drives;
+    const QString local = drives.drive('C') + "/long.ref";
+    QByteArray bytes;
+    for (char c = 'a'; c <= 'z'; ++c)
+        bytes += QByteArray(40, c);
+    TempDrives::writeFile(local, bytes);
+    const LoggedLines log;
+    for (int reading = 0; reading < 2; ++reading) {
+        const QList<Record> records = RecordFile::readAll("C:\\long.ref", 40, 3);
+        ASSERT_EQ(records.size(), 3);
+        EXPECT_EQ(records[2].bytes(), QByteArray(40, 'c'));
+    }
+    EXPECT_EQ(log.with("C:\\long.ref").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(RecordFile::readAll("C:\\long.ref", 40, 26).size(), 26);
+    EXPECT_EQ(log.with("C:\\long.ref").size(), 1) << "a file its kind holds is no damage";
 }

@@ -1,9 +1,12 @@
+#include "platform/RichTextPicture.h"
+
 #include "platform/RichText.h"
 #include "platform/RichTextBox.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -250,4 +253,39 @@ TEST(RichTextPicture, TheBoxSavesAPictureInsertedAtTheCaret)
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].position, 1);
     EXPECT_EQ(pictures[0].pixels.convertToFormat(QImage::Format_RGB32), pattern(6, 3));
+}
+
+// Device bitmaps are bound by Qt's image limit like every other picture
+// (here lowered to 4 MB, the size of a 1024 x 1024 picture), and a picture
+// beyond it is written at the largest size the reader takes back, showing
+// at the size it had; so nothing is lost at the next save.
+TEST(RichTextPicture, PicturesBeyondTheImageLimitAreLeftOutAndNeverWrittenSoTheyCannotBeRead)
+{
+    const int previousLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(4);
+    const auto bitmap = [](int width, int height) {
+        // One bit a pixel, white and black stripes of eight pixels.
+        const QString row = QString("ff00").repeated(width / 16);
+        return "{\\pict\\wbitmap0\\wbmbitspixel1\\wbmwidthbytes" + QString::number(width / 8) + "\\picw"
+            + QString::number(width) + "\\pich" + QString::number(height) + " " + row.repeated(height) + "}";
+    };
+    QTextDocument fits;
+    RichText::fromRtf(fits, Head + "a " + bitmap(1024, 1024) + " b\\par}");
+    ASSERT_EQ(picturesOf(fits).size(), 1u);
+    EXPECT_EQ(picturesOf(fits)[0].pixels.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(picturesOf(fits)[0].pixels.pixel(8, 0), qRgb(0, 0, 0));
+    QTextDocument beyond;
+    RichText::fromRtf(beyond, Head + "a " + bitmap(2048, 1024) + " b\\par}");
+    EXPECT_TRUE(picturesOf(beyond).empty());
+    EXPECT_EQ(beyond.toPlainText(), "a  b");
+
+    // A picture the editors hold beyond the limit is written so it reads back.
+    const QString group = RichText::pictGroup(pattern(2048, 1024), QSizeF(400, 200));
+    QTextDocument again;
+    RichText::fromRtf(again, Head + "a " + group + " b\\par}");
+    QImageReader::setAllocationLimit(previousLimit);
+    ASSERT_EQ(picturesOf(again).size(), 1u);
+    EXPECT_EQ(picturesOf(again)[0].size, QSizeF(400, 200));
+    EXPECT_LE(qint64(picturesOf(again)[0].pixels.sizeInBytes()), qint64(4) << 20);
+    EXPECT_EQ(picturesOf(again)[0].pixels.width(), 2 * picturesOf(again)[0].pixels.height());
 }

@@ -198,3 +198,30 @@ TEST(RichText, DeepNestingIsLeftOutInOnePass)
     RichText::fromRtf(doc, "{\\rtf1 {{{{\\b kept}}}} \\{\\par}");
     EXPECT_EQ(doc.toPlainText(), "kept {");
 }
+
+// Reading at most n characters keeps the first n of the text (a paragraph
+// end counting as one) with their formats, and says whether any was left out.
+TEST(RichText, ReadsNoMoreCharactersThanAsked)
+{
+    const QString rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\b abc\\par de\\b0 fgh\\'e9\\u8364?ij\\par}";
+    const struct {
+        qsizetype most;
+        const char* text;
+        bool cut;
+    } cases[] = {
+        { 100, "abc\nde fgh\u00e9\u20acij", false },
+        { 14, "abc\nde fgh\u00e9\u20acij", false },
+        { 13, "abc\nde fgh\u00e9\u20acij", true },
+        { 12, "abc\nde fgh\u00e9\u20aci", true },
+        { 4, "abc", true },
+        { 0, "", true },
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(RichText::fromRtf(doc, rtf, c.most), c.cut) << c.most;
+        EXPECT_EQ(doc.toPlainText().remove(u' '), QString::fromUtf8(c.text).remove(u' ')) << c.most;
+    }
+    QTextDocument doc;
+    RichText::fromRtf(doc, rtf, 5);
+    EXPECT_TRUE(doc.begin().next().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+}

@@ -1,8 +1,10 @@
-#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
+
+#include "platform/RuntimeError.h"
 
 #include <QDate>
 #include <QTime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Val, ReadsTheLeadingNumber)
@@ -82,4 +84,28 @@ TEST(CodePage, Windows1252RoundTrip)
     EXPECT_EQ(text, QString::fromUtf8("café € “quoted” \u0081"));
     EXPECT_EQ(Vb::toCp1252(text), bytes);
     EXPECT_EQ(Vb::toCp1252(QString::fromUtf8("日")), "?");
+}
+
+// Readers that keep a number within their own range read a number beyond
+// the Double range as any other number out of that range, without error 6.
+TEST(Val, ReadersKeepNumbersBeyondTheDoubleRangeWithinTheirOwn)
+{
+    const struct {
+        const char* text;
+        double low, high, whole, value;
+    } cases[] = {
+        { "1D400", -32768, 32767, 32767, 32767 },
+        { "-1D400", -32768, 32767, -32768, -32768 },
+        { "1e400", 0, 255, 255, 255 },
+        { "2.5", 0, 10, 2, 2.5 },
+        { "-7.5", -5, 5, -5, -5 },
+        { "abc", 1, 9, 1, 1 },
+        { "1D-400", -1, 1, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Vb::wholeWithin(QString::fromLatin1(c.text), c.low, c.high), c.whole) << c.text;
+        EXPECT_EQ(Vb::ValWithin(QString::fromLatin1(c.text), c.low, c.high), c.value) << c.text;
+    }
+    EXPECT_EQ(Vb::wholeWithin("&H" + QString(300, 'F'), 0, 99), 99);
+    EXPECT_EQ(Vb::ValWithin("1D400", -HUGE_VAL, HUGE_VAL), HUGE_VAL);
 }

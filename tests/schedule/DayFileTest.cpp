@@ -4,6 +4,7 @@
 #include "schedule/LiveAdList.h"
 #include "schedule/SlotPlacement.h"
 #include "schedule/WizardAdEntry.h"
+#include "support/LoggedLines.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -118,4 +119,30 @@ TEST_F(DayFileTest, WizardAndLiveAdRecordsRoundTripByteForByte)
     EXPECT_EQ(l.mid(210, 21), QByteArray(21, '\0'));
     EXPECT_EQ(l.mid(231, 134), QByteArray(134, ' '));
     EXPECT_EQ(l.mid(365), QByteArray(712 - 365, '\0'));
+}
+
+// Day files and the live ad list longer than their formats hold are read only
+// as far as those go, and reported once with their path.
+TEST_F(DayFileTest, FilesLongerThanTheirFormatAreReadOnlyAsFarAsItGoes)
+{
+    const QString day = SchedulePaths::dayFile(QDate(2024, 6, 6));
+    QByteArray file = DayScheduleSlot { "00:00:00", "FIRST", "", 0, 0, "", 0, "", "", 0 }.toRecord().bytes();
+    file += QByteArray(400 * 2384, 'x');
+    TempDrives::writeFile(local("Pellior3/playlists/MV-06-06-2024.ref"), file);
+    const QString list = SchedulePaths::liveAdList();
+    QByteArray ads;
+    for (int n = 0; n < LiveAdList::MostEntries + 50; ++n)
+        ads += LiveAdListEntry { "1830", QString("Ad%1.mpg").arg(n) }.toRecord().bytes();
+    TempDrives::writeFile(local("Pellior3/LiveAdList.ref"), ads);
+    const LoggedLines log;
+    for (int reading = 0; reading < 2; ++reading) {
+        const QList<DayScheduleSlot> daySlots = DayFile::read(day);
+        ASSERT_EQ(daySlots.size(), DayFile::RecordsADay);
+        EXPECT_EQ(daySlots.first().MovieTrack, "FIRST");
+        const QList<LiveAdListEntry> entries = LiveAdList::read(list);
+        ASSERT_EQ(entries.size(), LiveAdList::MostEntries);
+        EXPECT_EQ(entries.last().File.trimmed(), QString("Ad%1.mpg").arg(LiveAdList::MostEntries - 1));
+    }
+    EXPECT_EQ(log.with(day).size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.with(list).size(), 1);
 }

@@ -5,6 +5,7 @@
 #include "schedule/ScheduleClock.h"
 #include "schedule/ScheduleOutput.h"
 #include "schedule/WizardAdEntry.h"
+#include "support/LoggedLines.h"
 
 #include <QDateTime>
 
@@ -401,4 +402,21 @@ TEST_F(TimeBasedScheduleTest, NonStopAdListSkipsWizardSlotsUntilAPlainAdSlot)
     schedule.ContinueWhatever();
     EXPECT_EQ(onAir(), QStringList({ "M1.mpg" }));
     EXPECT_TRUE(schedule.MovieTrackActive);
+}
+
+// A day file too short to hold a slot is damaged: the start in time-based
+// mode makes the day empty as for a missing file, and keeps what it replaced
+// beside it (a second damaged file beside the first copy), logged with its path.
+TEST_F(TimeBasedScheduleTest, ADamagedDayFileIsKeptBesideTheEmptyDayThatReplacesIt)
+{
+    const QString day = "Pellior3/playlists/MV-17-12-2026.ref";
+    const LoggedLines log;
+    for (const QByteArray& damaged : { QByteArray("damaged day"), QByteArray(700, '\x01') }) {
+        TempDrives::writeFile(local(day), damaged);
+        schedule.TBFindWhattoStartWith(at("08:00:00"));
+        EXPECT_EQ(DayFile::read(SchedulePaths::dayFile(Today)).size(), DayFile::RecordsADay);
+    }
+    EXPECT_EQ(bytes(day + ".damaged"), "damaged day");
+    EXPECT_EQ(bytes(day + ".damaged2"), QByteArray(700, '\x01'));
+    EXPECT_EQ(log.with(SchedulePaths::dayFile(Today)).size(), 2) << log.all().join('\n').toStdString();
 }

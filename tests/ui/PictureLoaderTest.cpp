@@ -2,9 +2,12 @@
 
 #include "common/TempDrives.h"
 #include "platform/RuntimeError.h"
+#include "support/LoggedLines.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,4 +115,30 @@ TEST_F(PictureLoader, UnreadableFileRaises999AndKeepsTheSizes)
         EXPECT_EQ(w, -1);
         EXPECT_EQ(h, 300);
     }
+}
+
+// A picture whose header lies about its size is no picture: error 999 as for
+// any unreadable one, and a line naming the file in the log, once.
+TEST_F(PictureLoader, APictureWhoseHeaderLiesAboutItsSizeIsLoggedOnce)
+{
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
+    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    TempDrives::writeFile(drives.drive('C') + "/lying.png", png);
+    const LoggedLines log;
+    for (int load = 0; load < 3; ++load) {
+        qint32 w = -1, h = -1;
+        try {
+            modGDIPlusResize::LoadPictureResized("C:\\lying.png", w, h, 0, true);
+            FAIL();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 999);
+        }
+    }
+    EXPECT_EQ(log.with("C:\\lying.png").size(), 1) << log.all().join('\n').toStdString();
 }

@@ -1,0 +1,131 @@
+// Long texts on air: a news-line message and a strip-ad text of growing
+// length, from the file to the picture handed to the player. Each step runs
+// on the output's thread, so it must stay within the frame budget (20 ms)
+// however long the file: a text past what a band shows is cut, a file far
+// larger than any band text refused.
+#include "ads/AdGroupFile.h"
+#include "ads/AdsRegistration.h"
+#include "ads/StripAdFile.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "core/StartUp.h"
+#include "engine/Links.h"
+#include "engine/OverlayLayerTable.h"
+#include "engine/frmPlay.h"
+#include "news/NewsLines.h"
+#include "overlays/OverlaysRegistration.h"
+#include "overlays/ScrollBand.h"
+#include "platform/CadmerDouble.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// `characters` characters of words as the editors save them, in rich text at `halfPoints`.
+QByteArray wordsRtf(qint64 characters, int halfPoints)
+{
+    const QByteArray sentence = "Council approves the new bridge as rain is expected tonight. ";
+    QByteArray words;
+    words.reserve(characters + sentence.size());
+    while (words.size() < characters)
+        words += sentence;
+    words.truncate(characters);
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl "
+           ";\\red255\\green255\\blue255;}\\f0\\cf1\\fs"
+        + QByteArray::number(halfPoints) + ' ' + words + "\\par}";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+struct DataFolder {
+    QTemporaryDir drives;
+
+    DataFolder()
+    {
+        qputenv("PELLIOR_DRIVES", drives.path().toLocal8Bit());
+        StartUp::resetShared();
+        Links::resetAll();
+        App.DataFolder = "C:\\Pellior3";
+        App.VideoFrameWidth = 1920;
+        App.VideoFrameHeight = 1080;
+        FillOverlayLayerTable(overlayLayerTable());
+    }
+    ~DataFolder()
+    {
+        Links::resetAll();
+        qunsetenv("PELLIOR_DRIVES");
+    }
+    QString local(const QString& relative) const { return drives.path() + "/C/Pellior3/" + relative; }
+};
+
+const std::vector<int64_t> Lengths = { 1000, 16 << 10, 256 << 10, 8 << 20 };
+
+// A pass end of news line 1: its message of the given length and a short one
+// loaded and drawn into the line's picture. The end point is the one a
+// damaged or hand-made file gives: longer than any picture.
+void BM_NewsLineLongMessage(benchmark::State& state)
+{
+    DataFolder data;
+    writeFile(data.local("Info1/A.RTF"), wordsRtf(state.range(0), 48));
+    writeFile(data.local("Info1/A.txt"), "-2000000\r\n");
+    writeFile(data.local("Info1/B.RTF"), wordsRtf(200, 48));
+    writeFile(data.local("Info1/B.txt"), "-3000\r\n");
+    NewsSettings& s = Settings.news;
+    s.InfoLine1show = 1;
+    s.InfoLine1Height = 60;
+    s.InfoLine1Top = 990;
+    s.InfoLine1Speed = 4;
+    frmPlay window(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
+    NewsLines* lines = NewsLines::of(&window);
+    lines->RefreshInfoLines();
+    for (auto _ : state) {
+        lines->RenderInfoLineFile(1, 0);
+        static_cast<CadmerDouble&>(window.Cadmer1()).takeCalls();
+    }
+    state.counters["picture_width"] = lines->picInfoLine[0].width();
+}
+BENCHMARK(BM_NewsLineLongMessage)->ArgsProduct({ Lengths })->Unit(benchmark::kMillisecond);
+
+// A strip ad's start, from the band asking for it to its layer calls, with a
+// text of the given length whose end point lies past any picture.
+void BM_StripAdLongText(benchmark::State& state)
+{
+    DataFolder data;
+    Settings.scroll.ShowCrawlers = 1;
+    Settings.scroll.ScrollFileForSession = "Bench.sc";
+    Settings.playout.DoNotLogPlintor = 1;
+    for (const char* folder : { "images", "scripts", "playLogs" })
+        QDir().mkpath(data.local(folder));
+    writeFile(data.local("ads/Long.mt"), wordsRtf(state.range(0), 40));
+    const QString layout = QStringLiteral("075-0900-02-00000-01920-00100-") + QString(24, u' ')
+        + QStringLiteral("0050000000102502500");
+    StripAdFile::write(
+        "C:\\Pellior3\\ads\\Long.ad", AdRecord { 10, layout.leftJustified(120), -1e9, 0, 1048592 }, {});
+    AdGroupEntry entry;
+    entry.AdFile = "Long.ad";
+    entry.FromDate = "01-Jan-2000";
+    entry.ToDate = "31-Dec-2999";
+    AdGroupFile::write("C:\\Pellior3\\scripts\\Bench.sc", { entry });
+    registerOverlaysAtStartUp();
+    registerAdsAtStartUp();
+    frmPlay window(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
+    ScrollBand* band = ScrollBand::of(&window);
+    for (auto _ : state) {
+        int record = 2;
+        band->GotoAdRecordInScriptFile(record);
+        static_cast<CadmerDouble&>(window.Cadmer1()).takeCalls();
+    }
+    state.counters["picture_width"] = band->picRTFPicture.width();
+}
+BENCHMARK(BM_StripAdLongText)->ArgsProduct({ Lengths })->Unit(benchmark::kMillisecond);
+
+}

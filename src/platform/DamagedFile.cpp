@@ -1,0 +1,18 @@
+#include "DamagedFile.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
+
+void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
+{
+    static QMutex guard;
+    static QSet<QString> reported;
+    {
+        const QMutexLocker lock(&guard);
+        const QString key = path + u'\n' + fault;
+        if (reported.contains(key)) return;
+        reported.insert(key);
+    }
+    qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QLoggingCategory;
+
+// A damaged or foreign file that a reader skips, or reads only in part, is
+// reported in the diagnostic log with its path, once a run for each path and
+// fault, however often the reader comes back to it.
+namespace DamagedFile {
+
+void report(const QLoggingCategory& category, const QString& path, const QString& fault);
+
+}
