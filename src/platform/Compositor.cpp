@@ -33,6 +33,34 @@ void chromaKeyLine(const quint32* in, quint32* out, int width, ChromaSpan key)
         out[x] = (r & g & b) ? 0 : p;
     }
 }
+
+// The same over what lies under an opaque video: its keyed pixels leave it.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void chromaKeyOverLine(const quint32* in, quint32* out, int width, ChromaSpan key)
+{
+    for (int x = 0; x < width; ++x) {
+        const quint32 p = in[x];
+        const bool r = ((p >> 16 & 0xff) + key.offR) <= key.span;
+        const bool g = ((p >> 8 & 0xff) + key.offG) <= key.span;
+        const bool b = ((p & 0xff) + key.offB) <= key.span;
+        out[x] = (r & g & b) ? out[x] : p;
+    }
+}
+
+ChromaSpan chromaSpan(int colour, int tolerance)
+{
+    const int kr = colour & 0xff, kg = (colour >> 8) & 0xff, kb = (colour >> 16) & 0xff;
+    return { unsigned(tolerance - kr), unsigned(tolerance - kg), unsigned(tolerance - kb),
+        2u * unsigned(std::max(tolerance, 0)) };
+}
+
+bool isArgb32(QImage::Format format)
+{
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+        || format == QImage::Format_ARGB32;
+}
 }
 
 const QImage& CompositorLayer::source() const
@@ -145,12 +173,10 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
 {
     if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
-    const int kr = colour & 0xff, kg = (colour >> 8) & 0xff, kb = (colour >> 16) & 0xff;
     const QImage& src = source.format() == QImage::Format_ARGB32_Premultiplied
         ? source
         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const ChromaSpan key { unsigned(tolerance - kr), unsigned(tolerance - kg), unsigned(tolerance - kb),
-        2u * unsigned(std::max(tolerance, 0)) };
+    const ChromaSpan key = chromaSpan(colour, tolerance);
     const int width = src.width();
     const int height = src.height();
     uchar* const bits = target.bits();
@@ -158,6 +184,26 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
     for (int y = 0; y < height; ++y)
         chromaKeyLine(reinterpret_cast<const quint32*>(src.constScanLine(y)),
             reinterpret_cast<quint32*>(bits + y * stride), width, key);
+}
+
+bool Compositor::drawKeyedVideo(
+    QPainter& painter, const QImage& video, const QRect& rect, int colour, int tolerance)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || rect.size() != video.size()
+        || !isArgb32(video.format()) || painter.opacity() < 1.0 || !painter.transform().isIdentity()
+        || painter.hasClipping())
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    if (target.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const QRect shown = rect.intersected(target.rect());
+    if (shown.isEmpty()) return true;
+    const ChromaSpan key = chromaSpan(colour, tolerance);
+    const int from = shown.left() - rect.left();
+    for (int y = shown.top(); y < shown.bottom() + 1; ++y)
+        chromaKeyOverLine(reinterpret_cast<const quint32*>(video.constScanLine(y - rect.top())) + from,
+            reinterpret_cast<quint32*>(target.scanLine(y)) + shown.left(), shown.width(), key);
+    return true;
 }
 
 const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
@@ -245,6 +291,7 @@ void Compositor::drawMain(QPainter& painter)
     }
     const QRect rect = videoRect();
     const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    if (keyed && drawKeyedVideo(painter, m_main, rect, m_mainChromaColour, m_mainChromaTolerance)) return;
     const QImage& image
         = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
     // The unkeyed video covers what lies under it: copied, not blended.
@@ -261,6 +308,9 @@ void Compositor::drawMainAsLayer(QPainter& painter)
     const QRect rect = mainRect();
     if (alpha <= 0 || rect.isEmpty()) return;
     const bool keyed = layer && layer->chromaColour >= 0 && layer->chromaTolerance >= 0;
+    if (keyed && alpha >= 255 && shownPart(*layer, m_main.size()) == m_main.rect()
+        && drawKeyedVideo(painter, m_main, rect, layer->chromaColour, layer->chromaTolerance))
+        return;
     const QImage& image
         = keyed ? keyedOnce(m_mainKeyed, m_main, layer->chromaColour, layer->chromaTolerance) : m_main;
     paint(painter, image, rect, layer ? shownPart(*layer, image.size()) : image.rect(), alpha);
@@ -271,6 +321,10 @@ void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer&
     if (layer.isEmpty() || layer.alpha <= 0) return;
     const QRect rect = layerRect(layer);
     if (rect.isEmpty() || !rect.intersects(QRect(QPoint(), m_frameSize))) return;
+    const bool keyedVideo = layer.kind == CompositorLayer::Kind::Video && layer.chromaColour >= 0
+        && layer.chromaTolerance >= 0 && layer.alpha >= 255 && !layer.video.isNull()
+        && shownPart(layer, layer.video.size()) == layer.video.rect();
+    if (keyedVideo && drawKeyedVideo(painter, layer.video, rect, layer.chromaColour, layer.chromaTolerance)) return;
     const QImage& image = keyedSource(number, layer);
     if (image.isNull()) return;
     paint(painter, image, rect, shownPart(layer, image.size()), layer.alpha);

@@ -109,6 +109,30 @@ TEST(Compositor, KeyedMainVideoShowsItsBackdrop)
     EXPECT_EQ(at(out.compositor.compose(), 50, 50), QColor(Qt::red)); // unkeyed, 49 lies over the video again
 }
 
+// A keyed video (keyed straight onto the frame) lands as its keyed picture
+// would, wherever it lies on the frame.
+TEST(Compositor, KeyedVideoLandsAsItsKeyedPicture)
+{
+    QImage video = filled(40, 30, QColor(20, 240, 20)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 8; y < 22; ++y)
+        for (int x = 10; x < 30; ++x)
+            video.setPixel(x, y, qRgb(200, 30 + x, 90));
+    QImage keyedPicture;
+    Compositor::chromaKey(video, keyedPicture, Green, 40);
+    for (const QPoint place : { QPoint(10, 10), QPoint(-15, -5), QPoint(80, 60) }) {
+        Output keyed, reference;
+        CompositorLayer& layer = keyed.compositor.layer(11);
+        layer.kind = CompositorLayer::Kind::Video;
+        layer.video = video;
+        layer.videoSize = video.size();
+        layer.position = place;
+        layer.chromaColour = Green;
+        layer.chromaTolerance = 40;
+        reference.picture(11, keyedPicture, place.x(), place.y());
+        EXPECT_EQ(keyed.compositor.compose(), reference.compositor.compose()) << place.x();
+    }
+}
+
 TEST(Compositor, VideoRectAndLayerRectPlaceTheirPictures)
 {
     Output out;
