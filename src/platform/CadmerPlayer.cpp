@@ -563,7 +563,9 @@ void CadmerPlayer::onMainEnded()
 void CadmerPlayer::holdLastFrame()
 {
     if (!outputShown() || m_ending) return;
+    const QPointer<CadmerPlayer> alive(this);
     if (m_mainFrameWaits) compose(advanceDue(), false);
+    if (!alive || !m_main) return;
     const qint64 rest
         = m_lastMainFrame.isValid() ? qint64(frameInterval(*m_main)) - m_lastMainFrame.elapsed() : 0;
     if (rest <= 0) return;
