@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <functional>
 #include <sched.h>
 
@@ -153,6 +154,21 @@ void BM_ComposeFrame(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ComposeFrame)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The reference of the compose figures in the same run: one plain copy of an
+// output frame into another, on one core.
+void BM_FrameCopy(benchmark::State& state)
+{
+    const QImage source = picture(int(state.range(0)), int(state.range(1)), QColor(30, 60, 90));
+    QImage target(source.size(), source.format());
+    onOneCore([&] {
+        for (auto _ : state) {
+            std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    });
+}
+BENCHMARK(BM_FrameCopy)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // The chroma key of one new 1280x720 video frame, on one core.
 void BM_ChromaKey720p(benchmark::State& state)

@@ -65,6 +65,8 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
     , m_view(new CadmerView)
     , m_refresh(new QTimer(this))
     , m_pending(new QTimer(this))
+    , m_handOver(new QTimer(this))
+    , m_unpause(new QTimer(this))
 {
     m_refresh->setTimerType(Qt::PreciseTimer);
     connect(m_refresh, &QTimer::timeout, this, &CadmerPlayer::refreshTick);
@@ -72,6 +74,14 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
     m_pending->setSingleShot(true);
     connect(m_pending, &QTimer::timeout, this, [this] {
         if (outputShown()) compose(advanceDue(), false);
+    });
+    m_handOver->setTimerType(Qt::PreciseTimer);
+    m_handOver->setSingleShot(true);
+    connect(m_handOver, &QTimer::timeout, this, &CadmerPlayer::handOver);
+    m_unpause->setTimerType(Qt::PreciseTimer);
+    m_unpause->setSingleShot(true);
+    connect(m_unpause, &QTimer::timeout, this, [this] {
+        if (m_playing && m_main && !m_ending) m_main->setPausedWithoutWaiting(false);
     });
     m_view->installEventFilter(this);
     m_compositor->setMainPlace(Input1VideoLayer, false);
@@ -149,7 +159,7 @@ bool CadmerPlayer::takeCue(const QString& source, double from, double till)
     // follows comes first), not with a frame of the old media that is not
     // coming; the player before goes idle.
     if (m_main->isShowing()) onMainStarted();
-    if (outputShown()) m_pending->start(0);
+    if (outputShown() && !m_ending) m_pending->start(0);
     return true;
 }
 
@@ -162,6 +172,9 @@ void CadmerPlayer::forgetCue()
 void CadmerPlayer::unloadMain()
 {
     forgetCue();
+    m_unpause->stop();
+    m_handOver->stop();
+    m_ending = nullptr;
     if (m_main) m_main->unload();
     if (m_previous) m_previous->unload();
     requestCompose();
@@ -169,6 +182,7 @@ void CadmerPlayer::unloadMain()
 
 MpvPlayer* CadmerPlayer::shownMainPlayer() const
 {
+    if (m_ending) return m_ending;
     return m_main && (m_main->isShowing() || !m_previous) ? m_main.get() : m_previous.get();
 }
 
@@ -293,6 +307,7 @@ void CadmerPlayer::prepareFrame()
     m_compositor->setMainFrame(shown ? shown->frame() : QImage());
     if (shown && shown == m_lastComposedPlayer && shown->frameCount() > m_lastComposedFrame + 1)
         m_skipped += shown->frameCount() - m_lastComposedFrame - 1;
+    if (shown != m_lastComposedPlayer || (shown && shown->frameCount() != m_lastComposedFrame)) m_frameOnAir.start();
     m_lastComposedPlayer = shown;
     m_lastComposedFrame = shown ? shown->frameCount() : 0;
     for (auto& [number, player] : m_layerPlayers) {
@@ -328,6 +343,7 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     // Handlers may set layers again (or close the control), so the events go out after the frame.
     const QImage& frame = m_compositor->frame();
     const QPointer<CadmerPlayer> alive(this);
+    emit frameComposed();
     for (int layer : events.passEnded)
         if (alive) emit LayerPassEnded(layer);
     for (int layer : events.scrollEnded)
@@ -475,20 +491,48 @@ void CadmerPlayer::Play()
 {
     if (!m_main || !m_main->isLoaded()) return;
     if (m_main->hasEnded()) m_main->seek(m_from);
-    // The output never waits for mpv: it runs the calls in the order given.
-    m_main->setPausedWithoutWaiting(false);
     m_playing = true;
+    startMainWhenDue();
     if (m_main->isShowing()) onMainStarted();
+}
+
+// A player paused on the first frame of its media moves on to the next at
+// once when it plays: it plays when that frame has been on air for an
+// interval, as every other frame is. After the last frame of the media before.
+void CadmerPlayer::startMainWhenDue()
+{
+    m_unpause->stop();
+    if (!m_playing || !m_main || m_ending) return;
+    qint64 rest = 0;
+    if (m_main->isShowing() && outputShown()) {
+        const bool onAir = m_lastComposedPlayer == m_main.get() && m_lastComposedFrame == m_main->frameCount();
+        rest = qint64(frameInterval(*m_main)) - (onAir ? m_frameOnAir.elapsed() : 0);
+    }
+    // The output never waits for mpv: it runs the calls in the order given.
+    if (rest > 0) m_unpause->start(int(rest));
+    else m_main->setPausedWithoutWaiting(false);
+}
+
+// The media's own rate; frames that come faster (media played untimed) or a
+// rate that is none (pictures) are held as long as frames arrive.
+double CadmerPlayer::frameInterval(const MpvPlayer& player) const
+{
+    constexpr double SlowestVideoMs = 100;
+    const double own = player.frameInterval();
+    if (own <= 0 || own > SlowestVideoMs) return std::min(m_mainFrameMs, SlowestVideoMs);
+    return m_mainFrameMs > 0 ? std::min(own, m_mainFrameMs) : own;
 }
 
 void CadmerPlayer::Stop()
 {
+    m_unpause->stop();
     if (m_main) m_main->setPaused(true);
     m_playing = false;
 }
 
 void CadmerPlayer::onMainStarted()
 {
+    if (m_ending) return; // the media before is still on air
     // The new picture is on air: the player before goes idle for the next source.
     if (m_previous && m_previous.get() != m_cued && (m_previous->isLoaded() || m_previous->isLoading()))
         m_previous->unloadWithoutWaiting();
@@ -508,8 +552,36 @@ void CadmerPlayer::onMainEnded()
 {
     m_playing = false;
     const QPointer<CadmerPlayer> alive(this);
-    if (m_till > 0) emit RangeEnded();
+    holdLastFrame();
+    if (alive && m_till > 0) emit RangeEnded();
     if (alive) raiseMediaEnded(-1);
+}
+
+// The end is told as the last frame arrives: it goes on air now if it waited
+// for a tick, and whatever opens next shows after its interval, so that the
+// channel keeps the media's time.
+void CadmerPlayer::holdLastFrame()
+{
+    if (!outputShown() || m_ending) return;
+    const QPointer<CadmerPlayer> alive(this);
+    if (m_mainFrameWaits) compose(advanceDue(), false);
+    if (!alive || !m_main) return;
+    const qint64 rest
+        = m_lastMainFrame.isValid() ? qint64(frameInterval(*m_main)) - m_lastMainFrame.elapsed() : 0;
+    if (rest <= 0) return;
+    m_ending = m_main.get();
+    m_handOver->start(int(rest));
+}
+
+void CadmerPlayer::handOver()
+{
+    m_ending = nullptr;
+    if (!m_main) return;
+    const QPointer<CadmerPlayer> alive(this);
+    if (outputShown()) compose(advanceDue(), false);
+    if (!alive || !m_main) return;
+    startMainWhenDue();
+    if (m_main->isShowing()) onMainStarted();
 }
 
 void CadmerPlayer::SetMonitorWindow(int index, QWidget* window) { watch(m_monitors, index, window); }

@@ -105,6 +105,10 @@ public:
     void StartStreamPush(
         const QString& server, const QString& option1, const QString& option2, const QString& profile) override;
 
+signals:
+    // A new output frame was composed (into the widget, or onto `frame()`).
+    void frameComposed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -122,6 +126,14 @@ private:
     QSize mainTargetSize(const MpvPlayer& player) const;
     void onMainStarted();
     void onMainEnded();
+    // The last frame of the media that ended stays on air for its interval.
+    void holdLastFrame();
+    // After it, the main video's source opened since takes over.
+    void handOver();
+    // Lets the main video play once the frame it shows has had its interval on air.
+    void startMainWhenDue();
+    // How long a frame of `player`'s media shows (0: it brings no steady frames).
+    double frameInterval(const MpvPlayer& player) const;
     void onMainFrame();
     // Output pacing.
     void requestCompose();
@@ -157,6 +169,10 @@ private:
     QPointer<CadmerView> m_view;
     QTimer* m_refresh = nullptr; // steps moving layers while there are any
     QTimer* m_pending = nullptr; // composes a change that no frame or tick carries
+    QTimer* m_handOver = nullptr; // ends the interval of the last frame of a media that ended
+    MpvPlayer* m_ending = nullptr; // the player whose last frame holds the air until then
+    QTimer* m_unpause = nullptr; // plays the main video when its first frame has had its interval
+    QElapsedTimer m_frameOnAir; // since the main video's frame composed last went on air
     QElapsedTimer m_lastMainFrame;
     double m_mainFrameMs = 0; // the main video's frame interval as it arrives
     bool m_mainFrameWaits = false; // a frame of the main video waits for the next tick

@@ -2,7 +2,11 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // Layers that lie under the main video while it is keyed: the live background
@@ -13,25 +17,86 @@ QRgb rgbOf(int colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colou
 
 constexpr int SequencePicturesPerSecond = 25;
 
-// |c - k| <= t as one unsigned compare per channel: c + (t - k) <= 2t.
+// A pixel is keyed when each of its red, green and blue lies within the
+// tolerance of the key's: |c - k| <= t, with the bytes' saturating
+// differences. Four pixels at a time on the baseline of every x86-64
+// processor (about four times what the compiler makes of the plain loop there).
 struct ChromaSpan {
-    unsigned offR, offG, offB, span;
+    quint32 colour; // 0x00RRGGBB, as the pixels hold it
+    quint32 tolerance; // the tolerance in each of the three bytes
 };
 
-// One line of the chroma key, a video frame's width at 25 frames a second:
-// built for AVX2 as well where the processor has it (four times as fast).
-#if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
+inline bool isKeyed(quint32 p, ChromaSpan key)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int c = int(p >> shift & 0xff), k = int(key.colour >> shift & 0xff);
+        if (std::abs(c - k) > int(key.tolerance & 0xff)) return false;
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+struct ChromaVectors {
+    __m128i colour, tolerance;
+    explicit ChromaVectors(ChromaSpan key)
+        : colour(_mm_set1_epi32(int(key.colour)))
+        , tolerance(_mm_set1_epi32(int(key.tolerance)))
+    {
+    }
+    // All ones in each keyed pixel of the four.
+    __m128i keyed(__m128i p) const
+    {
+        const __m128i difference = _mm_or_si128(_mm_subs_epu8(p, colour), _mm_subs_epu8(colour, p));
+        const __m128i beyond = _mm_and_si128(_mm_subs_epu8(difference, tolerance), _mm_set1_epi32(0x00ffffff));
+        return _mm_cmpeq_epi32(beyond, _mm_setzero_si128());
+    }
+};
 #endif
+
+// One line of the chroma key: keyed pixels become transparent.
 void chromaKeyLine(const quint32* in, quint32* out, int width, ChromaSpan key)
 {
-    for (int x = 0; x < width; ++x) {
-        const quint32 p = in[x];
-        const bool r = ((p >> 16 & 0xff) + key.offR) <= key.span;
-        const bool g = ((p >> 8 & 0xff) + key.offG) <= key.span;
-        const bool b = ((p & 0xff) + key.offB) <= key.span;
-        out[x] = (r & g & b) ? 0 : p;
+    int x = 0;
+#if defined(__SSE2__)
+    const ChromaVectors vectors(key);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(vectors.keyed(p), p));
     }
+#endif
+    for (; x < width; ++x)
+        out[x] = isKeyed(in[x], key) ? 0 : in[x];
+}
+
+// The same over what lies under an opaque video: its keyed pixels leave it.
+void chromaKeyOverLine(const quint32* in, quint32* out, int width, ChromaSpan key)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const ChromaVectors vectors(key);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + x));
+        const __m128i keyed = vectors.keyed(p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+            _mm_or_si128(_mm_and_si128(keyed, under), _mm_andnot_si128(keyed, p)));
+    }
+#endif
+    for (; x < width; ++x)
+        if (!isKeyed(in[x], key)) out[x] = in[x];
+}
+
+// The key colour 0x00BBGGRR as pixels hold it; a tolerance of 255 or more keys every pixel.
+ChromaSpan chromaSpan(int colour, int tolerance)
+{
+    const quint32 t = quint32(std::clamp(tolerance, 0, 255));
+    return { quint32(rgbOf(colour)) & 0x00ffffffu, t | t << 8 | t << 16 };
+}
+
+bool isArgb32(QImage::Format format)
+{
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
+        || format == QImage::Format_ARGB32;
 }
 }
 
@@ -143,14 +208,16 @@ QImage Compositor::keyed(const QImage& image, int keyColour)
 
 void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int tolerance)
 {
-    if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied)
+    if (target.size() != source.size() || target.format() != QImage::Format_ARGB32_Premultiplied) {
+        // Filled whole when made: measured here, a new buffer that the key
+        // writes first stays several times slower to write frame after frame.
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
-    const int kr = colour & 0xff, kg = (colour >> 8) & 0xff, kb = (colour >> 16) & 0xff;
+        target.fill(0);
+    }
     const QImage& src = source.format() == QImage::Format_ARGB32_Premultiplied
         ? source
         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const ChromaSpan key { unsigned(tolerance - kr), unsigned(tolerance - kg), unsigned(tolerance - kb),
-        2u * unsigned(std::max(tolerance, 0)) };
+    const ChromaSpan key = chromaSpan(colour, tolerance);
     const int width = src.width();
     const int height = src.height();
     uchar* const bits = target.bits();
@@ -158,6 +225,26 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
     for (int y = 0; y < height; ++y)
         chromaKeyLine(reinterpret_cast<const quint32*>(src.constScanLine(y)),
             reinterpret_cast<quint32*>(bits + y * stride), width, key);
+}
+
+bool Compositor::drawKeyedVideo(
+    QPainter& painter, const QImage& video, const QRect& rect, int colour, int tolerance)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || rect.size() != video.size()
+        || !isArgb32(video.format()) || painter.opacity() < 1.0 || !painter.transform().isIdentity()
+        || painter.hasClipping())
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    if (target.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const QRect shown = rect.intersected(target.rect());
+    if (shown.isEmpty()) return true;
+    const ChromaSpan key = chromaSpan(colour, tolerance);
+    const int from = shown.left() - rect.left();
+    for (int y = shown.top(); y < shown.bottom() + 1; ++y)
+        chromaKeyOverLine(reinterpret_cast<const quint32*>(video.constScanLine(y - rect.top())) + from,
+            reinterpret_cast<quint32*>(target.scanLine(y)) + shown.left(), shown.width(), key);
+    return true;
 }
 
 const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
@@ -245,6 +332,7 @@ void Compositor::drawMain(QPainter& painter)
     }
     const QRect rect = videoRect();
     const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    if (keyed && drawKeyedVideo(painter, m_main, rect, m_mainChromaColour, m_mainChromaTolerance)) return;
     const QImage& image
         = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
     // The unkeyed video covers what lies under it: copied, not blended.
@@ -261,6 +349,9 @@ void Compositor::drawMainAsLayer(QPainter& painter)
     const QRect rect = mainRect();
     if (alpha <= 0 || rect.isEmpty()) return;
     const bool keyed = layer && layer->chromaColour >= 0 && layer->chromaTolerance >= 0;
+    if (keyed && alpha >= 255 && shownPart(*layer, m_main.size()) == m_main.rect()
+        && drawKeyedVideo(painter, m_main, rect, layer->chromaColour, layer->chromaTolerance))
+        return;
     const QImage& image
         = keyed ? keyedOnce(m_mainKeyed, m_main, layer->chromaColour, layer->chromaTolerance) : m_main;
     paint(painter, image, rect, layer ? shownPart(*layer, image.size()) : image.rect(), alpha);
@@ -271,6 +362,10 @@ void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer&
     if (layer.isEmpty() || layer.alpha <= 0) return;
     const QRect rect = layerRect(layer);
     if (rect.isEmpty() || !rect.intersects(QRect(QPoint(), m_frameSize))) return;
+    const bool keyedVideo = layer.kind == CompositorLayer::Kind::Video && layer.chromaColour >= 0
+        && layer.chromaTolerance >= 0 && layer.alpha >= 255 && !layer.video.isNull()
+        && shownPart(layer, layer.video.size()) == layer.video.rect();
+    if (keyedVideo && drawKeyedVideo(painter, layer.video, rect, layer.chromaColour, layer.chromaTolerance)) return;
     const QImage& image = keyedSource(number, layer);
     if (image.isNull()) return;
     paint(painter, image, rect, shownPart(layer, image.size()), layer.alpha);

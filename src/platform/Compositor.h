@@ -19,7 +19,7 @@ struct CompositorLayer {
     int sequenceTicks = 0;
     int sequenceIndex = 0;
     bool sequenceEnded = false;
-    QImage video; // Video: the newest frame
+    QImage video; // Video: the newest frame (opaque, as the players render them)
     QSize videoSize; // Video: the media's own size
     QPointF position;
     QSize size { -1, -1 }; // -1 = the source's own size
@@ -123,6 +123,9 @@ private:
     void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
     void drawMain(QPainter& painter);
     void drawMainAsLayer(QPainter& painter);
+    // Keys an opaque video frame straight onto the frame the painter draws
+    // into, where it lands whole and unscaled; false when it does not.
+    static bool drawKeyedVideo(QPainter& painter, const QImage& video, const QRect& rect, int colour, int tolerance);
     static void paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha);
     void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);

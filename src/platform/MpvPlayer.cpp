@@ -85,11 +85,23 @@ MpvPlayer::MpvPlayer(QObject* parent)
         mpv_terminate_destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
-    m_renderer = std::make_unique<MpvRenderThread>(m_render, [this](const MpvRenderThread::Frame& frame) {
-        // Queued to this player: dropped with it.
-        QMetaObject::invokeMethod(
-            this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
-    });
+    // Queued to this player in order: dropped with it.
+    m_renderer = std::make_unique<MpvRenderThread>(
+        m_render,
+        [this](const MpvRenderThread::Frame& frame) {
+            QMetaObject::invokeMethod(
+                this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_endGeneration != m_generation || !m_ended) return;
+                    m_endGeneration = 0;
+                    emit ended();
+                },
+                Qt::QueuedConnection);
+        });
     updateRenderSize();
     MpvLog::checked(
         mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
@@ -178,7 +190,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             const bool eof = *static_cast<int*>(property->data);
             if (eof && !m_ended) {
                 m_ended = true;
-                emit ended();
+                endAfterLastFrame();
             } else if (!eof) {
                 m_ended = false;
             }
@@ -293,6 +305,7 @@ void MpvPlayer::clearMedia()
     m_source.clear();
     m_frame = QImage();
     m_videoSize = QSize();
+    m_frameInterval = 0;
 }
 
 void MpvPlayer::nextGeneration()
@@ -344,6 +357,8 @@ void MpvPlayer::readVideoSize()
     mpv_get_property(m_mpv, "dwidth", MPV_FORMAT_INT64, &width);
     mpv_get_property(m_mpv, "dheight", MPV_FORMAT_INT64, &height);
     m_videoSize = QSize(int(width), int(height));
+    const double rate = propertyDouble(m_mpv, "container-fps");
+    m_frameInterval = rate > 0 ? 1000 / rate : 0;
     updateRenderSize();
 }
 
@@ -418,6 +433,12 @@ void MpvPlayer::setTargetSize(QSize size)
 void MpvPlayer::updateRenderSize()
 {
     m_renderer->setTargetSize(!m_size.isEmpty() ? m_size : !m_videoSize.isEmpty() ? m_videoSize : QSize(16, 16));
+}
+
+void MpvPlayer::endAfterLastFrame()
+{
+    m_endGeneration = m_generation;
+    m_renderer->requestFence();
 }
 
 void MpvPlayer::takeFrame(const QImage& image, quint64 generation)

@@ -61,6 +61,9 @@ public:
     double duration() const;
     // The picture size of the loaded media (empty before it is known).
     QSize videoSize() const { return m_videoSize; }
+    // How long each frame of the loaded media shows, in ms, as its container
+    // tells (0 before it is known).
+    double frameInterval() const { return m_frameInterval; }
     // Items about the loaded media, each led by "%".
     QString mediaInfo() const;
     void setVolume(int volume);
@@ -100,6 +103,9 @@ private:
     // Starts a new media: frames rendered for the one before are dropped.
     void nextGeneration();
     void takeFrame(const QImage& image, quint64 generation);
+    // The end is told after the media's last frame: mpv tells it once that
+    // frame is rendered, which may be before it has reached frame().
+    void endAfterLastFrame();
     void show(const QImage& image);
     void scheduleWakeup();
     static void onWakeup(void* self);
@@ -111,10 +117,12 @@ private:
     QImage m_frame;
     QSize m_size;
     QSize m_videoSize;
+    double m_frameInterval = 0;
     bool m_loaded = false;
     bool m_restarted = false; // mpv reported the start of the loaded media
     bool m_showing = false;
     bool m_ended = false;
+    quint64 m_endGeneration = 0; // the generation whose end waits for its last frame (0: none)
     bool m_paused = true;
     bool m_levelMeter = false;
     bool m_unloading = false; // an unload sent without waiting is not done yet

@@ -28,9 +28,10 @@ void makeOpaque(QImage& image)
 }
 }
 
-MpvRenderThread::MpvRenderThread(mpv_render_context* context, Sink sink)
+MpvRenderThread::MpvRenderThread(mpv_render_context* context, Sink sink, std::function<void()> fenceReached)
     : m_context(context)
     , m_sink(std::move(sink))
+    , m_fenceReached(std::move(fenceReached))
     , m_thread([this] { run(); })
 {
 }
@@ -75,13 +76,23 @@ void MpvRenderThread::requestRedraw()
     m_wakeUp.notify_one();
 }
 
+void MpvRenderThread::requestFence()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_fence = true;
+    }
+    m_wakeUp.notify_one();
+}
+
 void MpvRenderThread::run()
 {
     while (true) {
         std::unique_lock lock(m_mutex);
-        m_wakeUp.wait(lock, [this] { return m_pending || m_redraw || m_quit; });
+        m_wakeUp.wait(lock, [this] { return m_pending || m_redraw || m_fence || m_quit; });
         if (m_quit) return;
         const bool redrawAsked = std::exchange(m_redraw, false);
+        const bool fence = std::exchange(m_fence, false);
         m_pending = false;
         const QSize size = m_size.isEmpty() ? QSize(16, 16) : m_size;
         const quint64 generation = m_generation;
@@ -89,6 +100,7 @@ void MpvRenderThread::run()
 
         const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
         if (newFrame || redrawAsked) renderFrame(size, generation);
+        if (fence) m_fenceReached();
     }
 }
 

@@ -23,7 +23,9 @@ public:
     // Called on the render thread with each rendered frame.
     using Sink = std::function<void(const Frame&)>;
 
-    MpvRenderThread(mpv_render_context* context, Sink sink);
+    // `fenceReached` is called on the render thread after a fence, once every
+    // frame that mpv had handed over before it has gone to the sink.
+    MpvRenderThread(mpv_render_context* context, Sink sink, std::function<void()> fenceReached);
     // Stops the thread; the context is freed afterwards by its owner.
     ~MpvRenderThread();
 
@@ -34,6 +36,8 @@ public:
     void setGeneration(quint64 generation);
     // Renders the frame on mpv's output again.
     void requestRedraw();
+    // Asks for `fenceReached` after the frames in flight.
+    void requestFence();
 
 private:
     void run();
@@ -43,10 +47,12 @@ private:
 
     mpv_render_context* m_context;
     Sink m_sink;
+    std::function<void()> m_fenceReached;
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;
     bool m_pending = false;
     bool m_redraw = false;
+    bool m_fence = false;
     bool m_quit = false;
     QSize m_size;
     quint64 m_generation = 0;

@@ -109,6 +109,54 @@ TEST(Compositor, KeyedMainVideoShowsItsBackdrop)
     EXPECT_EQ(at(out.compositor.compose(), 50, 50), QColor(Qt::red)); // unkeyed, 49 lies over the video again
 }
 
+// Each of red, green and blue within the tolerance of the key's keys a
+// pixel, at either edge of the range and on any pixel of a line.
+TEST(Compositor, ChromaKeyTakesEachChannelWithinTheTolerance)
+{
+    const int key = 40 | 200 << 8 | 90 << 16; // RGB(40, 200, 90)
+    struct Case {
+        QRgb pixel;
+        int tolerance;
+        bool keyed;
+    };
+    const Case cases[] = { { qRgb(40, 200, 90), 0, true }, { qRgb(41, 200, 90), 0, false },
+        { qRgb(10, 230, 60), 30, true }, { qRgb(70, 170, 120), 30, true }, { qRgb(9, 200, 90), 30, false },
+        { qRgb(40, 231, 90), 30, false }, { qRgb(40, 200, 121), 30, false }, { qRgb(255, 200, 90), 215, true },
+        { qRgb(255, 200, 90), 214, false }, { qRgb(0, 0, 0), 300, true } };
+    for (const Case& test : cases) {
+        QImage line(7, 1, QImage::Format_ARGB32_Premultiplied); // vectors of four and a rest
+        line.fill(test.pixel);
+        QImage keyed;
+        Compositor::chromaKey(line, keyed, key, test.tolerance);
+        for (int x = 0; x < line.width(); ++x)
+            EXPECT_EQ(keyed.pixel(x, 0), test.keyed ? 0u : test.pixel) << x << ' ' << test.tolerance;
+    }
+}
+
+// A keyed video (keyed straight onto the frame) lands as its keyed picture
+// would, wherever it lies on the frame.
+TEST(Compositor, KeyedVideoLandsAsItsKeyedPicture)
+{
+    QImage video = filled(40, 30, QColor(20, 240, 20)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 8; y < 22; ++y)
+        for (int x = 10; x < 30; ++x)
+            video.setPixel(x, y, qRgb(200, 30 + x, 90));
+    QImage keyedPicture;
+    Compositor::chromaKey(video, keyedPicture, Green, 40);
+    for (const QPoint place : { QPoint(10, 10), QPoint(-15, -5), QPoint(80, 60) }) {
+        Output keyed, reference;
+        CompositorLayer& layer = keyed.compositor.layer(11);
+        layer.kind = CompositorLayer::Kind::Video;
+        layer.video = video;
+        layer.videoSize = video.size();
+        layer.position = place;
+        layer.chromaColour = Green;
+        layer.chromaTolerance = 40;
+        reference.picture(11, keyedPicture, place.x(), place.y());
+        EXPECT_EQ(keyed.compositor.compose(), reference.compositor.compose()) << place.x();
+    }
+}
+
 TEST(Compositor, VideoRectAndLayerRectPlaceTheirPictures)
 {
     Output out;
