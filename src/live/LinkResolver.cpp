@@ -8,8 +8,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+const QString YtDlp = QStringLiteral("yt-dlp");
+
+QStringList argumentsFor(const QString& program, const QString& address)
+{
+    // yt-dlp takes the same "-g"; asked for one file with both sound and
+    // picture, it prints one link instead of a video and an audio link.
+    if (QFileInfo(program).fileName() == YtDlp)
+        return { QStringLiteral("--no-playlist"), QStringLiteral("-f"), QStringLiteral("b"),
+            QStringLiteral("-g"), address };
+    return { QStringLiteral("-g"), address };
+}
+}
 
 LinkResolver::LinkResolver(QObject* parent)
     : QObject(parent)
@@ -29,8 +45,12 @@ LinkResolver::~LinkResolver()
 QString LinkResolver::program()
 {
     const QString named = Settings.live.LinkResolver.trimmed();
-    if (named.isEmpty()) return QDir(App.ProgramFolder).filePath(QStringLiteral("ssink"));
-    return QDir(App.ProgramFolder).filePath(named); // an absolute path stays as it is
+    // An absolute path stays as it is.
+    const QString chosen = QDir(App.ProgramFolder).filePath(named.isEmpty() ? QStringLiteral("ssink") : named);
+    const QFileInfo file(chosen);
+    if (file.isFile() && file.isExecutable()) return chosen;
+    const QString installed = QStandardPaths::findExecutable(YtDlp);
+    return installed.isEmpty() ? chosen : installed;
 }
 
 QString LinkResolver::outputFile() { return QDir(App.ProgramFolder).filePath(QStringLiteral("yl.txt")); }
@@ -59,7 +79,8 @@ bool LinkResolver::start(const QString& address)
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) onFinished();
     });
-    m_process->start(program(), { QStringLiteral("-g"), address });
+    const QString resolver = program();
+    m_process->start(resolver, argumentsFor(resolver, address));
     qCInfo(logLive) << "link resolver started, process" << m_process->processId();
     return true;
 }

@@ -7,10 +7,10 @@ class QProcess;
 
 // The outside program that turns the address of a video page into a playable
 // stream link: the program the setting LinkResolver names, or ssink in the
-// program folder. It runs with the arguments "-g" and the address, never
-// through a shell, and only for an http(s) address; what it prints is read
-// when it ends, kept in yl.txt in the program folder, and taken as the link
-// when it is an http(s) link. A run still going ends with this object.
+// program folder; yt-dlp when that names nothing that can run. It runs with
+// the arguments "-g" and the address, never through a shell, and only for an
+// http(s) address; what it prints is read when it ends, kept in yl.txt in
+// the program folder, and taken as the link when it is an http(s) link. A run still going ends with this object.
 class LinkResolver : public QObject {
     Q_OBJECT
 

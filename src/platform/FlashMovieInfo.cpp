@@ -1,6 +1,7 @@
 #include "platform/FlashMovieInfo.h"
 
 #include <QFile>
+#include <lzma.h>
 #include <zlib.h>
 
 namespace {
@@ -67,6 +68,37 @@ QByteArray inflatePrefix(const QByteArray& compressed)
     return out;
 }
 
+// An LZMA movie ("ZWS"): after the 8-byte header come the packed length (4
+// bytes), the 5 bytes of LZMA properties and the packed data without the
+// size field of an .lzma file, which is put back in front for the decoder
+// as "size unknown"; movies are written without an end marker.
+constexpr qsizetype LzmaPropertyBytes = 5;
+constexpr qsizetype LzmaHeaderBytes = 4 + LzmaPropertyBytes;
+constexpr uint64_t LzmaMemoryLimit = 128u << 20; // a damaged dictionary size asks for more
+
+QByteArray unpackLzmaPrefix(const QByteArray& afterHeader)
+{
+    if (afterHeader.size() < LzmaHeaderBytes) return {};
+    QByteArray stream = afterHeader.mid(4, LzmaPropertyBytes);
+    stream += QByteArray(8, '\xff');
+    stream += afterHeader.mid(LzmaHeaderBytes);
+    QByteArray out(MaxBodyBytes, Qt::Uninitialized);
+    lzma_stream ls = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&ls, LzmaMemoryLimit) != LZMA_OK) return {};
+    ls.next_in = reinterpret_cast<const uint8_t*>(stream.constData());
+    ls.avail_in = size_t(stream.size());
+    ls.next_out = reinterpret_cast<uint8_t*>(out.data());
+    ls.avail_out = size_t(out.size());
+    lzma_ret rc = LZMA_OK;
+    while (rc == LZMA_OK && ls.avail_out > 0 && ls.avail_in > 0)
+        rc = lzma_code(&ls, LZMA_RUN);
+    const qsizetype produced = out.size() - qsizetype(ls.avail_out);
+    lzma_end(&ls);
+    if (rc != LZMA_OK && rc != LZMA_STREAM_END && rc != LZMA_BUF_ERROR) return {};
+    out.truncate(produced);
+    return out;
+}
+
 // The background colour is one of the first tags, before the first frame is shown.
 QColor backgroundOf(const QByteArray& body, qsizetype at)
 {
@@ -107,8 +139,10 @@ FlashMovieInfo FlashMovieInfo::fromBytes(const QByteArray& data)
         body = data.mid(8, MaxBodyBytes);
     else if (signature == "CWS")
         body = inflatePrefix(data.mid(8));
+    else if (signature == "ZWS")
+        body = unpackLzmaPrefix(data.mid(8));
     else
-        return {}; // LZMA movies ("ZWS") and anything else are not read
+        return {};
 
     BitReader reader(body);
     quint32 nbits = 0;

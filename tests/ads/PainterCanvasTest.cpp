@@ -55,13 +55,25 @@ TEST(PainterCanvas, GradientLinesRoundHalfToEvenAndStopOneStepShort)
             EXPECT_EQ(columns.pixel(x, y), expected[x]) << x << "," << y;
 }
 
-// D = 0 leaves the steps at 0: nothing to draw, and nothing fails.
+// D = 0 leaves the steps at 0: nothing to draw, and nothing fails; one line
+// takes the From colour alone.
 TEST(PainterCanvas, AGradientOverAnEmptyPictureIsHarmless)
 {
     QImage flat = blank(0, 5);
     PainterCanvas::DrawLeftRightGradient(flat, { 0, 0, 0 }, { 255, 0, 0 });
+    EXPECT_TRUE(flat.isNull());
     QImage low = blank(5, 0);
     PainterCanvas::DrawTopBottomGradient(low, { 0, 0, 0 }, { 255, 0, 0 });
+    EXPECT_TRUE(low.isNull());
+
+    QImage column = blank(1, 3);
+    PainterCanvas::DrawLeftRightGradient(column, { 10, 20, 30 }, { 255, 0, 0 });
+    QImage row = blank(3, 1);
+    PainterCanvas::DrawTopBottomGradient(row, { 10, 20, 30 }, { 255, 0, 0 });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(column.pixel(0, i), qRgb(10, 20, 30)) << i;
+        EXPECT_EQ(row.pixel(i, 0), qRgb(10, 20, 30)) << i;
+    }
 }
 
 TEST(PainterPatterns, SizesAndTransparency)

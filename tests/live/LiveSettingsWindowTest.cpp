@@ -268,6 +268,40 @@ TEST_F(LiveSettingsWindow, OnlyWebAddressesReachTheResolver)
     EXPECT_FALSE(QFile::exists(drives.programDir() + "/x"));
 }
 
+// Debian's yt-dlp takes over when the named resolver cannot run: a yt-dlp of
+// the test's own, first on the search path, writes down how it was asked.
+TEST_F(LiveSettingsWindow, WithoutTheNamedResolverUpdateRunsYtDlp)
+{
+    const QString bin = drives.root() + "/bin";
+    TempDrives::writeFile(bin + "/yt-dlp",
+        "#!/bin/sh\nprintf '%s|' \"$@\" >\"$(dirname \"$0\")/asked\"\nprintf 'https://cdn.example/yt.m3u8\\n'\n");
+    QFile::setPermissions(bin + "/yt-dlp", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct PathFirst {
+        QByteArray old = qgetenv("PATH");
+        explicit PathFirst(const QString& folder) { qputenv("PATH", folder.toLocal8Bit() + ":" + old); }
+        ~PathFirst() { qputenv("PATH", old); }
+    } path(bin);
+    struct Case {
+        const char* setting;
+        bool notRunnableSsink; // an ssink file without the right to run
+    };
+    for (const Case c : { Case { "", false }, Case { "resolvers/gone", false }, Case { "", true } }) {
+        SCOPED_TRACE(c.setting);
+        Settings.live.LinkResolver = c.setting;
+        QFile::remove(drives.programDir() + "/ssink");
+        if (c.notRunnableSsink) TempDrives::writeFile(drives.programDir() + "/ssink", "#!/bin/sh\n");
+        QFile::remove(bin + "/asked");
+        frmTV& window = open(1);
+        window.cmdGetYTLink->click();
+        ASSERT_TRUE(waitFor(*window.resolver));
+        EXPECT_EQ(TempDrives::readFile(bin + "/asked"),
+            "--no-playlist|-f|b|-g|https://www.youtube.com/watch?v=abc|");
+        window.Command23->click();
+        EXPECT_EQ(Settings.live.YTAddress1, "https://cdn.example/yt.m3u8");
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(LiveSettingsWindow, ExitWritesNothingAndAResolverStillRunningEndsWithTheWindow)
 {
     const QString script = drives.programDir() + "/ssink";

@@ -1,5 +1,6 @@
 // The signage player's window on a real X11 display, with xclock standing in
-// for the player. Skipped where the tests run headless.
+// for the player. Skipped where the tests run headless, unless the run asks
+// for it (PELLIOR_NEEDS_X11, as the test run under a virtual X server does).
 #include "overlays/X11PlayerWindow.h"
 
 #include <QDeadlineTimer>
@@ -12,8 +13,11 @@
 TEST(X11PlayerWindow, FindsTheWindowByItsProcessIdAndPlacesIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")
-        || QStandardPaths::findExecutable("xclock").isEmpty())
+        || QStandardPaths::findExecutable("xclock").isEmpty()) {
+        if (qEnvironmentVariableIsSet("PELLIOR_NEEDS_X11"))
+            FAIL() << "no X11 display (QT_QPA_PLATFORM=xcb) or no xclock";
         GTEST_SKIP() << "needs an X11 display (QT_QPA_PLATFORM=xcb) and xclock";
+    }
     QProcess player;
     player.start("xclock", {});
     ASSERT_TRUE(player.waitForStarted());

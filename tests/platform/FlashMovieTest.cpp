@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <lzma.h>
 #include <zlib.h>
 
 namespace {
@@ -62,6 +63,27 @@ QByteArray makeSwf(const char* signature, int widthTwips, int heightTwips, quint
         packed.truncate(size);
         return head + packed;
     }
+    if (QByteArray(signature) == "ZWS") {
+        // An .lzma stream is properties, an 8-byte size and the data; the
+        // movie keeps the packed data's length in place of the size.
+        lzma_options_lzma options;
+        lzma_lzma_preset(&options, 6);
+        lzma_stream ls = LZMA_STREAM_INIT;
+        EXPECT_EQ(lzma_alone_encoder(&ls, &options), LZMA_OK);
+        QByteArray packed(body.size() + 1024, Qt::Uninitialized);
+        ls.next_in = reinterpret_cast<const uint8_t*>(body.constData());
+        ls.avail_in = size_t(body.size());
+        ls.next_out = reinterpret_cast<uint8_t*>(packed.data());
+        ls.avail_out = size_t(packed.size());
+        while (lzma_code(&ls, LZMA_FINISH) == LZMA_OK) { }
+        packed.truncate(packed.size() - qsizetype(ls.avail_out));
+        lzma_end(&ls);
+        constexpr int propertyBytes = 5;
+        const QByteArray data = packed.mid(propertyBytes + 8);
+        for (int i = 0; i < 4; ++i)
+            head += static_cast<char>((quint32(data.size()) >> (8 * i)) & 0xff);
+        return head + packed.left(propertyBytes) + data;
+    }
     return head + body;
 }
 
@@ -100,7 +122,7 @@ bool differsInside(const QImage& image, const QRect& box, QRgb background)
 
 } // namespace
 
-TEST_F(FlashMovieTest, ReadsSizeRateAndFramesFromPlainAndCompressedHeaders)
+TEST_F(FlashMovieTest, ReadsSizeRateAndFramesFromPlainZlibAndLzmaHeaders)
 {
     struct Case {
         const char* name;
@@ -114,7 +136,9 @@ TEST_F(FlashMovieTest, ReadsSizeRateAndFramesFromPlainAndCompressedHeaders)
         { "plain.swf", plain, true, 400, 300, 25, 50 },
         { "packed.swf", makeSwf("CWS", 12900, 900, 0x0C80, 300), true, 645, 45, 12.5, 300 },
         { "truncated.swf", plain.left(12), false, 0, 0, 0, 1 },
-        { "lzma.swf", "ZWS" + plain.mid(3), false, 0, 0, 0, 1 },
+        { "lzma.swf", makeSwf("ZWS", 25600, 14400, 0x1E00, 120), true, 1280, 720, 30, 120 },
+        { "lzma-cut.swf", makeSwf("ZWS", 25600, 14400, 0x1E00, 120).left(20), false, 0, 0, 0, 1 },
+        { "lzma-raw.swf", "ZWS" + plain.mid(3), false, 0, 0, 0, 1 },
         { "text.swf", "not a movie at all", false, 0, 0, 0, 1 },
         { "broken.swf", "CWS\x08\x10\0\0\0garbage", false, 0, 0, 0, 1 },
     };

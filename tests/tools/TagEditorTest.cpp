@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QByteArray tagOf(const char* title, const char* year, quint8 genre)
@@ -15,6 +17,28 @@ QByteArray tagOf(const char* title, const char* year, quint8 genre)
     t.append(char(genre));
     return t;
 }
+
+// Files of this process cannot grow past `bytes` while it lives: a write
+// beyond fails even for root, whom no permission stops.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { bytes, m_old.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldSignal)(int) = nullptr;
+};
 }
 
 class TagEditorTest : public OperatorToolsFixture {
@@ -74,12 +98,16 @@ TEST_F(TagEditorTest, AFileThatCannotBeWrittenSaysSoAndKeepsItsPermissions)
     QFile::setPermissions(local("locked.mpg"), QFile::ReadOwner);
     frmTag_editor* w = open("locked.mpg");
     w->Text1->setText("Title");
-    w->Command2->click();
-    if (QFileInfo(local("locked.mpg")).isWritable()) GTEST_SKIP() << "the user writes every file";
+    {
+        const FileSizeLimit noGrowth(200); // as root, the write itself fails
+        w->Command2->click();
+    }
     EXPECT_EQ(MessageSink::shown(), QStringList { "File is Write Protected" });
     EXPECT_NE(Forms::find("frmTag_editor"), nullptr);
     EXPECT_EQ(w->Text1->text(), "Title");
-    EXPECT_EQ(QFile::permissions(local("locked.mpg")), QFile::ReadOwner);
+    // The mode bits; the "user" ones say what this user may do, and root may write.
+    const auto userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    EXPECT_EQ(QFile::permissions(local("locked.mpg")) & ~userBits, QFile::ReadOwner);
     EXPECT_EQ(bytesOf("locked.mpg").size(), 200);
 }
 
