@@ -21,6 +21,7 @@
 #include "platform/WinPath.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -37,7 +38,19 @@ QTimer* timer(QObject* parent, int interval)
     return t;
 }
 
-QImage bannerImage(frmPlay& window) { return window.picbanner->grab().toImage(); }
+QString bannerFile(const QString& banner) { return WinPath::toLocal(bannerFolder() + '\\' + banner); }
+
+// The banner box as a grab shows it: its background, the still banner at its top-left corner.
+QImage boxPicture(const QWidget& box, const QImage& banner)
+{
+    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(picture.rect(), box.palette().brush(box.backgroundRole()));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, banner);
+    return picture;
+}
 
 }
 
@@ -54,6 +67,13 @@ VideoSqueeze::VideoSqueeze()
     };
     every(tmrSWFVA, "SWFVA", &VideoSqueeze::tmrSWFVA_Timer);
     every(tmrTBVertAdsDur, "TBVADUR", &VideoSqueeze::tmrTBVertAdsDur_Timer);
+    // The first banner is decoded once the program is up, before anyone presses Compress.
+    QTimer::singleShot(0, this, [this] {
+        ErrorTrap::ignore(QStringLiteral("VBANNER"), [this] {
+            readBannerFolder();
+            prepareUpcomingBanner();
+        });
+    });
 }
 
 VideoSqueeze::~VideoSqueeze() { delete fileVbanners; }
@@ -71,15 +91,29 @@ bool VideoSqueeze::squeezeBarred(frmPlay& window, bool checkSpotAds) const
     return queue.PLAYINGFILLER && Settings.scroll.RunVertForFillers == 0;
 }
 
-void VideoSqueeze::ContractVideo()
+void VideoSqueeze::readBannerFolder()
 {
-    frmPlay* window = frmPlay::loaded();
-    if (!window) return;
     try {
         fileVbanners->setFolder(bannerFolder());
     } catch (const RuntimeError&) {
         // A missing banner folder squeezes nothing.
     }
+}
+
+// The banner the cycle shows next starts decoding on a worker.
+void VideoSqueeze::prepareUpcomingBanner()
+{
+    const int count = fileVbanners->count();
+    if (count == 0) return;
+    const QString banner = fileVbanners->item(BannerIndex < count ? BannerIndex : 0)->text();
+    if (!banner.toUpper().endsWith(QStringLiteral("SWF"))) upcomingBanner.prepare(bannerFile(banner));
+}
+
+void VideoSqueeze::ContractVideo()
+{
+    frmPlay* window = frmPlay::loaded();
+    if (!window) return;
+    readBannerFolder();
     if (squeezeBarred(*window, true) || fileVbanners->count() == 0) return;
     if (BannerIndex >= fileVbanners->count()) BannerIndex = 0;
     const QString banner = fileVbanners->item(BannerIndex)->text();
@@ -97,14 +131,15 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
         m_flash = new FlashMovie(window.picbanner);
     }
     m_flash->setWMode(QStringLiteral("transparent"));
-    const QString path = bannerFolder() + '\\' + CurrentBanner;
     m_flashBanner = CurrentBanner.toUpper().endsWith(QStringLiteral("SWF"));
+    m_banner = m_flashBanner ? QImage() : upcomingBanner.take(bannerFile(CurrentBanner));
+    m_stillPicture = QImage();
     if (!m_flashBanner) {
-        m_picture->setPixmap(QPixmap(WinPath::toLocal(path)));
+        m_picture->setPixmap(QPixmap::fromImage(m_banner));
         m_picture->adjustSize();
         m_flash->hide();
     } else {
-        m_flash->setMovie(path);
+        m_flash->setMovie(bannerFolder() + '\\' + CurrentBanner);
         m_flash->GotoFrame(1);
         m_flash->show();
         m_picture->clear();
@@ -125,12 +160,22 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
     // leaves is the banner's from the first step, never bare black.
     showBanner(window);
     animation.start(window.Cadmer1(), sequence);
+    prepareUpcomingBanner();
+}
+
+// The picture of the banner box: a still banner's is built once from its
+// decoded file, a Flash banner's box is grabbed as the movie stands.
+QImage VideoSqueeze::bannerPicture(frmPlay& window)
+{
+    if (m_flashBanner) return window.picbanner->grab().toImage();
+    if (m_stillPicture.size() != window.picbanner->size()) m_stillPicture = boxPicture(*window.picbanner, m_banner);
+    return m_stillPicture;
 }
 
 void VideoSqueeze::showBanner(frmPlay& window)
 {
     Cadmer& player = window.Cadmer1();
-    const QImage image = bannerImage(window);
+    const QImage image = bannerPicture(window);
     if (m_flashBanner) {
         player.SetPictureLayer(bannerLayer(), image, 0, 0, 0, 255, 0, 0);
     } else {
@@ -166,7 +211,7 @@ void VideoSqueeze::ExpandVideo()
     if (!window || squeezeBarred(*window, true) || fileVbanners->count() == 0) return;
     animation.finish(); // a squeeze still walking ends at its last rectangle, banner shown
     Cadmer& player = window->Cadmer1();
-    const QImage image = bannerImage(*window);
+    const QImage image = bannerPicture(*window);
     for (int alpha = 255; alpha >= 5; alpha -= 10)
         player.SetPictureLayer(bannerLayer(), image, 0, 0, 0, alpha, 0, 0);
     player.SetLayerAlpha(bannerLayer(), 0);
@@ -207,10 +252,7 @@ void VideoSqueeze::ContractVideoScheduled(const QString& banner, int seconds)
         qCWarning(logSchedule) << "scheduled banner missing or not a bare name:" << banner;
         return;
     }
-    try {
-        fileVbanners->setFolder(bannerFolder());
-    } catch (const RuntimeError&) {
-    }
+    readBannerFolder();
     if (squeezeBarred(*window, true)) return;
     contract(*window, banner);
     ScheduledSqueezeElapsed = 0;
@@ -267,6 +309,11 @@ void VideoSqueeze::tmrBannerAds_Timer()
     if (s.CompressInterval == 0) {
         if (frmPlay* window = frmPlay::loaded()) window->setBannerAdsRunning(false);
         return;
+    }
+    // The banner of the squeeze due at the next tick is decoded meanwhile.
+    if (BannerCycleSeconds + 1 == s.CompressInterval) {
+        readBannerFolder();
+        prepareUpcomingBanner();
     }
     if (BannerCycleSeconds >= s.CompressInterval) {
         IntervalSqueezeOn = 1;

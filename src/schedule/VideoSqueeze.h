@@ -1,7 +1,9 @@
 #pragma once
 
+#include "BannerPreload.h"
 #include "SqueezeAnimation.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -52,12 +54,16 @@ public:
     QString CompressCaption = QStringLiteral("Compress"); // cmdCompressVideo's caption
 
     SqueezeAnimation animation;
+    BannerPreload upcomingBanner; // the next banner of the cycle, decoded ahead
     FileListBox* fileVbanners;
     QTimer* tmrSWFVA;
     QTimer* tmrTBVertAdsDur;
 
 private:
     bool squeezeBarred(frmPlay& window, bool checkSpotAds) const;
+    void readBannerFolder();
+    void prepareUpcomingBanner();
+    QImage bannerPicture(frmPlay& window);
     void contract(frmPlay& window, const QString& banner);
     void showBanner(frmPlay& window);
     void hideFamilies(frmPlay& window);
@@ -67,5 +73,7 @@ private:
     QPointer<QLabel> m_picture; // the banner box's picture
     QPointer<FlashMovie> m_flash; // the banner box's Flash control
     bool m_flashBanner = false;
+    QImage m_banner; // the still banner shown
+    QImage m_stillPicture; // the banner box as it shows m_banner
     SqueezeSequence::StepSizes m_steps; // kept from one squeeze to the next
 };
