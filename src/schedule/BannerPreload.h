@@ -1,21 +1,31 @@
 #pragma once
 
+#include <QBrush>
 #include <QDateTime>
 #include <QFuture>
 #include <QImage>
 #include <QString>
 
-// A banner picture decoded on a worker thread ahead of its squeeze, so that
-// the squeeze itself never decodes a full-frame file on the UI thread.
+// A still banner and the picture of the banner box showing it.
+struct BannerPicture {
+    QImage banner; // the file as decoded
+    QImage box; // the box as a grab shows it: its background, the banner at its top-left corner
+
+    static QImage boxOf(const QImage& banner, QSize box, const QBrush& background);
+};
+
+// A banner decoded, and its box picture built, on a worker thread ahead of
+// its squeeze, so that the squeeze itself never decodes or paints a
+// full-frame picture on the UI thread.
 class BannerPreload {
 public:
-    // Starts decoding the local file `path`, unless it is the one already
-    // prepared and unchanged on disk since.
-    void prepare(const QString& path);
-    // The picture of `path`: the one prepared (waited for if still decoding)
-    // when the file is unchanged since, otherwise decoded here and now.
-    QImage take(const QString& path);
-    // Waits until the prepared picture is decoded.
+    // Starts preparing the local file `path` for a box of `box` size and
+    // `background`, unless that is prepared already and the file unchanged since.
+    void prepare(const QString& path, QSize box, const QBrush& background);
+    // The picture of `path`: the one prepared (waited for if still being
+    // prepared) when the file is unchanged since, otherwise decoded here and now.
+    BannerPicture take(const QString& path, QSize box, const QBrush& background);
+    // Waits until the prepared picture is ready.
     void wait();
 
 private:
@@ -26,8 +36,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     static Stamp stampOf(const QString& path);
-    static QImage decode(const QString& path);
 
     Stamp m_stamp;
-    QFuture<QImage> m_picture;
+    QSize m_box;
+    QBrush m_background;
+    QFuture<BannerPicture> m_picture;
 };

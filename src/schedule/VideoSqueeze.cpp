@@ -20,8 +20,8 @@
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
 
+#include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -40,16 +40,13 @@ QTimer* timer(QObject* parent, int interval)
 
 QString bannerFile(const QString& banner) { return WinPath::toLocal(bannerFolder() + '\\' + banner); }
 
-// The banner box as a grab shows it: its background, the still banner at its top-left corner.
-QImage boxPicture(const QWidget& box, const QImage& banner)
+QSize bannerBoxSize() { return QSize(App.OutputWidth, App.OutputHeight); }
+
+// What the banner box paints under its banner; a guess until the output window is loaded.
+QBrush bannerBoxBackground()
 {
-    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(picture.rect(), box.palette().brush(box.backgroundRole()));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(0, 0, banner);
-    return picture;
+    const QWidget* box = frmPlay::loaded() ? frmPlay::loaded()->picbanner : nullptr;
+    return box ? box->palette().brush(box->backgroundRole()) : QApplication::palette("QWidget").brush(QPalette::Window);
 }
 
 }
@@ -106,7 +103,8 @@ void VideoSqueeze::prepareUpcomingBanner()
     const int count = fileVbanners->count();
     if (count == 0) return;
     const QString banner = fileVbanners->item(BannerIndex < count ? BannerIndex : 0)->text();
-    if (!banner.toUpper().endsWith(QStringLiteral("SWF"))) upcomingBanner.prepare(bannerFile(banner));
+    if (!banner.toUpper().endsWith(QStringLiteral("SWF")))
+        upcomingBanner.prepare(bannerFile(banner), bannerBoxSize(), bannerBoxBackground());
 }
 
 void VideoSqueeze::ContractVideo()
@@ -132,10 +130,11 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
     }
     m_flash->setWMode(QStringLiteral("transparent"));
     m_flashBanner = CurrentBanner.toUpper().endsWith(QStringLiteral("SWF"));
-    m_banner = m_flashBanner ? QImage() : upcomingBanner.take(bannerFile(CurrentBanner));
-    m_stillPicture = QImage();
+    m_still = m_flashBanner
+        ? BannerPicture()
+        : upcomingBanner.take(bannerFile(CurrentBanner), bannerBoxSize(), bannerBoxBackground());
     if (!m_flashBanner) {
-        m_picture->setPixmap(QPixmap::fromImage(m_banner));
+        m_picture->setPixmap(QPixmap::fromImage(m_still.banner));
         m_picture->adjustSize();
         m_flash->hide();
     } else {
@@ -164,12 +163,15 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
 }
 
 // The picture of the banner box: a still banner's is built once from its
-// decoded file, a Flash banner's box is grabbed as the movie stands.
+// decoded file (the same picture kept, the player keys it once), a Flash
+// banner's box is grabbed as the movie stands.
 QImage VideoSqueeze::bannerPicture(frmPlay& window)
 {
-    if (m_flashBanner) return window.picbanner->grab().toImage();
-    if (m_stillPicture.size() != window.picbanner->size()) m_stillPicture = boxPicture(*window.picbanner, m_banner);
-    return m_stillPicture;
+    QWidget& box = *window.picbanner;
+    if (m_flashBanner) return box.grab().toImage();
+    if (m_still.box.size() != box.size())
+        m_still.box = BannerPicture::boxOf(m_still.banner, box.size(), box.palette().brush(box.backgroundRole()));
+    return m_still.box;
 }
 
 void VideoSqueeze::showBanner(frmPlay& window)

@@ -3,7 +3,6 @@
 #include "BannerPreload.h"
 #include "SqueezeAnimation.h"
 
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -73,7 +72,6 @@ private:
     QPointer<QLabel> m_picture; // the banner box's picture
     QPointer<FlashMovie> m_flash; // the banner box's Flash control
     bool m_flashBanner = false;
-    QImage m_banner; // the still banner shown
-    QImage m_stillPicture; // the banner box as it shows m_banner
+    BannerPicture m_still; // the still banner shown
     SqueezeSequence::StepSizes m_steps; // kept from one squeeze to the next
 };
