@@ -44,7 +44,9 @@ void BM_SqueezeBannerUiSteps(benchmark::State& state)
     for (int y = 0; y < 810; ++y)
         for (int x = 480; x < 1920; ++x)
             banner.setPixelColor(x, y, Qt::red);
+    // Two banners: each press shows the other one, as the interval cycle does.
     banner.save(data + "verticalads/l.bmp");
+    banner.save(data + "verticalads/m.bmp");
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
     registerScheduleAtStartUp();
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
