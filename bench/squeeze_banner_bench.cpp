@@ -44,7 +44,9 @@ void BM_SqueezeBannerUiSteps(benchmark::State& state)
     for (int y = 0; y < 810; ++y)
         for (int x = 480; x < 1920; ++x)
             banner.setPixelColor(x, y, Qt::red);
+    // Two banners: each press shows the other one, as the interval cycle does.
     banner.save(data + "verticalads/l.bmp");
+    banner.save(data + "verticalads/m.bmp");
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
     registerScheduleAtStartUp();
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
@@ -61,6 +63,9 @@ void BM_SqueezeBannerUiSteps(benchmark::State& state)
         return;
     }
     VideoSqueeze& squeeze = ScheduleOnAir::installed()->squeeze();
+    // The program idles before the operator's first press: the banner decoded ahead is ready.
+    QCoreApplication::processEvents();
+    squeeze.upcomingBanner.wait();
 
     // The longest step of each kind, each with the composition of its frame.
     double compress = 0, expand = 0, frame = 0, push = 0;

@@ -20,6 +20,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -37,7 +38,16 @@ QTimer* timer(QObject* parent, int interval)
     return t;
 }
 
-QImage bannerImage(frmPlay& window) { return window.picbanner->grab().toImage(); }
+QString bannerFile(const QString& banner) { return WinPath::toLocal(bannerFolder() + '\\' + banner); }
+
+QSize bannerBoxSize() { return QSize(App.OutputWidth, App.OutputHeight); }
+
+// What the banner box paints under its banner; a guess until the output window is loaded.
+QBrush bannerBoxBackground()
+{
+    const QWidget* box = frmPlay::loaded() ? frmPlay::loaded()->picbanner : nullptr;
+    return box ? box->palette().brush(box->backgroundRole()) : QApplication::palette("QWidget").brush(QPalette::Window);
+}
 
 }
 
@@ -54,6 +64,13 @@ VideoSqueeze::VideoSqueeze()
     };
     every(tmrSWFVA, "SWFVA", &VideoSqueeze::tmrSWFVA_Timer);
     every(tmrTBVertAdsDur, "TBVADUR", &VideoSqueeze::tmrTBVertAdsDur_Timer);
+    // The first banner is decoded once the program is up, before anyone presses Compress.
+    QTimer::singleShot(0, this, [this] {
+        ErrorTrap::ignore(QStringLiteral("VBANNER"), [this] {
+            readBannerFolder();
+            prepareUpcomingBanner();
+        });
+    });
 }
 
 VideoSqueeze::~VideoSqueeze() { delete fileVbanners; }
@@ -71,15 +88,30 @@ bool VideoSqueeze::squeezeBarred(frmPlay& window, bool checkSpotAds) const
     return queue.PLAYINGFILLER && Settings.scroll.RunVertForFillers == 0;
 }
 
-void VideoSqueeze::ContractVideo()
+void VideoSqueeze::readBannerFolder()
 {
-    frmPlay* window = frmPlay::loaded();
-    if (!window) return;
     try {
         fileVbanners->setFolder(bannerFolder());
     } catch (const RuntimeError&) {
         // A missing banner folder squeezes nothing.
     }
+}
+
+// The banner the cycle shows next starts decoding on a worker.
+void VideoSqueeze::prepareUpcomingBanner()
+{
+    const int count = fileVbanners->count();
+    if (count == 0) return;
+    const QString banner = fileVbanners->item(BannerIndex < count ? BannerIndex : 0)->text();
+    if (!banner.toUpper().endsWith(QStringLiteral("SWF")))
+        upcomingBanner.prepare(bannerFile(banner), bannerBoxSize(), bannerBoxBackground());
+}
+
+void VideoSqueeze::ContractVideo()
+{
+    frmPlay* window = frmPlay::loaded();
+    if (!window) return;
+    readBannerFolder();
     if (squeezeBarred(*window, true) || fileVbanners->count() == 0) return;
     if (BannerIndex >= fileVbanners->count()) BannerIndex = 0;
     const QString banner = fileVbanners->item(BannerIndex)->text();
@@ -97,14 +129,16 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
         m_flash = new FlashMovie(window.picbanner);
     }
     m_flash->setWMode(QStringLiteral("transparent"));
-    const QString path = bannerFolder() + '\\' + CurrentBanner;
     m_flashBanner = CurrentBanner.toUpper().endsWith(QStringLiteral("SWF"));
+    m_still = m_flashBanner
+        ? BannerPicture()
+        : upcomingBanner.take(bannerFile(CurrentBanner), bannerBoxSize(), bannerBoxBackground());
     if (!m_flashBanner) {
-        m_picture->setPixmap(QPixmap(WinPath::toLocal(path)));
+        m_picture->setPixmap(QPixmap::fromImage(m_still.banner));
         m_picture->adjustSize();
         m_flash->hide();
     } else {
-        m_flash->setMovie(path);
+        m_flash->setMovie(bannerFolder() + '\\' + CurrentBanner);
         m_flash->GotoFrame(1);
         m_flash->show();
         m_picture->clear();
@@ -125,12 +159,25 @@ void VideoSqueeze::contract(frmPlay& window, const QString& banner)
     // leaves is the banner's from the first step, never bare black.
     showBanner(window);
     animation.start(window.Cadmer1(), sequence);
+    prepareUpcomingBanner();
+}
+
+// The picture of the banner box: a still banner's is built once from its
+// decoded file (the same picture kept, the player keys it once), a Flash
+// banner's box is grabbed as the movie stands.
+QImage VideoSqueeze::bannerPicture(frmPlay& window)
+{
+    QWidget& box = *window.picbanner;
+    if (m_flashBanner) return box.grab().toImage();
+    if (m_still.box.size() != box.size())
+        m_still.box = BannerPicture::boxOf(m_still.banner, box.size(), box.palette().brush(box.backgroundRole()));
+    return m_still.box;
 }
 
 void VideoSqueeze::showBanner(frmPlay& window)
 {
     Cadmer& player = window.Cadmer1();
-    const QImage image = bannerImage(window);
+    const QImage image = bannerPicture(window);
     if (m_flashBanner) {
         player.SetPictureLayer(bannerLayer(), image, 0, 0, 0, 255, 0, 0);
     } else {
@@ -166,7 +213,7 @@ void VideoSqueeze::ExpandVideo()
     if (!window || squeezeBarred(*window, true) || fileVbanners->count() == 0) return;
     animation.finish(); // a squeeze still walking ends at its last rectangle, banner shown
     Cadmer& player = window->Cadmer1();
-    const QImage image = bannerImage(*window);
+    const QImage image = bannerPicture(*window);
     for (int alpha = 255; alpha >= 5; alpha -= 10)
         player.SetPictureLayer(bannerLayer(), image, 0, 0, 0, alpha, 0, 0);
     player.SetLayerAlpha(bannerLayer(), 0);
@@ -207,10 +254,7 @@ void VideoSqueeze::ContractVideoScheduled(const QString& banner, int seconds)
         qCWarning(logSchedule) << "scheduled banner missing or not a bare name:" << banner;
         return;
     }
-    try {
-        fileVbanners->setFolder(bannerFolder());
-    } catch (const RuntimeError&) {
-    }
+    readBannerFolder();
     if (squeezeBarred(*window, true)) return;
     contract(*window, banner);
     ScheduledSqueezeElapsed = 0;
@@ -267,6 +311,11 @@ void VideoSqueeze::tmrBannerAds_Timer()
     if (s.CompressInterval == 0) {
         if (frmPlay* window = frmPlay::loaded()) window->setBannerAdsRunning(false);
         return;
+    }
+    // The banner of the squeeze due at the next tick is decoded meanwhile.
+    if (BannerCycleSeconds + 1 == s.CompressInterval) {
+        readBannerFolder();
+        prepareUpcomingBanner();
     }
     if (BannerCycleSeconds >= s.CompressInterval) {
         IntervalSqueezeOn = 1;

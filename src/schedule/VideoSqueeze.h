@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BannerPreload.h"
 #include "SqueezeAnimation.h"
 
 #include <QObject>
@@ -52,12 +53,16 @@ public:
     QString CompressCaption = QStringLiteral("Compress"); // cmdCompressVideo's caption
 
     SqueezeAnimation animation;
+    BannerPreload upcomingBanner; // the next banner of the cycle, decoded ahead
     FileListBox* fileVbanners;
     QTimer* tmrSWFVA;
     QTimer* tmrTBVertAdsDur;
 
 private:
     bool squeezeBarred(frmPlay& window, bool checkSpotAds) const;
+    void readBannerFolder();
+    void prepareUpcomingBanner();
+    QImage bannerPicture(frmPlay& window);
     void contract(frmPlay& window, const QString& banner);
     void showBanner(frmPlay& window);
     void hideFamilies(frmPlay& window);
@@ -67,5 +72,6 @@ private:
     QPointer<QLabel> m_picture; // the banner box's picture
     QPointer<FlashMovie> m_flash; // the banner box's Flash control
     bool m_flashBanner = false;
+    BannerPicture m_still; // the still banner shown
     SqueezeSequence::StepSizes m_steps; // kept from one squeeze to the next
 };

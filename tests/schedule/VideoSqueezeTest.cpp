@@ -17,6 +17,8 @@
 #include "schedule/VerticalSchedule.h"
 #include "support/LinkFakes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
@@ -343,4 +345,44 @@ TEST_F(VideoSqueezeTest, OverlaysThatCollideWithTheBannerAreHiddenAndComeBack)
     runAnimation();
     EXPECT_EQ(overlays,
         QStringList({ "weather on", "show scrolls", "logos", "show time box", "show breaking news" }));
+}
+
+TEST_F(VideoSqueezeTest, PressShowsTheBannerDecodedAheadAsTheBoxShowsIt)
+{
+    // Saves a banner of another colour over `name`, keeping or moving its time.
+    const auto replace = [this](const char* name, Qt::GlobalColor colour, bool keepTime) {
+        const QString path = local(QString("Pellior3/verticalads/") + name);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QImage banner(480, 1080, QImage::Format_RGB32);
+        banner.fill(colour);
+        ASSERT_TRUE(banner.save(path, "BMP"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(modified.addSecs(keepTime ? 0 : 60), QFileDevice::FileModificationTime);
+    };
+    const auto shown = [this] { return output->layer(bannerLayer())->picture; };
+
+    Settings.scroll.CompressInterval = 2;
+    Settings.scroll.CompressDuration = 1;
+    squeeze().tmrBannerAds_Timer(); // one second before the squeeze: a.bmp is decoded ahead
+    squeeze().upcomingBanner.wait();
+    // Changed on disk without a new time: only the picture decoded ahead is still red.
+    replace("a.bmp", Qt::blue, true);
+    squeeze().tmrBannerAds_Timer();
+    ASSERT_EQ(squeeze().CurrentBanner, "a.bmp");
+    EXPECT_EQ(shown().pixelColor(10, 10), QColor(Qt::red)) << "the press decoded the banner again";
+    // The picture is the banner box as its window shows it: the window pushed after it is the same.
+    EXPECT_EQ(shown(), window->picbanner->grab().toImage());
+    runAnimation();
+    squeeze().tmrBannerAds_Timer(); // expanded
+    runAnimation();
+
+    // b.bmp was decoded ahead at the squeeze; saved again since, the press decodes it anew.
+    squeeze().tmrBannerAds_Timer();
+    squeeze().upcomingBanner.wait();
+    replace("b.bmp", Qt::green, false);
+    squeeze().tmrBannerAds_Timer();
+    ASSERT_EQ(squeeze().CurrentBanner, "b.bmp");
+    EXPECT_EQ(shown().pixelColor(10, 10), QColor(Qt::green));
+    EXPECT_EQ(shown(), window->picbanner->grab().toImage());
 }
