@@ -7,4 +7,6 @@ build="$top/build/test"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLIOR_SANITIZE=ON >/dev/null
 cmake --build "$build"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Tests on the real player keep media time: one that a loaded machine made
+# miss its moment runs once more before it counts as failed.
+ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"

@@ -504,10 +504,8 @@ void CadmerPlayer::startMainWhenDue()
     m_unpause->stop();
     if (!m_playing || !m_main || m_ending) return;
     qint64 rest = 0;
-    if (m_main->isShowing() && outputShown()) {
-        const bool onAir = m_lastComposedPlayer == m_main.get() && m_lastComposedFrame == m_main->frameCount();
-        rest = qint64(frameInterval(*m_main)) - (onAir ? m_frameOnAir.elapsed() : 0);
-    }
+    if (m_main->isShowing() && outputShown())
+        rest = qint64(frameInterval(*m_main)) - (mainFrameOnAir() ? m_frameOnAir.elapsed() : 0);
     // The output never waits for mpv: it runs the calls in the order given.
     if (rest > 0) m_unpause->start(int(rest));
     else m_main->setPausedWithoutWaiting(false);
@@ -562,15 +560,22 @@ void CadmerPlayer::onMainEnded()
 // channel keeps the media's time.
 void CadmerPlayer::holdLastFrame()
 {
-    if (!outputShown() || m_ending) return;
+    if (!outputShown() || m_ending || !m_main) return;
     const QPointer<CadmerPlayer> alive(this);
-    if (m_mainFrameWaits) compose(advanceDue(), false);
-    if (!alive || !m_main) return;
-    const qint64 rest
-        = m_lastMainFrame.isValid() ? qint64(frameInterval(*m_main)) - m_lastMainFrame.elapsed() : 0;
+    // A last frame not on air yet (it waited for a tick, or the UI thread came
+    // to it late) goes out now, and has its interval from now.
+    if (m_mainFrameWaits || !mainFrameOnAir()) compose(advanceDue(), false);
+    if (!alive || !m_main || !mainFrameOnAir()) return;
+    const qint64 rest = qint64(frameInterval(*m_main)) - m_frameOnAir.elapsed();
     if (rest <= 0) return;
     m_ending = m_main.get();
     m_handOver->start(int(rest));
+}
+
+bool CadmerPlayer::mainFrameOnAir() const
+{
+    return m_main && m_frameOnAir.isValid() && m_lastComposedPlayer == m_main.get()
+        && m_lastComposedFrame == m_main->frameCount();
 }
 
 void CadmerPlayer::handOver()

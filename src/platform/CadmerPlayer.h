@@ -128,6 +128,8 @@ private:
     void onMainEnded();
     // The last frame of the media that ended stays on air for its interval.
     void holdLastFrame();
+    // The main video's newest frame is the one on air.
+    bool mainFrameOnAir() const;
     // After it, the main video's source opened since takes over.
     void handOver();
     // Lets the main video play once the frame it shows has had its interval on air.
