@@ -24,6 +24,7 @@
 #include "support/MediaClip.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -113,6 +114,101 @@ void BM_PopTopOfQueue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PopTopOfQueue)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// One entry change and what it leaves for the event loop; a function of its
+// own, so that a profile of the benchmark finds it.
+[[gnu::noinline]] void changeEntry(PlayoutQueue& queue)
+{
+    queue.Cadmer1_MediaEnded();
+    QCoreApplication::processEvents();
+}
+
+// The UI thread's whole part of an entry change on a queue of state.range(0)
+// entries: the media-ended handling as the program runs it, with the output
+// window on the real player and the operator window open during a session:
+// the queue popped, the grid following it (rows, totals, end time, day
+// colours, on-air mark) and the next entry opened and started, then what the
+// change left for the event loop (the grid's layout and paint). Times
+// advance a minute an entry, so the list crosses midnight every 840 entries.
+// From 30 entries on the grid is a screenful: it scrolls and paints all its
+// rows, which a list of 5 does not.
+// "worst_ms" is the longest change. PELLIOR_BENCH_TRACE=1 runs the watchdog,
+// which names the steps over its budget.
+void BM_EntryChangeWork(benchmark::State& state)
+{
+    BenchData data;
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    App.EditionNews = 1;
+    App.EditionDisplayName = "Pellior 3";
+    App.VideoFrameWidth = 1920;
+    App.VideoFrameHeight = 1080;
+    App.MediaFilePattern = "*.MP4";
+    for (int i = 1; i <= 10; ++i)
+        Settings.run.CategoryFolders[i] = "C:\\media";
+    Settings.run.AdFolder = "C:\\media";
+    // Long enough never to end by itself while the benchmark runs.
+    const QString clip = data.local("media/clip.mp4");
+    makeClip(keptClipFolder() + "/clip-1920x1080-30.mp4", { "testsrc2=size=1920x1080:rate=25", 30 });
+    QFile::link(keptClipFolder() + "/clip-1920x1080-30.mp4", clip);
+    const int length = int(state.range(0));
+    QList<PlaylistEntry> entries;
+    const QDateTime start(QDate(2026, 3, 7), QTime(10, 0));
+    for (int i = 0; i < length; ++i) {
+        PlaylistEntry e = entry("clip.mp4");
+        e.Time = start.addSecs(60LL * i).toString("dd/MM/yyyy HH:mm:ss");
+        e.To = e.Duration;
+        entries << e;
+    }
+
+    OnAirWindows onAir;
+    frmMovieData& operatorWindow = onAir.operatorWindow;
+    PlayoutQueue& queue = onAir.output.queue();
+    Session.SessionRunning = true;
+    Session.PlaylistOnAir = 1;
+    Session.OutputWindowActive = -1;
+    EventLoopWatchdog watchdog;
+    if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
+    auto settle = [](int ms) {
+        QElapsedTimer served;
+        served.start();
+        while (served.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            QThread::usleep(200);
+        }
+    };
+
+    // Before each change: the last pop written, a short queue filled again
+    // before it runs dry (a long one loses a few entries over the run), the
+    // output served for a while.
+    auto prepare = [&] {
+        FileWriteQueue::drain();
+        if (QueueFile::count(QueueFile::currentPath()) < std::max(3, length - 100)) {
+            PlaylistFile::write(QueueFile::currentPath(), entries);
+            operatorWindow.SHOWPLAYLIST();
+            queue.PlayTopVideo();
+            FileWriteQueue::drain();
+        }
+        settle(40);
+    };
+    // A few changes warm what a running program has warm (the players, the caches).
+    for (int warm = 0; warm < 5; ++warm) {
+        prepare();
+        changeEntry(queue);
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        QElapsedTimer wall;
+        wall.start();
+        state.ResumeTiming();
+        changeEntry(queue);
+        worst = std::max(worst, wall.nsecsElapsed() / 1e6);
+    }
+    state.counters["worst_ms"] = worst;
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // Which entry a shown frame belongs to, by the colour of the box in its corner.
 enum class Shown { Old, New, Other };

@@ -116,7 +116,10 @@ bool PlaylistModel::assign(Row& row, int column, const QString& text)
 
 void PlaylistModel::setText(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= size() || !assign(m_rows[row], column, text)) return;
+    if (row < 0 || row >= size()) return;
+    const qint64 before = column == Duration ? duration(row) : 0;
+    if (!assign(m_rows[row], column, text)) return;
+    if (column == Duration) m_durationTotal += duration(row) - before;
     textsChanged();
     changed(row, row, column, column);
 }
@@ -125,7 +128,9 @@ void PlaylistModel::setColumn(int column, const QStringList& texts)
 {
     int first = -1, last = -1;
     for (int r = 0; r < size() && r < texts.size(); ++r) {
+        const qint64 before = column == Duration ? duration(r) : 0;
         if (!assign(m_rows[r], column, texts[r])) continue;
+        if (column == Duration) m_durationTotal += duration(r) - before;
         if (first < 0) first = r;
         last = r;
     }
@@ -139,6 +144,7 @@ void PlaylistModel::setRows(QList<Row> rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_records.clear();
+    m_durationTotal = durationSum(0, size());
     endResetModel();
     textsChanged();
 }
@@ -148,6 +154,7 @@ void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& 
     beginResetModel();
     m_rows.clear();
     m_records.clear();
+    m_durationTotal = 0;
     textsChanged();
     try {
         fill(m_rows, m_records);
@@ -157,6 +164,7 @@ void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& 
         endResetModel();
         throw;
     }
+    m_durationTotal = durationSum(0, size());
     endResetModel();
 }
 
@@ -165,6 +173,7 @@ void PlaylistModel::insertRow(int at, Row row)
     at = std::clamp(at, 0, size());
     beginInsertRows({}, at, at);
     m_rows.insert(at, std::move(row));
+    m_durationTotal += duration(at);
     endInsertRows();
     textsChanged();
 }
@@ -176,6 +185,7 @@ void PlaylistModel::insertBlock(int at, QList<Row> rows)
     beginInsertRows({}, at, at + int(rows.size()) - 1);
     m_rows.insert(at, rows.size(), Row {});
     std::move(rows.begin(), rows.end(), m_rows.begin() + at);
+    m_durationTotal += durationSum(at, int(rows.size()));
     endInsertRows();
     textsChanged();
 }
@@ -186,6 +196,7 @@ void PlaylistModel::removeBlock(int at, int count)
     count = std::min(count, size() - at);
     if (count <= 0) return;
     beginRemoveRows({}, at, at + count - 1);
+    m_durationTotal -= durationSum(at, count);
     m_rows.remove(at, count);
     endRemoveRows();
     textsChanged();
@@ -209,11 +220,21 @@ void PlaylistModel::dropFirst(int count)
 {
     count = std::min(count, size());
     if (count <= 0) return;
+    const int nextDayWas = m_dayStarts ? firstNextDayRow() : 0;
     beginRemoveRows({}, 0, count - 1);
+    m_durationTotal -= durationSum(0, count);
     m_rows.remove(0, count);
     endRemoveRows();
     // The image only moves its start: no copy of a long queue's bytes at every entry change.
     if (m_image) m_imageStart = std::min(m_image->size(), m_imageStart + qsizetype(count) * PlaylistEntry::SlotLength);
+    if (!m_dayStarts) return paintDays();
+    // Every row but the new first one compares its hour with the same row
+    // before it as it did: only the rows between the old and the new start
+    // of the next day change colour.
+    m_dayStarts->dropped += count;
+    const int nextDay = firstNextDayRow();
+    const int was = std::max(nextDayWas - count, 0);
+    colourDays(std::min(was, nextDay), std::max(was, nextDay), nextDay);
 }
 
 void PlaylistModel::appendSlot(int row, QByteArray& out)
@@ -232,6 +253,7 @@ void PlaylistModel::appendSlot(int row, QByteArray& out)
 void PlaylistModel::setTimeBackground(int row, const QColor& colour)
 {
     if (row < 0 || row >= size()) return;
+    m_dayStarts.reset();
     m_rows[row].timeBackground = colour;
     changed(row, row, Time, Time);
 }
@@ -253,20 +275,87 @@ void PlaylistModel::setFileText(int row, const QColor& colour, bool bold)
 
 void PlaylistModel::paintDays()
 {
-    QColor colour = DayColour;
+    DayStarts starts;
     int previousHour = 0;
-    int first = -1, last = -1;
+    bool nextDayAtTop = false;
     for (int r = 0; r < size(); ++r) {
-        const QString time = text(r, Time);
-        const int hour = hourOf(time);
-        if (!isTimeMarker(time) && hour < previousHour) colour = NextDayColour;
+        int hour = 0;
+        if (beginsNextDay(r, hour, previousHour)) {
+            if (r == 0) nextDayAtTop = true;
+            else starts.rows.append(r);
+        }
         previousHour = hour;
+    }
+    const int nextDay = nextDayAtTop ? 0 : starts.rows.isEmpty() ? size() : starts.rows.first();
+    colourDays(0, size(), nextDay);
+    m_dayStarts = std::move(starts);
+}
+
+int PlaylistModel::hourAt(int row, bool& marker) const
+{
+    const Row& r = m_rows[row];
+    if (r.record >= 0 && !r.ownTime) {
+        // The usual "DD/MM/YYYY HH:MM:SS" is read from the record's bytes
+        // without making its text: a whole list is looked at.
+        const QByteArrayView time
+            = PlaylistSlot(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength)
+                  .trimmed(PlaylistSlot::Text::Time);
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (time.size() >= 13 && digit(time[11]) && digit(time[12])) {
+            marker = false;
+            return (time[11] - '0') * 10 + (time[12] - '0');
+        }
+    }
+    const QString time = text(row, Time);
+    marker = isTimeMarker(time);
+    return hourOf(time);
+}
+
+bool PlaylistModel::beginsNextDay(int row, int& hour, int previousHour) const
+{
+    bool marker = false;
+    hour = hourAt(row, marker);
+    return !marker && hour < previousHour;
+}
+
+int PlaylistModel::firstNextDayRow()
+{
+    if (size() == 0) return 0;
+    int hour = 0;
+    if (beginsNextDay(0, hour, 0)) return 0;
+    DayStarts& starts = *m_dayStarts;
+    while (starts.next < starts.rows.size() && starts.rows[starts.next] - starts.dropped < 1)
+        ++starts.next;
+    return starts.next < starts.rows.size() ? starts.rows[starts.next] - starts.dropped : size();
+}
+
+void PlaylistModel::colourDays(int from, int to, int nextDay)
+{
+    int first = -1, last = -1;
+    for (int r = from; r < to; ++r) {
+        const QColor& colour = r < nextDay ? DayColour : NextDayColour;
         if (m_rows[r].timeBackground == colour) continue;
         m_rows[r].timeBackground = colour;
         if (first < 0) first = r;
         last = r;
     }
     if (first >= 0) changed(first, last, Time, Time);
+}
+
+qint64 PlaylistModel::duration(int row) const
+{
+    const Row& r = m_rows[row];
+    if (r.record >= 0)
+        return PlaylistSlot(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength).Duration();
+    return qint64(Vb::Val(r.cells[Duration]));
+}
+
+qint64 PlaylistModel::durationSum(int first, int count) const
+{
+    qint64 sum = 0;
+    for (int r = first; r < first + count; ++r)
+        sum += duration(r);
+    return sum;
 }
 
 std::optional<QByteArrayView> PlaylistModel::fileImage(const QString& path) const

@@ -77,7 +77,8 @@ public:
     // other look stays with the row position.
     void swapTexts(int a, int b);
     // Drops the first `count` rows: the file lost the same records, so the
-    // kept file image loses their slots too.
+    // kept file image loses their slots too. The Time backgrounds become what
+    // paintDays() gives the rows left, touching only rows whose colour changes.
     void dropFirst(int count);
 
     // Appends the slot row `row` saves as (its texts through
@@ -92,6 +93,10 @@ public:
     // rows never count), the next day's colour from there on.
     void paintDays();
 
+    // A row's Duration as its text reads, and the sum over every row.
+    qint64 duration(int row) const;
+    qint64 durationTotal() const { return m_durationTotal; }
+
     // The bytes of playlist file `path` as the rows were last loaded from or
     // saved to it, while no text and no row has changed since.
     // None when there is none; valid until the rows change.
@@ -100,16 +105,40 @@ public:
 
 private:
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn);
-    void textsChanged() { m_image.reset(); }
+    void textsChanged()
+    {
+        m_image.reset();
+        m_dayStarts.reset();
+    }
     // Sets one text of a row; false when it held that text already.
     bool assign(Row& row, int column, const QString& text);
     // The row takes every text as its own and stops reading its record.
     void ownTexts(Row& row) const;
     QString recordText(const Row& row, int column) const;
+    qint64 durationSum(int first, int count) const;
+    // Whether row `row` begins the next day: its hour is below the row
+    // before's (below 0 for the first row), and it is no COPIED or MULTI mark.
+    bool beginsNextDay(int row, int& hour, int previousHour) const;
+    int hourAt(int row, bool& marker) const;
+    // The first row of the next day, by the day starts kept.
+    int firstNextDayRow();
+    // Gives rows [from, to) the colour of their day, the next day from `nextDay` on.
+    void colourDays(int from, int to, int nextDay);
 
     QList<Row> m_rows;
     QByteArray m_records;
     QString m_imagePath;
     std::optional<QByteArray> m_image;
     qsizetype m_imageStart = 0; // bytes of the image the queue dropped since
+    qint64 m_durationTotal = 0;
+    // The rows (from the second on) whose hour is below the row before's, as
+    // paintDays() found them; `dropped` rows have left the top since. Kept
+    // while no text or row changes, so that a drop recolours only the rows
+    // whose day changes.
+    struct DayStarts {
+        QList<int> rows;
+        qsizetype next = 0;
+        int dropped = 0;
+    };
+    std::optional<DayStarts> m_dayStarts;
 };

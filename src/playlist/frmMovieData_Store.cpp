@@ -110,6 +110,9 @@ QString frmMovieData::folderForCategory(int cat) const
 void frmMovieData::scrollGridTo(int topRow)
 {
     if (topRow < 1 || topRow >= Rows()) return;
+    // The scroll range is that of the rows there now, also while a load
+    // keeps the grid hidden and its layout waits for the event loop.
+    FlexG->doItemsLayout();
     FlexG->scrollTo(FlexGModel->index(topRow - 1, 0), QAbstractItemView::PositionAtTop);
 }
 
@@ -212,12 +215,11 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 
 void frmMovieData::showTotals()
 {
-    const qint64 first = qint64(Vb::Val(cell(1, Duration)));
+    const qint64 first = FlexGModel->duration(0);
     lblTotalDurn->setText(QString::number(first));
     lblUnplayedDurn->setText(QString::number(first - Settings.run.PlayPosition));
-    qint64 running = first - Settings.run.PlayPosition;
-    for (int r = 2; r < Rows(); ++r)
-        running += qint64(Vb::Val(cell(r, Duration)));
+    // The unplayed part of the entry on air and every later duration.
+    const qint64 running = FlexGModel->durationTotal() - Settings.run.PlayPosition;
 
     const QString lastTime = cell(Rows() - 1, Time);
     if (isTimeMarker(lastTime)) {
@@ -266,17 +268,11 @@ bool frmMovieData::dropPlayedRows()
             return false;
     }
 
-    FlexG->hide();
+    // The rows go in one step and the rest of the grid stays as it is: no
+    // hiding and showing, which would lay out the whole window again.
     FlexGModel->dropFirst(int(dropped / PlaylistEntry::SlotLength));
-    FlexGModel->paintDays();
-    try {
-        showFirstStart();
-        if (Rows() >= 2) showTotals();
-    } catch (const RuntimeError&) {
-        FlexG->show();
-        throw;
-    }
-    FlexG->show();
+    showFirstStart();
+    if (Rows() >= 2) showTotals();
     return true;
 }
 
