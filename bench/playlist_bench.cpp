@@ -176,7 +176,10 @@ BENCHMARK(BM_PasteInsertThousandRows)->Unit(benchmark::kMillisecond);
 // and saves.
 // The figure is the longest time between two composed output frames (two
 // frame intervals are 80 ms); each step's own longest gap is a counter, and
-// so is the longest gap with nothing but playout going on. PELLIOR_BENCH_TRACE=1
+// so is the longest gap with nothing but playout going on. "held_*" is the
+// longest a step held the UI thread in one go (its action, or one turn of
+// the event loop after it, such as the first paint of the opened window);
+// "held_first_load_ms" that of the window's first opening in the program. PELLIOR_BENCH_TRACE=1
 // prints what held the UI thread longer than the watchdog's budget.
 void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
 {
@@ -198,11 +201,16 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
         quint64 composed = player.composedFrames();
         qint64 lastFrame = clock.elapsed();
         double longest = 0;
-        // Serves the event loop for `ms`, noting when each output frame was composed.
+        // Serves the event loop for `ms`, noting when each output frame was
+        // composed and the longest the UI thread was held by one turn of it.
+        double held = 0;
         auto serve = [&](int ms, double& stepLongest) {
             const qint64 until = clock.elapsed() + ms;
             while (clock.elapsed() < until) {
+                QElapsedTimer turn;
+                turn.start();
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                held = std::max(held, turn.nsecsElapsed() / 1e6);
                 if (player.composedFrames() != composed) {
                     composed = player.composedFrames();
                     const qint64 now = clock.elapsed();
@@ -252,22 +260,33 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
         for (const Step& step : steps) {
             double warm = 0;
             if (step.before) step.before();
+            held = 0;
+            QElapsedTimer action;
+            action.start();
             step.action();
+            held = action.nsecsElapsed() / 1e6;
             serve(300, warm);
+            if (step.name == std::string("gap_load_ms")) state.counters["held_first_load_ms"] = held;
         }
         longest = 0;
         if (trace) watchdog.report("-- measured rounds --");
         for (const Step& step : steps) {
-            double stepLongest = 0;
+            double stepLongest = 0, stepHeld = 0;
             for (int repeat = 0; repeat < 3; ++repeat) {
                 if (step.before) step.before();
+                QElapsedTimer action;
+                action.start();
                 {
                     const EventLoopWatchdog::Step named(step.name);
                     step.action();
                 }
+                held = action.nsecsElapsed() / 1e6;
                 serve(300, stepLongest);
+                stepHeld = std::max(stepHeld, held);
             }
             state.counters[step.name] = stepLongest;
+            // The longest the step held the UI thread in one go: its action, or a turn of the loop after it.
+            state.counters["held_" + std::string(step.name).substr(4)] = stepHeld;
         }
         state.counters["gap_idle_ms"] = idle;
         state.counters["frames_skipped"] = double(player.skippedMainFrames());

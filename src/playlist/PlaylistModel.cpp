@@ -13,8 +13,8 @@ int PlaylistModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant PlaylistModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= size()) return {};
-    const Row& r = m_rows[index.row()];
     const int column = index.column();
+    const Row& r = column == File ? settled(index.row()) : m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -76,6 +76,23 @@ QByteArrayView PlaylistModel::storedText(int row, int column, QByteArray& scratc
     return scratch;
 }
 
+PlaylistModel::Row& PlaylistModel::settled(int row) const
+{
+    // Looks are worked out on first use, a cache of what the load found:
+    // the model is not const for it.
+    Row& r = const_cast<PlaylistModel*>(this)->m_rows[row];
+    settle(r);
+    return r;
+}
+
+void PlaylistModel::settle(Row& row) const
+{
+    if (!row.looksPending) return;
+    row.looksPending = false;
+    if (m_looks && row.record >= 0)
+        m_looks(row, PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength));
+}
+
 QString PlaylistModel::recordText(const Row& row, int column) const
 {
     return cellOf(PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength), column);
@@ -83,6 +100,7 @@ QString PlaylistModel::recordText(const Row& row, int column) const
 
 void PlaylistModel::ownTexts(Row& row) const
 {
+    settle(row); // while the row still has its record
     for (int c = 0; c < ColumnCount; ++c)
         if (c != Time || !row.ownTime) row.cells[c] = recordText(row, c);
     row.record = -1;
@@ -144,16 +162,18 @@ void PlaylistModel::setRows(QList<Row> rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_records.clear();
+    m_looks = {};
     m_durationTotal = durationSum(0, size());
     endResetModel();
     textsChanged();
 }
 
-void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill)
+void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill, Looks looks)
 {
     beginResetModel();
     m_rows.clear();
     m_records.clear();
+    m_looks = std::move(looks);
     m_durationTotal = 0;
     textsChanged();
     try {
@@ -205,8 +225,8 @@ void PlaylistModel::removeBlock(int at, int count)
 void PlaylistModel::swapTexts(int a, int b)
 {
     if (a < 0 || b < 0 || a >= size() || b >= size() || a == b) return;
-    Row& x = m_rows[a];
-    Row& y = m_rows[b];
+    Row& x = settled(a);
+    Row& y = settled(b);
     std::swap(x.cells, y.cells);
     std::swap(x.record, y.record);
     std::swap(x.ownTime, y.ownTime);
@@ -261,15 +281,16 @@ void PlaylistModel::setTimeBackground(int row, const QColor& colour)
 void PlaylistModel::setFileBackground(int row, const QColor& colour)
 {
     if (row < 0 || row >= size()) return;
-    m_rows[row].fileBackground = colour;
+    settled(row).fileBackground = colour;
     changed(row, row, File, File);
 }
 
 void PlaylistModel::setFileText(int row, const QColor& colour, bool bold)
 {
     if (row < 0 || row >= size()) return;
-    m_rows[row].fileText = colour;
-    m_rows[row].fileBold = bold;
+    Row& r = settled(row);
+    r.fileText = colour;
+    r.fileBold = bold;
     changed(row, row, File, File);
 }
 

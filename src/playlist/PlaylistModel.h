@@ -38,7 +38,12 @@ public:
         // What own texts convert to, kept from the first save that needs it
         // until a text of the row changes.
         QByteArray slot;
+        // The File cell's colours are still to be worked out from the
+        // record, by the load's Looks, when the row is first shown or read.
+        bool looksPending = false;
     };
+    // Works out the File cell's colours of a loaded row from its record.
+    using Looks = std::function<void(Row& row, const PlaylistSlot& record)>;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -48,7 +53,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     int size() const { return int(m_rows.size()); }
-    const Row& row(int row) const { return m_rows[row]; }
+    const Row& row(int row) const { return settled(row); }
     QString text(int row, int column) const;
     PlaylistGrid::Cells cells(int row) const;
     // A Time, File or GBARS text in Windows-1252, as files hold it: a view of
@@ -66,8 +71,10 @@ public:
     // Replaces every row by those `fill` makes (a load): rows that read a
     // record read slot `record` of `records`, a playlist file's bytes. The
     // old rows go first, so the new ones take their memory; when `fill`
-    // raises, the grid is left empty.
-    void load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill);
+    // raises, the grid is left empty. Rows left with `looksPending` get
+    // their colours from `looks` only when first shown or read: a long list
+    // loads without looking up every row's media file. `looks` must not raise.
+    void load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill, Looks looks = {});
     void insertRow(int at, Row row);
     // Inserts `rows` before row `at` in one step (the view hears of the block once).
     void insertBlock(int at, QList<Row> rows);
@@ -115,6 +122,9 @@ private:
     // The row takes every text as its own and stops reading its record.
     void ownTexts(Row& row) const;
     QString recordText(const Row& row, int column) const;
+    // The row with its looks worked out.
+    Row& settled(int row) const;
+    void settle(Row& row) const;
     qint64 durationSum(int first, int count) const;
     // Whether row `row` begins the next day: its hour is below the row
     // before's (below 0 for the first row), and it is no COPIED or MULTI mark.
@@ -127,6 +137,7 @@ private:
 
     QList<Row> m_rows;
     QByteArray m_records;
+    Looks m_looks;
     QString m_imagePath;
     std::optional<QByteArray> m_image;
     qsizetype m_imageStart = 0; // bytes of the image the queue dropped since

@@ -304,7 +304,6 @@ private:
     QString playlistFormatMessage() const;
 
     // Grid helpers.
-    QString folderForCategory(int cat) const;
     // The day schedule's grid, when its panel is laid in.
     QTableView* dayGrid() const;
     void connectDayGrid();

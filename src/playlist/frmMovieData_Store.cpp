@@ -64,10 +64,15 @@ public:
         // A list names the same files again and again: each name is looked up once.
         auto known = it->answers.constFind(file);
         if (known != it->answers.constEnd()) return *known;
-        // A name with a sub-folder ("<subfolder>\<file>") is looked up whole.
-        const bool found = file.contains(u'\\') || file.contains(u'/')
-            ? WinPath::fileExists(folder + "\\" + file)
-            : it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
+        // A name with a sub-folder ("<subfolder>\<file>") is looked up whole;
+        // one on a drive that is not there is missing.
+        bool found = false;
+        try {
+            found = file.contains(u'\\') || file.contains(u'/')
+                ? WinPath::fileExists(folder + "\\" + file)
+                : it->asWritten.contains(file) || it->lowerCase.contains(file.toLower());
+        } catch (const RuntimeError&) {
+        }
         it->answers.insert(file, found);
         return found;
     }
@@ -79,6 +84,42 @@ private:
         QHash<QString, bool> answers;
     };
     QHash<QString, Listing> m_folders;
+};
+
+// The media folders of the categories as a load finds them, and which files
+// they hold: the rows of that load look there whenever they are first shown.
+class LoadedFolders {
+public:
+    explicit LoadedFolders(const QStringList& extraFolders)
+        : m_extras(extraFolders)
+    {
+        for (int cat = 0; cat <= 10; ++cat)
+            m_categories[cat] = Settings.run.CategoryFolders[cat];
+        m_ads = Settings.run.AdFolder;
+    }
+
+    // The look of a loaded row's File cell: its background by the entry's
+    // kind, red text when its media file is not in its folder.
+    void look(PlaylistModel::Row& row, const PlaylistSlot& record)
+    {
+        const QString file = record.File();
+        row.fileBackground = fileBackground(record.CAT(), record.COMT(), record.VDOT(), file);
+        if (!m_files.has(folderOf(record.CAT()), file)) row.fileText = MissingText;
+    }
+
+private:
+    QString folderOf(int cat) const
+    {
+        if (cat >= CategoryCode::FirstExtra) return m_extras.value(cat - CategoryCode::FirstExtra - 1);
+        if (cat > 10) return m_ads;
+        if (cat < 0) return {};
+        return m_categories[cat];
+    }
+
+    std::array<QString, 11> m_categories;
+    QString m_ads;
+    QStringList m_extras;
+    FolderIndex m_files;
 };
 }
 
@@ -97,14 +138,6 @@ void frmMovieData::PutGRIDHeadings()
         FlexG->setColumnHidden(c, widthTwips(c) == 0);
         if (widthTwips(c)) FlexG->setColumnWidth(c, widthTwips(c) / 15);
     }
-}
-
-QString frmMovieData::folderForCategory(int cat) const
-{
-    if (cat >= CategoryCode::FirstExtra) return ExtraFolderPaths.value(cat - CategoryCode::FirstExtra - 1);
-    if (cat > 10) return Settings.run.AdFolder;
-    if (cat < 0) return {};
-    return Settings.run.CategoryFolders[cat];
 }
 
 void frmMovieData::scrollGridTo(int topRow)
@@ -172,6 +205,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
     FlexG->hide();
     try {
         QByteArray bytes;
+        const auto folders = std::make_shared<LoadedFolders>(ExtraFolderPaths);
         FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
             bytes = PlaylistFile::readBytes(path);
             // The records that are there are read, however the file ends (count rounded half to even).
@@ -180,24 +214,26 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
                     << path << "ends in a partial slot:" << bytes.size() << "bytes";
             const qsizetype count = PlaylistFile::recordCount(bytes.size());
             // Rows read whole slots: a last one cut short reads as padded with zeros.
+            // Shared with the file image, not copied, unless a last slot must be padded.
             records = bytes;
-            records.resize(qMax(records.size(), count * PlaylistEntry::SlotLength), '\0');
+            if (records.size() < count * PlaylistEntry::SlotLength)
+                records.resize(count * PlaylistEntry::SlotLength, '\0');
             rows.resize(count);
-            FolderIndex files;
             for (qsizetype i = 0; i < count; ++i) {
                 const PlaylistSlot record(records.constData() + i * PlaylistEntry::SlotLength);
                 PlaylistModel::Row& row = rows[i];
-                const QString file = record.File();
-                // The row reads its texts from the record unless a save would not give the record back.
-                if (savesAsRead(record))
+                // The row reads its texts from the record unless a save would
+                // not give the record back; its looks wait until it is shown.
+                if (savesAsRead(record)) {
                     row.record = qint32(i);
-                else
+                    row.looksPending = true;
+                } else {
                     row.cells = cellsOf(PlaylistEntry::decode(
                         records.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
-                row.fileBackground = fileBackground(record.CAT(), record.COMT(), record.VDOT(), file);
-                if (!files.has(folderForCategory(record.CAT()), file)) row.fileText = MissingText;
+                    folders->look(row, record);
+                }
             }
-        });
+        }, [folders](PlaylistModel::Row& row, const PlaylistSlot& record) { folders->look(row, record); });
         FlexGModel->paintDays();
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
