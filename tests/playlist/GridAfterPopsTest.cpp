@@ -106,3 +106,55 @@ TEST_F(OperatorWindowTest, ALoadScrollsALongListToItsEndAfterAShortOne)
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
+
+// A row's File colours are worked out when it is first shown: a pop, a swap
+// and an edit that reach rows not yet shown leave them as they are when
+// every row was looked at right after the load.
+TEST_F(OperatorWindowTest, RowsLookTheSameWhetherShownBeforeOrAfterPopsAndEdits)
+{
+    QList<PlaylistEntry> list = crossingList();
+    list[5].File = "BLANK";
+    list[6].File = "LIVE";
+    list[8].File = "FILLER - Songs";
+    list[9].File = "COMING UP LIST";
+    list[11].CAT = 103; // an extra category without a folder
+    list[12].File = "Gone too.mpg";
+    frmMovieData& w = window();
+    Session.SessionRunning = true;
+    auto run = [&](bool lookFirst) {
+        PlaylistFile::write(Queue, list);
+        w.OpenREF(Queue, 1);
+        QStringList looks;
+        if (lookFirst)
+            for (int r = 0; r < rows().size(); ++r)
+                looks << foreground(r, 1).name();
+        PlaylistFile::dropLeading(Queue, 2);
+        w.SHOWPLAYLIST();
+        rows().swapTexts(3, 8);
+        w.setCell(5, PlaylistGrid::File, "Beta.MPG");
+        looks.clear();
+        for (int r = 0; r < rows().size(); ++r)
+            looks << rowTexts(r + 1).join('|') + ' ' + background(r, 1).name() + ' ' + foreground(r, 1).name()
+                    + (bold(r, 1) ? " bold" : "");
+        return looks.join('\n').toStdString();
+    };
+    const std::string lookedAtOnce = run(true);
+    EXPECT_EQ(run(false), lookedAtOnce);
+    EXPECT_NE(lookedAtOnce.find("Gone too.mpg|"), std::string::npos);
+}
+
+// A media file in a sub-folder of a category on a drive that is not there
+// is missing; the rest of the list loads.
+TEST_F(OperatorWindowTest, AnEntryInASubFolderOnAMissingDriveShowsMissing)
+{
+    Settings.run.CategoryFolders[2] = "Q:\\Media";
+    PlaylistFile::write(Queue,
+        { { "01/01/2025 10:00:00", "Shows\\Pilot.mpg", 60, 2, 0, 0, 0, 0, 61, "", "" },
+            { "01/01/2025 10:01:00", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" } });
+    frmMovieData& w = window();
+    ASSERT_EQ(w.Rows(), 3);
+    EXPECT_EQ(foreground(0, 1), PlaylistGrid::MissingText);
+    EXPECT_NE(foreground(1, 1), PlaylistGrid::MissingText);
+    // The library reports the folder; the list itself loads without an error.
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Folder Path 'Q:\\Media' not found" });
+}
