@@ -6,6 +6,46 @@
 
 using namespace PlaylistGrid;
 
+OwnCells::OwnCells(const OwnCells& other)
+    : m_time(other.m_time)
+    , m_rest(other.m_rest ? std::make_unique<Cells>(*other.m_rest) : nullptr)
+{
+}
+
+OwnCells& OwnCells::operator=(const OwnCells& other)
+{
+    if (this != &other) *this = OwnCells(other);
+    return *this;
+}
+
+OwnCells& OwnCells::operator=(const Cells& cells)
+{
+    m_time = cells[Time];
+    m_rest = std::make_unique<Cells>(cells);
+    (*m_rest)[Time].clear();
+    return *this;
+}
+
+QString& OwnCells::operator[](int column)
+{
+    if (column == Time) return m_time;
+    if (!m_rest) m_rest = std::make_unique<Cells>();
+    return (*m_rest)[column];
+}
+
+const QString& OwnCells::operator[](int column) const
+{
+    static const QString none;
+    return column == Time ? m_time : m_rest ? (*m_rest)[column] : none;
+}
+
+OwnCells::operator Cells() const
+{
+    Cells cells = m_rest ? *m_rest : Cells {};
+    cells[Time] = m_time;
+    return cells;
+}
+
 int PlaylistModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }
 
 int PlaylistModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }

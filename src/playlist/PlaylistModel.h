@@ -8,7 +8,30 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+// A row's own texts. A loaded row reads its record and owns at most a new
+// start time, so the other texts are made only for a row that owns them:
+// the rows of a long list stay small, and so quick to make and to free.
+class OwnCells {
+public:
+    OwnCells() = default;
+    OwnCells(const PlaylistGrid::Cells& cells) { *this = cells; }
+    OwnCells(const OwnCells& other);
+    OwnCells(OwnCells&&) noexcept = default;
+    OwnCells& operator=(const OwnCells& other);
+    OwnCells& operator=(OwnCells&&) noexcept = default;
+    OwnCells& operator=(const PlaylistGrid::Cells& cells);
+
+    QString& operator[](int column);
+    const QString& operator[](int column) const;
+    operator PlaylistGrid::Cells() const;
+
+private:
+    QString m_time;
+    std::unique_ptr<PlaylistGrid::Cells> m_rest; // every text but the Time
+};
 
 // The rows of the operator grid: row r here is record r + 1 of the playlist,
 // each cell its field as text, with the colours the loader and the editing
@@ -26,7 +49,7 @@ public:
     struct Row {
         // The row's texts: every cell, or, while the row reads a record,
         // only a new Time (`ownTime`). Read them through text() and cells().
-        PlaylistGrid::Cells cells;
+        OwnCells cells;
         QColor timeBackground; // invalid: the grid's own colours
         QColor fileBackground;
         QColor fileText;
