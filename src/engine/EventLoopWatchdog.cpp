@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -26,15 +27,34 @@ EventLoopWatchdog::~EventLoopWatchdog() { stop(); }
 void EventLoopWatchdog::start()
 {
     running = this;
-    stepSinceBeat = currentStep;
-    m_sinceBeat.start();
-    m_heartbeat->start();
+    // Application filters see the events of the UI thread only.
+    QCoreApplication::instance()->installEventFilter(this);
+    wake();
 }
 
 void EventLoopWatchdog::stop()
 {
     m_heartbeat->stop();
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     if (running == this) running = nullptr;
+}
+
+bool EventLoopWatchdog::isBeating() const { return m_heartbeat->isActive(); }
+
+bool EventLoopWatchdog::eventFilter(QObject* watched, QEvent*)
+{
+    if (watched == m_heartbeat) return false;
+    m_eventSinceBeat = true;
+    if (!m_heartbeat->isActive()) wake();
+    return false;
+}
+
+// The beat is due one interval after the work that woke it began.
+void EventLoopWatchdog::wake()
+{
+    stepSinceBeat = currentStep;
+    m_sinceBeat.start();
+    m_heartbeat->start();
 }
 
 void EventLoopWatchdog::beat()
@@ -47,6 +67,9 @@ void EventLoopWatchdog::beat()
                                     : QString()));
     }
     stepSinceBeat = currentStep;
+    // Nothing else ran since the last beat: the thread is idle until its next event.
+    if (!m_eventSinceBeat && !currentStep) m_heartbeat->stop();
+    m_eventSinceBeat = false;
 }
 
 void EventLoopWatchdog::send(const QString& text)

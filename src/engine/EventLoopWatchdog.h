@@ -11,6 +11,10 @@ class QTimer;
 // the budget freezes the picture on air. A heartbeat timer that comes late
 // by more than the budget, and any engine step that took longer than the
 // budget, is written to the diagnostic log with the step that ran.
+// The heartbeat beats only while the thread has work: a beat that finds no
+// other event since the one before lets it sleep, and the next event the
+// thread takes up wakes it before that event runs. An output at rest costs
+// no wakeups of the watchdog's own.
 class EventLoopWatchdog : public QObject {
 public:
     // A frame interval at 50 Hz.
@@ -22,6 +26,11 @@ public:
 
     void start();
     void stop();
+
+    // One heartbeat: the timer's handler.
+    void beat();
+    // The heartbeat runs (it sleeps while the thread is idle, and while stopped).
+    bool isBeating() const;
 
     // Where a report goes: the diagnostic log unless set.
     std::function<void(const QString& text)> report;
@@ -41,10 +50,15 @@ public:
         QElapsedTimer m_clock;
     };
 
+protected:
+    // Every event of the UI thread passes here first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void beat();
+    void wake();
     void send(const QString& text);
 
     QTimer* m_heartbeat;
     QElapsedTimer m_sinceBeat;
+    bool m_eventSinceBeat = false;
 };

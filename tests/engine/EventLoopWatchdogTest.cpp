@@ -1,5 +1,6 @@
 #include "engine/EventLoopWatchdog.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -55,4 +56,50 @@ TEST(EventLoopWatchdog, ReportsWorkThatHoldsTheUiThreadBeyondTheBudget)
     });
     serve();
     EXPECT_TRUE(reports.isEmpty());
+}
+
+// At rest the heartbeat sleeps (the output on air costs no wakeups of it), and
+// the next event wakes it before it runs: a hold that begins after a quiet
+// spell is reported as one during steady work is.
+TEST(EventLoopWatchdog, SleepsWhileTheUiThreadIsIdleAndWakesWithItsNextEvent)
+{
+    EventLoopWatchdog watchdog;
+    QStringList reports;
+    watchdog.report = [&](const QString& text) { reports << text; };
+    watchdog.start();
+    ASSERT_TRUE(watchdog.isBeating());
+
+    // A beat that finds no other event since the one before lets it sleep.
+    watchdog.beat();
+    EXPECT_FALSE(watchdog.isBeating());
+
+    // A step that yields keeps it beating, event or not.
+    {
+        const EventLoopWatchdog::Step step("PlayTopVideo");
+        QObject anyone;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&anyone, &event);
+        EXPECT_TRUE(watchdog.isBeating());
+        watchdog.beat();
+        watchdog.beat();
+        EXPECT_TRUE(watchdog.isBeating());
+    }
+    watchdog.beat();
+    EXPECT_FALSE(watchdog.isBeating());
+
+    QTimer::singleShot(0, [] {
+        const EventLoopWatchdog::Step step("DeleteTopVideo");
+        busy(3 * EventLoopWatchdog::BudgetMs);
+    });
+    serve();
+    EXPECT_TRUE(
+        reports.filter(QRegularExpression("^UI thread held \\d+ ms \\(in DeleteTopVideo\\)$")).size() == 1)
+        << reports.join("|").toStdString();
+
+    // Stopped, no event wakes it.
+    watchdog.stop();
+    QObject anyone;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&anyone, &event);
+    EXPECT_FALSE(watchdog.isBeating());
 }
