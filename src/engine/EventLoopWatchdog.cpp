@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -29,22 +30,25 @@ void EventLoopWatchdog::start()
     running = this;
     // Application filters see the events of the UI thread only.
     QCoreApplication::instance()->installEventFilter(this);
+    if (!m_idle)
+        m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &EventLoopWatchdog::idle);
     wake();
 }
 
 void EventLoopWatchdog::stop()
 {
     m_heartbeat->stop();
+    disconnect(m_idle);
+    m_idle = {};
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     if (running == this) running = nullptr;
 }
 
 bool EventLoopWatchdog::isBeating() const { return m_heartbeat->isActive(); }
 
-bool EventLoopWatchdog::eventFilter(QObject* watched, QEvent*)
+bool EventLoopWatchdog::eventFilter(QObject*, QEvent*)
 {
-    if (watched == m_heartbeat) return false;
-    m_eventSinceBeat = true;
     if (!m_heartbeat->isActive()) wake();
     return false;
 }
@@ -57,19 +61,28 @@ void EventLoopWatchdog::wake()
     m_heartbeat->start();
 }
 
+// Everything since the wake (or the last beat) held the thread.
+void EventLoopWatchdog::idle()
+{
+    if (!m_heartbeat->isActive()) return;
+    m_heartbeat->stop();
+    const qint64 held = m_sinceBeat.elapsed();
+    if (held > BudgetMs) reportHeld(held);
+}
+
+// A beat comes only inside a step that yields: how late it comes is how long the thread was held.
 void EventLoopWatchdog::beat()
 {
     const qint64 held = m_sinceBeat.restart() - HeartbeatMs;
-    if (held > BudgetMs) {
-        send(QStringLiteral("UI thread held %1 ms%2")
-                 .arg(held)
-                 .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat))
-                                    : QString()));
-    }
+    if (held > BudgetMs) reportHeld(held);
     stepSinceBeat = currentStep;
-    // Nothing else ran since the last beat: the thread is idle until its next event.
-    if (!m_eventSinceBeat && !currentStep) m_heartbeat->stop();
-    m_eventSinceBeat = false;
+}
+
+void EventLoopWatchdog::reportHeld(qint64 held)
+{
+    send(QStringLiteral("UI thread held %1 ms%2")
+             .arg(held)
+             .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat)) : QString()));
 }
 
 void EventLoopWatchdog::send(const QString& text)

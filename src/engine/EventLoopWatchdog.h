@@ -11,10 +11,11 @@ class QTimer;
 // the budget freezes the picture on air. A heartbeat timer that comes late
 // by more than the budget, and any engine step that took longer than the
 // budget, is written to the diagnostic log with the step that ran.
-// The heartbeat beats only while the thread has work: a beat that finds no
-// other event since the one before lets it sleep, and the next event the
-// thread takes up wakes it before that event runs. An output at rest costs
-// no wakeups of the watchdog's own.
+// The heartbeat beats only while the thread has work: the first event the
+// thread takes up starts it, and the thread's return to its event loop stops
+// it, reporting the stretch when it was over the budget. In between, it beats
+// only inside steps that yield. An output at rest costs no wakeups of the
+// watchdog's own.
 class EventLoopWatchdog : public QObject {
 public:
     // A frame interval at 50 Hz.
@@ -29,7 +30,7 @@ public:
 
     // One heartbeat: the timer's handler.
     void beat();
-    // The heartbeat runs (it sleeps while the thread is idle, and while stopped).
+    // The heartbeat runs (it sleeps while the thread waits for events, and while stopped).
     bool isBeating() const;
 
     // Where a report goes: the diagnostic log unless set.
@@ -56,9 +57,12 @@ protected:
 
 private:
     void wake();
+    // The thread is back in its event loop, about to wait.
+    void idle();
+    void reportHeld(qint64 held);
     void send(const QString& text);
 
     QTimer* m_heartbeat;
     QElapsedTimer m_sinceBeat;
-    bool m_eventSinceBeat = false;
+    QMetaObject::Connection m_idle;
 };
