@@ -316,10 +316,17 @@ TEST(Compositor, AnOpaqueMainVideoIsCopiedWhereThePainterWouldDrawIt)
     EXPECT_EQ(at(copied, 17, 27), QColor(Qt::white));
     EXPECT_EQ(at(copied, 109, 99), QColor(Qt::blue));
 
-    // A window painting part of itself: nothing lands beyond that part.
+    // The control's widget painted at its place in a window (the painter
+    // redirected there, as into a window's store) shows the same.
     CadmerView view;
     view.resize(100, 80);
     view.showComposition([&](QPainter& painter) { out.compositor.draw(painter); });
+    QImage window(120, 100, QImage::Format_RGB32);
+    window.fill(Qt::red);
+    view.render(&window, QPoint(10, 20));
+    EXPECT_EQ(window, copied);
+
+    // A window painting part of itself: nothing lands beyond that part.
     QImage part(100, 80, QImage::Format_RGB32);
     part.fill(Qt::red);
     view.render(&part, QPoint(30, 30), QRegion(30, 30, 20, 20));
