@@ -371,9 +371,10 @@ BENCHMARK(BM_EntryChangeGap)
 
 
 // The output at rest on air: a 1920x1080 still in the shown output window,
-// with the operator window open on a 10,000-entry queue and its on-air
-// clock running, as during a session. Nothing moves, so nothing should be
-// composed and the process should be all but idle.
+// with the operator window open on a queue of state.range(0) entries and its
+// on-air clock running, as during a session. Nothing moves, so nothing
+// should be composed and the process should be all but idle, whatever the
+// queue's length.
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
     BenchData data;
@@ -389,7 +390,7 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
     picture.fill(QColor(30, 60, 90));
     picture.save(still);
     QList<PlaylistEntry> entries;
-    while (entries.size() < 10000)
+    while (entries.size() < state.range(0))
         entries << entry("still.png");
     PlaylistFile::write(QueueFile::currentPath(), entries);
 
@@ -405,6 +406,6 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
     watchdog.stop();
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(10)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }

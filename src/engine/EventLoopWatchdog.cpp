@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -26,27 +28,61 @@ EventLoopWatchdog::~EventLoopWatchdog() { stop(); }
 void EventLoopWatchdog::start()
 {
     running = this;
-    stepSinceBeat = currentStep;
-    m_sinceBeat.start();
-    m_heartbeat->start();
+    // Application filters see the events of the UI thread only.
+    QCoreApplication::instance()->installEventFilter(this);
+    if (!m_idle)
+        m_idle = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &EventLoopWatchdog::idle);
+    wake();
 }
 
 void EventLoopWatchdog::stop()
 {
     m_heartbeat->stop();
+    disconnect(m_idle);
+    m_idle = {};
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     if (running == this) running = nullptr;
 }
 
+bool EventLoopWatchdog::isBeating() const { return m_heartbeat->isActive(); }
+
+bool EventLoopWatchdog::eventFilter(QObject*, QEvent*)
+{
+    if (!m_heartbeat->isActive()) wake();
+    return false;
+}
+
+// The beat is due one interval after the work that woke it began.
+void EventLoopWatchdog::wake()
+{
+    stepSinceBeat = currentStep;
+    m_sinceBeat.start();
+    m_heartbeat->start();
+}
+
+// Everything since the wake (or the last beat) held the thread.
+void EventLoopWatchdog::idle()
+{
+    if (!m_heartbeat->isActive()) return;
+    m_heartbeat->stop();
+    const qint64 held = m_sinceBeat.elapsed();
+    if (held > BudgetMs) reportHeld(held);
+}
+
+// A beat comes only inside a step that yields: how late it comes is how long the thread was held.
 void EventLoopWatchdog::beat()
 {
     const qint64 held = m_sinceBeat.restart() - HeartbeatMs;
-    if (held > BudgetMs) {
-        send(QStringLiteral("UI thread held %1 ms%2")
-                 .arg(held)
-                 .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat))
-                                    : QString()));
-    }
+    if (held > BudgetMs) reportHeld(held);
     stepSinceBeat = currentStep;
+}
+
+void EventLoopWatchdog::reportHeld(qint64 held)
+{
+    send(QStringLiteral("UI thread held %1 ms%2")
+             .arg(held)
+             .arg(stepSinceBeat ? QStringLiteral(" (in %1)").arg(QLatin1String(stepSinceBeat)) : QString()));
 }
 
 void EventLoopWatchdog::send(const QString& text)

@@ -11,6 +11,11 @@ class QTimer;
 // the budget freezes the picture on air. A heartbeat timer that comes late
 // by more than the budget, and any engine step that took longer than the
 // budget, is written to the diagnostic log with the step that ran.
+// The heartbeat beats only while the thread has work: the first event the
+// thread takes up starts it, and the thread's return to its event loop stops
+// it, reporting the stretch when it was over the budget. In between, it beats
+// only inside steps that yield. An output at rest costs no wakeups of the
+// watchdog's own.
 class EventLoopWatchdog : public QObject {
 public:
     // A frame interval at 50 Hz.
@@ -22,6 +27,11 @@ public:
 
     void start();
     void stop();
+
+    // One heartbeat: the timer's handler.
+    void beat();
+    // The heartbeat runs (it sleeps while the thread waits for events, and while stopped).
+    bool isBeating() const;
 
     // Where a report goes: the diagnostic log unless set.
     std::function<void(const QString& text)> report;
@@ -41,10 +51,18 @@ public:
         QElapsedTimer m_clock;
     };
 
+protected:
+    // Every event of the UI thread passes here first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void beat();
+    void wake();
+    // The thread is back in its event loop, about to wait.
+    void idle();
+    void reportHeld(qint64 held);
     void send(const QString& text);
 
     QTimer* m_heartbeat;
     QElapsedTimer m_sinceBeat;
+    QMetaObject::Connection m_idle;
 };

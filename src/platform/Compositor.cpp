@@ -1,9 +1,11 @@
 #include "Compositor.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -214,9 +216,10 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
         target.fill(0);
     }
-    const QImage& src = source.format() == QImage::Format_ARGB32_Premultiplied
-        ? source
-        : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque frame (RGB32, as the players render them) holds the same bytes as a premultiplied one.
+    const bool premultipliedBytes
+        = source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32;
+    const QImage& src = premultipliedBytes ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const ChromaSpan key = chromaSpan(colour, tolerance);
     const int width = src.width();
     const int height = src.height();
@@ -244,6 +247,33 @@ bool Compositor::drawKeyedVideo(
     for (int y = shown.top(); y < shown.bottom() + 1; ++y)
         chromaKeyOverLine(reinterpret_cast<const quint32*>(video.constScanLine(y - rect.top())) + from,
             reinterpret_cast<quint32*>(target.scanLine(y)) + shown.left(), shown.width(), key);
+    return true;
+}
+
+bool Compositor::copyOpaque(QPainter& painter, const QImage& image, const QRect& rect)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform& toDevice = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || rect.size() != image.size()
+        || image.format() != QImage::Format_RGB32 || painter.opacity() < 1.0 || painter.hasClipping()
+        || toDevice.type() > QTransform::TxTranslate)
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
+        || target.devicePixelRatio() != 1.0)
+        return false;
+    const QRect onTarget = rect.translated(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    // Only where the painter may paint: all of it, or the copy is left to the painter.
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty() && !QRegion(onTarget).subtracted(clip).isEmpty()) return false;
+    const QRect shown = onTarget.intersected(target.rect());
+    if (shown.isEmpty()) return true;
+    const size_t lineBytes = size_t(shown.width()) * 4;
+    const int fromX = shown.left() - onTarget.left();
+    for (int y = shown.top(); y < shown.bottom() + 1; ++y)
+        std::memcpy(reinterpret_cast<quint32*>(target.scanLine(y)) + shown.left(),
+            reinterpret_cast<const quint32*>(image.constScanLine(y - onTarget.top())) + fromX, lineBytes);
     return true;
 }
 
@@ -333,9 +363,10 @@ void Compositor::drawMain(QPainter& painter)
     const QRect rect = videoRect();
     const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
     if (keyed && drawKeyedVideo(painter, m_main, rect, m_mainChromaColour, m_mainChromaTolerance)) return;
+    // The unkeyed video covers what lies under it: copied, not blended.
+    if (!keyed && copyOpaque(painter, m_main, rect)) return;
     const QImage& image
         = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
-    // The unkeyed video covers what lies under it: copied, not blended.
     painter.setCompositionMode(keyed ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
     else painter.drawImage(rect, image);

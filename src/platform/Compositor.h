@@ -127,6 +127,11 @@ private:
     // into, where it lands whole and unscaled; false when it does not.
     static bool drawKeyedVideo(QPainter& painter, const QImage& video, const QRect& rect, int colour, int tolerance);
     static void paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha);
+    // Copies an opaque frame that lands whole and unscaled straight into the
+    // image the painter draws into (a window's backing store, the output
+    // frame), a line at a time, where the painter would blend it in several
+    // threads at a greater cost; false when it does not land so.
+    static bool copyOpaque(QPainter& painter, const QImage& image, const QRect& rect);
     void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);
     static const QImage& keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance);

@@ -25,7 +25,9 @@ FlashMovie::FlashMovie(QWidget* parent)
     : QWidget(parent)
     , m_clock(new QTimer(this))
 {
-    connect(m_clock, &QTimer::timeout, this, &FlashMovie::advanceFrame);
+    m_clock->setSingleShot(true);
+    m_clock->setTimerType(Qt::PreciseTimer);
+    connect(m_clock, &QTimer::timeout, this, &FlashMovie::clockReached);
 }
 
 void FlashMovie::setMovie(const QString& path)
@@ -81,6 +83,7 @@ QColor FlashMovie::BGColor() const
 
 void FlashMovie::setPlaying(bool playing)
 {
+    settle();
     m_playing = playing;
     updateClock();
 }
@@ -93,7 +96,9 @@ void FlashMovie::Stop()
 
 void FlashMovie::GotoFrame(int frame)
 {
-    if (frame >= 1 && frame <= m_info.frameCount) m_frame = frame;
+    if (frame < 1 || frame > m_info.frameCount) return;
+    m_frame = frame;
+    if (m_clock->isActive()) updateClock();
 }
 
 double FlashMovie::TGetPropertyNum(const QString& target, int property) const
@@ -126,6 +131,21 @@ QString FlashMovie::GetVariable(const QString& name) const
 
 void FlashMovie::advanceFrame()
 {
+    settle();
+    step();
+    updateClock();
+}
+
+// The clock is due: the frames before the event pass, then the event's own.
+void FlashMovie::clockReached()
+{
+    m_frame += framesToEvent() - 1;
+    step();
+    updateClock();
+}
+
+void FlashMovie::step()
+{
     if (!m_playing || m_info.frameCount <= 1) return;
     if (m_frame < m_info.frameCount) {
         ++m_frame;
@@ -138,6 +158,7 @@ void FlashMovie::advanceFrame()
     }
 }
 
+// Handlers of "end" may have moved the movie on already: the clock follows what is set now.
 void FlashMovie::updateClock()
 {
     const bool runs = m_playing && m_info.readable && m_info.frameCount > 1;
@@ -145,8 +166,30 @@ void FlashMovie::updateClock()
         m_clock->stop();
         return;
     }
+    m_sinceFrame.start();
+    m_clock->start(framesToEvent() * frameIntervalMs());
+}
+
+int FlashMovie::frameIntervalMs() const
+{
     const double rate = m_info.frameRate > 0 ? m_info.frameRate : FlashMovieInfo::DefaultFrameRate;
-    m_clock->start(std::max(1, qRound(1000.0 / rate)));
+    return std::max(1, qRound(1000.0 / rate));
+}
+
+// The last frame raises "end"; the step after it starts the next pass or stops.
+int FlashMovie::framesToEvent() const { return m_frame < m_info.frameCount ? m_info.frameCount - m_frame : 1; }
+
+void FlashMovie::settle()
+{
+    m_frame = shownFrame();
+    m_sinceFrame.start();
+}
+
+int FlashMovie::shownFrame() const
+{
+    if (!m_clock->isActive()) return m_frame;
+    const int passed = int(m_sinceFrame.elapsed() / frameIntervalMs());
+    return m_frame + std::min(passed, framesToEvent() - 1);
 }
 
 bool FlashMovie::transparent() const { return m_wmode.compare("transparent", Qt::CaseInsensitive) == 0; }

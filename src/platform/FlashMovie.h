@@ -3,6 +3,7 @@
 #include "platform/FlashMovieInfo.h"
 #include "platform/FlashTemplates.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QWidget>
 
@@ -15,6 +16,9 @@ class QTimer;
 // movie's size, so bars, clocks, scores and captions show their words on air.
 // Frames are numbered from 1. Each pass of a movie of more than one frame
 // ends with the command "end" on its last frame, as the program's movies do.
+// Nothing is drawn per frame, so the clock wakes only where something
+// happens (the last frame of a pass, and the step after it); the frame
+// number in between is read from the time.
 class FlashMovie : public QWidget {
     Q_OBJECT
 
@@ -47,9 +51,9 @@ public:
     void StopPlay() { setPlaying(false); } // stops at the current frame
     void Rewind() { GotoFrame(1); }
     void GotoFrame(int frame); // a frame outside the movie is ignored
-    int FrameNum() const { return m_frame; }
+    int FrameNum() const { return shownFrame(); }
     void setFrameNum(int frame) { GotoFrame(frame); }
-    int CurrentFrame() const { return m_frame; }
+    int CurrentFrame() const { return shownFrame(); }
     int TotalFrames() const { return m_info.frameCount; }
     double FrameRate() const { return m_info.frameRate; }
     double PassSeconds() const { return m_info.passSeconds(); }
@@ -87,10 +91,20 @@ private:
     bool m_playing = true;
     int m_frame = 1;
     QList<std::pair<QString, QString>> m_variables; // in the order first set
-    QTimer* m_clock;
+    QTimer* m_clock; // due at the next frame where something happens
+    QElapsedTimer m_sinceFrame; // since m_frame was last moved, while the clock runs
 
     void load(const QString& name, const FlashMovieInfo& info, const FlashTemplateInfo* templateInfo);
     void updateClock();
+    int frameIntervalMs() const;
+    // Frames from m_frame to the next one where something happens.
+    int framesToEvent() const;
+    // The frame on show: m_frame plus the frames the clock has passed without a word.
+    int shownFrame() const;
+    // Takes the frames passed into m_frame.
+    void settle();
+    void clockReached();
+    void step();
     bool transparent() const;
     void draw(QPainter& painter) const;
     QStringList rows() const;

@@ -222,7 +222,9 @@ void MpvPlayer::startLoad(
     add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
     add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
-    if (m_levelMeter) add("af=[@levels:lavfi=[astats=metadata=1:reset=1]]");
+    // Only the peak level of each channel is read: the filter measures nothing else.
+    if (m_levelMeter)
+        add("af=[@levels:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]]");
 
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.

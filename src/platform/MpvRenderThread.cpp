@@ -7,21 +7,29 @@ namespace {
 // Frames in flight: the one shown, the one composed, and a few queued to the UI thread.
 constexpr size_t MostBuffers = 6;
 
-// A frame buffer aligned for mpv's fast conversion paths.
+// A frame buffer aligned for mpv's fast conversion paths. Frames are opaque:
+// the output copies them as they are onto the window, with no blending.
 QImage alignedImage(QSize size)
 {
     const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
     void* data = std::aligned_alloc(64, stride * size.height());
-    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
+    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
         [](void* p) { std::free(p); }, data);
 }
 
-// mpv clears the letterbox bands to transparent: on air they are black.
+// mpv clears the letterbox bands to transparent: on air they are black, as
+// opaque as the picture between them. Bands lie along the edges, so a frame
+// whose corners are opaque has none.
 void makeOpaque(QImage& image)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        const int width = image.width();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    const int height = image.height();
+    const auto at = [&](int x, int y) { return reinterpret_cast<const quint32*>(bits + y * stride)[x]; };
+    if ((at(0, 0) & at(width - 1, 0) & at(0, height - 1) & at(width - 1, height - 1)) >= 0xff000000u) return;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(bits + y * stride);
         for (int x = 0; x < width; ++x)
             line[x] |= 0xff000000u;
     }

@@ -34,6 +34,13 @@ using namespace PlaylistGrid;
 namespace {
 // The output window's parking place in native-resolution mode, in twips.
 constexpr double ParkedLeftTwips = -85000;
+
+// The once-a-second ticks repaint a box only when its text changes.
+template <typename Box>
+void showText(Box* box, const QString& text)
+{
+    if (box->text() != text) box->setText(text);
+}
 }
 
 void frmMovieData::fillLogoBoxes()
@@ -309,9 +316,9 @@ void frmMovieData::Timer1_Timer()
 {
     Session.PlaylistOnAir = 1;
     if (Check1->isChecked()) return;
-    txtStartTime->setText(TimeText::compact(QTime::currentTime()));
+    showText(txtStartTime, TimeText::compact(QTime::currentTime()));
     const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.run.PlayPosition;
-    lblUnplayedDurn->setText(QString::number(unplayed));
+    showText(lblUnplayedDurn, QString::number(unplayed));
     if (unplayed == 5) {
         JustSave();
         PictureShield->resize(120, PictureShield->height());
@@ -319,7 +326,7 @@ void frmMovieData::Timer1_Timer()
     }
 }
 
-void frmMovieData::Timer2_Timer() { lblCurrentTime->setText(TimeText::full(TimeText::now())); }
+void frmMovieData::Timer2_Timer() { showText(lblCurrentTime, TimeText::full(TimeText::now())); }
 
 void frmMovieData::PictureShield_Click()
 {

@@ -5,6 +5,7 @@
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -44,10 +45,14 @@ QTimer* fadeTimer(QWidget* control, bool create)
     return timer;
 }
 
-QImage backgroundOf(const QWidget* control, QSize size)
+// The control's background over `area` of it, in an image of that part's size.
+QImage backgroundOf(const QWidget* control, const QRect& area, qreal pixelRatio)
 {
-    QImage background(size, QImage::Format_ARGB32_Premultiplied);
+    QImage background(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    background.setDevicePixelRatio(pixelRatio);
     QPainter painter(&background);
+    painter.translate(-area.topLeft());
+    const QSize size = control->size();
     const QRect all(QPoint(0, 0), size);
     FadeState& state = fade();
     switch (intProperty(control, "MyStyle")) {
@@ -82,7 +87,8 @@ QImage backgroundOf(const QWidget* control, QSize size)
 
 // The control draws itself off screen; every pixel left in its background
 // colour (or not painted at all) takes the chosen background, and the result
-// reaches the screen in one copy.
+// reaches the screen in one copy. Only the part being painted is drawn: a
+// clock that ticks on a page repaints the clock, not the page and its grid.
 class BackgroundEffect : public QGraphicsEffect {
 public:
     explicit BackgroundEffect(QWidget* control)
@@ -94,10 +100,15 @@ public:
 protected:
     void draw(QPainter* painter) override
     {
-        QPoint offset;
-        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage background = backgroundOf(m_control, image.size());
+        const QRect area = paintedArea(*painter);
+        if (area.isEmpty()) return;
+        const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QImage image(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(Qt::transparent);
+        // Inside its own effect the control draws itself directly.
+        m_control->render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);
+        const QImage background = backgroundOf(m_control, area, pixelRatio);
         const QRgb face = m_control->palette().color(m_control->backgroundRole()).rgb();
         for (int y = 0; y < image.height(); ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -105,10 +116,20 @@ protected:
             for (int x = 0; x < image.width(); ++x)
                 if (qAlpha(line[x]) == 0 || line[x] == face) line[x] = back[x];
         }
-        painter->drawImage(offset, image);
+        painter->drawImage(area.topLeft(), image);
     }
 
 private:
+    // The part of the control that this paint covers: the painter's clip, in the control's coordinates.
+    QRect paintedArea(const QPainter& painter) const
+    {
+        QRect area = m_control->rect();
+        const QPaintEngine* engine = painter.paintEngine();
+        if (engine && !engine->systemClip().isEmpty())
+            area &= painter.deviceTransform().inverted().mapRect(engine->systemClip().boundingRect());
+        return area;
+    }
+
     QWidget* m_control;
 };
 

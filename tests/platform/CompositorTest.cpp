@@ -1,7 +1,9 @@
 #include "CadmerTestMedia.h"
 #include "platform/CadmerPlayer.h"
+#include "platform/CadmerView.h"
 #include "platform/Compositor.h"
 
+#include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -287,4 +289,49 @@ TEST(CadmerPlayerLayers, WindowPushesKeepTheLayersPlaceSizeAndKey)
     box.setPalette(palette);
     player.SetWindowLayer(26, &box);
     EXPECT_EQ(at(player.composeNextFrame(), 5, 5), QColor(Qt::blue));
+}
+
+// An opaque main video (as the players render it) is copied straight into
+// what the painter draws on: it lands as the painter would draw it, at the
+// output's place in the window, under the layers, and only in the part
+// being painted.
+TEST(Compositor, AnOpaqueMainVideoIsCopiedWhereThePainterWouldDrawIt)
+{
+    Output out;
+    out.compositor.setMainFrame(filled(100, 80, Qt::blue));
+    out.picture(41, filled(10, 10, Qt::white), 5, 5);
+    const auto drawn = [&](bool clipped) {
+        QImage window(120, 100, QImage::Format_RGB32);
+        window.fill(Qt::red);
+        QPainter painter(&window);
+        painter.translate(10, 20);
+        if (clipped) painter.setClipRect(QRect(-10, -20, 120, 100)); // the painter draws it itself
+        out.compositor.draw(painter);
+        return window;
+    };
+    const QImage copied = drawn(false);
+    EXPECT_EQ(copied, drawn(true));
+    EXPECT_EQ(at(copied, 5, 5), QColor(Qt::red));
+    EXPECT_EQ(at(copied, 12, 22), QColor(Qt::blue));
+    EXPECT_EQ(at(copied, 17, 27), QColor(Qt::white));
+    EXPECT_EQ(at(copied, 109, 99), QColor(Qt::blue));
+
+    // The control's widget painted at its place in a window (the painter
+    // redirected there, as into a window's store) shows the same.
+    CadmerView view;
+    view.resize(100, 80);
+    view.showComposition([&](QPainter& painter) { out.compositor.draw(painter); });
+    QImage window(120, 100, QImage::Format_RGB32);
+    window.fill(Qt::red);
+    view.render(&window, QPoint(10, 20));
+    EXPECT_EQ(window, copied);
+
+    // A window painting part of itself: nothing lands beyond that part.
+    QImage part(100, 80, QImage::Format_RGB32);
+    part.fill(Qt::red);
+    view.render(&part, QPoint(30, 30), QRegion(30, 30, 20, 20));
+    EXPECT_EQ(at(part, 35, 35), QColor(Qt::blue));
+    EXPECT_EQ(at(part, 29, 35), QColor(Qt::red));
+    EXPECT_EQ(at(part, 35, 50), QColor(Qt::red));
+    EXPECT_EQ(at(part, 5, 5), QColor(Qt::red));
 }

@@ -165,7 +165,9 @@ TEST_F(FlashMovieTest, FrameClockRunsAtTheMovieRateAndEndsEachPass)
     FlashMovie movie;
     CommandLog commands(movie);
     movie.setMovie(write("five.swf", makeSwf("CWS", 2000, 2000, 0x1900, 5, QColor(10, 20, 30))));
-    EXPECT_EQ(movie.findChild<QTimer*>()->interval(), 40);
+    // 25 frames a second; the clock wakes only at the last frame of the pass.
+    EXPECT_EQ(movie.FrameRate(), 25);
+    EXPECT_EQ(movie.findChild<QTimer*>()->interval(), 4 * 40);
     EXPECT_EQ(movie.BGColor(), QColor(10, 20, 30));
     EXPECT_TRUE(movie.Playing());
     EXPECT_EQ(movie.FrameNum(), 1);
@@ -178,6 +180,7 @@ TEST_F(FlashMovieTest, FrameClockRunsAtTheMovieRateAndEndsEachPass)
     EXPECT_EQ(movie.FrameNum(), 5);
     ASSERT_EQ(commands.count(), 1);
     EXPECT_EQ(commands.commands[0], "end");
+    EXPECT_EQ(movie.findChild<QTimer*>()->interval(), 40);
     movie.advanceFrame(); // loops, as Flash does
     EXPECT_EQ(movie.FrameNum(), 1);
 
@@ -198,6 +201,34 @@ TEST_F(FlashMovieTest, FrameClockRunsAtTheMovieRateAndEndsEachPass)
     EXPECT_EQ(movie.FrameNum(), 5);
     EXPECT_FALSE(movie.Playing());
     EXPECT_EQ(commands.count(), 2);
+}
+
+// A movie at rest on air costs one wakeup a pass: the clock is due at the
+// pass's last frame, which raises "end", and one frame later for the next pass.
+TEST_F(FlashMovieTest, TheClockWakesOnlyWhereSomethingHappens)
+{
+    FlashMovie movie;
+    CommandLog commands(movie);
+    movie.setMovie(write("five.swf", makeSwf("CWS", 2000, 2000, 0x1900, 5, QColor(10, 20, 30))));
+    QTimer* clock = movie.findChild<QTimer*>();
+    const auto due = [&] { QMetaObject::invokeMethod(clock, "timeout"); };
+    due();
+    EXPECT_EQ(movie.FrameNum(), 5);
+    EXPECT_EQ(commands.count(), 1);
+    EXPECT_EQ(clock->interval(), 40);
+    due();
+    EXPECT_EQ(movie.FrameNum(), 1);
+    EXPECT_EQ(clock->interval(), 4 * 40);
+    movie.GotoFrame(3);
+    EXPECT_EQ(clock->interval(), 2 * 40);
+    due();
+    EXPECT_EQ(movie.FrameNum(), 5);
+    EXPECT_EQ(commands.count(), 2);
+    movie.setLoop(false);
+    due();
+    EXPECT_FALSE(movie.Playing());
+    EXPECT_FALSE(clock->isActive());
+    EXPECT_EQ(movie.FrameNum(), 5);
 }
 
 TEST_F(FlashMovieTest, AStillOrUnreadableMovieNeverEnds)

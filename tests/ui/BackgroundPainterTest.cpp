@@ -1,5 +1,6 @@
 #include "ui/BackgroundPainter.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -109,4 +110,46 @@ TEST(BackgroundPainter, FadeLevelsBounceAndTimerStops)
     SubClassControl::HookControl(&still);
     SubClassControl::FadeTick(&still);
     EXPECT_EQ(at(still, 80, 50), FadeColor(RGB(1, 2, 3), 100));
+}
+
+// A part of the control painted again (a clock ticking on a page) is drawn
+// alone: the children elsewhere are not painted, and the part shows what a
+// paint of the whole shows there.
+TEST(BackgroundPainter, PaintsOnlyThePartThatChanged)
+{
+    class Counted : public QWidget {
+    public:
+        using QWidget::QWidget;
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            ++paints;
+            QPainter(this).fillRect(rect(), Qt::darkGreen);
+        }
+    };
+    Sample page;
+    page.resize(200, 120);
+    auto* clock = new Counted(&page);
+    clock->setGeometry(120, 70, 40, 20);
+    auto* grid = new Counted(&page);
+    grid->setGeometry(0, 60, 100, 60);
+    SubClassControl::SetStyle(&page, 0);
+    SubClassControl::SetSolidColor(&page, RGB(212, 211, 206));
+    SubClassControl::HookControl(&page);
+    const QImage whole = page.grab().toImage();
+    page.show();
+    QCoreApplication::processEvents();
+
+    const int gridPaints = grid->paints;
+    clock->update();
+    const QRect part(110, 60, 60, 40);
+    QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    page.render(&image, part.topLeft(), QRegion(part));
+    EXPECT_EQ(grid->paints, gridPaints);
+    EXPECT_EQ(image.copy(part), whole.convertToFormat(image.format()).copy(part));
+    EXPECT_EQ(fromQColor(image.pixelColor(125, 75)), fromQColor(QColor(Qt::darkGreen)));
+    EXPECT_EQ(fromQColor(image.pixelColor(112, 62)), RGB(212, 211, 206));
 }
