@@ -187,6 +187,8 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
     const QString clip = keptClipFolder() + "/clip-1920x1080-30.mp4";
     makeClip(clip, { "testsrc2=size=1920x1080:rate=25", 30 });
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    // The output is on air: the operator window opens as it does during a session.
+    Session.SessionRunning = true;
     for (auto _ : state) {
         CadmerPlayer player;
         player.widget()->resize(1920, 1080);
