@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 
 using namespace PlaylistGrid;
 
@@ -249,8 +250,10 @@ bool frmMovieData::showPlaylistBehind()
 {
     // A write of the file still on its way: the file is read as it will be, here.
     if (FileWriteQueue::pendingSize(currentPlaylist())) return false;
-    m_playlistRead = std::make_unique<PlaylistReadBehind>(
-        PlaylistFile::localFile(currentPlaylist()), currentPlaylist(), this, [this] { takePlaylistRead(); });
+    // The rows go in at a turn of the event loop of their own: not at the
+    // one that paints the window for the first time.
+    m_playlistRead = std::make_unique<PlaylistReadBehind>(PlaylistFile::localFile(currentPlaylist()),
+        currentPlaylist(), this, [this] { QTimer::singleShot(0, this, [this] { takePlaylistRead(); }); });
     FlexGModel->awaitRows([this] { takePlaylistRead(); });
     return true;
 }
