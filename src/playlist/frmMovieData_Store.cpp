@@ -227,8 +227,10 @@ void frmMovieData::showRows(const QString& path, const std::function<PlaylistRow
         const auto folders = std::make_shared<LoadedFolders>(ExtraFolderPaths);
         FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
             PlaylistRows list = read();
-            for (int i : list.ownRows)
-                folders->look(list.rows[i], PlaylistSlot(list.records.constData() + qsizetype(i) * PlaylistEntry::SlotLength));
+            for (int i : list.ownRows) {
+                const qsizetype at = qsizetype(i) * PlaylistEntry::SlotLength;
+                folders->look(list.rows[i], PlaylistSlot(list.records.constData() + at));
+            }
             rows = std::move(list.rows);
             records = std::move(list.records);
             bytes = std::move(list.bytes);

@@ -17,8 +17,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtEndian>
 #include <cstring>
