@@ -22,10 +22,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -179,7 +181,10 @@ BENCHMARK(BM_PasteInsertThousandRows)->Unit(benchmark::kMillisecond);
 // so is the longest gap with nothing but playout going on. "held_*" is the
 // longest a step held the UI thread in one go (its action, or one turn of
 // the event loop after it, such as the first paint of the opened window);
-// "held_first_load_ms" that of the window's first opening in the program. PELLIOR_BENCH_TRACE=1
+// "held_first_load_ms" that of the window's first opening in the program, with
+// its parts "held_first_load_call_ms" (the opening call; with the output on
+// air the list is read behind it) and "held_first_load_turn1/2_ms" (the two
+// longest turns of the event loop after it). PELLIOR_BENCH_TRACE=1
 // prints what held the UI thread longer than the watchdog's budget.
 void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
 {
@@ -187,6 +192,8 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
     const QString clip = keptClipFolder() + "/clip-1920x1080-30.mp4";
     makeClip(clip, { "testsrc2=size=1920x1080:rate=25", 30 });
     MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    // The output is on air: the operator window opens as it does during a session.
+    Session.SessionRunning = true;
     for (auto _ : state) {
         CadmerPlayer player;
         player.widget()->resize(1920, 1080);
@@ -204,6 +211,7 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
         // Serves the event loop for `ms`, noting when each output frame was
         // composed and the longest the UI thread was held by one turn of it.
         double held = 0;
+        std::vector<double>* turns = nullptr; // when set, how long each turn held it
         auto serve = [&](int ms, double& stepLongest) {
             const qint64 until = clock.elapsed() + ms;
             while (clock.elapsed() < until) {
@@ -211,6 +219,7 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
                 turn.start();
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
                 held = std::max(held, turn.nsecsElapsed() / 1e6);
+                if (turns) turns->push_back(turn.nsecsElapsed() / 1e6);
                 if (player.composedFrames() != composed) {
                     composed = player.composedFrames();
                     const qint64 now = clock.elapsed();
@@ -265,8 +274,22 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
             action.start();
             step.action();
             held = action.nsecsElapsed() / 1e6;
+            const double call = held;
+            std::vector<double> after;
+            turns = &after;
             serve(300, warm);
-            if (step.name == std::string("gap_load_ms")) state.counters["held_first_load_ms"] = held;
+            turns = nullptr;
+            if (step.name == std::string("gap_load_ms")) {
+                state.counters["held_first_load_ms"] = held;
+                // Its parts: the call that opens it, and the two longest turns of
+                // the event loop after it (its first paint, and what comes next:
+                // the list going in and its rows' paint).
+                std::sort(after.begin(), after.end(), std::greater<>());
+                after.resize(2, 0);
+                state.counters["held_first_load_call_ms"] = call;
+                state.counters["held_first_load_turn1_ms"] = after[0];
+                state.counters["held_first_load_turn2_ms"] = after[1];
+            }
         }
         longest = 0;
         if (trace) watchdog.report("-- measured rounds --");

@@ -22,8 +22,20 @@ QByteArray readBytes(const QString& path)
 {
     // The queue's pop may still be on its way to the disk: read what it will leave.
     if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) return *pending;
-    QFile file(FileLocation::forWrite(path));
+    return readLocal(localFile(path));
+}
+
+QString localFile(const QString& path)
+{
+    const QString local = FileLocation::forWrite(path);
+    QFile file(local);
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
+    return local;
+}
+
+QByteArray readLocal(const QString& localPath)
+{
+    QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     return file.readAll();
 }

@@ -46,13 +46,14 @@ OwnCells::operator Cells() const
     return cells;
 }
 
-int PlaylistModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }
+// The view's calls show the rows there are: they never wait for rows on their way.
+int PlaylistModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int PlaylistModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PlaylistModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= size()) return {};
+    if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
     const int column = index.column();
     const Row& r = column == File ? settled(index.row()) : m_rows[index.row()];
     switch (role) {
@@ -105,6 +106,7 @@ Cells PlaylistModel::cells(int row) const
 
 QByteArrayView PlaylistModel::storedText(int row, int column, QByteArray& scratch) const
 {
+    arrive();
     const Row& r = m_rows[row];
     if (r.record >= 0 && (column != Time || !r.ownTime) && (column == Time || column == File || column == GBARS)) {
         const PlaylistSlot record(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength);
@@ -118,6 +120,7 @@ QByteArrayView PlaylistModel::storedText(int row, int column, QByteArray& scratc
 
 PlaylistModel::Row& PlaylistModel::settled(int row) const
 {
+    arrive();
     // Looks are worked out on first use, a cache of what the load found:
     // the model is not const for it.
     Row& r = const_cast<PlaylistModel*>(this)->m_rows[row];
@@ -199,6 +202,7 @@ void PlaylistModel::setColumn(int column, const QStringList& texts)
 
 void PlaylistModel::setRows(QList<Row> rows)
 {
+    arrive();
     beginResetModel();
     m_rows = std::move(rows);
     m_records.clear();
@@ -210,6 +214,7 @@ void PlaylistModel::setRows(QList<Row> rows)
 
 void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill, Looks looks)
 {
+    arrive();
     beginResetModel();
     m_rows.clear();
     m_records.clear();
@@ -299,6 +304,7 @@ void PlaylistModel::dropFirst(int count)
 
 void PlaylistModel::appendSlot(int row, QByteArray& out)
 {
+    arrive();
     Row& r = m_rows[row];
     if (r.record >= 0) {
         const qsizetype at = out.size();
@@ -405,6 +411,7 @@ void PlaylistModel::colourDays(int from, int to, int nextDay)
 
 qint64 PlaylistModel::duration(int row) const
 {
+    arrive();
     const Row& r = m_rows[row];
     if (r.record >= 0)
         return PlaylistSlot(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength).Duration();
@@ -421,12 +428,14 @@ qint64 PlaylistModel::durationSum(int first, int count) const
 
 std::optional<QByteArrayView> PlaylistModel::fileImage(const QString& path) const
 {
+    arrive();
     if (!m_image || m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return std::nullopt;
     return QByteArrayView(*m_image).sliced(m_imageStart);
 }
 
 void PlaylistModel::setFileImage(const QString& path, const QByteArray& bytes)
 {
+    arrive();
     m_imagePath = path;
     m_image = bytes;
     m_imageStart = 0;

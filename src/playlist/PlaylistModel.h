@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // A row's own texts. A loaded row reads its record and owns at most a new
 // start time, so the other texts are made only for a row that owns them:
@@ -75,7 +76,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    int size() const { return int(m_rows.size()); }
+    int size() const
+    {
+        arrive();
+        return int(m_rows.size());
+    }
     const Row& row(int row) const { return settled(row); }
     QString text(int row, int column) const;
     PlaylistGrid::Cells cells(int row) const;
@@ -125,7 +130,11 @@ public:
 
     // A row's Duration as its text reads, and the sum over every row.
     qint64 duration(int row) const;
-    qint64 durationTotal() const { return m_durationTotal; }
+    qint64 durationTotal() const
+    {
+        arrive();
+        return m_durationTotal;
+    }
 
     // The bytes of playlist file `path` as the rows were last loaded from or
     // saved to it, while no text and no row has changed since.
@@ -133,7 +142,17 @@ public:
     std::optional<QByteArrayView> fileImage(const QString& path) const;
     void setFileImage(const QString& path, const QByteArray& bytes);
 
+    // The rows are still on their way (a load finishing behind the UI
+    // thread): every use of them but the view's runs `finish` first, which
+    // puts them in, so no caller reads or changes the list before it is
+    // there. The view shows no rows meanwhile. An empty `finish`: none due.
+    void awaitRows(std::function<void()> finish) { m_arriving = std::move(finish); }
+
 private:
+    void arrive() const
+    {
+        if (m_arriving) std::exchange(m_arriving, {})();
+    }
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void textsChanged()
     {
@@ -159,6 +178,7 @@ private:
     void colourDays(int from, int to, int nextDay);
 
     QList<Row> m_rows;
+    mutable std::function<void()> m_arriving;
     QByteArray m_records;
     Looks m_looks;
     QString m_imagePath;

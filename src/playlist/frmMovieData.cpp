@@ -4,6 +4,7 @@
 #include "OperatorPanels.h"
 #include "OutputWindow.h"
 #include "PlaylistModel.h"
+#include "PlaylistRead.h"
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
@@ -105,6 +106,8 @@ frmMovieData::frmMovieData()
 frmMovieData::~frmMovieData()
 {
     Session.OperatorWindowLoaded = 0;
+    // A list still being read is waited for; the word that it is there goes with the window.
+    m_playlistRead.reset();
     // The grid's events stop reaching handlers of a window being taken down.
     delete m_gridEvents;
     // The preview player owns its picture widget, which sits among ours:
@@ -442,12 +445,13 @@ void frmMovieData::Form_Load()
     PutGRIDHeadings();
 
     try {
-        if (Settings.playout.TimeBasedPlayout != 1) SHOWPLAYLIST();
-        if (lblProgFrom->text().startsWith("0000"))
-            lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
-        if (Rows() >= 2 && Session.SessionRunning) {
-            markOnAir(PlaylistGrid::OnAirText, FlexGModel->row(0).fileBold);
-            FlexG->setCurrentIndex({});
+        // On air, the window shows at once and the list follows when it is
+        // read: a long one read here would hold the output.
+        const bool behind
+            = Settings.playout.TimeBasedPlayout != 1 && Session.SessionRunning && showPlaylistBehind();
+        if (!behind) {
+            if (Settings.playout.TimeBasedPlayout != 1) SHOWPLAYLIST();
+            showListLoaded();
         }
         // f. The shortcut bar loads unseen, at its place; its "Short Cuts"
         // button shows it.
@@ -460,6 +464,16 @@ void frmMovieData::Form_Load()
         reportLoadError(e.number(), e.text());
     }
     Timer2->start();
+}
+
+void frmMovieData::showListLoaded()
+{
+    if (lblProgFrom->text().startsWith("0000"))
+        lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : TimeText::full(TimeText::now()));
+    if (Rows() >= 2 && Session.SessionRunning) {
+        markOnAir(PlaylistGrid::OnAirText, FlexGModel->row(0).fileBold);
+        FlexG->setCurrentIndex({});
+    }
 }
 
 void frmMovieData::applyEditionLayout()

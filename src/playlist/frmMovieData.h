@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Cadmer;
@@ -14,6 +15,8 @@ class FlashMovie;
 class OperatorLivePanels;
 class OutputWindow;
 class PlaylistModel;
+class PlaylistReadBehind;
+struct PlaylistRows;
 class QCheckBox;
 class QColor;
 class QComboBox;
@@ -309,6 +312,15 @@ private:
     void connectDayGrid();
     void scrollGridTo(int topRow);
     void markOnAir(const QColor& colour, bool bold);
+    // Puts the rows `read` gives into the grid as a load of playlist `path`,
+    // with their colours and the totals.
+    void showRows(const QString& path, const std::function<PlaylistRows()>& read);
+    // The current playlist goes into the grid behind the UI thread; false
+    // when it must be read here.
+    bool showPlaylistBehind();
+    void takePlaylistRead();
+    // The load step's part after the list is in the grid.
+    void showListLoaded();
     void showFirstStart();
     void showTotals();
     bool dropPlayedRows();
@@ -342,4 +354,6 @@ private:
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.
     bool m_playlistUnreadable = false;
+    // The current playlist being read behind the UI thread at the window's opening.
+    std::unique_ptr<PlaylistReadBehind> m_playlistRead;
 };

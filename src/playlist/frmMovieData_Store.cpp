@@ -1,6 +1,7 @@
 // The operator window's grid and its transfers to and from playlist files.
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
+#include "PlaylistRead.h"
 #include "SequenceLogs.h"
 #include "SessionState.h"
 #include "TimeText.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
+#include <QTimer>
 
 using namespace PlaylistGrid;
 
@@ -204,35 +206,34 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 {
     FlexG->hide();
     try {
+        // The old rows go before the file is read, so the new ones take their memory.
+        showRows(path, [&] {
+            PlaylistRows list;
+            list.bytes = PlaylistFile::readBytes(path);
+            readRows(list, path);
+            return list;
+        });
+    } catch (const RuntimeError&) {
+        FlexG->show();
+        throw;
+    }
+    FlexG->show();
+}
+
+void frmMovieData::showRows(const QString& path, const std::function<PlaylistRows()>& read)
+{
+    try {
         QByteArray bytes;
         const auto folders = std::make_shared<LoadedFolders>(ExtraFolderPaths);
         FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
-            bytes = PlaylistFile::readBytes(path);
-            // The records that are there are read, however the file ends (count rounded half to even).
-            if (!PlaylistFile::wholeSlots(bytes.size()))
-                qCWarning(logPlaylist).noquote()
-                    << path << "ends in a partial slot:" << bytes.size() << "bytes";
-            const qsizetype count = PlaylistFile::recordCount(bytes.size());
-            // Rows read whole slots: a last one cut short reads as padded with zeros.
-            // Shared with the file image, not copied, unless a last slot must be padded.
-            records = bytes;
-            if (records.size() < count * PlaylistEntry::SlotLength)
-                records.resize(count * PlaylistEntry::SlotLength, '\0');
-            rows.resize(count);
-            for (qsizetype i = 0; i < count; ++i) {
-                const PlaylistSlot record(records.constData() + i * PlaylistEntry::SlotLength);
-                PlaylistModel::Row& row = rows[i];
-                // The row reads its texts from the record unless a save would
-                // not give the record back; its looks wait until it is shown.
-                if (savesAsRead(record)) {
-                    row.record = qint32(i);
-                    row.looksPending = true;
-                } else {
-                    row.cells = cellsOf(PlaylistEntry::decode(
-                        records.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
-                    folders->look(row, record);
-                }
+            PlaylistRows list = read();
+            for (int i : list.ownRows) {
+                const qsizetype at = qsizetype(i) * PlaylistEntry::SlotLength;
+                folders->look(list.rows[i], PlaylistSlot(list.records.constData() + at));
             }
+            rows = std::move(list.rows);
+            records = std::move(list.records);
+            bytes = std::move(list.bytes);
         }, [folders](PlaylistModel::Row& row, const PlaylistSlot& record) { folders->look(row, record); });
         FlexGModel->paintDays();
         FlexGModel->setFileImage(path, bytes);
@@ -243,10 +244,33 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
         // A file read half way leaves no rows of it behind.
         FlexGModel->setRows({});
         if (isCurrentPlaylist(path)) m_playlistUnreadable = true;
-        FlexG->show();
         throw;
     }
-    FlexG->show();
+}
+
+bool frmMovieData::showPlaylistBehind()
+{
+    // A write of the file still on its way: the file is read as it will be, here.
+    if (FileWriteQueue::pendingSize(currentPlaylist())) return false;
+    // The rows go in at a turn of the event loop of their own: not at the
+    // one that paints the window for the first time.
+    m_playlistRead = std::make_unique<PlaylistReadBehind>(PlaylistFile::localFile(currentPlaylist()),
+        currentPlaylist(), this, [this] { QTimer::singleShot(0, this, [this] { takePlaylistRead(); }); });
+    FlexGModel->awaitRows([this] { takePlaylistRead(); });
+    return true;
+}
+
+void frmMovieData::takePlaylistRead()
+{
+    if (!m_playlistRead) return;
+    const std::unique_ptr<PlaylistReadBehind> read = std::move(m_playlistRead);
+    FlexGModel->awaitRows({});
+    try {
+        showRows(currentPlaylist(), [&] { return read->take(); });
+        showListLoaded();
+    } catch (const RuntimeError& e) {
+        reportLoadError(e.number(), e.text());
+    }
 }
 
 void frmMovieData::showTotals()

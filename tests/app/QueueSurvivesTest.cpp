@@ -21,6 +21,7 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "playlist/OperatorPanels.h"
+#include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 
 #include <QDir>
@@ -90,6 +91,7 @@ protected:
     frmMovieData& start()
     {
         StartUp::resetShared();
+        Session = SessionState {}; // a fresh program: no session of an earlier test on air
         MessageSink::clear();
         StartUp::chooseEdition(Edition::productName());
         StartUp::readOutputGeometry();

@@ -1,11 +1,10 @@
-// The grid as the queue pops its top entries on air: what it shows after each
-// pop is what a full load of the same file shows.
+// The grid on air: what it shows after each pop of the queue, and once the
+// window opened during playout has its list, is what a full load of the same
+// file shows.
 #include "OperatorWindowFixture.h"
 
+#include <QDeadlineTimer>
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
 
 namespace {
 
@@ -53,18 +52,7 @@ TEST_F(OperatorWindowTest, TheGridAfterEachPopShowsWhatAFullLoadShows)
     Session.PlaylistOnAir = 1;
     Settings.run.PlayPosition = 7;
 
-    // Everything the window shows of the list: the totals, the end time, the
-    // scroll position and every row's texts and looks.
-    auto shown = [&] {
-        QStringList seen { w.lblTotalDurn->text(), w.lblUnplayedDurn->text(), w.lblProgTo->text(),
-            w.lblProgFrom->text(), w.txtStartTime->text(), w.ListRunningSeconds,
-            // A grid of 13 rows or more is scrolled to its end; a shorter one stays where it was.
-            w.Rows() >= 13 ? QString::number(w.FlexG->verticalScrollBar()->value()) : QString() };
-        for (int r = 0; r < rows().size(); ++r)
-            seen << rowTexts(r + 1).join('|') + ' ' + background(r, 0).name() + ' ' + background(r, 1).name() + ' '
-                    + foreground(r, 1).name() + (bold(r, 1) ? " bold" : "");
-        return seen;
-    };
+    auto shown = [&] { return shownList(); };
 
     // An edited and saved duration counts in the totals from then on.
     w.setCell(9, PlaylistGrid::Duration, "45");
@@ -157,4 +145,104 @@ TEST_F(OperatorWindowTest, AnEntryInASubFolderOnAMissingDriveShowsMissing)
     EXPECT_NE(foreground(1, 1), PlaylistGrid::MissingText);
     // The library reports the folder; the list itself loads without an error.
     EXPECT_EQ(MessageSink::shown(), QStringList { "Folder Path 'Q:\\Media' not found" });
+}
+
+namespace {
+// Serves events until the grid shows rows (the list read behind the UI thread
+// is in), for five seconds at the most.
+bool serveUntilListShown(const PlaylistModel& rows)
+{
+    const QDeadlineTimer deadline(5000);
+    while (rows.rowCount() == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return rows.rowCount() > 0;
+}
+}
+
+// Opened on air, the window shows before its list is read; the list then
+// comes in as a load of the same file shows it, and nothing after changes it.
+TEST_F(OperatorWindowTest, OpenedOnAirTheWindowShowsFirstAndItsListFollowsAsALoadShowsIt)
+{
+    PlaylistFile::write(Queue, crossingList());
+    Session.SessionRunning = true;
+    frmMovieData& w = window();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rows().rowCount(), 0) << "the list is read behind the UI thread";
+    ASSERT_TRUE(serveUntilListShown(rows()));
+    const QStringList opened = shownList();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownList(), opened);
+    EXPECT_EQ(foreground(0, 1), PlaylistGrid::OnAirText) << "the entry on air is marked";
+    EXPECT_EQ(w.FlexG->currentIndex().row(), -1);
+    w.OpenREF(Queue, 1);
+    EXPECT_EQ(opened.join('\n').toStdString(), shownList().join('\n').toStdString());
+}
+
+// A pop, a reload, an edit or a close that comes while the list is still
+// being read comes out as it does when the list was read before it came.
+TEST_F(OperatorWindowTest, WhatComesWhileTheListIsReadOnAirComesOutAsAfterTheRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmMovieData&)> action;
+        int rows;
+    };
+    const Case cases[] {
+        { "pop",
+            [](frmMovieData& w) {
+                PlaylistFile::dropLeading(Queue, 2);
+                w.SHOWPLAYLIST();
+            },
+            18 },
+        { "reload", [](frmMovieData& w) { w.OpenREF(Queue, 1); }, 20 },
+        { "edit and save",
+            [](frmMovieData& w) {
+                w.setCell(4, PlaylistGrid::File, "Beta.MPG");
+                w.JustSave();
+                FileWriteQueue::drain();
+                EXPECT_EQ(PlaylistFile::read(Queue).at(3).File, "Beta.MPG") << "saved, not loaded over";
+            },
+            20 },
+        { "close and open", [](frmMovieData&) { frmMovieData::unload(); }, 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the action leaves when the window opened on air with its list
+        // read before it (`behind` false: a load here) or still on its way.
+        auto after = [&](bool behind) {
+            frmMovieData::unload();
+            PlaylistFile::write(Queue, crossingList());
+            Session.SessionRunning = behind;
+            window();
+            Session.SessionRunning = true;
+            if (!behind) window().OpenREF(Queue, 1);
+            EXPECT_EQ(rows().rowCount(), behind ? 0 : 20);
+            c.action(window());
+            // The word that the read is done comes after the action, and changes nothing.
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(serveUntilListShown(rows()));
+            EXPECT_EQ(window().Rows(), c.rows + 1);
+            return shownList().join('\n').toStdString();
+        };
+        const std::string readFirst = after(false);
+        EXPECT_EQ(after(true), readFirst);
+    }
+}
+
+// A damaged list opened on air is reported once, and left as it is.
+TEST_F(OperatorWindowTest, ADamagedListOpenedOnAirIsReportedAndLeftAsItIs)
+{
+    const QByteArray zeros(3 * 712, '\0');
+    TempDrives::writeFile(local("Pellior3/PlayList.Ref"), zeros);
+    Session.SessionRunning = true;
+    frmMovieData& w = window();
+    const QDeadlineTimer deadline(5000);
+    while (MessageSink::shown().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(MessageSink::shown().size(), 1);
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"));
+    EXPECT_EQ(w.Rows(), 1);
+    w.JustSave();
+    FileWriteQueue::drain();
+    EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), zeros);
 }

@@ -15,7 +15,10 @@
 
 #include <QDir>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtEndian>
 #include <cstring>
@@ -76,6 +79,21 @@ protected:
         for (int c = 0; c < 11; ++c)
             cells << window().cell(row, c);
         return cells;
+    }
+
+    // Everything the window shows of its list: the totals, the end time, the
+    // scroll position and every row's texts and looks.
+    QStringList shownList()
+    {
+        frmMovieData& w = window();
+        QStringList seen { w.lblTotalDurn->text(), w.lblUnplayedDurn->text(), w.lblProgTo->text(),
+            w.lblProgFrom->text(), w.txtStartTime->text(), w.ListRunningSeconds,
+            // A grid of 13 rows or more is scrolled to its end; a shorter one stays where it was.
+            w.Rows() >= 13 ? QString::number(w.FlexG->verticalScrollBar()->value()) : QString() };
+        for (int r = 0; r < rows().size(); ++r)
+            seen << rowTexts(r + 1).join('|') + ' ' + background(r, 0).name() + ' ' + background(r, 1).name() + ' '
+                    + foreground(r, 1).name() + (bold(r, 1) ? " bold" : "");
+        return seen;
     }
 
 public:

@@ -1,0 +1,61 @@
+#include "PlaylistRead.h"
+
+#include "core/PlaylistFile.h"
+#include "platform/Log.h"
+
+#include <QObject>
+
+using namespace PlaylistGrid;
+
+void readRows(PlaylistRows& list, const QString& path)
+{
+    const qsizetype size = list.bytes.size();
+    // The records that are there are read, however the file ends (count rounded half to even).
+    if (!PlaylistFile::wholeSlots(size))
+        qCWarning(logPlaylist).noquote() << path << "ends in a partial slot:" << size << "bytes";
+    const qsizetype count = PlaylistFile::recordCount(size);
+    // Shared with the file's bytes, not copied, unless a last slot must be padded.
+    list.records = list.bytes;
+    if (list.records.size() < count * PlaylistEntry::SlotLength)
+        list.records.resize(count * PlaylistEntry::SlotLength, '\0');
+    list.rows.resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const PlaylistSlot record(list.records.constData() + i * PlaylistEntry::SlotLength);
+        PlaylistModel::Row& row = list.rows[i];
+        // The row reads its texts from the record unless a save would not
+        // give the record back; its looks wait until it is shown.
+        if (savesAsRead(record)) {
+            row.record = qint32(i);
+            row.looksPending = true;
+        } else {
+            row.cells = cellsOf(PlaylistEntry::decode(
+                list.records.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
+            list.ownRows.append(int(i));
+        }
+    }
+}
+
+PlaylistReadBehind::PlaylistReadBehind(
+    const QString& localPath, const QString& path, QObject* receiver, std::function<void()> ready)
+    : m_rows(std::async(std::launch::async, [localPath, path, receiver, ready = std::move(ready)] {
+        PlaylistRows list;
+        // The receiver hears of the rows, or of a failed read, either way:
+        // its destructor waits for this thread, so it is still there.
+        struct Tell {
+            QObject* receiver;
+            const std::function<void()>& ready;
+            ~Tell() { QMetaObject::invokeMethod(receiver, ready, Qt::QueuedConnection); }
+        } tell { receiver, ready };
+        list.bytes = PlaylistFile::readLocal(localPath);
+        readRows(list, path);
+        return list;
+    }))
+{
+}
+
+PlaylistReadBehind::~PlaylistReadBehind()
+{
+    if (m_rows.valid()) m_rows.wait();
+}
+
+PlaylistRows PlaylistReadBehind::take() { return m_rows.get(); }
