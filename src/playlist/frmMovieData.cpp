@@ -61,6 +61,15 @@ QLabel* label(const QString& name, const QString& caption, QWidget* parent, QLay
     return l;
 }
 
+// A box rewritten every second is sized once for its widest text: a new
+// text then repaints the box without laying the window out again.
+QLabel* tickingLabel(const QString& name, const QString& widest, QWidget* parent, QLayout* layout)
+{
+    QLabel* l = label(name, widest, parent, layout);
+    l->setFixedSize(l->sizeHint());
+    return l;
+}
+
 QWidget* panel(const QString& name, QWidget* parent)
 {
     auto* w = new QWidget(parent);
@@ -123,7 +132,11 @@ void frmMovieData::buildControls()
     Label1 = label("Label1", "Select the video files and add them to the playlist", this, header);
     Label5 = label("Label5", "800x600", this, header);
     Label5->hide();
-    lblCurrentTime = label("lblCurrentTime", "", this, header);
+    lblCurrentTime = tickingLabel("lblCurrentTime", "00/00/0000 00:00:00", this, header);
+    lblCurrentTime->clear();
+    // Over the window's own plain fill the clock paints that fill itself,
+    // and its ticks leave the window behind it alone.
+    lblCurrentTime->setAutoFillBackground(true);
     lblTBTime = label("lblTBTime", "", this, header);
 
     auto* body = new QHBoxLayout;
@@ -171,7 +184,8 @@ void frmMovieData::buildControls()
     label("lblProgToCaption", "Programmed Till", Picture7, times);
     lblProgTo = label("lblProgTo", "", Picture7, times);
     lblTotalDurn = label("lblTotalDurn", "0", Picture7, times);
-    lblUnplayedDurn = label("lblUnplayedDurn", "0", Picture7, times);
+    lblUnplayedDurn = tickingLabel("lblUnplayedDurn", "-000000000", Picture7, times);
+    lblUnplayedDurn->setText("0");
 
     FlexG = new QTableView(Picture7);
     FlexG->setObjectName("FlexG");

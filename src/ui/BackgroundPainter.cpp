@@ -100,8 +100,13 @@ public:
 protected:
     void draw(QPainter* painter) override
     {
-        const QRect area = paintedArea(*painter);
-        if (area.isEmpty()) return;
+        for (const QRect& area : paintedRegion(*painter))
+            drawArea(painter, area);
+    }
+
+private:
+    void drawArea(QPainter* painter, const QRect& area)
+    {
         const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
         QImage image(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(pixelRatio);
@@ -119,15 +124,14 @@ protected:
         painter->drawImage(area.topLeft(), image);
     }
 
-private:
-    // The part of the control that this paint covers: the painter's clip, in the control's coordinates.
-    QRect paintedArea(const QPainter& painter) const
+    // The part of the control that this paint covers: the painter's clip, in the control's
+    // coordinates. Two boxes ticking at both ends of a row repaint the two boxes, not the row.
+    QRegion paintedRegion(const QPainter& painter) const
     {
-        QRect area = m_control->rect();
+        const QRect all = m_control->rect();
         const QPaintEngine* engine = painter.paintEngine();
-        if (engine && !engine->systemClip().isEmpty())
-            area &= painter.deviceTransform().inverted().mapRect(engine->systemClip().boundingRect());
-        return area;
+        if (!engine || engine->systemClip().isEmpty()) return all;
+        return painter.deviceTransform().inverted().map(engine->systemClip()) & all;
     }
 
     QWidget* m_control;

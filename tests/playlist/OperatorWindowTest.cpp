@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -322,6 +323,75 @@ TEST_F(OperatorWindowTest, OnAirTickFollowsTheClockAndSavesFiveSecondsBeforeTheE
     Settings.run.PlayPosition = 56;
     w.Timer1_Timer();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "4");
+}
+
+// Counts, across the whole program, the relayouts asked for and the widgets painted.
+class LayoutAndPaintWatch : public QObject {
+public:
+    LayoutAndPaintWatch() { qApp->installEventFilter(this); }
+    ~LayoutAndPaintWatch() override { qApp->removeEventFilter(this); }
+    int layouts = 0;
+    QSet<QString> painted;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) ++layouts;
+        if (event->type() == QEvent::Paint) painted << target->objectName();
+        return false;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(OperatorWindowTest, OnAirClockTicksRepaintOnlyTheirBoxesAndLayNothingOut)
+{
+    frmMovieData& w = window();
+    w.SSTab2->setCurrentWidget(w.Picture7);
+    w.show();
+    w.lblTotalDurn->setText("600");
+    Settings.run.PlayPosition = 10;
+    w.Timer1_Timer();
+    w.Timer2_Timer();
+    settle();
+    const QSize clock = w.lblCurrentTime->size();
+
+    // Every box gets a new text; the window has settled before.
+    w.txtStartTime->setText("000000");
+    w.lblCurrentTime->setText("01/01/2000 00:00:00");
+    Settings.run.PlayPosition = 11;
+    settle();
+    LayoutAndPaintWatch watch;
+    w.Timer1_Timer();
+    w.Timer2_Timer();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(w.lblUnplayedDurn->text(), "589");
+    EXPECT_EQ(w.lblCurrentTime->text(), TimeText::full(TimeText::now()));
+    EXPECT_EQ(w.lblCurrentTime->size(), clock);
+    EXPECT_LE(w.lblCurrentTime->fontMetrics().horizontalAdvance(w.lblCurrentTime->text()),
+        w.lblCurrentTime->contentsRect().width());
+    EXPECT_EQ(watch.layouts, 0);
+    // Painted: the boxes, and the page under the start time's rounded frame; not the row between them.
+    QSet<QString> boxesAndPage { "lblCurrentTime", "lblUnplayedDurn", "txtStartTime" };
+    for (QWidget* under = w.txtStartTime->parentWidget(); under; under = under->parentWidget())
+        boxesAndPage << under->objectName();
+    EXPECT_TRUE(watch.painted.contains("lblUnplayedDurn") && watch.painted.contains("lblCurrentTime"));
+    EXPECT_TRUE(boxesAndPage.contains(watch.painted)) << QStringList(watch.painted.values()).join(' ').toStdString();
+
+    // The labels look as before: their background is what is shown beside them.
+    const QImage shown = w.grab().toImage();
+    for (QLabel* box : { w.lblCurrentTime, w.lblUnplayedDurn }) {
+        const QColor beside = shown.pixelColor(box->mapTo(&w, QPoint(box->width() + 1, box->height() / 2)));
+        for (const QPoint& at : { QPoint(0, 0), QPoint(box->width() - 1, box->height() / 2) })
+            EXPECT_EQ(shown.pixelColor(box->mapTo(&w, at)), beside) << box->objectName().toStdString();
+    }
 }
 
 TEST_F(OperatorWindowTest, OlderPlaylistFormatNamesTheDataFolder)
