@@ -110,7 +110,11 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
     player->setVolume(m_volume);
     MpvPlayer* p = player.get();
     connect(p, &MpvPlayer::started, this, [this, p] {
-        if (p == m_main.get()) onMainStarted();
+        if (p != m_main.get()) return;
+        const QPointer<CadmerPlayer> alive(this);
+        onMainStarted();
+        // Played before its first frame was there: it plays once that frame has had its interval.
+        if (alive && m_playing) startMainWhenDue();
     });
     connect(p, &MpvPlayer::ended, this, [this, p] {
         if (p == m_main.get()) onMainEnded();
@@ -499,12 +503,18 @@ void CadmerPlayer::Play()
 // A player paused on the first frame of its media moves on to the next at
 // once when it plays: it plays when that frame has been on air for an
 // interval, as every other frame is. After the last frame of the media before.
+// A media played before its first frame is there (opened without a cue)
+// stays paused until that frame arrives, or it would play on past it while
+// the frame is on its way to the output; a source that shows no frame while
+// paused (a stream) plays after a while anyway.
 void CadmerPlayer::startMainWhenDue()
 {
+    constexpr qint64 FirstFrameWaitMs = 1000;
     m_unpause->stop();
     if (!m_playing || !m_main || m_ending) return;
     qint64 rest = 0;
-    if (m_main->isShowing() && outputShown())
+    if (outputShown() && !m_main->isShowing()) rest = FirstFrameWaitMs;
+    else if (outputShown())
         rest = qint64(frameInterval(*m_main)) - (mainFrameOnAir() ? m_frameOnAir.elapsed() : 0);
     // The output never waits for mpv: it runs the calls in the order given.
     if (rest > 0) m_unpause->start(int(rest));
