@@ -32,7 +32,7 @@ bool makeStampedClip(const QString& file, int id, int frames, QSize size)
                         .arg(StampedClipRate)
         + stamp;
     if (size != QSize(DrawnWidth, DrawnHeight))
-        video += QStringLiteral(",scale=%1:%2:flags=neighbor").arg(size.width()).arg(size.height());
+        video += QStringLiteral(",scale=%1:%2:flags=neighbor,setsar=1").arg(size.width()).arg(size.height());
     return makeClip(file, { .video = video, .seconds = double(frames) / StampedClipRate });
 }
 
