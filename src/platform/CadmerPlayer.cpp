@@ -557,9 +557,12 @@ void CadmerPlayer::noteStartLatency()
     const double lag = channelMs() - m_unpausedAt - m_framesSinceUnpause * interval;
     m_leastLag = m_framesSinceUnpause == 0 ? lag : std::min(m_leastLag, lag);
     if (++m_framesSinceUnpause < Measured) return;
-    m_unpausedAt = -1;
+    const double unpausedAt = std::exchange(m_unpausedAt, -1);
+    const bool afresh = std::exchange(m_entryStartsAfresh, false);
     if (m_leastLag < 0 || m_leastLag > interval) return; // the video stalled in between
     m_startLatency = m_startLatency > 0 ? 0.7 * m_startLatency + 0.3 * m_leastLag : m_leastLag;
+    // An entry that keeps no time from the one before starts where its frames' pace says.
+    if (afresh && m_entryStart >= 0) m_entryStart = unpausedAt + m_leastLag - interval;
 }
 
 double CadmerPlayer::channelMs() const { return m_channelClock.nsecsElapsed() / 1e6; }
@@ -575,6 +578,7 @@ void CadmerPlayer::timeEntry(double firstFrameOnAir, double interval)
     const double late = firstFrameOnAir - due;
     const bool inTime = due >= 0 && late > -interval && late < CatchUpMs;
     m_entryStart = inTime ? due : firstFrameOnAir;
+    m_entryStartsAfresh = !inTime;
     m_firstFrameLate = inTime ? late : 0;
     const double till = m_till > 0 ? m_till : m_main->duration();
     m_entryLength = (till - m_from) * 1000;
@@ -585,6 +589,7 @@ void CadmerPlayer::timeEntry(double firstFrameOnAir, double interval)
 void CadmerPlayer::untimeEntry()
 {
     m_entryTimed = true;
+    m_entryStartsAfresh = false;
     m_entryStart = -1;
     m_firstFrameLate = 0;
 }

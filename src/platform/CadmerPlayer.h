@@ -187,6 +187,7 @@ private:
     // due at m_nextEntryDue (-1: none). Times in ms of m_channelClock.
     QElapsedTimer m_channelClock;
     bool m_entryTimed = false;
+    bool m_entryStartsAfresh = false; // its start follows its frames once they come
     double m_entryStart = -1;
     double m_entryLength = 0;
     double m_nextEntryDue = -1;
