@@ -122,9 +122,10 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
     });
     connect(p, &MpvPlayer::frameReady, this, [this, p] {
         if (p != shownMainPlayer()) return;
+        const QPointer<CadmerPlayer> alive(this);
         onMainFrame();
         // The media's last frame, come after its end was told: it has its own interval.
-        if (p == m_ending) m_handOver->start(int(frameInterval(*p)));
+        if (alive && p == m_ending) m_handOver->start(int(frameInterval(*p)));
     });
     // A frame left for the next tick goes out now if the next frame comes first.
     connect(p, &MpvPlayer::frameReplacing, this, [this, p] {
@@ -651,13 +652,15 @@ void CadmerPlayer::holdLastFrame()
     // to it late) goes out now, and has its interval from now.
     if (m_mainFrameWaits || !mainFrameOnAir()) compose(advanceDue(), false);
     if (!alive || !m_main || !mainFrameOnAir()) return;
-    // mpv tells the end as it hands over the last frame, which may reach us
-    // a moment after the end: a frame that has had its interval already is
-    // not the last, which is waited for a little.
-    const double interval = frameInterval(*m_main);
-    const qint64 rest = qint64(interval) - m_frameOnAir.elapsed();
+    // mpv tells the end as it hands over the last frame, which mostly reaches
+    // us with it but may come a little after: a frame that was on air for more
+    // than a moment already may not be the last, which is waited for until
+    // half an interval after it is due (and held its interval when it comes).
+    const qint64 interval = qint64(frameInterval(*m_main));
+    const qint64 onAir = m_frameOnAir.elapsed();
+    const qint64 rest = std::max<qint64>(interval - onAir, 0) + (onAir > interval / 4 ? interval / 2 : 0);
     m_ending = m_main.get();
-    m_handOver->start(int(rest > 0 ? rest : interval / 2));
+    m_handOver->start(int(rest));
 }
 
 bool CadmerPlayer::mainFrameOnAir() const
@@ -868,6 +871,7 @@ void CadmerPlayer::StartCapture(int card, int input, int width, int height, int 
 {
     const QString address = captureAddress(card);
     forgetCue();
+    untimeEntry(); // a live input keeps no entry's time
     m_source = address;
     m_from = m_till = 0;
     m_compositor->setMainPlace(Input1VideoLayer, true);
