@@ -1,8 +1,6 @@
 // Playout queue figures: the UI thread's part of popping the top of a long
-// queue file, and the gap in the shown output across an entry change on the
-// real player control, with the operator window open on queues of several
-// lengths. PELLIOR_BENCH_TRACE=1 prints the frames shown at each change and
-// runs the event-loop watchdog, whose log names the steps that held the UI thread.
+// queue file and of a whole entry change, and the output at rest with the
+// operator window open.
 #include "OutputAtRest.h"
 #include "core/AppGlobals.h"
 #include "core/PlaylistFile.h"
@@ -27,7 +25,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -209,166 +206,6 @@ void BM_EntryChangeWork(benchmark::State& state)
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iterations(60)->Unit(benchmark::kMillisecond);
-
-// Which entry a shown frame belongs to, by the colour of the box in its corner.
-enum class Shown { Old, New, Other };
-
-Shown shownEntry(const QImage& frame)
-{
-    if (frame.isNull()) return Shown::Other;
-    const QRgb pixel = frame.pixel(100, 100);
-    if (qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 80) return Shown::Old;
-    if (qBlue(pixel) > 180 && qRed(pixel) < 80 && qGreen(pixel) < 80) return Shown::New;
-    return Shown::Other;
-}
-
-// Every frame the output window shows, with the time it was first painted:
-// a frame painted again (a frozen picture) adds nothing. The window draws the
-// composition straight onto itself, so the frame is the main video player's.
-class PaintLog : public QObject {
-public:
-    PaintLog(CadmerPlayer& player)
-        : m_player(player)
-    {
-        clock.start();
-    }
-    struct Paint {
-        qint64 at;
-        Shown entry;
-    };
-    QList<Paint> paints;
-    QElapsedTimer clock;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint) return false;
-        const MpvPlayer* shown = m_player.shownMainPlayer();
-        if (!shown || !shown->isShowing()) return false;
-        if (shown == m_shown && shown->frameCount() == m_frame) return false;
-        m_shown = shown;
-        m_frame = shown->frameCount();
-        paints.append({ clock.elapsed(), shownEntry(shown->frame()) });
-        return false;
-    }
-
-private:
-    CadmerPlayer& m_player;
-    const MpvPlayer* m_shown = nullptr;
-    quint64 m_frame = 0;
-};
-
-// A 2 s 1080p clip marked in its top left corner, so the frame shows which entry it is.
-void makeMarkedClip(const QString& path, const char* colour)
-{
-    makeClip(path,
-        { QString("testsrc2=size=1920x1080:rate=25,drawbox=x=0:y=0:w=200:h=200:color=%1:t=fill").arg(colour),
-            2 });
-}
-
-void serve()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    QThread::usleep(200);
-}
-
-// From the last frame of the old entry shown to the first frame of the new
-// one (1080p, 25 fps), with the operator window open on a queue of
-// state.range(0) entries: the time is that change (a frozen last frame
-// counts from when it was first shown), "longest_ms" the longest time
-// between two new frames shown from a second before the change to a second after.
-void BM_EntryChangeGap(benchmark::State& state)
-{
-    BenchData data;
-    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
-    App.EditionNews = 1;
-    App.EditionDisplayName = "Pellior 3";
-    App.ScaleX = 2.4;
-    App.ScaleY = 1.8;
-    App.VideoFrameWidth = 1920;
-    App.VideoFrameHeight = 1080;
-    App.MediaFilePattern = "*.MP4";
-    for (int i = 1; i <= 10; ++i)
-        Settings.run.CategoryFolders[i] = "C:\\media";
-    Settings.run.AdFolder = "C:\\media";
-    makeMarkedClip(data.local("media/old.mp4"), "red");
-    makeMarkedClip(data.local("media/new.mp4"), "blue");
-    QList<PlaylistEntry> entries { entry("old.mp4") };
-    while (entries.size() < state.range(0))
-        entries << entry("new.mp4");
-    PlaylistFile::write(QueueFile::currentPath(), entries);
-
-    OnAirWindows onAir;
-    frmMovieData& operatorWindow = onAir.operatorWindow;
-    frmPlay& window = onAir.output;
-    CadmerPlayer* player = onAir.player;
-    PaintLog log(*player);
-    EventLoopWatchdog watchdog;
-    if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
-    player->widget()->installEventFilter(&log);
-
-    qint64 worstGap = 0, worstLongest = 0;
-    for (auto _ : state) {
-        PlaylistFile::write(QueueFile::currentPath(), entries);
-        operatorWindow.SHOWPLAYLIST();
-        FileWriteQueue::drain();
-        log.paints.clear();
-        window.queue().PlayTopVideo();
-        // Until the new entry has been shown for a second.
-        qint64 firstNew = -1;
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            serve();
-            if (waited.elapsed() > 60000) {
-                state.SkipWithError("the new entry never showed");
-                break;
-            }
-            if (firstNew < 0) {
-                bool oldShown = false;
-                for (const PaintLog::Paint& paint : log.paints) {
-                    oldShown = oldShown || paint.entry == Shown::Old;
-                    if (oldShown && paint.entry == Shown::New) {
-                        firstNew = paint.at;
-                        break;
-                    }
-                }
-            } else if (log.clock.elapsed() > firstNew + 1000) {
-                break;
-            }
-        }
-        qint64 lastOld = -1, longest = 0, previous = -1;
-        for (const PaintLog::Paint& paint : log.paints) {
-            if (paint.entry == Shown::Old && paint.at < firstNew) lastOld = paint.at;
-        }
-        for (const PaintLog::Paint& paint : log.paints) {
-            if (paint.at < lastOld - 1000) continue;
-            if (previous >= 0) longest = std::max(longest, paint.at - previous);
-            previous = paint.at;
-        }
-        const qint64 gap = firstNew - lastOld;
-        if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) {
-            QString trace;
-            for (const PaintLog::Paint& paint : log.paints)
-                trace += QString(" %1%2").arg(paint.at).arg("ONX"[int(paint.entry)]);
-            qInfo().noquote() << trace;
-        }
-        state.SetIterationTime(gap / 1e3);
-        worstGap = std::max(worstGap, gap);
-        worstLongest = std::max(worstLongest, longest);
-    }
-    state.counters["worst_gap_ms"] = double(worstGap);
-    state.counters["longest_ms"] = double(worstLongest);
-    MpvPlayer::setGlobalOptions({});
-}
-BENCHMARK(BM_EntryChangeGap)
-    ->Arg(5)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 
 // The output at rest on air: a 1920x1080 still in the shown output window,
 // with the operator window open on a queue of state.range(0) entries and its

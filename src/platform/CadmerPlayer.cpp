@@ -81,8 +81,9 @@ CadmerPlayer::CadmerPlayer(QObject* parent)
     m_unpause->setTimerType(Qt::PreciseTimer);
     m_unpause->setSingleShot(true);
     connect(m_unpause, &QTimer::timeout, this, [this] {
-        if (m_playing && m_main && !m_ending) m_main->setPausedWithoutWaiting(false);
+        if (m_playing && m_main && !m_ending) playMain();
     });
+    m_channelClock.start();
     m_view->installEventFilter(this);
     m_compositor->setMainPlace(Input1VideoLayer, false);
     setRefreshRate(DefaultRefreshRate);
@@ -110,13 +111,21 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
     player->setVolume(m_volume);
     MpvPlayer* p = player.get();
     connect(p, &MpvPlayer::started, this, [this, p] {
-        if (p == m_main.get()) onMainStarted();
+        if (p != m_main.get()) return;
+        const QPointer<CadmerPlayer> alive(this);
+        onMainStarted();
+        // Played before its first frame was there: it plays once that frame has had its interval.
+        if (alive && m_playing) startMainWhenDue();
     });
     connect(p, &MpvPlayer::ended, this, [this, p] {
         if (p == m_main.get()) onMainEnded();
     });
     connect(p, &MpvPlayer::frameReady, this, [this, p] {
-        if (p == shownMainPlayer()) onMainFrame();
+        if (p != shownMainPlayer()) return;
+        const QPointer<CadmerPlayer> alive(this);
+        onMainFrame();
+        // The media's last frame, come after its end was told: it has its own interval.
+        if (alive && p == m_ending) m_handOver->start(int(frameInterval(*p)));
     });
     // A frame left for the next tick goes out now if the next frame comes first.
     connect(p, &MpvPlayer::frameReplacing, this, [this, p] {
@@ -231,6 +240,7 @@ void CadmerPlayer::refreshTick()
 void CadmerPlayer::onMainFrame()
 {
     const qint64 gap = noteMainFrame();
+    if (m_unpausedAt >= 0 && shownMainPlayer() == m_main.get()) noteStartLatency();
     if (!outputShown()) return;
     // Layers that move faster than the video: the next tick shows this frame
     // with them, when it surely comes before the next frame. Frames that come
@@ -404,6 +414,7 @@ double CadmerPlayer::Position() const { return m_main ? m_main->position() : 0; 
 
 void CadmerPlayer::setPosition(double seconds)
 {
+    untimeEntry();
     if (m_main) m_main->seek(seconds);
 }
 
@@ -445,6 +456,7 @@ void CadmerPlayer::setInputInterlaced(int interlaced) { m_inputInterlaced = inte
 void CadmerPlayer::Open(const QString& source, double from, double till, int)
 {
     m_playing = false;
+    m_entryTimed = false;
     m_startPending = false;
     m_source = source;
     m_from = from;
@@ -499,16 +511,88 @@ void CadmerPlayer::Play()
 // A player paused on the first frame of its media moves on to the next at
 // once when it plays: it plays when that frame has been on air for an
 // interval, as every other frame is. After the last frame of the media before.
+// A media played before its first frame is there (opened without a cue)
+// stays paused until that frame arrives, or it would play on past it while
+// the frame is on its way to the output; a source that shows no frame while
+// paused (a stream) plays after a while anyway. The player is told ahead by
+// the time its next frame takes to come, and a first frame that went on air
+// late for the channel's time is held that much less.
 void CadmerPlayer::startMainWhenDue()
 {
+    constexpr int FirstFrameWaitMs = 1000;
     m_unpause->stop();
     if (!m_playing || !m_main || m_ending) return;
-    qint64 rest = 0;
-    if (m_main->isShowing() && outputShown())
-        rest = qint64(frameInterval(*m_main)) - (mainFrameOnAir() ? m_frameOnAir.elapsed() : 0);
-    // The output never waits for mpv: it runs the calls in the order given.
-    if (rest > 0) m_unpause->start(int(rest));
-    else m_main->setPausedWithoutWaiting(false);
+    if (!outputShown()) {
+        playMain();
+        return;
+    }
+    if (!m_main->isShowing()) {
+        m_unpause->start(FirstFrameWaitMs);
+        return;
+    }
+    const double interval = frameInterval(*m_main);
+    const double onAirFor = mainFrameOnAir() ? m_frameOnAir.nsecsElapsed() / 1e6 : 0;
+    if (!m_entryTimed) timeEntry(channelMs() - onAirFor, interval);
+    const double hold = std::clamp(interval - m_firstFrameLate, interval / 2, interval * 5 / 4);
+    m_firstFrameLate = 0;
+    const int rest = int(std::lround(hold - onAirFor - std::min(m_startLatency, interval)));
+    if (rest > 0) m_unpause->start(rest);
+    else playMain();
+}
+
+void CadmerPlayer::playMain()
+{
+    m_unpausedAt = m_main->isPaused() ? channelMs() : -1;
+    m_framesSinceUnpause = 0;
+    m_main->setPausedWithoutWaiting(false);
+}
+
+// Played from a paused frame, mpv shows the next frame at once and the
+// following ones an interval apart: how late they come on air after the
+// play, the first of them often later than the rest (it waits for the
+// decoder); the least of the first three is the video's own lag.
+void CadmerPlayer::noteStartLatency()
+{
+    constexpr int Measured = 3;
+    const double interval = frameInterval(*m_main);
+    const double lag = channelMs() - m_unpausedAt - m_framesSinceUnpause * interval;
+    m_leastLag = m_framesSinceUnpause == 0 ? lag : std::min(m_leastLag, lag);
+    if (++m_framesSinceUnpause < Measured) return;
+    const double unpausedAt = std::exchange(m_unpausedAt, -1);
+    const bool afresh = std::exchange(m_entryStartsAfresh, false);
+    if (m_leastLag < 0 || m_leastLag > interval) return; // the video stalled in between
+    m_startLatency = m_startLatency > 0 ? 0.7 * m_startLatency + 0.3 * m_leastLag : m_leastLag;
+    // An entry that keeps no time from the one before starts where its frames' pace says.
+    if (afresh && m_entryStart >= 0) m_entryStart = unpausedAt + m_leastLag - interval;
+}
+
+double CadmerPlayer::channelMs() const { return m_channelClock.nsecsElapsed() / 1e6; }
+
+// The entry's time on the channel starts when the one before ended, as long
+// as its first frame came near then; later (the queue stood still for a
+// report, a slot, the operator) it starts afresh when its first frame went on air.
+void CadmerPlayer::timeEntry(double firstFrameOnAir, double interval)
+{
+    constexpr double CatchUpMs = 250;
+    m_entryTimed = true;
+    const double due = std::exchange(m_nextEntryDue, -1);
+    const double late = firstFrameOnAir - due;
+    const bool inTime = due >= 0 && late > -interval && late < CatchUpMs;
+    m_entryStart = inTime ? due : firstFrameOnAir;
+    m_entryStartsAfresh = !inTime;
+    m_firstFrameLate = inTime ? late : 0;
+    const double till = m_till > 0 ? m_till : m_main->duration();
+    m_entryLength = (till - m_from) * 1000;
+    if (m_entryLength <= 0) m_entryStart = -1; // a picture or a stream keeps no time
+}
+
+// Stopped or moved, the entry no longer ends when its length says.
+void CadmerPlayer::untimeEntry()
+{
+    m_entryTimed = true;
+    m_entryStartsAfresh = false;
+    m_entryStart = -1;
+    m_firstFrameLate = 0;
 }
 
 // The media's own rate; frames that come faster (media played untimed) or a
@@ -524,6 +608,7 @@ double CadmerPlayer::frameInterval(const MpvPlayer& player) const
 void CadmerPlayer::Stop()
 {
     m_unpause->stop();
+    untimeEntry();
     if (m_main) m_main->setPaused(true);
     m_playing = false;
 }
@@ -549,6 +634,7 @@ void CadmerPlayer::onMainStarted()
 void CadmerPlayer::onMainEnded()
 {
     m_playing = false;
+    m_nextEntryDue = m_entryStart >= 0 ? m_entryStart + m_entryLength : -1;
     const QPointer<CadmerPlayer> alive(this);
     holdLastFrame();
     if (alive && m_till > 0) emit RangeEnded();
@@ -566,8 +652,13 @@ void CadmerPlayer::holdLastFrame()
     // to it late) goes out now, and has its interval from now.
     if (m_mainFrameWaits || !mainFrameOnAir()) compose(advanceDue(), false);
     if (!alive || !m_main || !mainFrameOnAir()) return;
-    const qint64 rest = qint64(frameInterval(*m_main)) - m_frameOnAir.elapsed();
-    if (rest <= 0) return;
+    // mpv tells the end as it hands over the last frame, which mostly reaches
+    // us with it but may come a little after: a frame that was on air for more
+    // than a moment already may not be the last, which is waited for until
+    // half an interval after it is due (and held its interval when it comes).
+    const qint64 interval = qint64(frameInterval(*m_main));
+    const qint64 onAir = m_frameOnAir.elapsed();
+    const qint64 rest = std::max<qint64>(interval - onAir, 0) + (onAir > interval / 4 ? interval / 2 : 0);
     m_ending = m_main.get();
     m_handOver->start(int(rest));
 }
@@ -780,6 +871,7 @@ void CadmerPlayer::StartCapture(int card, int input, int width, int height, int 
 {
     const QString address = captureAddress(card);
     forgetCue();
+    untimeEntry(); // a live input keeps no entry's time
     m_source = address;
     m_from = m_till = 0;
     m_compositor->setMainPlace(Input1VideoLayer, true);

@@ -134,6 +134,13 @@ private:
     void handOver();
     // Lets the main video play once the frame it shows has had its interval on air.
     void startMainWhenDue();
+    void playMain();
+    void noteStartLatency();
+    // The channel's time, in ms.
+    double channelMs() const;
+    // Notes when the main video's entry started on the channel and how long it is.
+    void timeEntry(double firstFrameOnAir, double interval);
+    void untimeEntry();
     // How long a frame of `player`'s media shows (0: it brings no steady frames).
     double frameInterval(const MpvPlayer& player) const;
     void onMainFrame();
@@ -175,6 +182,20 @@ private:
     MpvPlayer* m_ending = nullptr; // the player whose last frame holds the air until then
     QTimer* m_unpause = nullptr; // plays the main video when its first frame has had its interval
     QElapsedTimer m_frameOnAir; // since the main video's frame composed last went on air
+    // The channel's time: the main video's entry started at m_entryStart
+    // (-1: it keeps none) and lasts m_entryLength; after its end the next is
+    // due at m_nextEntryDue (-1: none). Times in ms of m_channelClock.
+    QElapsedTimer m_channelClock;
+    bool m_entryTimed = false;
+    bool m_entryStartsAfresh = false; // its start follows its frames once they come
+    double m_entryStart = -1;
+    double m_entryLength = 0;
+    double m_nextEntryDue = -1;
+    double m_firstFrameLate = 0; // of the entry's first frame, to be taken off its time on air
+    double m_startLatency = 0; // how late the main video's frames come on air after it is played
+    double m_unpausedAt = -1; // when the main video was played from a paused frame (-1: measured)
+    int m_framesSinceUnpause = 0;
+    double m_leastLag = 0;
     QElapsedTimer m_lastMainFrame;
     double m_mainFrameMs = 0; // the main video's frame interval as it arrives
     bool m_mainFrameWaits = false; // a frame of the main video waits for the next tick

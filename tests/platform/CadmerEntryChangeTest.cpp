@@ -2,43 +2,39 @@
 
 #include "CadmerTestMedia.h"
 #include "platform/MpvPlayer.h"
-#include "support/MediaClip.h"
+#include "support/StampedClip.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 constexpr int FrameMs = 40; // the clips' 25 frames a second
 constexpr int ClipFrames = 50;
 
-// A 160x120 clip of two seconds whose frames show their clip's id (lower
-// half) and their own number (upper half) as ten bands of 16 pixels, bit 0 leftmost.
 QString stampedClip(int id)
 {
-    auto& media = CadmerTestMedia::instance();
-    const QString file = media.path(QStringLiteral("stamped-%1.mp4").arg(id));
-    const QString bits = QStringLiteral("255*mod(floor(%1/pow(2\\,floor(X/16)))\\,2)");
-    const QString stamp = "if(lt(Y\\,60)\\," + bits.arg("N") + "\\," + bits.arg(id) + ")";
-    makeClip(file,
-        { .video = "color=c=black:size=160x120:rate=25,format=gray,geq=lum=" + stamp, .seconds = ClipFrames / 25.0 });
+    const QString file = CadmerTestMedia::instance().path(QStringLiteral("stamped-%1.mp4").arg(id));
+    makeStampedClip(file, id, ClipFrames);
     return file;
 }
 
-struct Stamp {
-    int clip = 0;
-    int frame = 0;
+struct Stamp : FrameStamp {
     qint64 at = 0; // ms, when it was first composed
-    bool operator==(const Stamp& other) const { return clip == other.clip && frame == other.frame; }
 };
 
-int bandsAt(const QImage& frame, int y)
+// Every composed frame of a stamped clip that differs from the one before.
+void logStamps(CadmerPlayer& player, QList<Stamp>& shown)
 {
-    int value = 0;
-    for (int bit = 0; bit < 10; ++bit)
-        if (qGray(frame.pixel(16 * bit + 8, y)) > 128) value |= 1 << bit;
-    return value;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(&player, &CadmerPlayer::frameComposed, &player, [&player, &shown, clock] {
+        const Stamp stamp { readStamp(player.frame(), player.frame().rect()), clock->elapsed() };
+        if (stamp.clip != 0 && (shown.isEmpty() || !(shown.last() == stamp))) shown << stamp;
+    });
 }
 
 // Plays clip 1, cued clip 2 opened and played as its end is told (as the
@@ -60,12 +56,7 @@ QList<Stamp> playTwoEntries(int refreshRate, bool moving)
         player.SetPictureLayer(20, dot, 158, 59, -1, 255, -1, 0);
     }
     QList<Stamp> shown;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&player, &CadmerPlayer::frameComposed, [&] {
-        const Stamp stamp { bandsAt(player.frame(), 90), bandsAt(player.frame(), 30), clock.elapsed() };
-        if (stamp.clip != 0 && (shown.isEmpty() || !(shown.last() == stamp))) shown << stamp;
-    });
+    logStamps(player, shown);
     int ended = 0;
     QObject::connect(&player, &Cadmer::MediaEnded, [&] {
         if (++ended > 1) return;
@@ -115,8 +106,8 @@ TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
         for (const Stamp& stamp : shown)
             order += QStringLiteral(" %1,%2").arg(stamp.clip).arg(stamp.frame);
         for (int i = 0; i < shown.size(); ++i) {
-            const Stamp expected { i < ClipFrames ? 1 : 2, i % ClipFrames };
-            ASSERT_EQ(shown[i], expected) << "frame " << i << " of" << order.toStdString();
+            const FrameStamp expected { i < ClipFrames ? 1 : 2, i % ClipFrames };
+            ASSERT_EQ(FrameStamp(shown[i]), expected) << "frame " << i << " of" << order.toStdString();
         }
         const auto heldMs = [&](int i) { return shown[i + 1].at - shown[i].at; };
         EXPECT_GE(heldMs(ClipFrames - 1), FrameMs / 2) << "the first entry's last frame";
@@ -128,4 +119,52 @@ TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
         EXPECT_GE(secondStarts, ClipFrames * FrameMs - 10);
         EXPECT_LE(secondStarts, ClipFrames * FrameMs + FrameMs / 2);
     }
+}
+
+// An entry opened and played without a cue (the first of a session, one
+// skipped to, the first after Stop) while the playout step goes on with other
+// work before the player is served again: its first frame still reaches the
+// output and is held its interval before the second follows.
+TEST(CadmerEntryChange, AnEntryOpenedWithoutACueShowsItsFirstFrameForItsInterval)
+{
+    auto& media = CadmerTestMedia::instance();
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } }); // in real time
+    const QString clips[] = { stampedClip(1), stampedClip(2) };
+    CadmerPlayer player;
+    player.widget()->resize(160, 120);
+    QWidget monitor;
+    player.SetMonitorWindow(0, &monitor);
+    QList<Stamp> shown;
+    logStamps(player, shown);
+    struct Case {
+        const char* when;
+        int clip;
+        bool stopFirst;
+    };
+    for (const Case& run : { Case { "first of the session", 1, false }, Case { "skipped to", 2, false },
+             Case { "after Stop", 1, true } }) {
+        SCOPED_TRACE(run.when);
+        if (run.stopFirst) {
+            player.Stop();
+            serveUntil([] { return false; }, 200);
+        }
+        shown.clear();
+        player.Open(clips[run.clip - 1], 0, 0, 0);
+        player.Play();
+        QThread::msleep(150); // the rest of the playout step: log, overlays, the operator's grid
+        serveUntil([&] { return !shown.isEmpty() && shown.last().clip == run.clip && shown.last().frame >= 5; }, 10000);
+        QList<Stamp> own;
+        QString order;
+        for (const Stamp& stamp : shown) {
+            if (stamp.clip == run.clip) own << stamp;
+            order += QStringLiteral(" %1,%2@%3").arg(stamp.clip).arg(stamp.frame).arg(stamp.at);
+        }
+        SCOPED_TRACE(order.toStdString());
+        ASSERT_GE(own.size(), 3);
+        EXPECT_EQ(own[0].frame, 0);
+        EXPECT_EQ(own[1].frame, 1);
+        EXPECT_GE(own[1].at - own[0].at, FrameMs / 2) << "the first frame's time on air";
+    }
+    player.SetMonitorWindow(0, nullptr);
+    media.useTestOptions();
 }
