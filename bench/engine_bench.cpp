@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -165,15 +164,6 @@ void BM_EntryChangeWork(benchmark::State& state)
     Session.OutputWindowActive = -1;
     EventLoopWatchdog watchdog;
     if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
-    auto settle = [](int ms) {
-        QElapsedTimer served;
-        served.start();
-        while (served.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            QThread::usleep(200);
-        }
-    };
-
     // Before each change: the last pop written, a short queue filled again
     // before it runs dry (a long one loses a few entries over the run), the
     // output served for a while.
@@ -185,7 +175,7 @@ void BM_EntryChangeWork(benchmark::State& state)
             queue.PlayTopVideo();
             FileWriteQueue::drain();
         }
-        settle(40);
+        serveFor(40);
     };
     // A few changes warm what a running program has warm (the players, the caches).
     for (int warm = 0; warm < 5; ++warm) {

@@ -109,7 +109,7 @@ QByteArrayView PlaylistModel::storedText(int row, int column, QByteArray& scratc
     arrive();
     const Row& r = m_rows[row];
     if (r.record >= 0 && (column != Time || !r.ownTime) && (column == Time || column == File || column == GBARS)) {
-        const PlaylistSlot record(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength);
+        const PlaylistSlot record = recordOf(r);
         return record.trimmed(column == Time ? PlaylistSlot::Text::Time
                 : column == File             ? PlaylistSlot::Text::File
                                              : PlaylistSlot::Text::GBARS);
@@ -133,12 +133,17 @@ void PlaylistModel::settle(Row& row) const
     if (!row.looksPending) return;
     row.looksPending = false;
     if (m_looks && row.record >= 0)
-        m_looks(row, PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength));
+        m_looks(row, recordOf(row));
+}
+
+PlaylistSlot PlaylistModel::recordOf(const Row& row) const
+{
+    return PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength);
 }
 
 QString PlaylistModel::recordText(const Row& row, int column) const
 {
-    return cellOf(PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength), column);
+    return cellOf(recordOf(row), column);
 }
 
 void PlaylistModel::ownTexts(Row& row) const
@@ -364,9 +369,7 @@ int PlaylistModel::hourAt(int row, bool& marker) const
     if (r.record >= 0 && !r.ownTime) {
         // The usual "DD/MM/YYYY HH:MM:SS" is read from the record's bytes
         // without making its text: a whole list is looked at.
-        const QByteArrayView time
-            = PlaylistSlot(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength)
-                  .trimmed(PlaylistSlot::Text::Time);
+        const QByteArrayView time = recordOf(r).trimmed(PlaylistSlot::Text::Time);
         const auto digit = [](char c) { return c >= '0' && c <= '9'; };
         if (time.size() >= 13 && digit(time[11]) && digit(time[12])) {
             marker = false;
@@ -414,7 +417,7 @@ qint64 PlaylistModel::duration(int row) const
     arrive();
     const Row& r = m_rows[row];
     if (r.record >= 0)
-        return PlaylistSlot(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength).Duration();
+        return recordOf(r).Duration();
     return qint64(Vb::Val(r.cells[Duration]));
 }
 

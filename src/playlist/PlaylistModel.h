@@ -163,6 +163,8 @@ private:
     bool assign(Row& row, int column, const QString& text);
     // The row takes every text as its own and stops reading its record.
     void ownTexts(Row& row) const;
+    // The record a row reads (record >= 0).
+    PlaylistSlot recordOf(const Row& row) const;
     QString recordText(const Row& row, int column) const;
     // The row with its looks worked out.
     Row& settled(int row) const;

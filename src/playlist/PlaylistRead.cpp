@@ -7,8 +7,10 @@
 
 using namespace PlaylistGrid;
 
-void readRows(PlaylistRows& list, const QString& path)
+PlaylistRows readRows(QByteArray bytes, const QString& path)
 {
+    PlaylistRows list;
+    list.bytes = std::move(bytes);
     const qsizetype size = list.bytes.size();
     // The records that are there are read, however the file ends (count rounded half to even).
     if (!PlaylistFile::wholeSlots(size))
@@ -33,12 +35,12 @@ void readRows(PlaylistRows& list, const QString& path)
             list.ownRows.append(int(i));
         }
     }
+    return list;
 }
 
 PlaylistReadBehind::PlaylistReadBehind(
     const QString& localPath, const QString& path, QObject* receiver, std::function<void()> ready)
     : m_rows(std::async(std::launch::async, [localPath, path, receiver, ready = std::move(ready)] {
-        PlaylistRows list;
         // The receiver hears of the rows, or of a failed read, either way:
         // its destructor waits for this thread, so it is still there.
         struct Tell {
@@ -46,9 +48,7 @@ PlaylistReadBehind::PlaylistReadBehind(
             const std::function<void()>& ready;
             ~Tell() { QMetaObject::invokeMethod(receiver, ready, Qt::QueuedConnection); }
         } tell { receiver, ready };
-        list.bytes = PlaylistFile::readLocal(localPath);
-        readRows(list, path);
-        return list;
+        return readRows(PlaylistFile::readLocal(localPath), path);
     }))
 {
 }

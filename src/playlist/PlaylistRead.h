@@ -23,7 +23,7 @@ struct PlaylistRows {
 
 // The rows of `bytes`, read from the playlist file `path` (named in the log
 // when the file ends in a partial slot). Touches no window: any thread.
-void readRows(PlaylistRows& list, const QString& path);
+PlaylistRows readRows(QByteArray bytes, const QString& path);
 
 // The current playlist read and turned into rows on a worker thread, so that
 // the first reading of a long list, into memory touched for the first time,

@@ -207,12 +207,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
     FlexG->hide();
     try {
         // The old rows go before the file is read, so the new ones take their memory.
-        showRows(path, [&] {
-            PlaylistRows list;
-            list.bytes = PlaylistFile::readBytes(path);
-            readRows(list, path);
-            return list;
-        });
+        showRows(path, [&] { return readRows(PlaylistFile::readBytes(path), path); });
     } catch (const RuntimeError&) {
         FlexG->show();
         throw;
