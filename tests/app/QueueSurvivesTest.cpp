@@ -1,7 +1,8 @@
 // The queue on air survives what the disk does to it: a media folder that
 // goes away and comes back, damaged records, a file that ends in part of a
 // slot, a queue that cannot be loaded at start. The program as its entry
-// builds it, on the player doubles.
+// builds it, on the player doubles; the operator grid following the queue
+// through the output's link at every change.
 #include "app/ProgramStartUp.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
@@ -21,12 +22,15 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "playlist/OperatorPanels.h"
+#include "playlist/PlaylistGrid.h"
+#include "playlist/PlaylistModel.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -224,4 +228,46 @@ TEST_F(QueueSurvives, ADamagedQueueAtStartIsReportedAndLoggedAndTheProgramGoesOn
     EXPECT_TRUE(frmMovieData::loaded()->isVisible());
     // The file waits for the operator as it is.
     EXPECT_EQ(PlaylistFile::read(Queue), QList<PlaylistEntry> { endless });
+}
+
+namespace {
+// What the operator window shows of the queue: every row's start time, file
+// and day colour, the totals and the end time.
+QStringList gridShown(const frmMovieData& window)
+{
+    QStringList shown { window.lblTotalDurn->text(), window.lblUnplayedDurn->text(), window.lblProgTo->text() };
+    for (int r = 0; r < window.FlexGModel->size(); ++r) {
+        shown << window.FlexGModel->text(r, PlaylistGrid::Time) + " | " + window.FlexGModel->text(r, PlaylistGrid::File)
+                + " | " + window.FlexGModel->row(r).timeBackground.name();
+    }
+    return shown;
+}
+}
+
+TEST_F(QueueSurvives, TheOperatorGridFollowsTheQueueAtEveryChangeAsAFullLoadShowsIt)
+{
+    QList<PlaylistEntry> entries;
+    const QStringList times { "17/12/2026 23:58:00", "17/12/2026 23:59:00", "18/12/2026 00:00:00",
+        "18/12/2026 00:01:00", "18/12/2026 00:02:00" };
+    for (int i = 0; i < times.size(); ++i) {
+        PlaylistEntry e = entry(i % 2 ? "b.mpg" : "a.mpg", times[i]);
+        e.Duration = 60 + i;
+        entries << e;
+    }
+    PlaylistFile::write(Queue, entries);
+    frmMovieData& window = start();
+    CadmerDouble& player = startPlay();
+    // The grid drops the played rows as they go, never loading the list again.
+    int reloads = 0;
+    QObject::connect(window.FlexGModel, &QAbstractItemModel::modelReset, [&] { ++reloads; });
+    for (int change = 1; change < times.size(); ++change) {
+        player.Stop();
+        emit player.MediaEnded();
+        ASSERT_EQ(window.FlexGModel->size(), times.size() - change) << "change " << change;
+        const QStringList followed = gridShown(window);
+        EXPECT_EQ(reloads, 0) << "change " << change;
+        window.OpenREF(Queue, 1);
+        EXPECT_EQ(followed, gridShown(window)) << "change " << change;
+        reloads = 0;
+    }
 }
