@@ -281,6 +281,7 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
             turns = nullptr;
             if (step.name == std::string("gap_load_ms")) {
                 state.counters["held_first_load_ms"] = held;
+                state.counters["gap_first_load_ms"] = warm;
                 // Its parts: the call that opens it, and the two longest turns of
                 // the event loop after it (its first paint, and what comes next:
                 // the list going in and its rows' paint).

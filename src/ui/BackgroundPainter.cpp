@@ -100,7 +100,17 @@ public:
 protected:
     void draw(QPainter* painter) override
     {
-        for (const QRect& area : paintedRegion(*painter))
+        const QRegion region = paintedRegion(*painter);
+        if (replacesNothing()) {
+            // Only what the control leaves unpainted takes the colour: it draws
+            // itself straight onto it, with no copy to look through.
+            const QColor solid = toQColor(intProperty(m_control, "MySolidColor"));
+            for (const QRect& area : region)
+                painter->fillRect(area, solid);
+            drawSource(painter);
+            return;
+        }
+        for (const QRect& area : region)
             drawArea(painter, area);
     }
 
@@ -122,6 +132,14 @@ private:
                 if (qAlpha(line[x]) == 0 || line[x] == face) line[x] = back[x];
         }
         painter->drawImage(area.topLeft(), image);
+    }
+
+    // A solid background in the control's own face colour: the face pixels stay as they are.
+    bool replacesNothing() const
+    {
+        return intProperty(m_control, "MyStyle") == 0
+            && toQColor(intProperty(m_control, "MySolidColor")).rgb()
+            == m_control->palette().color(m_control->backgroundRole()).rgb();
     }
 
     // The part of the control that this paint covers: the painter's clip, in the control's

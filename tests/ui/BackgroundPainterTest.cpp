@@ -114,7 +114,8 @@ TEST(BackgroundPainter, FadeLevelsBounceAndTimerStops)
 
 // A part of the control painted again (a clock ticking on a page) is drawn
 // alone: the children elsewhere are not painted, and the part shows what a
-// paint of the whole shows there.
+// paint of the whole shows there. A solid background in the control's own
+// face colour (the operator window's tab strips) takes the same care.
 TEST(BackgroundPainter, PaintsOnlyThePartThatChanged)
 {
     class Counted : public QWidget {
@@ -129,27 +130,33 @@ TEST(BackgroundPainter, PaintsOnlyThePartThatChanged)
             QPainter(this).fillRect(rect(), Qt::darkGreen);
         }
     };
-    Sample page;
-    page.resize(200, 120);
-    auto* clock = new Counted(&page);
-    clock->setGeometry(120, 70, 40, 20);
-    auto* grid = new Counted(&page);
-    grid->setGeometry(0, 60, 100, 60);
-    SubClassControl::SetStyle(&page, 0);
-    SubClassControl::SetSolidColor(&page, RGB(212, 211, 206));
-    SubClassControl::HookControl(&page);
-    const QImage whole = page.grab().toImage();
-    page.show();
-    QCoreApplication::processEvents();
+    const qint32 face = fromQColor(Sample().palette().color(QPalette::Window));
+    for (const qint32 solid : { RGB(212, 211, 206), face }) {
+        SCOPED_TRACE(solid);
+        Sample page;
+        page.resize(200, 120);
+        auto* clock = new Counted(&page);
+        clock->setGeometry(120, 70, 40, 20);
+        auto* grid = new Counted(&page);
+        grid->setGeometry(0, 60, 100, 60);
+        SubClassControl::SetStyle(&page, 0);
+        SubClassControl::SetSolidColor(&page, solid);
+        SubClassControl::HookControl(&page);
+        const QImage whole = page.grab().toImage();
+        EXPECT_EQ(fromQColor(whole.pixelColor(25, 25)), solid);
+        EXPECT_EQ(fromQColor(whole.pixelColor(15, 15)), RGB(255, 0, 0));
+        page.show();
+        QCoreApplication::processEvents();
 
-    const int gridPaints = grid->paints;
-    clock->update();
-    const QRect part(110, 60, 60, 40);
-    QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    page.render(&image, part.topLeft(), QRegion(part));
-    EXPECT_EQ(grid->paints, gridPaints);
-    EXPECT_EQ(image.copy(part), whole.convertToFormat(image.format()).copy(part));
-    EXPECT_EQ(fromQColor(image.pixelColor(125, 75)), fromQColor(QColor(Qt::darkGreen)));
-    EXPECT_EQ(fromQColor(image.pixelColor(112, 62)), RGB(212, 211, 206));
+        const int gridPaints = grid->paints;
+        clock->update();
+        const QRect part(110, 60, 60, 40);
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        page.render(&image, part.topLeft(), QRegion(part));
+        EXPECT_EQ(grid->paints, gridPaints);
+        EXPECT_EQ(image.copy(part), whole.convertToFormat(image.format()).copy(part));
+        EXPECT_EQ(fromQColor(image.pixelColor(125, 75)), fromQColor(QColor(Qt::darkGreen)));
+        EXPECT_EQ(fromQColor(image.pixelColor(112, 62)), solid);
+    }
 }
