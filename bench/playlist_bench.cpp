@@ -181,7 +181,7 @@ BENCHMARK(BM_PasteInsertThousandRows)->Unit(benchmark::kMillisecond);
 // so is the longest gap with nothing but playout going on. "held_*" is the
 // longest a step held the UI thread in one go (its action, or one turn of
 // the event loop after it, such as the first paint of the opened window);
-// "held_first_load_ms" that of the window's first opening in the program, with
+// "gap_first_load_ms" and "held_first_load_ms" those of the window's first opening in the program, with
 // its parts "held_first_load_call_ms" (the opening call; with the output on
 // air the list is read behind it) and "held_first_load_turn1/2_ms" (the two
 // longest turns of the event loop after it). PELLIOR_BENCH_TRACE=1
@@ -205,11 +205,18 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
 
         QElapsedTimer clock;
         clock.start();
-        quint64 composed = player.composedFrames();
+        // Each output frame's time is taken as it is composed, not when the
+        // turn of the event loop that composed it ends.
         qint64 lastFrame = clock.elapsed();
+        double gapSinceServed = 0;
+        QObject::connect(&player, &CadmerPlayer::frameComposed, [&] {
+            const qint64 now = clock.elapsed();
+            gapSinceServed = std::max(gapSinceServed, double(now - lastFrame));
+            lastFrame = now;
+        });
         double longest = 0;
-        // Serves the event loop for `ms`, noting when each output frame was
-        // composed and the longest the UI thread was held by one turn of it.
+        // Serves the event loop for `ms`, noting the longest gap between two
+        // composed output frames and the longest the UI thread was held by one turn of it.
         double held = 0;
         std::vector<double>* turns = nullptr; // when set, how long each turn held it
         auto serve = [&](int ms, double& stepLongest) {
@@ -220,14 +227,10 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
                 held = std::max(held, turn.nsecsElapsed() / 1e6);
                 if (turns) turns->push_back(turn.nsecsElapsed() / 1e6);
-                if (player.composedFrames() != composed) {
-                    composed = player.composedFrames();
-                    const qint64 now = clock.elapsed();
-                    stepLongest = std::max(stepLongest, double(now - lastFrame));
-                    lastFrame = now;
-                }
                 QThread::usleep(200);
             }
+            stepLongest = std::max(stepLongest, gapSinceServed);
+            gapSinceServed = 0;
             longest = std::max(longest, stepLongest);
         };
         EventLoopWatchdog watchdog;
@@ -281,6 +284,7 @@ void BM_OutputGapWhileOperatorWorks(benchmark::State& state)
             turns = nullptr;
             if (step.name == std::string("gap_load_ms")) {
                 state.counters["held_first_load_ms"] = held;
+                state.counters["gap_first_load_ms"] = warm;
                 state.counters["gap_first_load_ms"] = warm;
                 // Its parts: the call that opens it, and the two longest turns of
                 // the event loop after it (its first paint, and what comes next:
