@@ -160,7 +160,7 @@ public:
     {
         frmMovieData* operatorWindow = frmMovieData::loaded();
         if (!operatorWindow) return;
-        operatorWindow->Timer1->start();
+        operatorWindow->startOnAirClock();
         operatorWindow->PictureShield_Click();
     }
     void hidePictureShield() override

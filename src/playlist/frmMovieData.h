@@ -171,6 +171,8 @@ public:
     void GA11();
     void Timer1_Timer();
     void Timer2_Timer();
+    // Starts the on-air clock (Timer1) in step with the window's clock (Timer2).
+    void startOnAirClock();
     void cmdResetTimer_Click();
     void PictureShield_Click();
     void LoadPlayAviTIMEBASED();

@@ -326,6 +326,16 @@ void frmMovieData::Timer1_Timer()
     }
 }
 
+// Two clocks a second apart in phase wake the program and repaint the window
+// twice a second; in step, one wakeup and one paint serve both.
+void frmMovieData::startOnAirClock()
+{
+    Timer1->start();
+    if (!Timer2->isActive()) return;
+    Timer2->start();
+    Timer2_Timer();
+}
+
 void frmMovieData::Timer2_Timer() { showText(lblCurrentTime, TimeText::full(TimeText::now())); }
 
 void frmMovieData::PictureShield_Click()

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,11 +52,15 @@ TEST_F(SessionLinksTest, GridFollowsEveryPopInTheFirstOutput)
 {
     frmMovieData& w = window();
     w.Check1->setChecked(true);
+    QThread::msleep(100); // the window's clock has been ticking a while
     w.cmdStartPlaylist_Click();
     ASSERT_NE(w.outputWindow(), nullptr);
     EXPECT_EQ(Session.OutputWindowActive, 0);
     EXPECT_EQ(output().main().source, "C:\\Media\\Movies\\Alpha.mpg");
     EXPECT_TRUE(w.Timer1->isActive());
+    // The on-air clock ticks with the window's clock: one wakeup a second for both.
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_LE(std::abs(w.Timer1->remainingTime() - w.Timer2->remainingTime()), 20);
     ASSERT_EQ(w.Rows(), 3);
 
     emit output().MediaEnded();
@@ -161,6 +166,7 @@ TEST_F(SessionLinksTest, StopCheckpointsGoToTheOneDebugFile)
     Settings.playout.DebugVersion = 1;
     frmMovieData& w = window();
     w.Check1->setChecked(true);
+    QThread::msleep(100); // the window's clock has been ticking a while
     w.cmdStartPlaylist_Click();
     ASSERT_NE(w.outputWindow(), nullptr);
     w.cmdStopSession_Click();
