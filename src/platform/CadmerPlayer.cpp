@@ -335,7 +335,10 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     // Only the widget shows the output: drawn straight into it, one full-frame copy less.
     const bool encoding = m_encoders && m_encoders->active();
     if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && !encoding) {
-        m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); });
+        m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); },
+            [this](QImage& store, const QPoint& origin, const QRegion& clip) {
+                return m_compositor->drawVideoAlone(store, origin, clip);
+            });
     } else {
         const QImage& composed = m_compositor->compose(nullptr, false);
         if (m_view) m_view->setFrame(composed);

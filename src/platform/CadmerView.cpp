@@ -1,5 +1,6 @@
 #include "CadmerView.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 CadmerView::CadmerView(QWidget* parent)
@@ -12,13 +13,15 @@ CadmerView::CadmerView(QWidget* parent)
 void CadmerView::setFrame(const QImage& frame)
 {
     m_composition = nullptr;
+    m_intoStore = nullptr;
     m_frame = frame;
     update();
 }
 
-void CadmerView::showComposition(const Composition& composition)
+void CadmerView::showComposition(const Composition& composition, const StoreComposition& intoStore)
 {
     m_composition = composition;
+    m_intoStore = intoStore;
     m_frame = QImage();
     repaint();
 }
@@ -38,6 +41,18 @@ void CadmerView::paintEvent(QPaintEvent*)
         paintFrame(this, m_frame);
         return;
     }
+    if (m_intoStore && paintIntoStore()) return;
     QPainter painter(this);
     m_composition(painter);
+}
+
+// While the widget paints, its painting goes to the window's store, an image
+// in which the widget sits at the redirection's offset and may paint only
+// within the engine's system clip; a painter would do no more than find those.
+bool CadmerView::paintIntoStore()
+{
+    QPoint offset;
+    QPaintDevice* store = redirected(&offset);
+    QPaintEngine* engine = store && store->devType() == QInternal::Image ? store->paintEngine() : nullptr;
+    return engine && m_intoStore(*static_cast<QImage*>(store), -offset, engine->systemClip());
 }

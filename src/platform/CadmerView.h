@@ -13,13 +13,18 @@ class CadmerView : public QWidget {
 
 public:
     using Composition = std::function<void(QPainter&)>;
+    // Draws into the window's store, the widget's top left corner at the
+    // given point, only within the given region (empty: anywhere), without a
+    // painter; false (nothing drawn) when it needs one.
+    using StoreComposition = std::function<bool(QImage&, const QPoint&, const QRegion&)>;
 
     explicit CadmerView(QWidget* parent = nullptr);
 
     // Shows `frame` from now on.
     void setFrame(const QImage& frame);
-    // Draws `composition` into the window now, and whenever it is painted again.
-    void showComposition(const Composition& composition);
+    // Draws `composition` into the window now, and whenever it is painted
+    // again; `intoStore` first, where it can.
+    void showComposition(const Composition& composition, const StoreComposition& intoStore = {});
     // Paints `frame` over the whole of `target` (also used for monitor windows).
     static void paintFrame(QWidget* target, const QImage& frame);
     // Times the window was painted.
@@ -29,7 +34,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool paintIntoStore();
+
     QImage m_frame;
     Composition m_composition;
+    StoreComposition m_intoStore;
     quint64 m_painted = 0;
 };

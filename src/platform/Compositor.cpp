@@ -5,7 +5,6 @@
 #include <QRegion>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -86,6 +85,20 @@ void chromaKeyOverLine(const quint32* in, quint32* out, int width, ChromaSpan ke
 #endif
     for (; x < width; ++x)
         if (!isKeyed(in[x], key)) out[x] = in[x];
+}
+
+// Copies `count` pixels. A plain vector loop: the C library copies runs this
+// long with a string instruction that moves a frame markedly slower on some
+// processors (AMD's, among them).
+void copyPixels(const quint32* in, quint32* out, size_t count)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+#endif
+    for (; x < count; ++x)
+        out[x] = in[x];
 }
 
 // The key colour 0x00BBGGRR as pixels hold it; a tolerance of 255 or more keys every pixel.
@@ -255,26 +268,45 @@ bool Compositor::copyOpaque(QPainter& painter, const QImage& image, const QRect&
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     const QTransform& toDevice = painter.deviceTransform();
-    if (!device || device->devType() != QInternal::Image || rect.size() != image.size()
-        || image.format() != QImage::Format_RGB32 || painter.opacity() < 1.0 || painter.hasClipping()
+    if (!device || device->devType() != QInternal::Image || painter.opacity() < 1.0 || painter.hasClipping()
         || toDevice.type() > QTransform::TxTranslate)
         return false;
-    QImage& target = *static_cast<QImage*>(device);
-    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
+    return copyOpaque(*static_cast<QImage*>(device), image,
+        rect.translated(qRound(toDevice.dx()), qRound(toDevice.dy())), engine->systemClip());
+}
+
+bool Compositor::copyOpaque(QImage& target, const QImage& image, const QRect& onTarget, const QRegion& clip)
+{
+    if (onTarget.size() != image.size() || image.format() != QImage::Format_RGB32
+        || (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
         || target.devicePixelRatio() != 1.0)
         return false;
-    const QRect onTarget = rect.translated(qRound(toDevice.dx()), qRound(toDevice.dy()));
-    // Only where the painter may paint: all of it, or the copy is left to the painter.
-    const QRegion clip = engine->systemClip();
-    if (!clip.isEmpty() && !QRegion(onTarget).subtracted(clip).isEmpty()) return false;
+    // Only where the window may paint, as the painter would.
     const QRect shown = onTarget.intersected(target.rect());
-    if (shown.isEmpty()) return true;
-    const size_t lineBytes = size_t(shown.width()) * 4;
-    const int fromX = shown.left() - onTarget.left();
-    for (int y = shown.top(); y < shown.bottom() + 1; ++y)
-        std::memcpy(reinterpret_cast<quint32*>(target.scanLine(y)) + shown.left(),
-            reinterpret_cast<const quint32*>(image.constScanLine(y - onTarget.top())) + fromX, lineBytes);
+    if (clip.isEmpty() || QRegion(shown).subtracted(clip).isEmpty()) {
+        copyPart(target, image, onTarget, shown);
+        return true;
+    }
+    for (const QRect& part : clip.intersected(shown))
+        copyPart(target, image, onTarget, part);
     return true;
+}
+
+void Compositor::copyPart(QImage& target, const QImage& image, const QRect& onTarget, const QRect& part)
+{
+    if (part.isEmpty()) return;
+    const qsizetype toStride = target.bytesPerLine();
+    const qsizetype fromStride = image.bytesPerLine();
+    uchar* to = target.bits() + part.top() * toStride + part.left() * 4;
+    const uchar* from = image.constBits() + (part.top() - onTarget.top()) * fromStride + (part.left() - onTarget.left()) * 4;
+    const size_t width = size_t(part.width());
+    // Whole lines of both, one after the other: one run.
+    if (qsizetype(width) * 4 == toStride && toStride == fromStride) {
+        copyPixels(reinterpret_cast<const quint32*>(from), reinterpret_cast<quint32*>(to), width * part.height());
+        return;
+    }
+    for (int y = 0; y < part.height(); ++y, to += toStride, from += fromStride)
+        copyPixels(reinterpret_cast<const quint32*>(from), reinterpret_cast<quint32*>(to), width);
 }
 
 const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
@@ -333,6 +365,16 @@ void Compositor::draw(QPainter& painter)
         if (!(mainKeyed && isMainBackdrop(above->first))) drawLayer(painter, above->first, above->second);
 }
 
+bool Compositor::drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const
+{
+    const QRect frame(QPoint(), m_frameSize);
+    const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    if (m_main.isNull() || m_mainAsLayer || keyed || videoRect() != frame) return false;
+    for (const auto& [number, layer] : m_layers)
+        if (isDrawn(layer)) return false;
+    return copyOpaque(target, m_main, frame.translated(origin), clip);
+}
+
 Compositor::Events Compositor::advance()
 {
     Events raised;
@@ -388,11 +430,17 @@ void Compositor::drawMainAsLayer(QPainter& painter)
     paint(painter, image, rect, layer ? shownPart(*layer, image.size()) : image.rect(), alpha);
 }
 
+bool Compositor::isDrawn(const CompositorLayer& layer) const
+{
+    if (layer.isEmpty() || layer.alpha <= 0) return false;
+    const QRect rect = layerRect(layer);
+    return !rect.isEmpty() && rect.intersects(QRect(QPoint(), m_frameSize));
+}
+
 void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer& layer)
 {
-    if (layer.isEmpty() || layer.alpha <= 0) return;
+    if (!isDrawn(layer)) return;
     const QRect rect = layerRect(layer);
-    if (rect.isEmpty() || !rect.intersects(QRect(QPoint(), m_frameSize))) return;
     const bool keyedVideo = layer.kind == CompositorLayer::Kind::Video && layer.chromaColour >= 0
         && layer.chromaTolerance >= 0 && layer.alpha >= 255 && !layer.video.isNull()
         && shownPart(layer, layer.video.size()) == layer.video.rect();

@@ -100,6 +100,11 @@ public:
     // Draws the output as it stands onto a painter of the frame's size (the
     // window that shows it), leaving every layer where it is.
     void draw(QPainter& painter);
+    // Draws the output into `target` (a window's store) with its top left
+    // corner at `origin`, within `clip` (empty: anywhere), without a painter,
+    // when it is the opaque main video alone over the whole frame; false
+    // (nothing drawn) when it is more than that.
+    bool drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const;
     // Moves pictures and sequences on by one output frame.
     Events advance();
     // A picture moves or a sequence runs: the output changes with every frame.
@@ -121,6 +126,8 @@ private:
     };
 
     void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
+    // The layer puts something on the frame.
+    bool isDrawn(const CompositorLayer& layer) const;
     void drawMain(QPainter& painter);
     void drawMainAsLayer(QPainter& painter);
     // Keys an opaque video frame straight onto the frame the painter draws
@@ -129,9 +136,13 @@ private:
     static void paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha);
     // Copies an opaque frame that lands whole and unscaled straight into the
     // image the painter draws into (a window's backing store, the output
-    // frame), a line at a time, where the painter would blend it in several
-    // threads at a greater cost; false when it does not land so.
+    // frame), only where the painter may paint: the painter would blend it in
+    // several threads at a greater cost. False when it does not land so.
     static bool copyOpaque(QPainter& painter, const QImage& image, const QRect& rect);
+    // The same onto `target` where it lands at `onTarget`, within `clip` (empty: anywhere).
+    static bool copyOpaque(QImage& target, const QImage& image, const QRect& onTarget, const QRegion& clip);
+    // Copies what lies in `part` (target pixels) of an image that lands at `onTarget`.
+    static void copyPart(QImage& target, const QImage& image, const QRect& onTarget, const QRect& part);
     void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);
     static const QImage& keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance);

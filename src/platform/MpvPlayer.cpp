@@ -60,6 +60,11 @@ MpvPlayer::MpvPlayer(QObject* parent)
         { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
         // Few decoder threads start a media sooner on a busy machine and still decode HD in real time.
         { "vd-lavc-threads", "4" },
+        // Each frame is converted to RGB on the render thread alone: waking a
+        // pool of conversion threads for every frame costs more CPU than the
+        // conversion itself, which one thread does well within a frame's time
+        // even at 1920x1080.
+        { "zimg-threads", "1" },
         // Nothing of the user's mpv set-up, no scripts to wait for at each load, and
         // no scan of the media folder for subtitles or sound tracks.
         { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },

@@ -2,9 +2,12 @@
 #include "platform/CadmerPlayer.h"
 #include "platform/CadmerView.h"
 #include "platform/Compositor.h"
+#include "support/ServeUntil.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -334,4 +337,58 @@ TEST(Compositor, AnOpaqueMainVideoIsCopiedWhereThePainterWouldDrawIt)
     EXPECT_EQ(at(part, 29, 35), QColor(Qt::red));
     EXPECT_EQ(at(part, 35, 50), QColor(Qt::red));
     EXPECT_EQ(at(part, 5, 5), QColor(Qt::red));
+}
+
+// The main video alone on the output is copied into the window's store with
+// no painter: where the control's widget sits in its window, only in the part
+// being painted, and never over a box that lies on top of it.
+TEST(Compositor, AVideoAloneIsCopiedIntoTheWindowsStoreWhereTheWidgetSits)
+{
+    Output out;
+    out.compositor.setMainFrame(filled(100, 80, Qt::blue));
+    QWidget window;
+    window.resize(120, 100);
+    CadmerView view(&window);
+    view.setGeometry(10, 20, 100, 80);
+    QWidget box(&window); // a holder box over the video
+    box.setGeometry(70, 60, 20, 20);
+    box.setAutoFillBackground(true);
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Window, Qt::yellow);
+    box.setPalette(palette);
+    window.show();
+    ASSERT_TRUE(serveUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    int intoStore = 0;
+    view.showComposition([&](QPainter& painter) { out.compositor.draw(painter); },
+        [&](QImage& store, const QPoint& origin, const QRegion& clip) {
+            const bool copied = out.compositor.drawVideoAlone(store, origin, clip);
+            intoStore += copied;
+            return copied;
+        });
+    const auto shown = [&] { return static_cast<QImage*>(window.backingStore()->paintDevice())->copy(); };
+    QImage store = shown();
+    EXPECT_EQ(intoStore, 1);
+    EXPECT_EQ(at(store, 10, 20), QColor(Qt::blue));
+    EXPECT_EQ(at(store, 109, 99), QColor(Qt::blue));
+    EXPECT_NE(at(store, 9, 19), QColor(Qt::blue));
+    EXPECT_EQ(at(store, 75, 65), QColor(Qt::yellow)); // the box, not the video under it
+
+    // Part of the widget painted again: the new frame lands there alone.
+    out.compositor.setMainFrame(filled(100, 80, Qt::green));
+    view.repaint(QRect(20, 10, 20, 20));
+    store = shown();
+    EXPECT_EQ(intoStore, 2);
+    EXPECT_EQ(at(store, 35, 35), QColor(Qt::green));
+    EXPECT_EQ(at(store, 29, 35), QColor(Qt::blue));
+    EXPECT_EQ(at(store, 35, 50), QColor(Qt::blue));
+    EXPECT_EQ(at(store, 75, 65), QColor(Qt::yellow));
+
+    // Under a layer the painter draws it.
+    out.picture(41, filled(10, 10, Qt::white), 5, 5);
+    view.repaint();
+    store = shown();
+    EXPECT_EQ(intoStore, 2);
+    EXPECT_EQ(at(store, 10, 20), QColor(Qt::green));
+    EXPECT_EQ(at(store, 17, 27), QColor(Qt::white));
+    EXPECT_EQ(at(store, 75, 65), QColor(Qt::yellow));
 }
