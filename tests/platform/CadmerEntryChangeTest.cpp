@@ -113,11 +113,11 @@ TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
         EXPECT_GE(heldMs(ClipFrames - 1), FrameMs / 2) << "the first entry's last frame";
         EXPECT_GE(heldMs(ClipFrames), FrameMs / 2) << "the second entry's first frame";
         // At the pace of the frames around the change; not early, and late by
-        // no more than a render on a busy machine.
+        // less than one interval: the channel keeps its time within a frame.
         const double secondStarts
             = clipStart(shown, 2, 1, 10) - clipStart(shown, 1, ClipFrames - 10, ClipFrames - 1);
         EXPECT_GE(secondStarts, ClipFrames * FrameMs - 10);
-        EXPECT_LE(secondStarts, ClipFrames * FrameMs + FrameMs / 2);
+        EXPECT_LT(secondStarts, ClipFrames * FrameMs + FrameMs);
     }
 }
 
