@@ -347,7 +347,7 @@ const QImage& Compositor::compose(Events* events, bool advanceLayers)
 void Compositor::draw(QPainter& painter)
 {
     // The main video's own key; a main video that stands as a layer has that layer's.
-    const bool mainKeyed = !m_mainAsLayer && m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    const bool mainKeyed = !m_mainAsLayer && mainHasKey();
     // Black where the opaque main video does not lie; everywhere under a keyed or layer one.
     QRegion black(QRect(QPoint(), m_frameSize));
     if (!m_main.isNull() && !mainKeyed && !m_mainAsLayer) black -= videoRect();
@@ -368,8 +368,7 @@ void Compositor::draw(QPainter& painter)
 bool Compositor::drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const
 {
     const QRect frame(QPoint(), m_frameSize);
-    const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
-    if (m_main.isNull() || m_mainAsLayer || keyed || videoRect() != frame) return false;
+    if (m_main.isNull() || m_mainAsLayer || mainHasKey() || videoRect() != frame) return false;
     for (const auto& [number, layer] : m_layers)
         if (isDrawn(layer)) return false;
     return copyOpaque(target, m_main, frame.translated(origin), clip);
@@ -403,7 +402,7 @@ void Compositor::drawMain(QPainter& painter)
         return;
     }
     const QRect rect = videoRect();
-    const bool keyed = m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0;
+    const bool keyed = mainHasKey();
     if (keyed && drawKeyedVideo(painter, m_main, rect, m_mainChromaColour, m_mainChromaTolerance)) return;
     // The unkeyed video covers what lies under it: copied, not blended.
     if (!keyed && copyOpaque(painter, m_main, rect)) return;

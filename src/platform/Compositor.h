@@ -128,6 +128,8 @@ private:
     void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
     // The layer puts something on the frame.
     bool isDrawn(const CompositorLayer& layer) const;
+    // The main video has a chroma key of its own.
+    bool mainHasKey() const { return m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0; }
     void drawMain(QPainter& painter);
     void drawMainAsLayer(QPainter& painter);
     // Keys an opaque video frame straight onto the frame the painter draws
