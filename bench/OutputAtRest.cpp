@@ -22,17 +22,16 @@ void serveFor(int ms)
     loop.exec();
 }
 
-void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const QString& picture)
+void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const std::function<void()>& putOnAir)
 {
-    player.Open(picture, 0, 0, 0);
-    player.Play();
+    putOnAir();
     player.waitForMainFrame(5000);
-    serveFor(1000); // settles
+    serveFor(3000); // settles
     const quint64 composed = player.composedFrames();
     const double cpu = processCpuSeconds();
     QElapsedTimer clock;
     clock.start();
-    serveFor(5000);
+    serveFor(20000);
     state.counters["cpu_percent_of_a_core"]
         = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
     state.counters["frames_composed"] = double(player.composedFrames() - composed);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
+
 class CadmerPlayer;
-class QString;
 namespace benchmark {
 class State;
 }
@@ -12,7 +13,8 @@ double processCpuSeconds();
 // Serves events for `ms`.
 void serveFor(int ms);
 
-// Puts the still `picture` on `player` as its main video, lets it settle for a
-// second, then sets the run's counters for the next five seconds: the CPU
-// used in percent of one core and the frames composed.
-void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const QString& picture);
+// Puts a still on `player` as its main video by `putOnAir`, lets it settle,
+// then sets the run's counters for the next twenty seconds (long enough for
+// every once-a-second and slower tick of a session): the CPU used in percent
+// of one core and the frames composed.
+void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const std::function<void()>& putOnAir);

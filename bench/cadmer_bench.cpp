@@ -235,7 +235,10 @@ void BM_IdleOutputCpu(benchmark::State& state)
         for (int logo = 0; logo < 4; ++logo)
             player.SetPictureLayer(41 + logo, picture(200, 100, Qt::white, true), 40 + logo * 450, 40, KeyMagenta, 255, 0, 0);
         player.SetTextLayer(35, "Now: Evening News", 100, 780, "DejaVu Sans", 28, true, false, 0xFFFFFF, -1, 0, 0);
-        measureOutputAtRest(state, player, still);
+        measureOutputAtRest(state, player, [&] {
+            player.Open(still, 0, 0, 0);
+            player.Play();
+        });
         player.widget()->hide();
     }
     MpvPlayer::setGlobalOptions({});

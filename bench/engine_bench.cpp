@@ -1,6 +1,7 @@
 // Playout queue figures: the UI thread's part of popping the top of a long
 // queue file and of a whole entry change, and the output at rest with the
 // operator window open.
+#include "Channel.h"
 #include "OutputAtRest.h"
 #include "core/AppGlobals.h"
 #include "core/PlaylistFile.h"
@@ -17,6 +18,7 @@
 #include "platform/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MpvPlayer.h"
+#include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
@@ -197,40 +199,35 @@ void BM_EntryChangeWork(benchmark::State& state)
 }
 BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iterations(60)->Unit(benchmark::kMillisecond);
 
-// The output at rest on air: a 1920x1080 still in the shown output window,
-// with the operator window open on a queue of state.range(0) entries and its
-// on-air clock running, as during a session. Nothing moves, so nothing
-// should be composed and the process should be all but idle, whatever the
-// queue's length.
+// The output at rest on air: a 1920x1080 still at the top of a queue of
+// state.range(0) entries, played into the shown output window as Start Play
+// plays it, with the operator window open and its on-air clock running.
+// Nothing moves, so nothing should be composed and the process should be
+// all but idle, whatever the queue's length.
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
-    BenchData data;
-    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
-    App.EditionNews = 1;
-    App.EditionDisplayName = "Pellior 3";
-    App.VideoFrameWidth = 1920;
-    App.VideoFrameHeight = 1080;
-    for (int i = 1; i <= 10; ++i)
-        Settings.run.CategoryFolders[i] = "C:\\media";
-    const QString still = data.local("media/still.png");
+    QTemporaryDir media;
     QImage picture(1920, 1080, QImage::Format_RGB32);
     picture.fill(QColor(30, 60, 90));
-    picture.save(still);
-    QList<PlaylistEntry> entries;
-    while (entries.size() < state.range(0))
-        entries << entry("still.png");
-    PlaylistFile::write(QueueFile::currentPath(), entries);
-
-    OnAirWindows onAir;
-    Session.SessionRunning = true;
-    Links::call(&OperatorLink::setOnAirFlag, 1);
-    Links::call(&OperatorLink::startOnAirTimer);
-    EventLoopWatchdog watchdog; // runs all session long
-    watchdog.start();
-
-    for (auto _ : state)
-        measureOutputAtRest(state, *onAir.player, still);
-    watchdog.stop();
+    picture.save(media.filePath("still.png"));
+    for (auto _ : state) {
+        Channel channel(QSize(1920, 1080), media.path());
+        MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+        // An hour-long still at the top: nothing changes while it is measured.
+        PlaylistEntry held = entry("still.png");
+        held.Duration = 3600;
+        held.To = held.Duration;
+        PlaylistFile::write(QueueFile::currentPath(), QList<PlaylistEntry>(state.range(0), held));
+        frmMovieData::load().show();
+        std::unique_ptr<OutputWindow> output;
+        auto* player = dynamic_cast<CadmerPlayer*>((output = OutputWindows::load())->Cadmer1());
+        if (!player) {
+            state.SkipWithError("the output has no real player");
+            break;
+        }
+        measureOutputAtRest(state, *player, [] {});
+        output.reset();
+    }
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(10)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);

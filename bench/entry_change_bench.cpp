@@ -11,23 +11,15 @@
 // the whole run, how far the end of the last entry falls behind the sum of
 // the entries' lengths. PELLIOR_BENCH_TRACE=1 prints every change that lost
 // or repeated a frame, and runs the event-loop watchdog.
-#include "app/ProgramStartUp.h"
-#include "common/NewsEdition.h"
-#include "common/TempDrives.h"
-#include "core/Forms.h"
+#include "Channel.h"
 #include "core/PlaylistFile.h"
-#include "core/Settings.h"
-#include "core/StartUp.h"
 #include "engine/EventLoopWatchdog.h"
-#include "engine/Links.h"
 #include "engine/QueueFile.h"
 #include "platform/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MpvAudioOutput.h"
 #include "platform/MpvPlayer.h"
-#include "platform/Players.h"
 #include "playlist/OutputWindow.h"
-#include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
@@ -39,7 +31,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
@@ -121,41 +112,6 @@ private:
     }
 
     QPointer<QWidget> m_view;
-};
-
-// The news edition at an output of `size` with the program's windows and
-// links as its start-up installs them, real players, and sound on the
-// program's own audio output; the stamped clips lie in category folder 2.
-struct Channel {
-    TempDrives drives;
-
-    Channel(QSize size, const QString& clips)
-    {
-        StartUp::resetShared();
-        Links::resetAll();
-        Session = SessionState {};
-        useNewsEdition(drives.programDir());
-        App.Resolution = size.width();
-        App.ScaleX = size.width() / 800.0;
-        App.ScaleY = size.height() / 600.0;
-        App.OutputWidth = size.width();
-        App.OutputHeight = size.height();
-        App.VideoFrameWidth = size.width();
-        App.VideoFrameHeight = size.height();
-        App.MediaFilePattern = "*.MP4";
-        registerProgramAtStartUp();
-        Players::setFactory({});
-        MpvPlayer::setGlobalOptions({});
-        QDir().mkpath(drives.drive('C') + "/Pellior3/PlayLogs");
-        QDir().mkpath(drives.drive('C') + "/Pellior3/temp");
-        QFile::link(clips, drives.drive('C') + "/media");
-        Settings.run.CategoryFolders[2] = "C:\\media";
-    }
-    ~Channel()
-    {
-        Forms::unloadAll();
-        Links::resetAll();
-    }
 };
 
 struct ChangeFigures {
