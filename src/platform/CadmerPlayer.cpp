@@ -124,8 +124,10 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
         if (p != shownMainPlayer()) return;
         const QPointer<CadmerPlayer> alive(this);
         onMainFrame();
-        // The media's last frame, come after its end was told: it has its own interval.
-        if (alive && p == m_ending) m_handOver->start(int(frameInterval(*p)));
+        // The media's last frame, come after its end was told: it has its own
+        // interval. mpv draws the last frame again as it pauses at the end:
+        // that is no new frame, and the next media still comes on time.
+        if (alive && p == m_ending && !p->frameIsRedraw()) m_handOver->start(int(frameInterval(*p)));
     });
     // A frame left for the next tick goes out now if the next frame comes first.
     connect(p, &MpvPlayer::frameReplacing, this, [this, p] {

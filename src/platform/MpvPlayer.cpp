@@ -95,7 +95,7 @@ MpvPlayer::MpvPlayer(QObject* parent)
         m_render,
         [this](const MpvRenderThread::Frame& frame) {
             QMetaObject::invokeMethod(
-                this, [this, frame] { takeFrame(frame.image, frame.generation); }, Qt::QueuedConnection);
+                this, [this, frame] { takeFrame(frame.image, frame.generation, frame.redraw); }, Qt::QueuedConnection);
         },
         [this] {
             QMetaObject::invokeMethod(
@@ -448,9 +448,11 @@ void MpvPlayer::endAfterLastFrame()
     m_renderer->requestFence();
 }
 
-void MpvPlayer::takeFrame(const QImage& image, quint64 generation)
+void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw)
 {
-    if (generation == m_generation && m_restarted) show(image);
+    if (generation != m_generation || !m_restarted) return;
+    m_frameIsRedraw = redraw;
+    show(image);
 }
 
 void MpvPlayer::show(const QImage& image)

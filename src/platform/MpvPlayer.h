@@ -79,13 +79,16 @@ public:
     qint64 droppedFrames() const;
     // Counts the frames shown on `frame()` since creation.
     quint64 frameCount() const { return m_frameCount; }
+    // The frame shown last is the one before it drawn again, not a new video frame.
+    bool frameIsRedraw() const { return m_frameIsRedraw; }
 
 signals:
     // The first frame of the loaded media is ready.
     void started();
     // Playback reached the end of the media or of its play range, or a stream failed.
     void ended();
-    // A new frame is on `frame()`; each frame of the media comes once, in order.
+    // A new frame is on `frame()`; each frame of the media comes once, in
+    // order, and mpv may draw the one on its output again (`frameIsRedraw`).
     void frameReady();
     // The frame on `frame()` is about to give way to the next one.
     void frameReplacing();
@@ -102,7 +105,7 @@ private:
     void updateRenderSize();
     // Starts a new media: frames rendered for the one before are dropped.
     void nextGeneration();
-    void takeFrame(const QImage& image, quint64 generation);
+    void takeFrame(const QImage& image, quint64 generation, bool redraw);
     // The end is told after the media's last frame: mpv tells it once that
     // frame is rendered, which may be before it has reached frame().
     void endAfterLastFrame();
@@ -137,5 +140,6 @@ private:
     qint64 m_failedEntry = -1;
     QString m_source;
     quint64 m_frameCount = 0;
+    bool m_frameIsRedraw = false;
     std::atomic_bool m_wakeupPending { false };
 };

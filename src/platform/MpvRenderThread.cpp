@@ -107,17 +107,27 @@ void MpvRenderThread::run()
         lock.unlock();
 
         const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
-        if (newFrame || redrawAsked) renderFrame(size, generation);
+        if (newFrame || redrawAsked) renderFrame(size, generation, !newFrame || nextIsRedraw());
         if (fence) m_fenceReached();
     }
 }
 
-void MpvRenderThread::renderFrame(QSize size, quint64 generation)
+void MpvRenderThread::renderFrame(QSize size, quint64 generation, bool redraw)
 {
     QImage& target = buffer(size);
     if (!renderInto(target)) return;
     makeOpaque(target);
-    m_sink({ target, generation });
+    m_sink({ target, generation, redraw });
+}
+
+// mpv draws the frame on its output again when it pauses at the end of a
+// media, or when something that changes the picture changes while paused.
+bool MpvRenderThread::nextIsRedraw() const
+{
+    mpv_render_frame_info info {};
+    mpv_render_param param { MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info };
+    return mpv_render_context_get_info(m_context, param) >= 0
+        && (info.flags & (MPV_RENDER_FRAME_INFO_REDRAW | MPV_RENDER_FRAME_INFO_REPEAT));
 }
 
 // A buffer nobody else holds any more, so that it can be written.

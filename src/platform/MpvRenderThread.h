@@ -19,6 +19,7 @@ public:
     struct Frame {
         QImage image;
         quint64 generation = 0; // the generation set when it was rendered
+        bool redraw = false; // the video frame shown before, drawn again
     };
     // Called on the render thread with each rendered frame.
     using Sink = std::function<void(const Frame&)>;
@@ -41,7 +42,8 @@ public:
 
 private:
     void run();
-    void renderFrame(QSize size, quint64 generation);
+    void renderFrame(QSize size, quint64 generation, bool redraw);
+    bool nextIsRedraw() const;
     QImage& buffer(QSize size);
     bool renderInto(QImage& target);
 

@@ -109,15 +109,20 @@ TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
             const FrameStamp expected { i < ClipFrames ? 1 : 2, i % ClipFrames };
             ASSERT_EQ(FrameStamp(shown[i]), expected) << "frame " << i << " of" << order.toStdString();
         }
+        // With a crawl, frames go on air at the output's ticks: a change may
+        // move them by a tick.
+        const int tick = run.moving ? 1000 / run.refreshRate : 0;
         const auto heldMs = [&](int i) { return shown[i + 1].at - shown[i].at; };
         EXPECT_GE(heldMs(ClipFrames - 1), FrameMs / 2) << "the first entry's last frame";
+        // mpv draws the last frame again as it pauses at the end: the frame
+        // keeps its own interval, not a second one.
+        EXPECT_LT(heldMs(ClipFrames - 1), FrameMs * 3 / 2 + tick) << "the first entry's last frame";
         EXPECT_GE(heldMs(ClipFrames), FrameMs / 2) << "the second entry's first frame";
-        // At the pace of the frames around the change; not early, and late by
-        // less than one interval: the channel keeps its time within a frame.
+        // At the pace of the frames around the change, neither early nor late.
         const double secondStarts
             = clipStart(shown, 2, 1, 10) - clipStart(shown, 1, ClipFrames - 10, ClipFrames - 1);
-        EXPECT_GE(secondStarts, ClipFrames * FrameMs - 10);
-        EXPECT_LT(secondStarts, ClipFrames * FrameMs + FrameMs);
+        EXPECT_GE(secondStarts, ClipFrames * FrameMs - 10 - tick);
+        EXPECT_LT(secondStarts, ClipFrames * FrameMs + FrameMs / 2 + tick);
     }
 }
 
