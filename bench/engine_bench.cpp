@@ -1,6 +1,7 @@
 // Playout queue figures: the UI thread's part of popping the top of a long
 // queue file and of a whole entry change, and the output at rest with the
 // operator window open.
+#include "BarePlayer.h"
 #include "Channel.h"
 #include "OutputAtRest.h"
 #include "core/AppGlobals.h"
@@ -203,7 +204,8 @@ BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iteratio
 // state.range(0) entries, played into the shown output window as Start Play
 // plays it, with the operator window open and its on-air clock running.
 // Nothing moves, so nothing should be composed and the process should be
-// all but idle, whatever the queue's length.
+// all but idle, whatever the queue's length. The reference, in the same run:
+// a bare libmpv player showing the same still.
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
     QTemporaryDir media;
@@ -228,6 +230,8 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
         measureOutputAtRest(state, *player, [] {});
         output.reset();
     }
+    BarePlayer bare(QSize(1920, 1080), { { "ao", "null" } });
+    state.counters["bare_mpv_percent"] = 100.0 * bare.rest(media.filePath("still.png"), 3000, 20000);
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(10)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -7,6 +7,7 @@
 // same run. The figures are CPU-seconds per second of each and their ratio.
 // Both play on the machine's sound device when it has one, else on mpv's null
 // output.
+#include "BarePlayer.h"
 #include "OutputAtRest.h"
 #include "engine/frmPlay.h"
 #include "platform/CadmerDouble.h"
@@ -20,14 +21,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <condition_variable>
-#include <mpv/client.h>
-#include <mpv/render.h>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -92,105 +86,6 @@ double programCpuPerSecond(const QString& file, benchmark::State& state)
     return perSecond;
 }
 
-// A bare libmpv player: mpv's own threads decode and time the media; one
-// thread renders each frame when mpv hands it over, into a 720x576 buffer.
-class BarePlayer {
-public:
-    explicit BarePlayer(const QList<std::pair<QByteArray, QByteArray>>& options)
-        : m_mpv(mpv_create())
-    {
-        for (const auto& [name, value] : options)
-            mpv_set_option_string(m_mpv, name.constData(), value.constData());
-        mpv_set_option_string(m_mpv, "vo", "libmpv");
-        mpv_set_option_string(m_mpv, "config", "no");
-        mpv_set_option_string(m_mpv, "terminal", "no");
-        mpv_initialize(m_mpv);
-        mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
-            { MPV_RENDER_PARAM_INVALID, nullptr } };
-        mpv_render_context_create(&m_render, m_mpv, params);
-        mpv_render_context_set_update_callback(m_render, &BarePlayer::updated, this);
-        m_thread = std::thread([this] { renderLoop(); });
-    }
-    ~BarePlayer()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-        mpv_render_context_free(m_render);
-        mpv_terminate_destroy(m_mpv);
-    }
-
-    // Plays `file` from its start; returns the CPU-seconds a second from the
-    // end of the settling time to the end of the media.
-    double play(const QString& file)
-    {
-        const QByteArray path = file.toUtf8();
-        const char* command[] = { "loadfile", path.constData(), nullptr };
-        mpv_command(m_mpv, command);
-        waitForEnd(SettleMs / 1000.0);
-        const CpuMeter meter;
-        waitForEnd(120);
-        return meter.perSecond();
-    }
-    quint64 frames() const { return m_frames; }
-
-private:
-    static void updated(void* self)
-    {
-        auto* player = static_cast<BarePlayer*>(self);
-        {
-            std::lock_guard lock(player->m_mutex);
-            player->m_pending = true;
-        }
-        player->m_wake.notify_one();
-    }
-
-    // Serves mpv's events for up to `seconds`; true at the end of the media.
-    bool waitForEnd(double seconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < seconds * 1000) {
-            const mpv_event* event = mpv_wait_event(m_mpv, seconds - clock.elapsed() / 1000.0);
-            if (event->event_id == MPV_EVENT_END_FILE) return true;
-        }
-        return false;
-    }
-
-    void renderLoop()
-    {
-        std::vector<uchar> buffer(size_t(Width) * Height * 4);
-        int size[2] = { Width, Height };
-        size_t stride = Width * 4;
-        mpv_render_param params[] = { { MPV_RENDER_PARAM_SW_SIZE, size },
-            { MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0") }, { MPV_RENDER_PARAM_SW_STRIDE, &stride },
-            { MPV_RENDER_PARAM_SW_POINTER, buffer.data() }, { MPV_RENDER_PARAM_INVALID, nullptr } };
-        for (;;) {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_pending || m_quit; });
-            if (m_quit) return;
-            m_pending = false;
-            lock.unlock();
-            if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
-                mpv_render_context_render(m_render, params);
-                ++m_frames;
-            }
-        }
-    }
-
-    mpv_handle* m_mpv;
-    mpv_render_context* m_render = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_pending = false;
-    bool m_quit = false;
-    std::atomic<quint64> m_frames { 0 };
-    std::thread m_thread;
-};
-
 void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
 {
     const QString file = clip576();
@@ -202,8 +97,8 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         double bare = 0;
         quint64 bareFrames = 0;
         {
-            BarePlayer player(sound);
-            bare = player.play(file);
+            BarePlayer player(QSize(Width, Height), sound);
+            bare = player.play(file, SettleMs);
             bareFrames = player.frames();
         }
         state.counters["program_cpu_s_per_s"] = program;

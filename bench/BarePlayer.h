@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+struct mpv_handle;
+struct mpv_render_context;
+
+// A bare libmpv player, the reference for the output's CPU: mpv's own threads
+// decode and time the media; one thread renders each frame when mpv hands it
+// over, into a buffer of the output's size, and shows nothing.
+class BarePlayer {
+public:
+    BarePlayer(QSize size, const QList<std::pair<QByteArray, QByteArray>>& options);
+    ~BarePlayer();
+
+    // Plays `file` from its start; returns the CPU-seconds a second from
+    // `settleMs` on to the end of the media.
+    double play(const QString& file, int settleMs);
+    // Shows the still `picture`; returns the CPU-seconds a second over
+    // `measureMs` after `settleMs`.
+    double rest(const QString& picture, int settleMs, int measureMs);
+    quint64 frames() const { return m_frames; }
+
+private:
+    static void updated(void* self);
+    void load(const QString& file);
+    // Serves mpv's events for up to `seconds`; true at the end of the media.
+    bool waitForEnd(double seconds);
+    void renderLoop();
+
+    QSize m_size;
+    mpv_handle* m_mpv;
+    mpv_render_context* m_render = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_pending = false;
+    bool m_quit = false;
+    std::atomic<quint64> m_frames { 0 };
+    std::thread m_thread;
+};
