@@ -10,7 +10,6 @@
 #include "core/StartUp.h"
 #include "engine/EventLoopWatchdog.h"
 #include "engine/Links.h"
-#include "engine/OperatorLink.h"
 #include "engine/OutputRegistration.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/QueueFile.h"
@@ -221,13 +220,13 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
         held.To = held.Duration;
         PlaylistFile::write(QueueFile::currentPath(), QList<PlaylistEntry>(state.range(0), held));
         frmMovieData::load().show();
-        std::unique_ptr<OutputWindow> output;
-        auto* player = dynamic_cast<CadmerPlayer*>((output = OutputWindows::load())->Cadmer1());
+        std::unique_ptr<OutputWindow> output = OutputWindows::load();
+        auto* player = dynamic_cast<CadmerPlayer*>(output->Cadmer1());
         if (!player) {
             state.SkipWithError("the output has no real player");
             break;
         }
-        measureOutputAtRest(state, *player, [] {});
+        measureOutputAtRest(state, *player, [] {}); // the output's load has put the still on air
         output.reset();
     }
     BarePlayer bare(QSize(1920, 1080), { { "ao", "null" } });
