@@ -40,11 +40,9 @@ double BarePlayer::play(const QString& file, int settleMs)
 {
     load(file);
     waitForEnd(settleMs / 1000.0);
-    const double cpu = processCpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
+    const CpuMeter meter;
     waitForEnd(120);
-    return (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+    return meter.perSecond();
 }
 
 double BarePlayer::rest(const QString& picture, int settleMs, int measureMs)
@@ -52,11 +50,9 @@ double BarePlayer::rest(const QString& picture, int settleMs, int measureMs)
     mpv_set_property_string(m_mpv, "image-display-duration", "inf");
     load(picture);
     waitForEnd(settleMs / 1000.0);
-    const double cpu = processCpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
+    const CpuMeter meter;
     waitForEnd(measureMs / 1000.0);
-    return (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+    return meter.perSecond();
 }
 
 void BarePlayer::updated(void* self)

@@ -2,7 +2,6 @@
 
 #include "platform/CadmerPlayer.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -28,11 +27,8 @@ void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const st
     player.waitForMainFrame(5000);
     serveFor(3000); // settles
     const quint64 composed = player.composedFrames();
-    const double cpu = processCpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
+    const CpuMeter meter;
     serveFor(20000);
-    state.counters["cpu_percent_of_a_core"]
-        = 100.0 * (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0);
+    state.counters["cpu_percent_of_a_core"] = 100.0 * meter.perSecond();
     state.counters["frames_composed"] = double(player.composedFrames() - composed);
 }

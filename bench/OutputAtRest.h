@@ -7,8 +7,18 @@ namespace benchmark {
 class State;
 }
 
+#include <QElapsedTimer>
+
 // CPU seconds the process has used so far, every thread counted.
 double processCpuSeconds();
+
+// CPU-seconds a second the process has used since the meter was made.
+struct CpuMeter {
+    double cpu = processCpuSeconds();
+    QElapsedTimer clock;
+    CpuMeter() { clock.start(); }
+    double perSecond() const { return (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0); }
+};
 
 // Serves events for `ms`.
 void serveFor(int ms);

@@ -17,7 +17,6 @@
 #include "platform/MpvPlayer.h"
 #include "support/MediaClip.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
@@ -50,14 +49,6 @@ double loadAverage()
     QFile file("/proc/loadavg");
     return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
 }
-
-// CPU-seconds a second from its making on.
-struct CpuMeter {
-    double cpu = processCpuSeconds();
-    QElapsedTimer clock;
-    CpuMeter() { clock.start(); }
-    double perSecond() const { return (processCpuSeconds() - cpu) / (clock.elapsed() / 1000.0); }
-};
 
 // The program's output path: the player control in the output window, as on air.
 double programCpuPerSecond(const QString& file, benchmark::State& state)
