@@ -485,9 +485,11 @@ void CadmerPlayer::Cue(const QString& source, double from, double till)
     m_cueSource = source;
     m_cueFrom = from;
     m_cueTill = till;
-    // Until the source opened last shows, the player before is still on air:
-    // the cue waits for it.
-    if (m_main->isShowing()) startCue();
+    // Until the source opened last shows, the player before is still on air,
+    // and so it is while the media before holds its last frame (mpv may tell
+    // the end before that frame reaches us, and a new source drops it): the
+    // cue waits for them.
+    if (m_main->isShowing() && (!m_ending || m_ending == m_main.get())) startCue();
 }
 
 // The player that is not on air opens the cued source.

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -37,14 +38,19 @@ void logStamps(CadmerPlayer& player, QList<Stamp>& shown)
     });
 }
 
-// Plays clip 1, cued clip 2 opened and played as its end is told (as the
-// output window does), and lists every composed frame that differs from the
-// one before.
-QList<Stamp> playTwoEntries(int refreshRate, bool moving)
+struct TwoEntries {
+    QList<Stamp> shown; // every composed frame that differs from the one before
+    bool cuedOnAirPlayer = false; // the third entry was cued on the player still on air
+    bool cuedAfterChange = false; // and was cued once the second entry was on air
+};
+
+// Plays clip 1, cued clip 2 opened and played as its end is told, and clip
+// 3 cued then, as the output window does at a change.
+TwoEntries playTwoEntries(int refreshRate, bool moving)
 {
     auto& media = CadmerTestMedia::instance();
     MpvPlayer::setGlobalOptions({ { "ao", "null" } }); // in real time
-    const QString first = stampedClip(1), second = stampedClip(2);
+    const QString first = stampedClip(1), second = stampedClip(2), third = stampedClip(3);
     CadmerPlayer player;
     player.widget()->resize(160, 120);
     player.setRefreshRate(refreshRate);
@@ -55,13 +61,18 @@ QList<Stamp> playTwoEntries(int refreshRate, bool moving)
         dot.fill(Qt::red);
         player.SetPictureLayer(20, dot, 158, 59, -1, 255, -1, 0);
     }
-    QList<Stamp> shown;
-    logStamps(player, shown);
+    TwoEntries result;
+    logStamps(player, result.shown);
     int ended = 0;
     QObject::connect(&player, &Cadmer::MediaEnded, [&] {
         if (++ended > 1) return;
         player.Open(second, 0, 0, 0);
         player.Play();
+        player.Cue(third, 0, 0);
+        result.cuedOnAirPlayer = player.cuedPlayer() && player.cuedPlayer() == player.shownMainPlayer();
+        QTimer::singleShot(ClipFrames * FrameMs / 2, &player, [&] {
+            result.cuedAfterChange = player.cuedPlayer() && player.cuedPlayer() != player.shownMainPlayer();
+        });
     });
     // The first entry shows its first frame before it plays.
     player.Open(first, 0, 0, 0);
@@ -71,7 +82,7 @@ QList<Stamp> playTwoEntries(int refreshRate, bool moving)
     serveUntil([&] { return ended > 1; }, 20000);
     player.SetMonitorWindow(0, nullptr);
     media.useTestOptions();
-    return shown;
+    return result;
 }
 
 // When frame 0 of `clip` went on air as its frames `first`..`last` tell it,
@@ -91,7 +102,10 @@ double clipStart(const QList<Stamp>& shown, int clip, int first, int last)
 // last frame of the one before goes on air, the first of the next starts one
 // interval later and stays its own interval, and the second entry starts one
 // clip length after the first. With the output still, and with a
-// crawl that makes video frames wait for the output's ticks.
+// crawl that makes video frames wait for the output's ticks. The entry after
+// them is cued at the change on the other player only once the change is
+// done: mpv may tell the end before its last frame reaches us, and a source
+// opened on that player drops the frame.
 TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
 {
     struct Case {
@@ -100,7 +114,11 @@ TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
     };
     for (const Case& run : { Case { 25, false }, Case { 50, true } }) {
         SCOPED_TRACE(run.refreshRate);
-        const QList<Stamp> shown = playTwoEntries(run.refreshRate, run.moving);
+        const TwoEntries played = playTwoEntries(run.refreshRate, run.moving);
+        const QList<Stamp>& shown = played.shown;
+        // The next cue leaves the player of the last frame alone until the change is done.
+        EXPECT_FALSE(played.cuedOnAirPlayer);
+        EXPECT_TRUE(played.cuedAfterChange);
         ASSERT_GT(shown.size(), ClipFrames + 10);
         QString order;
         for (const Stamp& stamp : shown)
