@@ -451,16 +451,18 @@ void PlayoutQueue::cueNext()
 {
     ErrorTrap::ignore(QStringLiteral("CUE"), [this] {
         const QString queue = QueueFile::currentPath();
+        // Asked every second: while the queue stays as it was, the cue stands.
+        const std::optional<QueueFile::Stamp> stamp = QueueFile::stamp(queue);
+        if (m_cued && stamp && m_cued->queue == stamp) return;
         PlaylistEntry next;
         if (QueueFile::count(queue) < 2 || !QueueFile::readIntact(queue, 2, next)) return;
         QString path, gone;
         if (kindOf(next.File) != EntryKind::Media || lookUpMedia(next, path, gone) != Media::Found) return;
         // The next entry starts with no resume position.
         const auto [from, till] = playRange(next, 0);
-        const Cued cue { path, from, till };
-        if (m_cued == cue) return;
-        m_cued = cue;
-        m_player.Cue(path, from, till);
+        const bool same = m_cued && m_cued->path == path && m_cued->from == from && m_cued->till == till;
+        m_cued = Cued { path, from, till, stamp };
+        if (!same) m_player.Cue(path, from, till);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemInstructions.h"
+#include "QueueFile.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -77,7 +78,7 @@ private:
     struct Cued {
         QString path;
         double from = 0, till = 0;
-        bool operator==(const Cued&) const = default;
+        std::optional<QueueFile::Stamp> queue; // the queue it was cued from
     };
 
     void playFiller(const PlaylistEntry& top, int count);

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace QueueFile {
 
@@ -70,6 +71,15 @@ QByteArray slotAt(const QString& path, int number) { return bytesAt(path, qint64
 }
 
 QString currentPath() { return DataFiles::currentPlaylist(App.DataFolder); }
+
+std::optional<Stamp> stamp(const QString& path)
+{
+    if (FileWriteQueue::pending(path)) return std::nullopt;
+    struct stat info {};
+    if (::stat(QFile::encodeName(FileLocation::forWrite(path)).constData(), &info) != 0) return std::nullopt;
+    return Stamp { quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec),
+        qint64(info.st_mtim.tv_nsec) };
+}
 
 int count(const QString& path) { return PlaylistFile::recordCount(sizeOf(path)); }
 

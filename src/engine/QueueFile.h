@@ -2,6 +2,8 @@
 
 #include "core/PlaylistEntry.h"
 
+#include <optional>
+
 // The playout queue: the current playlist file read record by record, and
 // the pop of its top records. Paths are Windows paths; an absent file is
 // created empty, as the record opening does. Reads see a pop that is still
@@ -10,6 +12,16 @@ namespace QueueFile {
 
 // <DataFolder>\PlayList.Ref of the running data folder.
 QString currentPath();
+
+// The file as it stands on disk: which file it is, its size and its last
+// change. Two equal stamps mean the same contents; nothing while writes of
+// the file are on their way or it cannot be looked at.
+struct Stamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const Stamp&) const = default;
+};
+std::optional<Stamp> stamp(const QString& path);
 
 int count(const QString& path);
 // Record `number` (from 1); `storedTime` receives the Time field with its padding.

@@ -162,6 +162,12 @@ public:
         return read(view);
     }
 
+    bool pending(const QString& key)
+    {
+        std::lock_guard lock(m_mutex);
+        return holds(key);
+    }
+
     void waitFor(const QString& key)
     {
         std::unique_lock lock(m_mutex);
@@ -327,6 +333,8 @@ std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint6
 }
 
 std::optional<QByteArray> pendingContent(const QString& path) { return pendingBytes(path, 0, -1); }
+
+bool pending(const QString& path) { return worker().pending(keyFor(path)); }
 
 void waitFor(const QString& path) { worker().waitFor(keyFor(path)); }
 

@@ -36,6 +36,8 @@ void remove(const QString& path);
 std::optional<qint64> pendingSize(const QString& path);
 std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint64 length);
 std::optional<QByteArray> pendingContent(const QString& path);
+// Whether writes of the file asked for are not done yet.
+bool pending(const QString& path);
 // Waits until every write of the file asked for so far is done.
 void waitFor(const QString& path);
 // Waits until every write asked for so far is done.

@@ -61,11 +61,21 @@ QLabel* label(const QString& name, const QString& caption, QWidget* parent, QLay
     return l;
 }
 
+// Digits, blanks and separators need no text shaping: without it the
+// rewrite of a clock every second costs a fraction of the shaped one.
+void withoutShaping(QWidget* box)
+{
+    QFont font = box->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    box->setFont(font);
+}
+
 // A box rewritten every second is sized once for its widest text: a new
 // text then repaints the box without laying the window out again.
 QLabel* tickingLabel(const QString& name, const QString& widest, QWidget* parent, QLayout* layout)
 {
     QLabel* l = label(name, widest, parent, layout);
+    withoutShaping(l);
     l->setFixedSize(l->sizeHint());
     return l;
 }
@@ -175,6 +185,7 @@ void frmMovieData::buildControls()
     label("lblStartCaption", "Start Time", Picture7, times);
     txtStartTime = new QLineEdit("060000", Picture7);
     txtStartTime->setObjectName("txtStartTime");
+    withoutShaping(txtStartTime);
     times->addWidget(txtStartTime);
     cmdSetTime = button("cmdSetTime", "Now", Picture7, times);
     cmdResetTimer = button("cmdResetTimer", "Reset", Picture7, times);

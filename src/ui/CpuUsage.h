@@ -9,7 +9,7 @@
 // sample, so the holder's first read covers the time since creation.
 class clsCPUUsage {
 public:
-    // Gives the text of /proc/stat; tests give their own.
+    // Gives the start of /proc/stat, where processor 0's line is; tests give their own.
     using StatSource = std::function<QByteArray()>;
     static QByteArray readProcStat();
 

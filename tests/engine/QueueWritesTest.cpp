@@ -35,6 +35,11 @@ TEST_F(QueueFixture, NextMediaEntryIsCuedOnceTheEntryIsOnAir)
         queue.PlayTopVideo();
         EXPECT_TRUE(player.calls().filter("Cue(").isEmpty()) << next;
     }
+    // A missing file that turns up is cued, the queue unchanged.
+    touch("cat2/gone.mpg");
+    player.takeCalls();
+    queue.cueNext();
+    EXPECT_EQ(player.calls(), QStringList { "Cue(\"C:\\cat2\\gone.mpg\", 0, 0)" });
 }
 
 TEST_F(QueueFixture, NextEntryGoesOnAirBeforeTheQueueFileIsRewritten)
