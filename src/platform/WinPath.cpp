@@ -17,9 +17,8 @@ bool isDriveForm(const QString& path)
 }
 
 // The entry of `folder` named `name` without regard to case, or `name` itself.
-QString matchEntry(const QString& folder, const QString& name)
+QString listedEntry(const QString& folder, const QString& name)
 {
-    if (QFileInfo::exists(folder + u'/' + name)) return name;
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
@@ -84,9 +83,17 @@ QString toLocal(const QString& path)
     QString local = base;
     bool resolving = true;
     for (const QString& part : components(rest)) {
-        const QString name = resolving ? matchEntry(local, part) : part;
-        local = local.endsWith(u'/') ? local + name : local + u'/' + name;
-        resolving = resolving && QFileInfo(local).isDir();
+        const QString folder = local.endsWith(u'/') ? local : local + u'/';
+        local = folder + part;
+        if (!resolving) continue;
+        // One look at the disk for a name spelt as it is stored; the folder is
+        // listed only when it is spelt otherwise.
+        QFileInfo entry(local);
+        if (!entry.exists()) {
+            local = folder + listedEntry(folder, part);
+            entry = QFileInfo(local);
+        }
+        resolving = entry.isDir();
     }
     return local;
 }
