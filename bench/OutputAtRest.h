@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <functional>
 
 class CadmerPlayer;
 namespace benchmark {
 class State;
 }
-
-#include <QElapsedTimer>
 
 // CPU seconds the process has used so far, every thread counted.
 double processCpuSeconds();
