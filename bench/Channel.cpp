@@ -6,8 +6,8 @@
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "engine/Links.h"
-#include "platform/MpvPlayer.h"
-#include "platform/Players.h"
+#include "media/MpvPlayer.h"
+#include "media/Players.h"
 #include "playlist/SessionState.h"
 
 #include <QDir>

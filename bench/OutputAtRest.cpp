@@ -1,6 +1,6 @@
 #include "OutputAtRest.h"
 
-#include "platform/CadmerPlayer.h"
+#include "media/CadmerPlayer.h"
 
 #include <QEventLoop>
 #include <QTimer>

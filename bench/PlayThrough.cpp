@@ -1,7 +1,7 @@
 #include "PlayThrough.h"
 
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
 #include "support/MediaClip.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Ad builder: a long rich-text ad drawn into the builder's text band at full
 // HD width, at the start and part way through its scroll.
 #include "ads/AdTextBand.h"
-#include "platform/RichText.h"
+#include "render/RichText.h"
 
 #include <QImage>
 #include <QTextDocument>

@@ -3,7 +3,7 @@
 #include "ads/AdTemplates.h"
 #include "ads/TemplateRecord.h"
 #include "core/AppGlobals.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The player control: composing output frames, the output at rest and playing
 // through the compositor (entry changes: entry_change_bench.cpp).
 #include "OutputAtRest.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/Compositor.h"
-#include "platform/CompositorPictures.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerPlayer.h"
+#include "media/Compositor.h"
+#include "media/CompositorPictures.h"
+#include "media/MpvPlayer.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
 

@@ -3,10 +3,10 @@
 #include "core/AppGlobals.h"
 #include "core/StartUp.h"
 #include "feeds/PlayLogReply.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
-#include "platform/OutputEncoder.h"
-#include "platform/OutputEncoders.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
+#include "media/OutputEncoder.h"
+#include "media/OutputEncoders.h"
 #include "support/MediaClip.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "core/AppGlobals.h"
 #include "engine/frmPlay.h"
 #include "live/LiveOutput.h"
-#include "platform/CadmerDouble.h"
-#include "platform/Compositor.h"
+#include "media/CadmerDouble.h"
+#include "media/Compositor.h"
 #include "core/PlaylistFile.h"
 
 #include <QDir>

@@ -13,9 +13,9 @@
 #include "overlays/PollBox.h"
 #include "overlays/TimeBox.h"
 #include "overlays/WeatherBox.h"
-#include "platform/CadmerDouble.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "live/frmMontages.h"
 #include "montage/MontageLayouts.h"
 #include "montage/MontagePress.h"
-#include "platform/CadmerDouble.h"
-#include "platform/CadmerPlayer.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
 
 #include <QCheckBox>
 #include <QImage>

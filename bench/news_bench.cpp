@@ -8,10 +8,10 @@
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
 #include "news/NewsLines.h"
-#include "platform/CadmerDouble.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
-#include "platform/RichText.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
+#include "render/RichText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // at full HD width, and the titles of a 1 MB feed.
 #include "news/InfoLineBackground.h"
 #include "news/RssHeadlines.h"
-#include "platform/RichText.h"
+#include "render/RichText.h"
 
 #include <QImage>
 #include <QTextDocument>

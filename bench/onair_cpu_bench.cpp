@@ -10,11 +10,11 @@
 #include "BarePlayer.h"
 #include "OutputAtRest.h"
 #include "engine/frmPlay.h"
-#include "platform/CadmerDouble.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/FlashMovie.h"
-#include "platform/MpvAudioOutput.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
+#include "render/FlashMovie.h"
+#include "media/MpvAudioOutput.h"
+#include "media/MpvPlayer.h"
 #include "support/MediaClip.h"
 
 #include <QEventLoop>

@@ -13,10 +13,10 @@
 #include "overlays/OverlaysRegistration.h"
 #include "overlays/ScrollBand.h"
 #include "overlays/StripAdTextPicture.h"
-#include "platform/CadmerDouble.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
-#include "platform/RichText.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
+#include "render/RichText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Rich text with a picture in it: a full-HD photograph-like picture (about
 // 6 MB of PNG, 12 MB of hex) written and read back, as the editors save a
 // message and the output reads it.
-#include "platform/RichText.h"
-#include "platform/RichTextPicture.h"
+#include "render/RichText.h"
+#include "render/RichTextPicture.h"
 
 #include <QImage>
 #include <QTextCursor>

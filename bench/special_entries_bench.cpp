@@ -11,7 +11,7 @@
 #include "engine/OverlayLayerTable.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/FileWriteQueue.h"
 
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "news/NewsLines.h"
 #include "overlays/OverlaysRegistration.h"
 #include "overlays/ScrollBand.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 
 #include <QDir>
 #include <QFile>

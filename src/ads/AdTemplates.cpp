@@ -2,7 +2,7 @@
 
 #include "TemplateRecord.h"
 #include "core/AppGlobals.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/SafeFileName.h"
 #include "ui/FontList.h"
 

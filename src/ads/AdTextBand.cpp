@@ -1,6 +1,6 @@
 #include "AdTextBand.h"
 
-#include "platform/RichText.h"
+#include "render/RichText.h"
 #include "ui/ColorMath.h"
 
 #include <QPaintEvent>

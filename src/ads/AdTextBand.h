@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 
 #include <QImage>
 

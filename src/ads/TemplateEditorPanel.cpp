@@ -4,7 +4,7 @@
 #include "TemplateRecord.h"
 #include "core/AppGlobals.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/SafeFileName.h"
 #include "platform/WinPath.h"
 #include "ui/Twips.h"

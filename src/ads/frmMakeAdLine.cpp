@@ -4,7 +4,7 @@
 #include "core/Forms.h"
 #include "frmMakeAds.h"
 #include "platform/ErrorTrap.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 #include "platform/SafeFileName.h"
 #include "platform/SharedHelpers.h"
 #include "schedule/ScheduleWindows.h"

@@ -8,7 +8,7 @@
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
-#include "platform/MpvAudioOutput.h"
+#include "media/MpvAudioOutput.h"
 #include "platform/StopSignals.h"
 #include "playlist/frmMovieData.h"
 

@@ -7,7 +7,7 @@
 #include "PlayoutQueue.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
 

@@ -11,7 +11,7 @@
 #include "PlayoutQueue.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"

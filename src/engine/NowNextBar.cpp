@@ -9,7 +9,7 @@
 #include "ScheduleLink.h"
 #include "core/Settings.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"

@@ -4,8 +4,8 @@
 #include "OverlayLayerTable.h"
 #include "ScheduleLink.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
-#include "platform/FlashMovie.h"
+#include "media/Cadmer.h"
+#include "render/FlashMovie.h"
 #include "platform/WinPath.h"
 
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "ScheduleLink.h"
 #include "ScrollBandLink.h"
 #include "frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "playlist/OperatorLivePanels.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"

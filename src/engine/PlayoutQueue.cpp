@@ -20,7 +20,7 @@
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FileLocation.h"
 #include "platform/Log.h"

@@ -10,7 +10,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
 #include "playlist/SessionState.h"

@@ -7,7 +7,7 @@
 #include "LiveState.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"

@@ -12,7 +12,7 @@
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/SharedHelpers.h"

@@ -9,7 +9,7 @@
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/VbValue.h"

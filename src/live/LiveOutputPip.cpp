@@ -3,7 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/VbValue.h"
 
 #include <QCoreApplication>

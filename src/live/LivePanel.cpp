@@ -11,7 +11,7 @@
 #include "engine/OverlaysLink.h"
 #include "engine/frmPlay.h"
 #include "frmTV.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"

@@ -9,7 +9,7 @@
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"

@@ -1,6 +1,6 @@
 #include "montage/MontageLayouts.h"
 
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/VbValue.h"
 
 namespace {

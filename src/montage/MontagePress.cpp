@@ -11,7 +11,7 @@
 #include "montage/MontageLayouts.h"
 #include "montage/MontagePresets.h"
 #include "montage/frmCustomLayout.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 

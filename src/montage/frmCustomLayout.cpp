@@ -4,7 +4,7 @@
 #include "core/Forms.h"
 #include "core/SettingsFile.h"
 #include "live/LiveOutput.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/ProfileFile.h"

@@ -3,7 +3,7 @@
 #include "NewsTextFiles.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"

@@ -1,7 +1,7 @@
 #include "InfoLineBackground.h"
 
 #include "core/AppGlobals.h"
-#include "platform/RichText.h"
+#include "render/RichText.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "ui/BitmapFile.h"

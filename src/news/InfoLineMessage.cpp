@@ -1,7 +1,7 @@
 #include "InfoLineMessage.h"
 
 #include "core/AppGlobals.h"
-#include "platform/BandText.h"
+#include "render/BandText.h"
 #include "platform/DamagedFile.h"
 #include "platform/Log.h"
 #include "platform/ProfileFile.h"

@@ -1,7 +1,7 @@
 #include "InfoLineRenderer.h"
 
-#include "platform/BandText.h"
-#include "platform/RichText.h"
+#include "render/BandText.h"
+#include "render/RichText.h"
 
 #include <QImage>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "core/AppGlobals.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"

@@ -9,7 +9,7 @@
 #include "engine/frmPlay.h"
 #include "frmEditRTFNews.h"
 #include "frmNewsRelevant.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/SharedHelpers.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
-#include "platform/FlashTemplates.h"
+#include "render/FlashMovie.h"
+#include "render/FlashTemplates.h"
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
 

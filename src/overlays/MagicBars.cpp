@@ -4,9 +4,9 @@
 #include "core/Settings.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 

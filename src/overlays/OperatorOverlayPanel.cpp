@@ -13,7 +13,7 @@
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"

@@ -11,7 +11,7 @@
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "playlist/SessionState.h"
 
 #include <QCoreApplication>

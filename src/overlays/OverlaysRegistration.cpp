@@ -15,7 +15,7 @@
 #include "engine/OverlaysLink.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 #include "StripAdTextPicture.h"
 
-#include "platform/RichText.h"
+#include "render/RichText.h"
 
 #include <QPainter>
 #include <QTextDocument>

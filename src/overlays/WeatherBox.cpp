@@ -7,7 +7,7 @@
 #include "core/WeatherIcons.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 
 #include <QLabel>

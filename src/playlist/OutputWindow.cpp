@@ -1,6 +1,6 @@
 #include "OutputWindow.h"
 
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 
 #include <QVBoxLayout>
 #include <memory>

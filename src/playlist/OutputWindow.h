@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Players.h"
+#include "media/Players.h"
 
 #include <functional>
 #include <memory>

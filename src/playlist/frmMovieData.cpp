@@ -11,7 +11,7 @@
 #include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/Settings.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlaylistModel.h"
-#include "platform/AudioPreview.h"
+#include "media/AudioPreview.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QDate>
 #include <QLabel>

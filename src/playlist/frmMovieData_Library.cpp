@@ -8,7 +8,7 @@
 #include "core/Placeholder.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"

@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "frmMovieData.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
 

@@ -11,7 +11,7 @@
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"

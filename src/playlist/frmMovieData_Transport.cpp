@@ -7,7 +7,7 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "frmPref.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/WinPath.h"
 #include "ui/Twips.h"

@@ -7,7 +7,7 @@
 #include "engine/frmPlay.h"
 #include "frmPref.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlcPlayer.h"
+#include "render/FlcPlayer.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "ui/Twips.h"

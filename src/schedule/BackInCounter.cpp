@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "engine/OverlayLayerTable.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/WinPath.h"
 #include "playlist/TimeText.h"
 

@@ -1,6 +1,6 @@
 #include "SqueezeAnimation.h"
 
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 
 #include <QTimer>

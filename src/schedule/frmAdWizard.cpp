@@ -9,7 +9,7 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"

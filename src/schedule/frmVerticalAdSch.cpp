@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"

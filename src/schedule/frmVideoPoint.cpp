@@ -3,7 +3,7 @@
 #include "DayGrid.h"
 #include "DaySchedulePanel.h"
 #include "ScheduleWindows.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
 #include "playlist/OutputWindow.h"

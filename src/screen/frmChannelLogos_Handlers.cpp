@@ -7,7 +7,7 @@
 #include "engine/OverlaysLink.h"
 #include "frmChannelLogos.h"
 #include "platform/ErrorTrap.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"

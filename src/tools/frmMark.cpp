@@ -1,6 +1,6 @@
 #include "frmMark.h"
 
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"

@@ -3,9 +3,9 @@
 #include "core/Settings.h"
 #include "engine/FillersLink.h"
 #include "engine/Links.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
-#include "platform/Players.h"
+#include "media/Players.h"
 #include "platform/RuntimeError.h"
 #include "ui/Screenshot.h"
 

@@ -1,6 +1,6 @@
 #include "RtfHighlight.h"
 
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -7,7 +7,7 @@
 #include "core/Forms.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Registry.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 #include "platform/RuntimeError.h"
 
 #include <QApplication>

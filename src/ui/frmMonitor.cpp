@@ -1,7 +1,7 @@
 #include "ui/frmMonitor.h"
 
 #include "core/AppGlobals.h"
-#include "platform/Cadmer.h"
+#include "media/Cadmer.h"
 #include "ui/ColorMath.h"
 #include "ui/ControlColor.h"
 #include "ui/WindowIcon.h"

@@ -5,7 +5,7 @@
 #include "ads/frmMakeAdsControls.h"
 #include "platform/ProfileFile.h"
 #include "platform/RecordFileLayout.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "core/StartUp.h"
 #include "engine/Links.h"
 #include "platform/MessageSink.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 #include "playlist/SessionState.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The builder's placement and look controls: the slider table, the
 // placement boxes, the graphics list, the text look and colours.
 #include "MakeAdsFixture.h"
-#include "platform/AnimatedGif.h"
-#include "platform/FlashMovie.h"
+#include "render/AnimatedGif.h"
+#include "render/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "ui/ControlColor.h"

@@ -5,9 +5,9 @@
 #include "MakeAdsFixture.h"
 #include "ads/AdTextBand.h"
 #include "overlays/StripAdTextPicture.h"
-#include "platform/AnimatedGif.h"
-#include "platform/FlashMovie.h"
-#include "platform/RichText.h"
+#include "render/AnimatedGif.h"
+#include "render/FlashMovie.h"
+#include "render/RichText.h"
 #include "platform/VbValue.h"
 #include "support/GifFile.h"
 

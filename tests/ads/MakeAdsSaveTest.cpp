@@ -3,7 +3,7 @@
 #include "MakeAdsFixture.h"
 #include "overlays/StripAdTextPicture.h"
 #include "platform/ProfileFile.h"
-#include "platform/RichText.h"
+#include "render/RichText.h"
 #include "platform/VbValue.h"
 
 #include <QFile>

@@ -16,10 +16,10 @@
 #include "core/Forms.h"
 #include "core/StartUp.h"
 #include "overlays/ScrollAdFiles.h"
-#include "platform/AnimatedGif.h"
-#include "platform/FlashMovie.h"
+#include "render/AnimatedGif.h"
+#include "render/FlashMovie.h"
 #include "platform/MessageSink.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 #include "schedule/FileListBox.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "ads/StripAdFile.h"
 #include "ads/TemplateRecord.h"
 #include "overlays/BandFixture.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 namespace {
 

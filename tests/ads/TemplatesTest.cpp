@@ -8,7 +8,7 @@
 #include "core/AppGlobals.h"
 #include "core/StartUp.h"
 #include "overlays/ScrollAdFiles.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/MessageSink.h"
 
 #include <QApplication>

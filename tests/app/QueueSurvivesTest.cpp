@@ -17,7 +17,7 @@
 #include "engine/Links.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"

@@ -1,8 +1,8 @@
 #include "engine/BlankLiveSlots.h"
 
 #include "QueueFixture.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
 #include "support/LinkFakes.h"
 
 #include <QCoreApplication>

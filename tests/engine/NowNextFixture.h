@@ -5,7 +5,7 @@
 #include "engine/NowNextBar.h"
 #include "engine/NowPlayingName.h"
 #include "engine/OverlayLayerTable.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QLabel>
 #include <QTimer>

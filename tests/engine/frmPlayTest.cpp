@@ -12,10 +12,10 @@
 #include "playlist/SessionState.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
-#include "platform/AnimatedGif.h"
-#include "platform/CadmerDouble.h"
+#include "render/AnimatedGif.h"
+#include "media/CadmerDouble.h"
 #include "platform/FileWriteQueue.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/MessageSink.h"
 #include "core/PlaylistFile.h"
 

@@ -2,7 +2,7 @@
 #include "engine/FeedsLink.h"
 #include "feeds/CricketScore.h"
 #include "feeds/frmDirectCricketScores.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/SharedHelpers.h"
 
 #include <QLabel>

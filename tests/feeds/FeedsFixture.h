@@ -10,7 +10,7 @@
 #include "engine/OutputRegistration.h"
 #include "engine/frmPlay.h"
 #include "feeds/FeedsRegistration.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/MessageSink.h"
 #include "playlist/OperatorPanels.h"
 #include "playlist/OperatorWindowFixture.h"

@@ -14,7 +14,7 @@
 #include "live/LiveOutput.h"
 #include "live/LiveRegistration.h"
 #include "live/LiveState.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/MessageSink.h"
 #include "support/DoublePlayers.h"
 #include "playlist/OutputWindow.h"

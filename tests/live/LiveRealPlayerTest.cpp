@@ -1,9 +1,9 @@
 // Live inputs on the real player: a network stream and a capture input.
 #include "LiveFixture.h"
 #include "live/LivePanel.h"
-#include "platform/CadmerDevices.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerDevices.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
 

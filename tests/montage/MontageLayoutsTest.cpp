@@ -1,7 +1,7 @@
 // The slot geometry of the preset montages on the recording player.
 #include "montage/MontageLayouts.h"
 
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 
 #include <QRegularExpression>
 #include <QStringList>

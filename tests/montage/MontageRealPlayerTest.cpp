@@ -1,6 +1,6 @@
 // Preset montages composed by the real player, probed pixel by pixel.
 #include "montage/MontageLayouts.h"
-#include "platform/CadmerPlayer.h"
+#include "media/CadmerPlayer.h"
 
 #include <QImage>
 #include <QWidget>

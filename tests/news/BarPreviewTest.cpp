@@ -6,7 +6,7 @@
 #include "news/NewsRegistration.h"
 #include "news/frmNewsRelevant.h"
 #include "news/frmShowPNG.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/SharedHelpers.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "OnAirFixture.h"
 #include "engine/NewsLink.h"
 #include "news/NewsTextFiles.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QLabel>
 

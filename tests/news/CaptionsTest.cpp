@@ -2,7 +2,7 @@
 
 #include "OnAirFixture.h"
 #include "news/NewsTextFiles.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "news/NewsRegistration.h"
 #include "news/frmEditRTFNews.h"
 #include "news/frmNewsRelevant.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 #include "platform/SharedHelpers.h"
 #include "ui/SharedFields.h"
 

@@ -3,7 +3,7 @@
 #include "OnAirFixture.h"
 #include "engine/NewsLink.h"
 #include "news/InfoLineMessage.h"
-#include "platform/BandText.h"
+#include "render/BandText.h"
 #include "support/LoggedLines.h"
 
 #include <QTextCursor>

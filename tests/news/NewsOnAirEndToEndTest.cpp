@@ -7,9 +7,9 @@
 #include "news/NewsRegistration.h"
 #include "news/NewsTextFiles.h"
 #include "overlays/OverlaysRegistration.h"
-#include "platform/CadmerDouble.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
 #include "playlist/SessionState.h"
 
 #include <QImage>

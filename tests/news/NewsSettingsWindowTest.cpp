@@ -5,7 +5,7 @@
 #include "news/frmNewsRelevant.h"
 #include "overlays/ChannelLogos.h"
 #include "overlays/OperatorOverlayPanel.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"

@@ -7,7 +7,7 @@
 #include "engine/frmPlay.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "playlist/SessionState.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "core/Forms.h"
 #include "news/NewsRegistration.h"
 #include "news/frmTelePromter.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

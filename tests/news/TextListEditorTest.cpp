@@ -4,7 +4,7 @@
 #include "news/Captions.h"
 #include "news/frmEditNotepad.h"
 #include "news/frmNewsRelevant.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "support/LinkFakes.h"
 #include "ui/SharedFields.h"
 

@@ -12,7 +12,7 @@
 #include "overlays/OverlaysRegistration.h"
 #include "overlays/ScrollAdFiles.h"
 #include "overlays/ScrollBand.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
 #include "playlist/SessionState.h"

@@ -4,8 +4,8 @@
 #include "core/LogoSizeSidecar.h"
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
-#include "platform/AnimatedGif.h"
-#include "platform/FlashMovie.h"
+#include "render/AnimatedGif.h"
+#include "render/FlashMovie.h"
 #include "platform/WinPath.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "LogosFixture.h"
 #include "core/Forms.h"
 #include "engine/OverlaysLink.h"
-#include "platform/CadmerPlayer.h"
-#include "platform/FlashMovie.h"
-#include "platform/MpvPlayer.h"
+#include "media/CadmerPlayer.h"
+#include "render/FlashMovie.h"
+#include "media/MpvPlayer.h"
 #include "playlist/frmMovieData.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "engine/OverlaysLink.h"
 #include "overlays/MagicBars.h"
 #include "overlays/TimeBox.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include "engine/OutputRegistration.h"
 #include "engine/OverlaysLink.h"
 #include "overlays/OperatorOverlayPanel.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "support/ServeUntil.h"
 
 #include <QTcpServer>

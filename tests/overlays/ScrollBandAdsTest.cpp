@@ -2,10 +2,10 @@
 // hands over to its text or to the next ad.
 #include "BandFixture.h"
 #include "overlays/StripAdTextPicture.h"
-#include "platform/AnimatedGif.h"
-#include "platform/BandText.h"
-#include "platform/FlashMovie.h"
-#include "platform/FlcPlayer.h"
+#include "render/AnimatedGif.h"
+#include "render/BandText.h"
+#include "render/FlashMovie.h"
+#include "render/FlcPlayer.h"
 #include "support/LoggedLines.h"
 
 #include <QTextCursor>

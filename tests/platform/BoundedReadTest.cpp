@@ -2,14 +2,12 @@
 
 #include "common/TempDrives.h"
 #include "platform/ProfileFile.h"
-#include "platform/RichText.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextDocument>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -54,8 +52,6 @@ TEST(BoundedRead, FilesBeyondTheirKindsSizeAreRefusedByName)
             [](const QString& path) { TextFile::readLines(path); } },
         { "C:\\Data\\point.txt", BoundedRead::TextListLimit,
             [](const QString& path) { TextFile::readFirstItem(path); } },
-        { "C:\\Data\\news.mt", BoundedRead::RichTextLimit,
-            [](const QString& path) { RichText::readFile(path); } },
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.path);
@@ -68,16 +64,4 @@ TEST(BoundedRead, FilesBeyondTheirKindsSizeAreRefusedByName)
         EXPECT_EQ(number, Err::OutOfMemory);
         EXPECT_TRUE(text.contains(kind.path)) << text.toStdString();
     }
-}
-
-TEST(BoundedRead, RichTextFileReadsItsCodePageAndRaisesFileErrors)
-{
-    TempDrives drives;
-    TempDrives::writeFile(drives.drive('C') + "/News/a.mt", "{\\rtf1 Caf\xe9 \\'e9}");
-    QTextDocument doc;
-    RichText::fromRtf(doc, RichText::readFile("c:\\news\\A.MT"));
-    EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("Café é"));
-    int number = 0;
-    refusal([] { RichText::readFile("C:\\News\\gone.mt"); }, &number);
-    EXPECT_EQ(number, Err::FileNotFound);
 }

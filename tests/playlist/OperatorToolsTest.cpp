@@ -1,7 +1,7 @@
 // The coming-up item, the magic bars and the previews of the operator window.
 #include "OperatorWindowFixture.h"
 #include "core/Forms.h"
-#include "platform/FlashMovie.h"
+#include "render/FlashMovie.h"
 #include "platform/ProfileFile.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/OutputWindow.h"

@@ -6,7 +6,7 @@
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "playlist/PlaylistModel.h"

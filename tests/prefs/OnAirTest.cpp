@@ -7,7 +7,7 @@
 #include "engine/OutputRegistration.h"
 #include "engine/OverlaysLink.h"
 #include "engine/frmPlay.h"
-#include "platform/FlcPlayer.h"
+#include "render/FlcPlayer.h"
 #include "playlist/OperatorWindowFixture.h"
 #include "playlist/OutputWindow.h"
 #include "prefs/PrefsRegistration.h"

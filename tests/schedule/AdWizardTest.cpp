@@ -1,5 +1,5 @@
 #include "ScheduleFixture.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "schedule/FileListBox.h"
 #include "schedule/WizardAdEntry.h"
 #include "schedule/frmAdWizard.h"

@@ -2,7 +2,7 @@
 
 #include "ScheduleFixture.h"
 #include "engine/OverlayLayerTable.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 
 namespace {
 

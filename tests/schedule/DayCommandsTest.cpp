@@ -1,5 +1,5 @@
 #include "ScheduleFixture.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "platform/SharedHelpers.h"
 #include "platform/TextFile.h"
 #include "schedule/frmNSetFillerCat.h"

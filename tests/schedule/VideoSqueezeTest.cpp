@@ -10,7 +10,7 @@
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "schedule/ScheduleOnAir.h"
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/SqueezeSequence.h"

@@ -1,7 +1,7 @@
 #include "DoublePlayers.h"
 
-#include "platform/CadmerDouble.h"
-#include "platform/Players.h"
+#include "media/CadmerDouble.h"
+#include "media/Players.h"
 
 void useDoublePlayers()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ToolsFixture.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MpvPlayer.h"
-#include "platform/Players.h"
+#include "media/MpvPlayer.h"
+#include "media/Players.h"
 #include "support/DoublePlayers.h"
 #include "support/MediaClip.h"
 

@@ -1,6 +1,6 @@
 #include "ui/RtfHighlight.h"
 
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 
 #include <QImage>
 #include <QTextCursor>

@@ -2,7 +2,7 @@
 
 #include "core/Forms.h"
 #include "platform/Registry.h"
-#include "platform/RichTextBox.h"
+#include "render/RichTextBox.h"
 #include "ui/ColorMath.h"
 #include "ui/ColorViews.h"
 #include "ui/ControlColor.h"

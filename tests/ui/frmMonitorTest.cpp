@@ -1,7 +1,7 @@
 #include "ui/frmMonitor.h"
 
 #include "core/AppGlobals.h"
-#include "platform/CadmerDouble.h"
+#include "media/CadmerDouble.h"
 
 #include <QCoreApplication>
 #include <QEvent>

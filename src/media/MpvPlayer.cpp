@@ -1,0 +1,470 @@
+#include "MpvPlayer.h"
+
+#include "media/MpvAudioOutput.h"
+#include "media/MpvLog.h"
+#include "media/MpvRenderThread.h"
+#include "platform/RuntimeError.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+#include <cmath>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+namespace {
+QList<std::pair<QByteArray, QByteArray>>& globalOptions()
+{
+    static QList<std::pair<QByteArray, QByteArray>> options;
+    return options;
+}
+
+constexpr uint64_t EofObserver = 1;
+constexpr uint64_t UnloadReply = 2; // loads count on from here
+constexpr int LoadTimeoutMs = 15000;
+
+bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
+
+QString propertyText(mpv_handle* mpv, const char* name)
+{
+    char* value = mpv_get_property_string(mpv, name);
+    const QString text = value ? QString::fromUtf8(value) : QString();
+    mpv_free(value);
+    return text;
+}
+
+double propertyDouble(mpv_handle* mpv, const char* name)
+{
+    double value = 0;
+    return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 && std::isfinite(value) ? value : 0;
+}
+
+// A peak level in dBFS as 0-100.
+int levelPercent(const QString& decibels)
+{
+    bool ok = false;
+    const double db = decibels.toDouble(&ok);
+    if (!ok || !std::isfinite(db)) return 0;
+    return std::clamp(int(std::lround(100.0 * std::pow(10.0, db / 20.0))), 0, 100);
+}
+}
+
+MpvPlayer::MpvPlayer(QObject* parent)
+    : QObject(parent)
+    , m_mpv(mpv_create())
+{
+    if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
+    const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
+        { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
+        { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
+        // Few decoder threads start a media sooner on a busy machine and still decode HD in real time.
+        { "vd-lavc-threads", "4" },
+        // Each frame is converted to RGB on the render thread alone: waking a
+        // pool of conversion threads for every frame costs more CPU than the
+        // conversion itself, which one thread does well within a frame's time
+        // even at 1920x1080.
+        { "zimg-threads", "1" },
+        // Nothing of the user's mpv set-up, no scripts to wait for at each load, and
+        // no scan of the media folder for subtitles or sound tracks.
+        { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },
+        { "audio-file-auto", "no" }, { "cover-art-auto", "no" },
+        // On air a late frame is shown late rather than left out.
+        { "framedrop", "no" },
+        // Without a sound device media play silently for their length, not end at once.
+        { "audio-fallback-to-null", "yes" } };
+    for (const auto& [name, value] : fixed)
+        MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
+    MpvAudioOutput::use(m_mpv, globalOptions());
+    for (const auto& [name, value] : globalOptions())
+        MpvLog::checked(
+            mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
+    if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
+        mpv_terminate_destroy(m_mpv);
+        raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
+    }
+    MpvLog::requestWarnings(m_mpv);
+    mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
+        { MPV_RENDER_PARAM_INVALID, nullptr } };
+    if (MpvLog::checked(mpv_render_context_create(&m_render, m_mpv, params), "render_context_create") < 0) {
+        mpv_terminate_destroy(m_mpv);
+        raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
+    }
+    // Queued to this player in order: dropped with it.
+    m_renderer = std::make_unique<MpvRenderThread>(
+        m_render,
+        [this](const MpvRenderThread::Frame& frame) {
+            QMetaObject::invokeMethod(
+                this, [this, frame] { takeFrame(frame.image, frame.generation, frame.redraw); }, Qt::QueuedConnection);
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_endGeneration != m_generation || !m_ended) return;
+                    m_endGeneration = 0;
+                    emit ended();
+                },
+                Qt::QueuedConnection);
+        });
+    updateRenderSize();
+    MpvLog::checked(
+        mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
+    mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
+    mpv_render_context_set_update_callback(
+        m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    m_renderer.reset();
+    mpv_render_context_free(m_render);
+    mpv_terminate_destroy(m_mpv);
+}
+
+void MpvPlayer::setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options)
+{
+    globalOptions() = options;
+}
+
+void MpvPlayer::onWakeup(void* self) { static_cast<MpvPlayer*>(self)->scheduleWakeup(); }
+
+// Called on mpv's threads: only posts to the UI thread, once per burst.
+void MpvPlayer::scheduleWakeup()
+{
+    if (!m_wakeupPending.exchange(true)) QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+// A handler of the signals raised here may delete this player (a layer
+// cleared when its clip ends): nothing of it is touched after that.
+void MpvPlayer::drainEvents()
+{
+    const QPointer<MpvPlayer> alive(this);
+    m_wakeupPending = false;
+    while (alive) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event& event)
+{
+    if (MpvLog::forward(event)) return;
+    MpvLog::checkReply(event);
+    switch (event.event_id) {
+    case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == UnloadReply) m_unloading = false;
+        else if (event.reply_userdata == m_loadReply && m_loadReply != 0)
+            takeLoadReply(event);
+        break;
+    case MPV_EVENT_START_FILE:
+        m_startedEntry = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_loadedEntry = m_startedEntry;
+        checkLoad();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (!m_loaded || m_restarted) break;
+        readVideoSize();
+        // From here frames belong to the new media; until now the old frame stayed.
+        // Frames rendered before may still show what the player had before, so
+        // only those rendered from now on count, starting with the one on mpv's output.
+        m_restarted = true;
+        m_renderer->setGeneration(++m_generation);
+        m_renderer->requestRedraw();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end->reason != MPV_END_FILE_REASON_ERROR) break;
+        m_failedEntry = end->playlist_entry_id;
+        checkLoad();
+        if (m_loaded && !m_ended) {
+            m_ended = true;
+            emit ended();
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == EofObserver && property->format == MPV_FORMAT_FLAG && m_loaded) {
+            const bool eof = *static_cast<int*>(property->data);
+            if (eof && !m_ended) {
+                m_ended = true;
+                endAfterLastFrame();
+            } else if (!eof) {
+                m_ended = false;
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+{
+    startLoad(source, from, till, loop, paused, extraOptions);
+    // Callers read Duration right after Open, so a file is loaded before we return.
+    finishLoad();
+}
+
+void MpvPlayer::loadAhead(const QString& source, double from, double till)
+{
+    startLoad(source, from, till, false, true, {});
+}
+
+void MpvPlayer::startLoad(
+    const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+{
+    if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
+    QByteArray options = extraOptions;
+    auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
+    add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
+    add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
+    add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
+    // Only the peak level of each channel is read: the filter measures nothing else.
+    if (m_levelMeter)
+        add("af=[@levels:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]]");
+
+    // Sent without waiting, as every stop is: mpv runs such calls in the order
+    // given, and a load ahead never holds up the media on air.
+    setPausedWithoutWaiting(paused);
+    nextGeneration();
+    m_source = source;
+    const QByteArray path = source.toUtf8();
+    const char* command[] = { "loadfile", path.constData(), "replace", options.constData(), nullptr };
+    m_loadReply = ++m_lastReply;
+    m_loadEntry = -1;
+    m_loading = MpvLog::checked(mpv_command_async(m_mpv, m_loadReply, command), "loadfile", path) >= 0;
+    m_loadFailed = !m_loading;
+    // Streams are not waited for: a failure arrives as `ended`.
+    if (isAddress(source) && m_loading) {
+        m_loading = false;
+        m_loaded = true;
+    }
+}
+
+void MpvPlayer::finishLoad()
+{
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_loading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
+    if (m_loaded) return;
+    const QString source = m_source;
+    unload();
+    drainEvents(); // mpv's reasons go to the log
+    raiseError(Err::InvalidCall, QStringLiteral("Cannot open ") + source);
+}
+
+// A load is done when the file of the playlist entry it made is loaded, or failed.
+void MpvPlayer::checkLoad()
+{
+    if (!m_loading || m_loadEntry < 0) return;
+    if (m_loadEntry == m_loadedEntry) {
+        m_loading = false;
+        m_loaded = true;
+    } else if (m_loadEntry == m_failedEntry) {
+        m_loading = false;
+        m_loadFailed = true;
+    }
+}
+
+void MpvPlayer::takeLoadReply(const mpv_event& event)
+{
+    m_loadReply = 0;
+    if (event.error < 0) {
+        m_loading = false;
+        m_loadFailed = true;
+        return;
+    }
+    const mpv_node& result = static_cast<const mpv_event_command*>(event.data)->result;
+    if (result.format == MPV_FORMAT_NODE_MAP)
+        for (int i = 0; i < result.u.list->num; ++i)
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                m_loadEntry = result.u.list->values[i].u.int64;
+    checkLoad();
+}
+
+void MpvPlayer::unload()
+{
+    unloadWithoutWaiting();
+    QDeadlineTimer deadline(LoadTimeoutMs);
+    while (m_unloading && !deadline.hasExpired())
+        handleEvent(*mpv_wait_event(m_mpv, 0.05));
+}
+
+void MpvPlayer::unloadWithoutWaiting()
+{
+    const char* command[] = { "stop", nullptr };
+    m_unloading = MpvLog::checked(mpv_command_async(m_mpv, UnloadReply, command), "stop") >= 0;
+    clearMedia();
+}
+
+void MpvPlayer::clearMedia()
+{
+    nextGeneration();
+    m_source.clear();
+    m_frame = QImage();
+    m_videoSize = QSize();
+    m_frameInterval = 0;
+}
+
+void MpvPlayer::nextGeneration()
+{
+    m_renderer->setGeneration(++m_generation);
+    m_loading = false;
+    m_loadFailed = false;
+    m_loadReply = 0;
+    m_loaded = false;
+    m_restarted = false;
+    m_showing = false;
+    m_ended = false;
+}
+
+void MpvPlayer::setPaused(bool paused)
+{
+    m_paused = paused;
+    int flag = paused;
+    MpvLog::checked(mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
+}
+
+void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
+
+void MpvPlayer::setPausedWithoutWaiting(bool paused)
+{
+    m_paused = paused;
+    int flag = paused;
+    MpvLog::checked(
+        mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
+}
+
+bool MpvPlayer::isPaused() const { return m_paused; }
+
+double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "time-pos") : 0; }
+
+void MpvPlayer::seek(double seconds)
+{
+    if (!m_loaded) return;
+    const QByteArray target = QByteArray::number(std::max(0.0, seconds), 'f', 3);
+    const char* command[] = { "seek", target.constData(), "absolute+exact", nullptr };
+    MpvLog::checked(mpv_command(m_mpv, command), "seek", target);
+}
+
+double MpvPlayer::duration() const { return m_loaded ? propertyDouble(m_mpv, "duration") : 0; }
+
+void MpvPlayer::readVideoSize()
+{
+    int64_t width = 0, height = 0;
+    mpv_get_property(m_mpv, "dwidth", MPV_FORMAT_INT64, &width);
+    mpv_get_property(m_mpv, "dheight", MPV_FORMAT_INT64, &height);
+    m_videoSize = QSize(int(width), int(height));
+    const double rate = propertyDouble(m_mpv, "container-fps");
+    m_frameInterval = rate > 0 ? 1000 / rate : 0;
+    updateRenderSize();
+}
+
+QString MpvPlayer::mediaInfo() const
+{
+    if (!m_loaded) return {};
+    QString info;
+    auto item = [&](const QString& text) {
+        if (!text.trimmed().isEmpty()) info += '%' + text;
+    };
+    item(QStringLiteral("Format: ") + propertyText(m_mpv, "file-format"));
+    item(QStringLiteral("Duration: %1 s").arg(duration(), 0, 'f', 2));
+    const QString video = propertyText(m_mpv, "video-codec");
+    if (!video.isEmpty())
+        item(QStringLiteral("Video: %1, %2x%3, %4 fps")
+                 .arg(video, propertyText(m_mpv, "width"), propertyText(m_mpv, "height"))
+                 .arg(propertyDouble(m_mpv, "container-fps"), 0, 'f', 2));
+    const QString audio = propertyText(m_mpv, "audio-codec-name");
+    if (!audio.isEmpty())
+        item(QStringLiteral("Audio: %1, %2 Hz, %3 channels")
+                 .arg(audio, propertyText(m_mpv, "audio-params/samplerate"),
+                     propertyText(m_mpv, "audio-params/channel-count")));
+    return info;
+}
+
+qint64 MpvPlayer::droppedFrames() const
+{
+    int64_t output = 0, decoder = 0;
+    mpv_get_property(m_mpv, "frame-drop-count", MPV_FORMAT_INT64, &output);
+    mpv_get_property(m_mpv, "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoder);
+    return output + decoder;
+}
+
+void MpvPlayer::setVolume(int volume)
+{
+    double value = std::clamp(volume, 0, 100);
+    MpvLog::checked(mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &value), "set_property", "volume");
+}
+
+void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
+
+void MpvPlayer::audioLevels(int& left, int& right) const
+{
+    left = right = 0;
+    if (!m_loaded || !m_levelMeter) return;
+    // The filter's metadata is read whole: libmpv 0.35 crashes on a sub-key path into it.
+    mpv_node metadata;
+    if (mpv_get_property(m_mpv, "af-metadata/levels", MPV_FORMAT_NODE, &metadata) < 0) return;
+    if (metadata.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* items = metadata.u.list;
+        for (int i = 0; i < items->num; ++i) {
+            if (items->values[i].format != MPV_FORMAT_STRING) continue;
+            const QByteArray key(items->keys[i]);
+            const QString value = QString::fromUtf8(items->values[i].u.string);
+            if (key == "lavfi.astats.1.Peak_level") left = levelPercent(value);
+            else if (key == "lavfi.astats.2.Peak_level") right = levelPercent(value);
+        }
+    }
+    mpv_free_node_contents(&metadata);
+}
+
+void MpvPlayer::setTargetSize(QSize size)
+{
+    if (size == m_size) return;
+    m_size = size;
+    updateRenderSize();
+    if (m_showing) m_renderer->requestRedraw();
+}
+
+// mpv waits for each frame to be rendered, so a frame is taken even before
+// anyone asked for a size.
+void MpvPlayer::updateRenderSize()
+{
+    m_renderer->setTargetSize(!m_size.isEmpty() ? m_size : !m_videoSize.isEmpty() ? m_videoSize : QSize(16, 16));
+}
+
+void MpvPlayer::endAfterLastFrame()
+{
+    m_endGeneration = m_generation;
+    m_renderer->requestFence();
+}
+
+void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw)
+{
+    if (generation != m_generation || !m_restarted) return;
+    m_frameIsRedraw = redraw;
+    show(image);
+}
+
+void MpvPlayer::show(const QImage& image)
+{
+    const QPointer<MpvPlayer> alive(this);
+    if (m_showing) emit frameReplacing();
+    if (!alive) return;
+    m_frame = image;
+    ++m_frameCount;
+    if (!m_showing) {
+        m_showing = true;
+        emit started();
+    }
+    if (alive) emit frameReady();
+}

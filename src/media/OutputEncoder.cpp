@@ -1,0 +1,317 @@
+#include "OutputEncoder.h"
+
+#include "platform/Log.h"
+#include "platform/RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// How long a child that has lost its input may take to close its stream.
+constexpr int EndingMs = 10000;
+}
+
+// The frames on their way to the child's standard input: a few buffers that
+// go round between the UI thread, which fills them, and the writer thread,
+// which empties them into the pipe, each as many times as it has frame times.
+// The thread holds the writer too, so that one let go drains on its own.
+struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
+    struct Frame {
+        QByteArray bytes;
+        qint64 times = 1;
+    };
+    int readFd = -1;
+    int writeFd = -1;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Frame> queue; // the front one is being written
+    std::vector<QByteArray> spare;
+    bool stopping = false; // stop now, whatever is queued
+    bool draining = false; // stop once the queue is written
+    std::atomic<bool> broken { false };
+
+    ~Writer()
+    {
+        if (thread.joinable()) stop(false);
+        if (writeFd >= 0) ::close(writeFd);
+        if (readFd >= 0) ::close(readFd);
+    }
+
+    void open(qsizetype frameBytes)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
+        readFd = fds[0];
+        writeFd = fds[1];
+        ::fcntl(writeFd, F_SETFL, O_NONBLOCK);
+        // Fewer, larger writes per frame where the system allows it.
+        ::fcntl(writeFd, F_SETPIPE_SZ, 1 << 20);
+        for (int i = 0; i < Buffers; ++i)
+            spare.emplace_back(frameBytes, '\0');
+        thread = std::thread([self = shared_from_this()] { self->run(); });
+    }
+
+    // A free buffer, or an empty one when all are queued.
+    QByteArray take()
+    {
+        std::lock_guard lock(mutex);
+        if (spare.empty() || stopping || draining || broken) return {};
+        QByteArray buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    void put(QByteArray buffer, qint64 times)
+    {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back({ std::move(buffer), times });
+        }
+        wake.notify_one();
+    }
+
+    // The frame handed over last stands `times` more frame times: the one still
+    // queued, or with none queued the buffer written last (black before any).
+    bool repeatLast(qint64 times)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping || broken) return false;
+            if (!queue.empty()) {
+                queue.back().times += times;
+            } else {
+                if (spare.empty()) return false;
+                queue.push_back({ std::move(spare.back()), times });
+                spare.pop_back();
+            }
+        }
+        wake.notify_one();
+        return true;
+    }
+
+    void stop(bool drain)
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (drain)
+                draining = true;
+            else
+                stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) thread.join();
+        if (writeFd >= 0) {
+            ::close(writeFd);
+            writeFd = -1;
+        }
+    }
+
+    // Writes what is queued without anyone waiting; the input closes after it.
+    void letGo()
+    {
+        {
+            std::lock_guard lock(mutex);
+            draining = true;
+        }
+        wake.notify_one();
+        thread.detach();
+    }
+
+    bool writeAll(const QByteArray& bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return false;
+            }
+            pollfd p { writeFd, POLLOUT, 0 };
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const ssize_t n = ::write(writeFd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0) {
+                done += n;
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void run()
+    {
+        // A child that has gone makes the write fail with EPIPE; its signal stays with this thread.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        for (;;) {
+            QByteArray frame;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || draining || !queue.empty(); });
+                if (stopping || queue.empty()) return;
+                frame = queue.front().bytes;
+            }
+            const bool written = writeAll(frame);
+            // Let go of it before it goes back, so that filling it again copies nothing.
+            frame = QByteArray();
+            if (!written) {
+                broken = true;
+                return;
+            }
+            std::lock_guard lock(mutex);
+            if (--queue.front().times > 0) continue;
+            spare.push_back(std::move(queue.front().bytes));
+            queue.pop_front();
+        }
+    }
+};
+
+OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPerSecond, QObject* parent)
+    : QObject(parent)
+    , m_target(std::move(target))
+    , m_frameSize(frameSize)
+    , m_framesPerSecond(framesPerSecond > 0 ? framesPerSecond : 25)
+    , m_clock([] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    })
+{
+}
+
+void OutputEncoder::setClock(Clock clock) { m_clock = std::move(clock); }
+
+qint64 OutputEncoder::framesUntilNow(bool withPictureOfNow) const
+{
+    const qint64 elapsed = std::max<qint64>(0, m_clock() - m_startedMs);
+    // A picture shown at `elapsed` fills the frame time it falls in; the end fills the times before it.
+    return withPictureOfNow ? elapsed * m_framesPerSecond / 1000 + 1
+                            : (elapsed * m_framesPerSecond + 500) / 1000;
+}
+
+OutputEncoder::~OutputEncoder()
+{
+    if (m_writer) {
+        fillToNow();
+        m_writer->letGo();
+        m_writer.reset();
+    }
+    if (!m_process) return;
+    disconnect(m_process, nullptr, this, nullptr);
+    if (m_process->state() == QProcess::NotRunning) {
+        delete m_process;
+        return;
+    }
+    // The child ends its stream on its own now that its input is closed.
+    QProcess* child = m_process;
+    child->setParent(QCoreApplication::instance());
+    connect(child, &QProcess::finished, child, &QObject::deleteLater);
+    QTimer::singleShot(EndingMs, child, [child] { child->kill(); });
+}
+
+void OutputEncoder::start()
+{
+    const qsizetype frameBytes = qsizetype(m_frameSize.width()) * m_frameSize.height() * 4;
+    m_writer = std::make_shared<Writer>();
+    m_writer->open(frameBytes);
+    m_process = new QProcess;
+    m_process->setProgram(QStringLiteral("ffmpeg"));
+    m_process->setArguments(OutputTargets::encoderArguments(m_target, m_frameSize, m_framesPerSecond));
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    const int input = m_writer->readFd;
+    m_process->setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
+    if (m_target.kind == OutputTarget::Kind::Server)
+        connect(m_process, &QProcess::readyReadStandardOutput, this,
+            [this] { emit streamData(m_process->readAllStandardOutput()); });
+    else
+        m_process->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardError, this, &OutputEncoder::readErrors);
+    connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit)
+            qCWarning(logPlatform) << "encoder to" << m_target.url << "ended with" << code;
+    });
+    m_process->start();
+    m_startedMs = m_clock();
+    if (!m_process->waitForStarted(5000)) {
+        const QString why = m_process->errorString();
+        m_writer->stop(false);
+        m_writer.reset();
+        raiseError(Err::FileNotFound, QStringLiteral("The encoder could not start: ") + why);
+    }
+    // The child holds its own copy of the read end now.
+    ::close(m_writer->readFd);
+    m_writer->readFd = -1;
+    qCInfo(logPlatform) << "encoder" << m_process->processId() << "to" << m_target.url;
+}
+
+bool OutputEncoder::feed(const QImage& frame)
+{
+    if (!m_writer || frame.size() != m_frameSize) {
+        ++m_dropped;
+        return false;
+    }
+    const qint64 times = framesUntilNow(true) - qint64(m_fed);
+    if (times <= 0) return true; // its frame time has a picture already
+    QByteArray buffer = m_writer->take();
+    if (buffer.isEmpty()) {
+        // The encoder lags: the picture before stands for this one, and no time is lost.
+        if (m_writer->repeatLast(times)) m_fed += quint64(times);
+        ++m_dropped;
+        return false;
+    }
+    const QImage& source
+        = frame.format() == QImage::Format_ARGB32_Premultiplied || frame.format() == QImage::Format_RGB32
+        ? frame
+        : frame.convertToFormat(QImage::Format_RGB32);
+    const qsizetype row = qsizetype(m_frameSize.width()) * 4;
+    char* out = buffer.data();
+    for (int y = 0; y < m_frameSize.height(); ++y)
+        std::memcpy(out + y * row, source.constScanLine(y), size_t(row));
+    m_writer->put(std::move(buffer), times);
+    m_fed += quint64(times);
+    return true;
+}
+
+// The last picture lasts to the end, so the stream is as long as the time it ran.
+void OutputEncoder::fillToNow()
+{
+    const qint64 times = framesUntilNow(false) - qint64(m_fed);
+    if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
+}
+
+bool OutputEncoder::finish(int timeoutMs)
+{
+    if (m_writer) {
+        fillToNow();
+        m_writer->stop(true);
+    }
+    m_writer.reset();
+    return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+}
+
+qint64 OutputEncoder::processId() const { return m_process ? m_process->processId() : 0; }
+
+bool OutputEncoder::running() const { return m_process && m_process->state() != QProcess::NotRunning; }
+
+void OutputEncoder::readErrors()
+{
+    const QByteArray text = m_process->readAllStandardError().trimmed();
+    if (!text.isEmpty()) qCWarning(logPlatform).noquote() << "encoder:" << QString::fromLocal8Bit(text);
+}
