@@ -59,6 +59,20 @@ void recordPid(qint64 pid)
     file.commit();
 }
 
+// A detached start hands back the process id before the process has become
+// the companion (it still runs the fork of this program for a moment): wait
+// until it names the companion, so that it is found by its command line.
+void waitForCompanionImage(qint64 pid)
+{
+    QDeadlineTimer deadline(1000);
+    while (alive(pid) && !deadline.hasExpired()) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(executablePath().toLocal8Bit()))
+            return;
+        QThread::msleep(5);
+    }
+}
+
 bool waitForEnd(qint64 pid, int ms)
 {
     QDeadlineTimer deadline(ms);
@@ -79,7 +93,9 @@ void LaunchKestrun()
     if (!exe.isFile() || !exe.isExecutable()) return;
     if (trackedPid() != 0) return;
     qint64 pid = 0;
-    if (QProcess::startDetached(exe.absoluteFilePath(), {}, exe.absolutePath(), &pid)) recordPid(pid);
+    if (!QProcess::startDetached(exe.absoluteFilePath(), {}, exe.absolutePath(), &pid)) return;
+    recordPid(pid);
+    waitForCompanionImage(pid);
 }
 
 void CloseKestrun(int graceMs)
