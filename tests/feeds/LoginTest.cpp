@@ -246,6 +246,45 @@ TEST_F(Logins, TheLocalTestLoginStartsTheDirectStreamWithoutTheService)
     EXPECT_TRUE(closed(frmTessalyLogin::WindowName));
 }
 
+// A window closed, or unloaded, while its login waits on the service hears
+// nothing of it: no message, no stream, no write into a window that is gone.
+TEST_F(Logins, AWindowThatGoesWhileItsLoginWaitsHearsNoReply)
+{
+    goOnAir();
+    service.silent = true;
+    const std::pair<const char*, std::function<void()>> logins[] = {
+        { frmTessalyLogin::WindowName,
+            [&] {
+                frmTessalyLogin& w = stream();
+                w.Text1->setText("user");
+                w.Text2->setText("pass");
+                w.Command1_Click();
+            } },
+        { frmVantreoLogin::WindowName,
+            [&] {
+                frmVantreoLogin& w = poll();
+                w.lblIP->setText("127.0.0.1");
+                w.Command1_Click();
+            } },
+    };
+    MessageSink::clear();
+    for (const bool unload : { false, true })
+        for (const auto& [name, login] : logins) {
+            SCOPED_TRACE(std::string(name) + (unload ? " unloaded" : " closed"));
+            const int before = service.requests.size();
+            login();
+            ASSERT_TRUE(serveUntil([&] { return service.requests.size() == before + 1; }));
+            if (unload)
+                Forms::unload(name);
+            else
+                Forms::find(name)->close();
+            EXPECT_TRUE(closed(name));
+            serveUntil([] { return false; }, 100);
+        }
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join('|').toStdString();
+    EXPECT_TRUE(output().calls().filter("Stream").isEmpty());
+}
+
 TEST_F(Logins, TheSupportPageOpensInTheBrowserEachTime)
 {
     Browser browser;
