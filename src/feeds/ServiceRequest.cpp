@@ -77,11 +77,15 @@ QNetworkRequest request(const QUrl& url, int timeoutMs)
     return r;
 }
 
-// Every hop of a request that carries secrets goes over HTTPS, or stays on this machine.
+// Every hop of a request that carries secrets goes over HTTPS, or stays on
+// this machine; one that began over HTTPS never leaves it. Once `redirected`
+// comes, the reply's address is already the next hop's: the scheme to keep is
+// taken at the start.
 void followSafeRedirectsOnly(QNetworkReply* reply)
 {
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& next) {
-        const bool downgrade = reply->url().scheme() == u"https" && next.scheme() != u"https";
+    const bool overHttps = reply->url().scheme() == u"https";
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, overHttps](const QUrl& next) {
+        const bool downgrade = overHttps && next.scheme() != u"https";
         if (carriesSecrets(next) && !downgrade) {
             emit reply->redirectAllowed();
             return;
