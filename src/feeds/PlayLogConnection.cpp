@@ -35,7 +35,10 @@ PlayLogConnection::PlayLogConnection(qintptr descriptor, QObject* parent)
 
 PlayLogConnection::~PlayLogConnection()
 {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    m_readNotifier->setEnabled(false);
+    m_writeNotifier->setEnabled(false);
+    ::close(m_fd);
 }
 
 void PlayLogConnection::setReading(bool wanted)
