@@ -12,8 +12,8 @@ class QTimer;
 // One client of the play-log service, served on its own. Its requests are
 // taken one at a time: while a reply is on its way nothing more is read from
 // the client, so a client that asks and never reads fills its own connection
-// and not the program's memory. What it holds is bounded: a request, the
-// socket's read buffer and about two pieces of a reply. A client is paced:
+// and not the program's memory. What it holds is bounded: a request and
+// about two pieces of a reply. A client is paced:
 // a few requests at once, then a few a second, so one that asks as fast as
 // it reads takes no more of the program than a play-log query needs. A
 // client that ends its sending side is answered in full before it goes.

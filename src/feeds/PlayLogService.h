@@ -13,8 +13,9 @@ class QTimer;
 // The play-log query service: clients ask for a play log of PlayLogs by
 // name and get its lines, or "No Data Found". A request is five characters of
 // any content followed by the log's name without extension, or "STOP", which
-// ends the connection. A request ends at a line end or when no byte has come
-// for 200 ms, so one split over several arrivals is answered once, whole.
+// ends the connection. A request ends at a line end, when no byte has come
+// for 200 ms or when the client shuts its sending side, so one split over
+// several arrivals is answered once, whole.
 // Each client is served on its own, so a slow or idle one delays no other. A
 // client that sends no whole request within a few seconds of connecting or of
 // its last reply is dropped, and so is one that takes nothing of its reply for
