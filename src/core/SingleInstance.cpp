@@ -2,9 +2,11 @@
 
 #include "RuntimeFolder.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTcpSocket>
 #include <memory>
+#include <unistd.h>
 
 namespace SingleInstance {
 
@@ -33,10 +35,12 @@ PortMap& portMap()
 bool anotherCopyRuns(const QString& lockName)
 {
     if (heldLock()) return false;
-    auto lock = std::make_unique<QLockFile>(RuntimeFolder::path() + u'/' + lockName);
+    const QString path = RuntimeFolder::path() + u'/' + lockName;
+    auto lock = std::make_unique<QLockFile>(path);
     // A lock left by a copy that crashed is taken over: its process is gone.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return lock->error() == QLockFile::LockFailedError;
+    if (!lock->tryLock(0))
+        return lock->error() == QLockFile::LockFailedError && QFileInfo(path).ownerId() == ::geteuid();
     heldLock() = std::move(lock);
     return false;
 }
@@ -55,9 +59,12 @@ Guard holdPort(quint16 port)
     return socket->error() == QAbstractSocket::AddressInUseError ? Guard::PortInUse : Guard::Unguarded;
 }
 
-QString portTakenMessage(const QString& editionDisplayName)
+QString portHeldElsewhereMessage(const QString& editionDisplayName, quint16 port)
 {
-    return editionDisplayName + QStringLiteral(" is Already running...");
+    return QStringLiteral("Port %1, which keeps a second copy of %2 from starting, is in use by another "
+                          "program. %2 starts without it.")
+        .arg(port)
+        .arg(editionDisplayName);
 }
 
 void release()

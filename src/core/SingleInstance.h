@@ -7,9 +7,11 @@
 // The two tests that refuse a second copy of the program.
 namespace SingleInstance {
 
-// The per-user lock: true when another copy of this program holds it. The
-// first caller that finds it free keeps it until the process ends. `lockName`
-// names the lock file in the runtime folder (RuntimeFolder).
+// The per-user lock: true when another copy of this program, run by this
+// user, holds it; a lock file of another user's (in a shared temporary
+// folder) is no copy of ours. The first caller that finds it free keeps it
+// until the process ends. `lockName` names the lock file in the runtime
+// folder (RuntimeFolder).
 bool anotherCopyRuns(const QString& lockName = QStringLiteral("pellior3.lock"));
 
 enum class Guard { Held, PortInUse, Unguarded };
@@ -24,8 +26,9 @@ Guard holdPort(quint16 port);
 using PortMap = std::function<quint16(quint16 guardPort)>;
 void setPortMap(PortMap map);
 
-// The message that ends a copy that finds the port taken.
-QString portTakenMessage(const QString& editionDisplayName);
+// What a copy that holds the lock is told when the port is taken: the
+// holder is another program, and the copy starts without the port.
+QString portHeldElsewhereMessage(const QString& editionDisplayName, quint16 port);
 
 // Releases what this process holds (for tests).
 void release();

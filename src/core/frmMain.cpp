@@ -339,9 +339,12 @@ frmMain::LoadResult frmMain::Form_Load(const QString& productName)
     SettingsLoader::Readini();
     SubFolders::makeSubFolders(App.DataFolder, App.EditionRadio == 1);
     SettingsLoader::ReadLiveInputSettings();
-    // 24. The single-instance port.
+    // 24. The single-instance port. This copy holds the user's lock, so what
+    // holds the port is some other program: the operator hears of it, and
+    // the start goes on.
     if (SingleInstance::holdPort(StartUp::edition().guardPort) == SingleInstance::Guard::PortInUse)
-        return { true, SingleInstance::portTakenMessage(App.EditionDisplayName) };
+        SharedHelpers::ShowMessage(
+            SingleInstance::portHeldElsewhereMessage(App.EditionDisplayName, StartUp::edition().guardPort));
     // The services that read the settings start once they have loaded.
     StartUp::startServices();
     // 25.

@@ -1,42 +1,46 @@
 #include "PlayLogClient.h"
 
+#include "PlayLogConnection.h"
 #include "PlayLogReply.h"
 #include "core/AppGlobals.h"
 #include "platform/ErrorTrap.h"
 #include "platform/VbValue.h"
 
-#include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
-PlayLogClient::PlayLogClient(QTcpSocket* socket, int index, QObject* parent)
+PlayLogClient::PlayLogClient(qintptr descriptor, int index, QObject* parent)
     : QObject(parent)
-    , m_socket(socket)
+    , m_connection(new PlayLogConnection(descriptor, this))
     , m_index(index)
     , m_quiet(new QTimer(this))
+    , m_pace(new QTimer(this))
 {
-    m_socket->setParent(this);
-    // Unread requests stay with the client's connection, not here.
-    m_socket->setReadBufferSize(RequestLimit);
+    m_clock.start();
     m_quiet->setSingleShot(true);
     m_quiet->setInterval(QuietMs);
+    m_pace->setSingleShot(true);
     const QString trap = QStringLiteral("Unknown error PLOGR");
     ErrorTrap::connect(m_quiet, &QTimer::timeout, this, trap, [this] { tmrQuiet_Timer(); });
-    ErrorTrap::connect(m_socket, &QTcpSocket::readyRead, this, trap, [this] {
-        m_idleTicks = 0;
-        readClient();
-    });
-    ErrorTrap::connect(m_socket, &QTcpSocket::bytesWritten, this, trap, [this] {
+    ErrorTrap::connect(m_pace, &QTimer::timeout, this, trap, [this] { readClient(); });
+    ErrorTrap::connect(m_connection, &PlayLogConnection::readable, this, trap, [this] { readClient(); });
+    ErrorTrap::connect(m_connection, &PlayLogConnection::inputEnded, this, trap, [this] { inputEnded(); });
+    ErrorTrap::connect(m_connection, &PlayLogConnection::bytesWritten, this, trap, [this] {
         m_idleTicks = 0;
         sendMore();
     });
-    connect(m_socket, &QTcpSocket::disconnected, this, &PlayLogClient::drop);
+    connect(m_connection, &PlayLogConnection::closed, this, &PlayLogClient::drop);
+    m_connection->setReading(true);
 }
 
 PlayLogClient::~PlayLogClient() = default;
 
-qint64 PlayLogClient::buffered() const
+qint64 PlayLogClient::buffered() const { return m_pending.size() + m_connection->bytesToWrite(); }
+
+bool PlayLogClient::awaitingRequest() const
 {
-    return m_pending.size() + m_socket->bytesAvailable() + m_socket->bytesToWrite();
+    return !m_gone && !m_closing && !m_reply && !m_pace->isActive() && m_connection->bytesToWrite() == 0;
 }
 
 void PlayLogClient::drop()
@@ -44,37 +48,62 @@ void PlayLogClient::drop()
     if (m_gone) return;
     m_gone = true;
     m_quiet->stop();
+    m_pace->stop();
     m_reply.reset();
     m_pending.clear();
-    m_socket->abort();
+    m_connection->abort();
     deleteLater();
 }
 
+// A client waiting to be paced has its request; one still taking its reply
+// is idle only while it takes nothing.
 void PlayLogClient::idleTick()
 {
-    if (!m_gone && ++m_idleTicks >= IdleTicks) drop();
+    if (m_gone) return;
+    if (awaitingRequest()) {
+        m_idleTicks = 0;
+        if (++m_requestTicks >= RequestTicks) drop();
+    } else if (!m_pace->isActive() && ++m_idleTicks >= IdleTicks) {
+        drop();
+    }
 }
 
 void PlayLogClient::readClient()
 {
-    if (m_gone || m_reply || m_reading) return;
+    takeRequests();
+    // Bytes wait in the connection while a request is in hand.
+    if (!m_gone) m_connection->setReading(!m_closing && !m_reply && !m_pace->isActive());
+}
+
+void PlayLogClient::takeRequests()
+{
+    if (m_gone || m_closing || m_reply || m_reading || m_pace->isActive()) return;
     m_reading = true;
-    m_pending += m_socket->readAll();
-    // Every whole line is a request of its own, answered before the next is taken.
-    for (qsizetype lineEnd = m_pending.indexOf('\n'); lineEnd >= 0 && !m_reply;
-         lineEnd = m_pending.indexOf('\n')) {
+    // One byte past the limit tells a request that is too long.
+    if (m_pending.size() <= RequestLimit)
+        m_pending += m_connection->read(RequestLimit + 1 - m_pending.size());
+    // Every whole line is a request of its own, answered before the next is
+    // taken; so is what came before a quiet stretch or the end of the input.
+    while (!m_gone && !m_closing && !m_reply && !m_pending.isEmpty()) {
+        const qsizetype lineEnd = m_pending.indexOf('\n');
+        if (lineEnd < 0 && !m_restIsWhole) break;
+        if (!takeTurn()) break;
         m_quiet->stop();
-        const QByteArray request = m_pending.left(lineEnd);
-        m_pending.remove(0, lineEnd + 1);
+        const qsizetype taken = lineEnd < 0 ? m_pending.size() : lineEnd + 1;
+        const QByteArray request = m_pending.left(lineEnd < 0 ? taken : lineEnd);
+        m_pending.remove(0, taken);
+        m_restIsWhole = m_inputEnded;
         answer(request);
-        if (m_gone || m_socket->state() != QAbstractSocket::ConnectedState) {
-            m_pending.clear();
-            m_reading = false;
-            return;
-        }
     }
     m_reading = false;
-    if (m_reply || m_pending.isEmpty()) return;
+    if (m_gone || m_closing || m_reply || m_pace->isActive()) return;
+    if (m_inputEnded) {
+        // Every request is answered: the connection ends once the replies are out.
+        m_closing = true;
+        m_connection->finish();
+        return;
+    }
+    if (m_pending.isEmpty()) return;
     if (m_pending.size() > RequestLimit) {
         drop();
         return;
@@ -82,19 +111,44 @@ void PlayLogClient::readClient()
     m_quiet->start();
 }
 
+// A turn for the next request, or the pace timer set for when there is one.
+bool PlayLogClient::takeTurn()
+{
+    const qint64 now = m_clock.elapsed();
+    m_turns = std::min<double>(RequestBurst, m_turns + double(now - m_turnsAtMs) * RequestsPerSecond / 1000);
+    m_turnsAtMs = now;
+    if (m_turns >= 1) {
+        m_turns -= 1;
+        return true;
+    }
+    m_pace->start(int(std::ceil((1 - m_turns) * 1000 / RequestsPerSecond)));
+    return false;
+}
+
 void PlayLogClient::tmrQuiet_Timer()
 {
     if (m_pending.isEmpty() || m_reply || m_gone) return;
-    answer(std::exchange(m_pending, {}));
+    m_restIsWhole = true;
+    readClient();
+}
+
+void PlayLogClient::inputEnded()
+{
+    m_inputEnded = true;
+    m_restIsWhole = true;
+    readClient();
 }
 
 void PlayLogClient::answer(const QByteArray& bytes)
 {
     const QString request = Vb::fromCp1252(bytes).trimmed();
     emit event(request);
+    m_requestTicks = 0;
     if (request == u"STOP") {
         emit event(QStringLiteral("Disconnected ") + QString::number(m_index));
-        m_socket->disconnectFromHost();
+        m_closing = true;
+        m_pending.clear();
+        m_connection->finish();
         return;
     }
     m_reply = std::make_unique<PlayLogReply>(App.DataFolder, request);
@@ -104,13 +158,14 @@ void PlayLogClient::answer(const QByteArray& bytes)
 // The reply goes out a piece at a time, as the client takes it.
 void PlayLogClient::sendMore()
 {
-    while (m_reply && !m_gone && m_socket->bytesToWrite() < PieceBytes) {
+    while (m_reply && !m_gone && m_connection->bytesToWrite() < PieceBytes) {
         const QByteArray piece = m_reply->next(PieceBytes);
         if (piece.isEmpty()) {
             m_reply.reset();
+            m_requestTicks = 0;
             readClient();
             return;
         }
-        m_socket->write(piece);
+        m_connection->write(piece);
     }
 }

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <memory>
 
+class PlayLogConnection;
 class PlayLogReply;
-class QTcpSocket;
 class QTimer;
 
 // One client of the play-log service, served on its own. Its requests are
 // taken one at a time: while a reply is on its way nothing more is read from
 // the client, so a client that asks and never reads fills its own connection
-// and not the program's memory. What it holds is bounded: a request, the
-// socket's read buffer and about two pieces of a reply.
+// and not the program's memory. What it holds is bounded: a request and
+// about two pieces of a reply. A client is paced:
+// a few requests at once, then a few a second, so one that asks as fast as
+// it reads takes no more of the program than a play-log query needs. A
+// client that ends its sending side is answered in full before it goes.
 class PlayLogClient : public QObject {
     Q_OBJECT
 
@@ -22,15 +26,23 @@ public:
     static constexpr qint64 PieceBytes = 64 * 1024;
     // The most one client holds: its requests and the reply on its way.
     static constexpr qint64 BufferLimit = 2 * RequestLimit + 4 * PieceBytes;
-    // Ticks of the service's idle clock without a byte either way that end a client.
-    static constexpr int IdleTicks = 6;
+    // Ticks of the service's idle clock (one a second) within which a client
+    // sends a whole request, after it connects and after each reply.
+    static constexpr int RequestTicks = 5;
+    // Ticks without the client taking a byte of its reply that end it.
+    static constexpr int IdleTicks = 60;
+    // Requests answered at once, and then each second.
+    static constexpr int RequestBurst = 4;
+    static constexpr int RequestsPerSecond = 4;
 
-    PlayLogClient(QTcpSocket* socket, int index, QObject* parent = nullptr);
+    PlayLogClient(qintptr descriptor, int index, QObject* parent = nullptr);
     ~PlayLogClient() override;
 
     int index() const { return m_index; }
     bool gone() const { return m_gone; }
     qint64 buffered() const;
+    // Neither a request nor a reply in hand: the client holds its slot for nothing yet.
+    bool awaitingRequest() const;
 
     // The end of a request that came without a line end (the quiet timer).
     void tmrQuiet_Timer();
@@ -45,15 +57,26 @@ signals:
 
 private:
     void readClient();
+    void takeRequests();
+    bool takeTurn();
     void answer(const QByteArray& request);
     void sendMore();
+    void inputEnded();
 
-    QTcpSocket* m_socket;
+    PlayLogConnection* m_connection;
     int m_index;
     QByteArray m_pending;
     QTimer* m_quiet;
+    QTimer* m_pace;
     std::unique_ptr<PlayLogReply> m_reply;
+    QElapsedTimer m_clock;
+    double m_turns = RequestBurst;
+    qint64 m_turnsAtMs = 0;
+    int m_requestTicks = 0;
     int m_idleTicks = 0;
     bool m_reading = false;
+    bool m_inputEnded = false;
+    bool m_restIsWhole = false;
+    bool m_closing = false;
     bool m_gone = false;
 };

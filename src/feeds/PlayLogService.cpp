@@ -6,20 +6,43 @@
 
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+// Hands each connection over as its descriptor.
+class Listener : public QTcpServer {
+public:
+    Listener(std::function<void(qintptr)> accepted, QObject* parent)
+        : QTcpServer(parent)
+        , m_accepted(std::move(accepted))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_accepted(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_accepted;
+};
+
+}
 
 PlayLogService::PlayLogService(QObject* parent)
     : QObject(parent)
-    , m_server(new QTcpServer(this))
     , m_idle(new QTimer(this))
 {
+    m_server = new Listener(
+        [this](qintptr descriptor) {
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor); });
+        },
+        this);
     m_idle->setInterval(IdleTickMs);
     ErrorTrap::connect(
         m_idle, &QTimer::timeout, this, QStringLiteral("Unknown error PLOGI"), [this] { tmrIdle_Timer(); });
-    ErrorTrap::connect(m_server, &QTcpServer::newConnection, this, QStringLiteral("Unknown error PLOGC"),
-        [this] { accept(); });
 }
 
 PlayLogService::~PlayLogService() { stop(); }
@@ -131,27 +154,34 @@ qint64 PlayLogService::bufferedBytes() const
     return bytes;
 }
 
-void PlayLogService::accept()
+void PlayLogService::accept(qintptr descriptor)
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        const QList<PlayLogClient*> clients = live();
-        m_clients = { clients.begin(), clients.end() };
-        if (clients.size() >= MaxClients) {
-            qCInfo(logFeeds) << "play-log service: too many clients, one more is refused";
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    QList<PlayLogClient*> clients = live();
+    // A full service makes room by dropping the oldest client that is
+    // waiting without a request: only clients being answered keep a
+    // newcomer out.
+    if (clients.size() >= MaxClients) {
+        const auto waiting = std::find_if(
+            clients.begin(), clients.end(), [](PlayLogClient* c) { return c->awaitingRequest(); });
+        if (waiting != clients.end()) {
+            (*waiting)->drop();
+            clients.erase(waiting);
         }
-        // The lowest number no client has.
-        int index = 0;
-        while (std::any_of(
-            clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
-            ++index;
-        auto* client = new PlayLogClient(socket, index, this);
-        connect(client, &PlayLogClient::event, this, &PlayLogService::event);
-        m_clients << client;
-        emit event(QStringLiteral("connected ") + QString::number(index));
     }
+    m_clients = { clients.begin(), clients.end() };
+    if (clients.size() >= MaxClients) {
+        qCInfo(logFeeds) << "play-log service: every client is being answered, one more is refused";
+        ::close(int(descriptor));
+        return;
+    }
+    // The lowest number no client has.
+    int index = 0;
+    while (std::any_of(clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
+        ++index;
+    auto* client = new PlayLogClient(descriptor, index, this);
+    connect(client, &PlayLogClient::event, this, &PlayLogService::event);
+    m_clients << client;
+    emit event(QStringLiteral("connected ") + QString::number(index));
 }
 
 void PlayLogService::tmrQuiet_Timer()

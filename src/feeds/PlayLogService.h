@@ -13,17 +13,21 @@ class QTimer;
 // The play-log query service: clients ask for a play log of PlayLogs by
 // name and get its lines, or "No Data Found". A request is five characters of
 // any content followed by the log's name without extension, or "STOP", which
-// ends the connection. A request ends at a line end or when no byte has come
-// for 200 ms, so one split over several arrivals is answered once, whole.
-// Each client is served on its own, so a slow or idle one delays no other; a
-// client that has neither sent nor taken a byte for a minute is dropped.
+// ends the connection. A request ends at a line end, when no byte has come
+// for 200 ms or when the client shuts its sending side, so one split over
+// several arrivals is answered once, whole.
+// Each client is served on its own, so a slow or idle one delays no other. A
+// client that sends no whole request within a few seconds of connecting or of
+// its last reply is dropped, and so is one that takes nothing of its reply for
+// a minute; while every slot is held, a newcomer takes the slot of the oldest
+// client that is waiting without a request.
 class PlayLogService : public QObject {
     Q_OBJECT
 
 public:
     static constexpr quint16 DefaultPort = 1616;
     static constexpr int MaxClients = 8;
-    static constexpr int IdleTickMs = 10000;
+    static constexpr int IdleTickMs = 1000;
 
     explicit PlayLogService(QObject* parent = nullptr);
     ~PlayLogService() override;
@@ -44,7 +48,7 @@ public:
 
     // The end of the requests that came without a line end.
     void tmrQuiet_Timer();
-    // The idle clock: a client without traffic for PlayLogClient::IdleTicks ticks is dropped.
+    // The idle clock: one tick of PlayLogClient's request and idle counts.
     void tmrIdle_Timer();
 
 signals:
@@ -52,7 +56,7 @@ signals:
     void event(const QString& text);
 
 private:
-    void accept();
+    void accept(qintptr descriptor);
     QList<PlayLogClient*> live() const;
 
     QTcpServer* m_server;

@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace ServiceRequest {
 
@@ -37,15 +38,36 @@ void finish(QNetworkReply* reply, QObject* context, const Done& done, int timeou
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
-        const bool answered = reply->error() == QNetworkReply::NoError;
-        if (!answered)
-            qCInfo(logFeeds) << "service request failed:" << reply->url().host() << reply->errorString();
-        done(answered, answered ? QString::fromUtf8(reply->read(ReplyLimit)) : QString());
+    const QMetaObject::Connection toContext = QObject::connect(
+        reply, &QNetworkReply::finished, context, [reply, done] {
+            const bool answered = reply->error() == QNetworkReply::NoError;
+            if (!answered)
+                qCInfo(logFeeds) << "service request failed:" << reply->url().host() << reply->errorString();
+            done(answered, answered ? QString::fromUtf8(reply->read(ReplyLimit)) : QString());
+        });
+    // Without its context nobody hears the reply; it is dropped. `destroyed`
+    // comes while the context is half gone and abort() finishes the reply at
+    // once, so the context is cut off first.
+    QObject::connect(context, &QObject::destroyed, reply, [reply, toContext] {
+        QObject::disconnect(toContext);
+        reply->abort();
     });
-    // Without its context nobody hears the reply; it is dropped.
-    QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
 }
+
+// Ends itself when its window is closed.
+class WindowOpen : public QObject {
+public:
+    explicit WindowOpen(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) delete this;
+        return false;
+    }
+};
 
 QNetworkRequest request(const QUrl& url, int timeoutMs)
 {
@@ -55,11 +77,15 @@ QNetworkRequest request(const QUrl& url, int timeoutMs)
     return r;
 }
 
-// Every hop of a request that carries secrets goes over HTTPS, or stays on this machine.
+// Every hop of a request that carries secrets goes over HTTPS, or stays on
+// this machine; one that began over HTTPS never leaves it. Once `redirected`
+// comes, the reply's address is already the next hop's: the scheme to keep is
+// taken at the start.
 void followSafeRedirectsOnly(QNetworkReply* reply)
 {
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& next) {
-        const bool downgrade = reply->url().scheme() == u"https" && next.scheme() != u"https";
+    const bool overHttps = reply->url().scheme() == u"https";
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, overHttps](const QUrl& next) {
+        const bool downgrade = overHttps && next.scheme() != u"https";
         if (carriesSecrets(next) && !downgrade) {
             emit reply->redirectAllowed();
             return;
@@ -98,6 +124,8 @@ bool carriesSecrets(const QUrl& url)
     const QHostAddress host(url.host());
     return url.host() == u"localhost" || host.isLoopback();
 }
+
+QObject* untilClosed(QWidget* window) { return new WindowOpen(window); }
 
 void get(const QUrl& url, QObject* context, Done done, int timeoutMs)
 {

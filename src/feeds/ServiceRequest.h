@@ -7,6 +7,7 @@
 #include <utility>
 
 class QObject;
+class QWidget;
 
 // Requests to the outside web services, asynchronous: the caller goes on at
 // once and `done` runs later on the UI thread with whether the service
@@ -30,6 +31,10 @@ QByteArray formBody(const Fields& fields);
 
 // Secrets go only over HTTPS, or in plain HTTP to this machine (test services).
 bool carriesSecrets(const QUrl& url);
+
+// A context for the requests of `window` that ends as the window closes, not
+// only once it is deleted: no reply reaches a window that is going.
+QObject* untilClosed(QWidget* window);
 
 void get(const QUrl& url, QObject* context, Done done, int timeoutMs = DefaultTimeoutMs);
 // A form POST; refused (done with false at once, later) unless carriesSecrets,

@@ -7,9 +7,9 @@
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
 #include "media/Cadmer.h"
+#include "media/OutputTarget.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
-#include "media/OutputTarget.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -82,8 +82,8 @@ void frmTessalyLogin::Command1_Click()
     const QUrl url = ServiceRequest::address(
         Settings.feeds.StreamServiceEndpoint, QStringLiteral("/stream/clogin2.asp"));
     ServiceRequest::postForm(url,
-        { { QStringLiteral("userid"), Text1->text() }, { QStringLiteral("passwd"), Text2->text() } }, this,
-        [this](bool, const QString& reply) {
+        { { QStringLiteral("userid"), Text1->text() }, { QStringLiteral("passwd"), Text2->text() } },
+        ServiceRequest::untilClosed(this), [this](bool, const QString& reply) {
             txtRES = reply;
             ErrorTrap::show(QStringLiteral("Unknown error TLOGIN"), [this] { txtRES_Change(); });
         });

@@ -108,7 +108,7 @@ void frmVantreoLogin::Command1_Click()
         { { QStringLiteral("userid"), Text1->text() }, { QStringLiteral("passwd"), Text2->text() },
             { QStringLiteral("nm"), QString::number(Rand(11111, 99999)) },
             { QStringLiteral("ipa"), lblIP->text() } },
-        this, [this](bool, const QString& reply) {
+        ServiceRequest::untilClosed(this), [this](bool, const QString& reply) {
             txtRES = reply;
             ErrorTrap::show(QStringLiteral("Unknown error VLOGIN"), [this] { txtRES_Change(); });
         });

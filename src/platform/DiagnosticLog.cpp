@@ -1,5 +1,8 @@
 #include "DiagnosticLog.h"
 
+#include "DiagnosticLogRepeats.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -48,12 +51,20 @@ public:
     }
 
 private:
+    // The log may hold what an operator typed or a service answered: it and
+    // its folder are the user's alone.
     bool open()
     {
-        QDir().mkpath(DiagnosticLog::folder());
+        const QString folder = DiagnosticLog::folder();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, OwnerOnly | QFile::ExeOwner);
         m_file.setFileName(DiagnosticLog::filePath());
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly)) return false;
+        m_file.setPermissions(OwnerOnly);
+        return true;
     }
+
+    static constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
     void rotate()
     {
@@ -77,6 +88,7 @@ private:
 struct Installed {
     std::mutex mutex;
     std::unique_ptr<Sink> sink;
+    DiagnosticLogRepeats repeats;
     QtMessageHandler previous = nullptr;
 };
 
@@ -88,12 +100,13 @@ Installed& installed()
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
-        + typeName(type) + ' ' + (context.category ? context.category : "default") + ": " + message.toUtf8()
-        + '\n';
+    const QByteArray text = QByteArray(typeName(type)) + ' '
+        + (context.category ? context.category : "default") + ": " + message.toUtf8();
+    const QDateTime now = QDateTime::currentDateTime();
     // A message raised while one is written (by the file calls) goes to standard error alone.
     static thread_local bool writing = false;
     if (writing) {
+        const QByteArray line = now.toString(Qt::ISODateWithMs).toUtf8() + ' ' + text + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         return;
     }
@@ -101,9 +114,25 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     Installed& state = installed();
     {
         std::lock_guard lock(state.mutex);
-        if (state.sink) state.sink->write(line);
+        const QByteArray lines = state.repeats.take(text, now);
+        if (state.sink && !lines.isEmpty()) state.sink->write(lines);
     }
     writing = false;
+}
+
+// With the state's mutex held.
+void writeRepeatCount(Installed& state)
+{
+    const QByteArray count = state.repeats.counted(QDateTime::currentDateTime());
+    if (state.sink && !count.isEmpty()) state.sink->write(count);
+}
+
+// The program's end writes what is still counted.
+void writeRepeatCountAtEnd()
+{
+    Installed& state = installed();
+    std::lock_guard lock(state.mutex);
+    writeRepeatCount(state);
 }
 
 }
@@ -123,9 +152,14 @@ void DiagnosticLog::install(const Options& options)
 {
     Installed& state = installed();
     std::lock_guard lock(state.mutex);
+    writeRepeatCount(state);
+    state.repeats = {};
     state.sink = std::make_unique<Sink>(options);
     const QtMessageHandler before = qInstallMessageHandler(&handle);
-    if (before != &handle) state.previous = before;
+    if (before != &handle) {
+        state.previous = before;
+        qAddPostRoutine(&writeRepeatCountAtEnd);
+    }
 }
 
 void DiagnosticLog::uninstall()
@@ -133,5 +167,6 @@ void DiagnosticLog::uninstall()
     Installed& state = installed();
     std::lock_guard lock(state.mutex);
     qInstallMessageHandler(state.previous);
+    writeRepeatCount(state);
     state.sink.reset();
 }

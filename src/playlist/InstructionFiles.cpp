@@ -3,12 +3,16 @@
 #include "core/AppGlobals.h"
 #include "core/PlaylistEntry.h"
 #include "core/Settings.h"
+#include "platform/SafeFileName.h"
 
 QString InstructionFiles::pathFor(int cat, const QString& file, const QStringList& extraFolders)
 {
     if (cat == CategoryCode::Live) return App.DataFolder + QStringLiteral("\\liveinstru.ini");
     if (cat == CategoryCode::Blank) return App.DataFolder + QStringLiteral("\\blankinstru.ini");
-    if (CategoryCode::isFiller(file.trimmed())) return {};
+    const QString name = file.trimmed();
+    // An entry names a file in its folder, never a path that leads out of it;
+    // playout applies no instructions to any other.
+    if (CategoryCode::isFiller(name) || !SafeFileName::isBare(name)) return {};
     QString folder;
     if (cat >= 1 && cat <= 10)
         folder = Settings.run.CategoryFolders[cat];
@@ -17,5 +21,5 @@ QString InstructionFiles::pathFor(int cat, const QString& file, const QStringLis
     else if (cat > CategoryCode::FirstExtra)
         folder = extraFolders.value(cat - CategoryCode::FirstExtra - 1);
     if (folder.trimmed().isEmpty()) return {};
-    return folder + QLatin1Char('\\') + file.trimmed() + QStringLiteral(".ini");
+    return folder + QLatin1Char('\\') + name + QStringLiteral(".ini");
 }

@@ -8,7 +8,7 @@
 namespace InstructionFiles {
 
 // Empty when the entry has no instruction file (COMING UP and FILLER rows,
-// or a folder that is not set). `extraFolders` element k - 1
+// a file name that is not bare, or a folder that is not set). `extraFolders` element k - 1
 // is the path of extra folder k.
 QString pathFor(int cat, const QString& file, const QStringList& extraFolders);
 

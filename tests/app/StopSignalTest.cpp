@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -45,9 +47,9 @@ protected:
     QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
 
     // A queue of one-second clips, started by the auto start 3 s after the menu is up.
-    void prepareSession(int entries)
+    void prepareSession(int entries, const QByteArray& moreSettings = {})
     {
-        TempDrives::writeFile(data("pelr.ini"), "[General]\r\nDIRECTSTART=1\r\n");
+        TempDrives::writeFile(data("pelr.ini"), "[General]\r\nDIRECTSTART=1\r\n" + moreSettings);
         QList<PlaylistEntry> queue;
         for (int i = 1; i <= entries; ++i) {
             const QString name = QStringLiteral("clip%1.mp4").arg(i);
@@ -62,7 +64,8 @@ protected:
         PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
     }
 
-    void start()
+    // In a network of its own unless the test's services on this machine are to be reached.
+    void start(bool ownNetwork = true)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_STATE_HOME", state.path());
@@ -71,7 +74,7 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        if (ownNetworkAvailable())
+        if (ownNetwork && ownNetworkAvailable())
             program.start("unshare", { "--user", "--map-root-user", "--net", PELLIOR_EXECUTABLE });
         else
             program.start(PELLIOR_EXECUTABLE);
@@ -163,4 +166,30 @@ TEST_F(ProgramRun, InterruptAndHangUpEndAnIdleProgram)
         ASSERT_TRUE(stopWith(signal)) << signal;
         EXPECT_EQ(program.exitCode(), 0) << signal;
     }
+}
+
+// The program ends by a stop signal while an ad-play report waits on a
+// service that never answers: it ends normally, and the report's reply
+// reaches nothing that is gone.
+TEST_F(ProgramRun, TerminateWithAReportInFlightEndsCleanly)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    int requests = 0;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection()) {
+            socket->setParent(&silent);
+            ++requests;
+        }
+    });
+    prepareSession(
+        6, "AdReportEndpoint=http://127.0.0.1:" + QByteArray::number(silent.serverPort()) + "\r\n");
+    start(false);
+    ASSERT_TRUE(serveUntil([&] { return requests >= 1; }, 60000)) << program.readAll().constData();
+    ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray output = program.readAll();
+    EXPECT_FALSE(output.contains("AddressSanitizer")) << output.constData();
+    EXPECT_FALSE(output.contains("runtime error")) << output.constData();
+    EXPECT_FALSE(output.contains("service request failed")) << output.constData();
 }

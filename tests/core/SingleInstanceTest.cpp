@@ -2,11 +2,13 @@
 
 #include "core/RuntimeFolder.h"
 
+#include <QFile>
 #include <QLockFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 // A free local port for one test.
@@ -33,6 +35,21 @@ TEST(SingleInstance, LockFileFindsAnotherCopy)
     EXPECT_FALSE(later.tryLock(0));
     SingleInstance::release();
     EXPECT_TRUE(later.tryLock(0));
+    RuntimeFolder::use({});
+}
+
+// A lock file that another user made (in a shared temporary folder) is no copy of this program.
+TEST(SingleInstance, AnotherUsersLockIsNoCopyOfOurs)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to give a file to another user";
+    QTemporaryDir runtime;
+    RuntimeFolder::use(runtime.path());
+    QLockFile other(runtime.path() + "/other.lock");
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_TRUE(SingleInstance::anotherCopyRuns("other.lock"));
+    ASSERT_EQ(::chown(QFile::encodeName(runtime.path() + "/other.lock").constData(), 65534, 65534), 0);
+    EXPECT_FALSE(SingleInstance::anotherCopyRuns("other.lock"));
+    SingleInstance::release();
     RuntimeFolder::use({});
 }
 
@@ -72,5 +89,4 @@ TEST(SingleInstance, PortHeldByAnotherProgram)
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::Any, 0));
     EXPECT_EQ(SingleInstance::holdPort(other.serverPort()), SingleInstance::Guard::PortInUse);
-    EXPECT_EQ(SingleInstance::portTakenMessage("Pellior 3"), "Pellior 3 is Already running...");
 }

@@ -289,14 +289,19 @@ TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
     EXPECT_EQ(opened.size(), 2);
 }
 
-TEST_F(frmMainTest, PortTakenByAnotherProgramEndsTheStart)
+// With the user's lock held, no copy of this program holds the port: the
+// operator is told another program has it, and the program starts.
+TEST_F(frmMainTest, PortTakenByAnotherProgramIsToldAndTheStartGoesOn)
 {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::Any, guardPort(8000)));
+    MessageSink::clear();
     const frmMain::LoadResult result = load();
-    EXPECT_TRUE(result.endProgram);
-    EXPECT_EQ(result.message, "Pellior 3 is Already running...");
-    EXPECT_FALSE(menu.tmrDirectStart->isActive());
+    EXPECT_FALSE(result.endProgram);
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList("Port 8000, which keeps a second copy of Pellior 3 from starting, is in use by another "
+                    "program. Pellior 3 starts without it."));
+    EXPECT_FALSE(App.DataFolder.isEmpty());
 }
 
 TEST_F(frmMainTest, SecondCopyEndsBeforeTouchingAnyFile)

@@ -5,6 +5,7 @@
 #include "engine/FeedsLink.h"
 #include "feeds/OutputFeeds.h"
 #include "platform/ProfileFile.h"
+#include "support/LoggedLines.h"
 #include "support/ServeUntil.h"
 
 #include <QTime>
@@ -112,4 +113,23 @@ TEST_F(Report, AServiceThatNeverAnswersLeavesTheOutputRunning)
     ASSERT_TRUE(serveUntil([this] { return service.requests.size() == 1; }));
     EXPECT_TRUE(serveUntil([this] { return report().txtadlog.isEmpty(); }));
     EXPECT_GT(ticks, 5);
+}
+
+// The program ends, by its own Quit or a stop signal, while a report waits on
+// the service: the report goes with the application, its request unanswered.
+TEST_F(Report, TheProgramEndsWithAReportInFlight)
+{
+    for (const bool silent : { false, true }) {
+        service.silent = silent;
+        Links::call(&FeedsLink::reportAsRun, QStringLiteral("Alpha.mpg"), QStringLiteral("SCR"),
+            QStringLiteral(" 60"));
+        after(0);
+        ASSERT_TRUE(serveUntil([&] { return service.requests.size() == 1 + silent; }));
+    }
+    ASSERT_TRUE(serveUntil([this] { return report().txtadlog == "OK"; }));
+    // As the application's end deletes its children; the reply is never handed on.
+    LoggedLines logged;
+    delete &report();
+    serveUntil([] { return false; }, 100);
+    EXPECT_TRUE(logged.with("service request failed").isEmpty());
 }

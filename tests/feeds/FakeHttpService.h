@@ -1,8 +1,13 @@
 #pragma once
 
+#include "LoopbackCertificate.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,7 +17,7 @@
 // with nothing at all while `silent` is set, or with `rawReply` as it stands
 // (a redirect) when that is set, or while `trickle` is set with a long reply
 // of which one byte comes every 50 ms. Made an HTTP proxy, it keeps the
-// requests sent through it.
+// requests sent through it. An HTTPS one serves with the loopback certificate.
 class FakeHttpService : public QObject {
 public:
     struct Request {
@@ -21,22 +26,44 @@ public:
         QByteArray body;
     };
 
-    FakeHttpService()
+    enum class Scheme { Http, Https };
+
+    explicit FakeHttpService(Scheme scheme = Scheme::Http)
+        : m_scheme(scheme)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        if (scheme == Scheme::Https) {
+            auto* tls = new QSslServer(this);
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setLocalCertificate(QSslCertificate(LoopbackCertificate::Certificate));
+            configuration.setPrivateKey(QSslKey(LoopbackCertificate::PrivateKey, QSsl::Rsa));
+            tls->setSslConfiguration(configuration);
+            m_server = tls;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost, 0);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = m_server->nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
 
+    // Clients of this process trust the services' certificate.
+    static void trustCertificate()
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificate(QSslCertificate(LoopbackCertificate::Certificate));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
     QString base() const
     {
-        return QStringLiteral("http://127.0.0.1:") + QString::number(m_server.serverPort());
+        return QString::fromLatin1(m_scheme == Scheme::Https ? "https" : "http")
+            + "://127.0.0.1:" + QString::number(m_server->serverPort());
     }
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
 
     QList<Request> requests;
     QByteArray reply = "OK";
@@ -77,6 +104,7 @@ private:
         socket->disconnectFromHost();
     }
 
-    QTcpServer m_server;
+    Scheme m_scheme;
+    QTcpServer* m_server;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };

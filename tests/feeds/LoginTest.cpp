@@ -53,6 +53,17 @@ protected:
     FakeHttpService service;
 };
 
+// Posts a password to `url`: whether the service answered.
+bool postSecret(const QString& url)
+{
+    QObject context;
+    std::optional<bool> answered;
+    ServiceRequest::postForm(
+        QUrl(url), { { "passwd", "secret" } }, &context, [&](bool ok, const QString&) { answered = ok; });
+    EXPECT_TRUE(serveUntil([&] { return answered.has_value(); }, 10000));
+    return answered.value_or(true);
+}
+
 // Records the pages handed to the desktop's browser.
 class Browser : public QObject {
     Q_OBJECT
@@ -84,14 +95,7 @@ TEST(ServiceRequests, EveryHopOfALoginIsHttpsOrThisMachine)
     } reset;
     FakeHttpService next;
     FakeHttpService login;
-    QObject context;
-    const auto post = [&] {
-        std::optional<bool> answered;
-        ServiceRequest::postForm(QUrl(login.base() + "/clogin.asp"), { { "passwd", "secret" } }, &context,
-            [&](bool ok, const QString&) { answered = ok; });
-        EXPECT_TRUE(serveUntil([&] { return answered.has_value(); }, 10000));
-        return answered.value_or(true);
-    };
+    const auto post = [&] { return postSecret(login.base() + "/clogin.asp"); };
     // A redirect that stays on this machine is followed.
     login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: " + next.base().toLatin1()
         + "/clogin.asp\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -103,6 +107,28 @@ TEST(ServiceRequests, EveryHopOfALoginIsHttpsOrThisMachine)
                      "Content-Length: 0\r\nConnection: close\r\n\r\n";
     EXPECT_FALSE(post());
     EXPECT_TRUE(proxy.requests.isEmpty());
+}
+
+TEST(ServiceRequests, ALoginOverHttpsIsNeverRedirectedToHttp)
+{
+    FakeHttpService::trustCertificate();
+    FakeHttpService login(FakeHttpService::Scheme::Https);
+    FakeHttpService secure(FakeHttpService::Scheme::Https);
+    FakeHttpService plain;
+    const auto redirectTo = [&](const FakeHttpService& target) {
+        login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: " + target.base().toLatin1()
+            + "/clogin.asp\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    };
+    redirectTo(secure);
+    EXPECT_TRUE(postSecret(login.base() + "/clogin.asp"));
+    ASSERT_EQ(secure.requests.size(), 1);
+    EXPECT_EQ(secure.requests[0].body, "passwd=secret");
+    // Plain HTTP, even to this machine, is not followed from HTTPS.
+    redirectTo(plain);
+    EXPECT_FALSE(postSecret(login.base() + "/clogin.asp"));
+    EXPECT_EQ(login.requests.size(), 2);
+    EXPECT_TRUE(plain.requests.isEmpty());
+    QSslConfiguration::setDefaultConfiguration(QSslConfiguration());
 }
 
 TEST(ServiceRequests, ARequestEndsAtItsTimeOutHoweverTheReplyTrickles)
@@ -244,6 +270,45 @@ TEST_F(Logins, TheLocalTestLoginStartsTheDirectStreamWithoutTheService)
     EXPECT_TRUE(output().calls().contains("StartStreamServer(6677, \"C:\\Pellior3\\profile.prx\")"));
     EXPECT_TRUE(service.requests.isEmpty());
     EXPECT_TRUE(closed(frmTessalyLogin::WindowName));
+}
+
+// A window closed, or unloaded, while its login waits on the service hears
+// nothing of it: no message, no stream, no write into a window that is gone.
+TEST_F(Logins, AWindowThatGoesWhileItsLoginWaitsHearsNoReply)
+{
+    goOnAir();
+    service.silent = true;
+    const std::pair<const char*, std::function<void()>> logins[] = {
+        { frmTessalyLogin::WindowName,
+            [&] {
+                frmTessalyLogin& w = stream();
+                w.Text1->setText("user");
+                w.Text2->setText("pass");
+                w.Command1_Click();
+            } },
+        { frmVantreoLogin::WindowName,
+            [&] {
+                frmVantreoLogin& w = poll();
+                w.lblIP->setText("127.0.0.1");
+                w.Command1_Click();
+            } },
+    };
+    MessageSink::clear();
+    for (const bool unload : { false, true })
+        for (const auto& [name, login] : logins) {
+            SCOPED_TRACE(std::string(name) + (unload ? " unloaded" : " closed"));
+            const int before = service.requests.size();
+            login();
+            ASSERT_TRUE(serveUntil([&] { return service.requests.size() == before + 1; }));
+            if (unload)
+                Forms::unload(name);
+            else
+                Forms::find(name)->close();
+            EXPECT_TRUE(closed(name));
+            serveUntil([] { return false; }, 100);
+        }
+    EXPECT_TRUE(MessageSink::shown().isEmpty()) << MessageSink::shown().join('|').toStdString();
+    EXPECT_TRUE(output().calls().filter("Stream").isEmpty());
 }
 
 TEST_F(Logins, TheSupportPageOpensInTheBrowserEachTime)

@@ -6,9 +6,14 @@
 #include "feeds/frmCommunicate.h"
 #include "support/ServeUntil.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,14 +121,15 @@ TEST_F(PlayLogs, AnIdleClientDelaysNoOtherAndIsDroppedPastTheTimeOut)
     }
     EXPECT_EQ(service().List1->item(1)->text(), "connected 0");
     EXPECT_EQ(service().List1->item(2)->text(), "connected 1");
-    // A minute without a byte either way ends the idle client; one with traffic stays.
+    // A few seconds without a request end the idle client; one that asks stays.
     auto busy = connectClient();
     ASSERT_TRUE(serveUntil([&] { return service().service().clients() == 2; }));
-    for (int tick = 1; tick < PlayLogClient::IdleTicks; ++tick) {
+    for (int tick = 1; tick < PlayLogClient::RequestTicks; ++tick) {
         service().service().tmrIdle_Timer();
         busy->write("xxxxx17Jul2024\n");
         ASSERT_EQ(replyTo(*busy, 13), "No Data Found");
     }
+    EXPECT_EQ(idle->state(), QAbstractSocket::ConnectedState);
     service().service().tmrIdle_Timer();
     EXPECT_TRUE(serveUntil([&] { return idle->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(busy->state(), QAbstractSocket::ConnectedState);
@@ -171,6 +177,80 @@ TEST_F(PlayLogs, ALargeLogIsSentWholeAPieceAtATime)
     auto client = connectClient();
     client->write("xxxxx02Jan2025\nxxxxx16Jul2024\n");
     EXPECT_EQ(replyTo(*client, expected.size() + log.size()), expected + log);
+}
+
+TEST_F(PlayLogs, SilentAndTricklingClientsKeepNobodyOut)
+{
+    // Every slot held: half the clients silent, half sending a byte now and then.
+    std::vector<std::unique_ptr<QTcpSocket>> holders;
+    for (int n = 0; n < PlayLogService::MaxClients; ++n) {
+        holders.push_back(connectClient());
+        if (n % 2) holders.back()->write("x");
+    }
+    ASSERT_TRUE(serveUntil([&] { return service().service().clients() == PlayLogService::MaxClients; }));
+    auto newcomer = connectClient();
+    newcomer->write("xxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*newcomer, log.size()), log);
+    // Bytes that make no request hold no slot past a few seconds, nor does a client served and done.
+    for (int tick = 0; tick < PlayLogClient::RequestTicks; ++tick) {
+        for (int n = 1; n < PlayLogService::MaxClients; n += 2)
+            holders[n]->write("y");
+        service().service().tmrIdle_Timer();
+    }
+    EXPECT_TRUE(serveUntil([&] { return service().service().clients() == 0; }));
+}
+
+// A client that asks as fast as it is answered gets a few answers at once and
+// then a few a second.
+TEST_F(PlayLogs, AClientIsPaced)
+{
+    constexpr int Requests = PlayLogClient::RequestBurst + PlayLogClient::RequestsPerSecond;
+    auto client = connectClient();
+    QElapsedTimer clock;
+    clock.start();
+    client->write(QByteArray("xxxxx17Jul2024\n").repeated(Requests));
+    EXPECT_EQ(replyTo(*client, 13 * PlayLogClient::RequestBurst).size(), 13 * PlayLogClient::RequestBurst);
+    EXPECT_EQ(replyTo(*client, 13 * PlayLogClient::RequestsPerSecond).size(),
+        13 * PlayLogClient::RequestsPerSecond);
+    EXPECT_GE(clock.elapsed(), 900);
+}
+
+// A client that sends its request and shuts its sending side gets the whole
+// reply before the connection ends; the last request needs no line end.
+TEST_F(PlayLogs, AHalfClosedClientGetsItsWholeReply)
+{
+    QByteArray big;
+    for (int line = 0; big.size() < 600 * 1024; ++line)
+        big += "ADL - 10:01:00  Soap" + QByteArray::number(line) + ".mpg\r\n";
+    TempDrives::writeFile(data("playLogs/02Jan2025.txt"), big);
+    const QByteArray whole = PlayLogReply::whole(App.DataFolder, "xxxxx02Jan2025");
+    for (const QByteArray request : { QByteArray("xxxxx02Jan2025\r\n"), QByteArray("xxxxx02Jan2025") }) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(service().service().port());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+        ::shutdown(fd, SHUT_WR);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        QByteArray got;
+        bool ended = false;
+        serveUntil([&] {
+            char buffer[65536];
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) != 0;) {
+                if (n < 0) return false;
+                got.append(buffer, n);
+            }
+            ended = true;
+            return true;
+        });
+        ::close(fd);
+        EXPECT_TRUE(ended) << request.constData();
+        EXPECT_EQ(got.size(), whole.size()) << request.constData();
+        EXPECT_TRUE(got == whole) << request.constData();
+    }
 }
 
 TEST_F(PlayLogs, APortInUseIsToldAndTheProgramGoesOn)

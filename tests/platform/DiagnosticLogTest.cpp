@@ -42,7 +42,8 @@ TEST(DiagnosticLog, RotatesBySizeAndKeepsTheNewestOldFiles)
     EXPECT_TRUE(fileContents(log).contains("line 54 ")) << "the newest lines are in the log itself";
     EXPECT_FALSE(fileContents(log + ".3").contains("line 00 ")) << "the oldest file went";
     // Every line is in exactly one file, in order from .3 to the log.
-    const QByteArray all = fileContents(log + ".3") + fileContents(log + ".2") + fileContents(log + ".1") + fileContents(log);
+    const QByteArray all
+        = fileContents(log + ".3") + fileContents(log + ".2") + fileContents(log + ".1") + fileContents(log);
     qsizetype at = 0;
     for (int line = 0; line < 55; ++line) {
         const qsizetype found = all.indexOf(QStringLiteral("line %1 ").arg(line, 2, 10, QChar('0')).toUtf8());
@@ -50,4 +51,45 @@ TEST(DiagnosticLog, RotatesBySizeAndKeepsTheNewestOldFiles)
         EXPECT_GE(found, at);
         at = found;
     }
+}
+
+TEST(DiagnosticLog, ARepeatedMessageIsWrittenOnceWithItsCount)
+{
+    TempStateHome state;
+    DiagnosticLog::install();
+    for (int i = 0; i < 5000; ++i)
+        qCInfo(logFeeds) << "one more client refused";
+    qCWarning(logFeeds) << "something else";
+    qCWarning(logFeeds) << "something else";
+    DiagnosticLog::uninstall();
+    const QList<QByteArray> lines = fileContents(DiagnosticLog::filePath()).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 4) << fileContents(DiagnosticLog::filePath()).constData();
+    EXPECT_TRUE(lines[0].endsWith(" info pellior.feeds: one more client refused")) << lines[0].constData();
+    EXPECT_TRUE(lines[1].endsWith(
+        " (the message before came 4999 more times) info pellior.feeds: one more client refused"))
+        << lines[1].constData();
+    EXPECT_TRUE(lines[2].endsWith(" warning pellior.feeds: something else"));
+    EXPECT_TRUE(
+        lines[3].endsWith(" (the message before came 1 more times) warning pellior.feeds: something else"))
+        << lines[3].constData();
+}
+
+TEST(DiagnosticLog, TheLogAndItsFolderAreTheUsersAlone)
+{
+    TempStateHome state;
+    // A folder and a log left readable to all are closed to others as well.
+    QDir().mkpath(DiagnosticLog::folder());
+    QFile::setPermissions(DiagnosticLog::folder(), QFile::Permissions(0x7755));
+    QFile old(DiagnosticLog::filePath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    old.setPermissions(QFile::Permissions(0x6644));
+    DiagnosticLog::install({ .rotateAtBytes = 200, .keptOldFiles = 2 });
+    for (int line = 0; line < 6; ++line)
+        qCWarning(logPlatform).noquote() << QStringLiteral("line %1 ").arg(line) + QString(60, 'x');
+    DiagnosticLog::uninstall();
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    EXPECT_EQ(QFile::permissions(DiagnosticLog::folder()), ownerOnly | QFile::ExeOwner | QFile::ExeUser);
+    for (const QString& file : { DiagnosticLog::filePath(), DiagnosticLog::filePath() + ".1" })
+        EXPECT_EQ(QFile::permissions(file), ownerOnly) << file.toStdString();
 }

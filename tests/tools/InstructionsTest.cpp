@@ -60,7 +60,12 @@ TEST_F(InstructionsTest, FileLiesBesideTheMediaOrInTheSharedLiveAndBlankFiles)
         const char* path;
     };
     const Case cases[] = {
-        { 1, " Drama\\Alpha.mpg ", "C:\\Media\\Movies\\Drama\\Alpha.mpg.ini" },
+        { 1, " Alpha.mpg ", "C:\\Media\\Movies\\Alpha.mpg.ini" },
+        // Names that are paths, leading out of the folder or not, have none.
+        { 1, "Drama\\Alpha.mpg", "" },
+        { 1, "..\\..\\Pellior3\\pelr", "" },
+        { 11, "../Soap.mpg", "" },
+        { 102, "C:pelr", "" },
         { 102, "Flash.mpg", "C:\\Media\\News\\Flash.mpg.ini" },
         { 97, "LIVE", "C:\\Pellior3\\liveinstru.ini" },
         { 99, "BLANK", "C:\\Pellior3\\blankinstru.ini" },
@@ -71,6 +76,16 @@ TEST_F(InstructionsTest, FileLiesBesideTheMediaOrInTheSharedLiveAndBlankFiles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(InstructionFiles::pathFor(c.cat, c.file, window().ExtraFolderPaths), c.path) << c.cat;
+}
+
+// An entry whose name climbs out of its folder opens no editor, and no Save
+// can reach the settings file.
+TEST_F(InstructionsTest, AnEntryNamedAsAPathOpensNoEditor)
+{
+    const QByteArray settings = bytesOf("Pellior3/pelr.ini");
+    addRow({ "", "..\\..\\Pellior3\\pelr", "60", "1" });
+    EXPECT_EQ(open(1), nullptr);
+    EXPECT_EQ(bytesOf("Pellior3/pelr.ini"), settings);
 }
 
 TEST_F(InstructionsTest, OkWritesTheSixKeysMarksTheRowAndTheOutputAppliesThem)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QSocketNotifier;
+
+// One TCP connection of the play-log service over its descriptor. Unlike a
+// QTcpSocket it keeps sending after the client has shut its sending side, so
+// a client that asks and half-closes still gets its reply. Nothing is read
+// ahead: bytes are taken from the connection only when asked for, and read
+// notices come only while reading is wanted.
+class PlayLogConnection : public QObject {
+    Q_OBJECT
+
+public:
+    PlayLogConnection(qintptr descriptor, QObject* parent = nullptr);
+    ~PlayLogConnection() override;
+
+    // Whether readable() is to be signalled.
+    void setReading(bool wanted);
+    // Up to `most` bytes that have arrived; empty when none have.
+    QByteArray read(qsizetype most);
+    void write(const QByteArray& bytes);
+    qint64 bytesToWrite() const { return m_out.size(); }
+    // Closes once everything written has gone.
+    void finish();
+    // Closes now.
+    void abort();
+
+signals:
+    void readable();
+    // The client shut its sending side.
+    void inputEnded();
+    void bytesWritten();
+    // The connection is closed, by finish(), abort() or a failure.
+    void closed();
+
+private:
+    qint64 flush();
+    void close(bool graceful);
+
+    int m_fd;
+    QSocketNotifier* m_readNotifier;
+    QSocketNotifier* m_writeNotifier;
+    QByteArray m_out;
+    bool m_reading = false;
+    bool m_inputEnded = false;
+    bool m_finishing = false;
+};
