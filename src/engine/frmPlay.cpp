@@ -35,6 +35,7 @@
 #include "platform/SystemPower.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "playlist/SessionState.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -270,6 +271,8 @@ bool frmPlay::loadSetUp()
                 paintBlack(box);
             for (QWidget* box : picInfoLine)
                 paintBlack(box);
+            // A session stopped during a break left the guard set: this one's first hide must hide.
+            Session.OverlaysHidden = 0;
         },
         [this] { filInfoRTF[0] = listFolder(App.DataFolder + QStringLiteral("\\info1"), QStringLiteral("*.*")); },
         [this] { filInfoRTF[1] = listFolder(App.DataFolder + QStringLiteral("\\info2"), QStringLiteral("*.*")); },
@@ -556,6 +559,7 @@ void frmPlay::Form_Unload()
     Links::call(&FeedsLink::OffTheLine);
     checkpoint("CSS-10.G");
     Links::call(&NewsLink::setBreakingNewsWanted, 0);
+    Session.ClipOverLive = 0; // no clip plays over live without the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] {
         PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
     });

@@ -16,6 +16,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/frmMonitor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ void frmMovieData::cmdStartPlaylist_Click()
     Session.SessionStopping = 0;
     Session.LiveSessionRequested = 0;
     Session.OnAirFlag = 0;
+    Session.ClipOverLive = 0; // a clip of an earlier session never holds up this queue
     fillLogoBoxes();
     if (Settings.playout.TimeBasedPlayout == 1) {
         if (!OutputWindows::TimeBasedStart()) {
@@ -178,7 +180,8 @@ void frmMovieData::chooseOutputDisplay()
 void frmMovieData::placeOutputWindow()
 {
     Session.SessionRunning = true;
-    if (!m_output) m_output = OutputWindows::load();
+    if (!m_output) OutputWindows::loadInto(m_output);
+    if (!m_output) return; // a failed load may have stopped the session already
     QWidget* window = m_output->widget();
     const double left = App.NativeResolutionMode ? ParkedLeftTwips / 15 : Session.OutputOriginX;
     window->move(int(left), 0);
@@ -203,6 +206,7 @@ void frmMovieData::cmdStartLive_Click()
     }
     Session.SessionStopping = 0;
     Session.OnAirFlag = 0;
+    Session.ClipOverLive = 0;
     fillLogoBoxes();
     HideOrShowCetainButtonsForSession();
     Session.LiveSessionRequested = 1;
@@ -261,8 +265,12 @@ void frmMovieData::cmdStopSession_Click()
     Timer1->stop();
     Session.PlaylistOnAir = 0;
     Session.LiveSessionActive = 0;
+    // A clip stopped with the session is over: its flag would hold up the next queue.
+    Session.ClipOverLive = 0;
     checkpoint("CSS-9");
     checkpoint("CSS-10");
+    // The monitor goes with the player it shows.
+    frmMonitor::Unload();
     checkpoint("CSS-10.6");
     m_output.reset();
     Session.OnAirFlag = 0;
@@ -336,7 +344,14 @@ void frmMovieData::startOnAirClock()
     Timer2_Timer();
 }
 
-void frmMovieData::Timer2_Timer() { showText(lblCurrentTime, TimeText::full(TimeText::now())); }
+void frmMovieData::Timer2_Timer()
+{
+    showText(lblCurrentTime, TimeText::full(TimeText::now()));
+    // At the time-based clock's midnight the day schedule's Save rests.
+    if (lblTBTime->text().right(8) == u"00:00:00") {
+        if (auto* save = findChild<QPushButton*>(QStringLiteral("Command41"))) save->setEnabled(false);
+    }
+}
 
 void frmMovieData::PictureShield_Click()
 {
