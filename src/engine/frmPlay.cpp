@@ -21,6 +21,7 @@
 #include "PollLines.h"
 #include "ScheduledShutdown.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
 #include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "core/SettingsLoader.h"
@@ -28,6 +29,7 @@
 #include "platform/ErrorTrap.h"
 #include "media/Cadmer.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "render/FlashMovie.h"
 #include "render/FlcPlayer.h"
 #include "platform/RuntimeError.h"
@@ -47,6 +49,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <tuple>
+#include <utility>
 
 int frmPlay::OutputWindowLoaded = 0;
 
@@ -373,11 +376,17 @@ void frmPlay::Form_Load()
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         const bool quietEdition
             = App.EditionStream == 1 || App.EditionLive == 1 || App.EditionSports == 1 || App.EditionGame == 1;
-        if (WinPath::fileExists(Settings.nowNext.BarSkin))
-            shockYouAreBar->setMovie(WinPath::toLocal(Settings.nowNext.BarSkin));
-        else if (!quietEdition)
-            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.nowNext.BarSkin
+        const QString& skin = Settings.nowNext.BarSkin;
+        if (WinPath::fileExists(skin)) {
+            shockYouAreBar->setMovie(WinPath::toLocal(skin));
+        } else if (skin.compare(DataFiles::defaultBarSkin(App.DataFolder), Qt::CaseInsensitive) == 0) {
+            // The program's own skin, not yet laid in a fresh data folder: nothing the operator chose.
+            static bool logged = false;
+            if (!std::exchange(logged, true)) qCWarning(logEngine) << "the watching bar's own skin is missing:" << skin;
+        } else if (!quietEdition) {
+            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + skin
                 + QStringLiteral(" is missing... Please copy it to the Skins folder"));
+        }
     });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { loadClockBox(); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
