@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 
 using namespace PlaylistGrid;
 
@@ -180,8 +181,15 @@ void frmMovieData::chooseOutputDisplay()
 void frmMovieData::placeOutputWindow()
 {
     Session.SessionRunning = true;
-    if (!m_output) OutputWindows::loadInto(m_output);
-    if (!m_output) return; // a failed load may have stopped the session already
+    if (!m_output) {
+        m_loadingOutput = true;
+        OutputWindows::loadInto(m_output);
+        m_loadingOutput = false;
+        if (std::exchange(m_stopAfterLoad, false)) {
+            cmdStopSession_Click();
+            return;
+        }
+    }
     QWidget* window = m_output->widget();
     const double left = App.NativeResolutionMode ? ParkedLeftTwips / 15 : Session.OutputOriginX;
     window->move(int(left), 0);
@@ -222,6 +230,11 @@ void frmMovieData::checkpoint(const QString& label)
 
 void frmMovieData::cmdStopSession_Click()
 {
+    // The window being loaded cannot go from under its own load.
+    if (m_loadingOutput) {
+        m_stopAfterLoad = true;
+        return;
+    }
     cmdExit->setEnabled(false);
     Session.SessionStopping = 1;
     checkpoint("CSS-1");

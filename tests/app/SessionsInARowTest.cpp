@@ -20,7 +20,10 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -210,3 +213,21 @@ TEST_F(SessionsInARow, TwoSessionsInARow)
     EXPECT_FALSE(QFile::exists(data("playlists/MV-" + today + ".ref"))) << "the Ad Wizard wrote the day";
 }
 
+
+// Stop while the output's load lets events run (its clock skin loads in steps).
+TEST_F(SessionsInARow, AStopDuringTheOutputsLoadEndsTheSessionAfterIt)
+{
+    write("skins/timebox/timebox.swf", QByteArray::fromHex("465753061800000070000f3c00002580001901004000000000"));
+    queue({ { "Alpha.mp4", 3 } });
+    frmMovieData& window = operatorWindow();
+    window.Check1->setChecked(true);
+    // Pressed at the first chance once the output window is there.
+    std::function<void()> pressStop = [&] {
+        if (window.outputWindow()) window.cmdStopSession_Click();
+        else QTimer::singleShot(0, &window, pressStop);
+    };
+    QTimer::singleShot(0, &window, pressStop);
+    window.cmdStartPlaylist_Click();
+    EXPECT_EQ(output(), nullptr);
+    EXPECT_FALSE(Session.SessionRunning);
+}
