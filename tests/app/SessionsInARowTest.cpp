@@ -11,6 +11,7 @@
 #include "media/CadmerPlayer.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "schedule/DaySchedulePanel.h"
 #include "schedule/frmAdWizard.h"
 #include "support/DoublePlayers.h"
 #include "support/ServeUntil.h"
@@ -69,12 +70,15 @@ protected:
     // The video's grey (0x20) in `area`: the clip's picture lies there.
     static int videoPixels(const QImage& shown, const QRect& area) { return brightPixels(shown, area, 16); }
 
-    // Session 1 ends in a timed ad over live: Start Play, Start Live, the
-    // live ad list's ad on the clip layer (the overlays hidden for it), Stop.
+    // Session 1 ends in a timed ad over live: Start Play, the Monitor, Start
+    // Live, the live ad list's ad on the clip layer (the overlays hidden for
+    // it), Stop.
     void sessionEndingInALiveAdBreak()
     {
         queue({ { "First.mp4", 4 } });
         startPlay();
+        operatorWindow().cmdMonitor_Click();
+        ASSERT_NE(frmMonitor::Loaded(), nullptr);
         operatorWindow().cmdStartLive_Click();
         reshowOverlays();
         LiveOutput* live = LiveOutput::current();
@@ -168,8 +172,10 @@ TEST_F(SessionsInARow, TheMonitorGoesWithItsSessionAndTheNextOneFeedsItsMeter)
 TEST_F(SessionsInARow, AtTheScheduleClocksMidnightTheDaysSaveRests)
 {
     frmMovieData& window = operatorWindow();
-    auto* save = new QPushButton(&window);
-    save->setObjectName("Command41");
+    DaySchedulePanel* panel = DaySchedulePanel::find();
+    ASSERT_NE(panel, nullptr);
+    QPushButton* save = panel->Command41;
+    save->setEnabled(true);
     window.lblTBTime->setText("25/12/2026 00:00:01");
     window.Timer2_Timer();
     EXPECT_TRUE(save->isEnabled());
