@@ -4,6 +4,8 @@
 // one's first entry already plays in the configured video rectangle.
 #include "ProgramFixture.h"
 #include "core/Settings.h"
+#include "engine/Links.h"
+#include "engine/NewsLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
 #include "live/LiveOutput.h"
@@ -184,20 +186,26 @@ TEST_F(SessionsInARow, AtTheScheduleClocksMidnightTheDaysSaveRests)
     EXPECT_FALSE(save->isEnabled());
 }
 
-// The whole road: a session that ends in a break over live, then one with a
-// video rectangle, a spot-ad break and the Ad Wizard opened and left.
+// The whole road: a session that ends in a break over live with the Monitor
+// open, then one with a video rectangle that opens with a spot-ad break (its
+// second ad is the first to hide the overlays: nothing is on air before the
+// first starts), and the Ad Wizard opened and left.
 TEST_F(SessionsInARow, TwoSessionsInARow)
 {
     breakHiddenLogo();
     sessionEndingInALiveAdBreak();
 
     setVideoRectangle();
-    queue({ { "Alpha.mp4", 3 }, { "Spot.mp4", 3, true }, { "Beta.mp4", 3 } });
+    write("BreakingNews.txt", "Late news\r\n");
+    Settings.news.BnewsSWF = "C:\\Pellior3\\skins\\bn\\frame0001.png";
+    Settings.news.BnewsAutoStart = 1;
+    queue({ { "Spot1.mp4", 3, true }, { "Spot2.mp4", 3, true }, { "Beta.mp4", 3 } });
     startPlay();
-    QImage shown = frame();
+    EXPECT_EQ(Links::call(&NewsLink::BreakingNewsOnAir), 1);
+    const QImage shown = frame();
     EXPECT_GT(videoPixels(shown, VideoRectangle.adjusted(20, 20, -20, -20)), 20000) << "no video in the rectangle";
     EXPECT_EQ(videoPixels(shown, LeftHalf), 0) << "the first entry fills the frame";
-    EXPECT_GT(redPixels(shown, Logo1), 1000) << "logo 1 is not on air";
+    EXPECT_EQ(redPixels(shown, Logo1), 0) << "logo 1 is up over the spot ad";
 
     operatorWindow().cmdMonitor_Click();
     frmMonitor* monitor = frmMonitor::Loaded();
@@ -208,8 +216,11 @@ TEST_F(SessionsInARow, TwoSessionsInARow)
     })) << "the meter does not move";
 
     ASSERT_TRUE(serveUntil([&] { return queued() == 2; })) << "the queue does not pop";
-    ASSERT_TRUE(serveUntil([&] { return output()->queue().PLAYINGSPOTADSCURRENTLY && player().Position() > 0.5; }));
-    EXPECT_EQ(redPixels(frame(), Logo1), 0) << "logo 1 stays up over the spot ad";
+    ASSERT_TRUE(serveUntil([&] { return player().Position() > 0.5; }));
+    EXPECT_EQ(Links::call(&NewsLink::BreakingNewsOnAir), 0) << "the break leaves the overlays up";
+    EXPECT_EQ(redPixels(frame(), Logo1), 0) << "logo 1 is up over the second spot ad";
+    ASSERT_TRUE(serveUntil([&] { return queued() == 1 && player().Position() > 1; }));
+    EXPECT_GT(redPixels(frame(), Logo1), 1000) << "logo 1 is not back after the break";
 
     operatorWindow().Command20->click();
     auto* wizard = Forms::find<frmAdWizard>("frmAdWizard");
