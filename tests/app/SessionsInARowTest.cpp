@@ -3,6 +3,8 @@
 // overlays hidden, a monitor) does not hold up the next one, and the next
 // one's first entry already plays in the configured video rectangle.
 #include "ProgramFixture.h"
+#include "core/AppGlobals.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
@@ -105,6 +107,28 @@ TEST_F(SessionsInARow, TheFirstEntrySitsInTheVideoRectangle)
     const QImage shown = frame();
     EXPECT_GT(videoPixels(shown, VideoRectangle.adjusted(20, 20, -20, -20)), 20000) << "no video in the rectangle";
     EXPECT_EQ(videoPixels(shown, LeftHalf), 0) << "the first entry fills the frame";
+}
+
+TEST_F(SessionsInARow, AFillerBlockStartsInTheVideoRectangle)
+{
+    setVideoRectangle();
+    App.MediaFilePattern = "*.mp4";
+    place({ "Fill.mp4", 3 });
+    const QString media = drives.drive('C') + "/Media/";
+    ASSERT_TRUE(QFile::rename(media + "Movies/Fill.mp4", media + "Fillers/Fill.mp4"));
+    PlaylistEntry block;
+    block.Time = QStringLiteral("07/03/2026 10:00:00");
+    block.File = QStringLiteral("FILLER");
+    block.CAT = 10;
+    block.Duration = 10;
+    block.To = 10;
+    PlaylistFile::write(QStringLiteral("C:\\Pellior3\\PlayList.Ref"), { block });
+    operatorWindow().SHOWPLAYLIST();
+    startPlay();
+    ASSERT_TRUE(output()->queue().PLAYINGFILLER);
+    const QImage shown = frame();
+    EXPECT_GT(videoPixels(shown, VideoRectangle.adjusted(20, 20, -20, -20)), 20000) << "no filler in the rectangle";
+    EXPECT_EQ(videoPixels(shown, LeftHalf), 0) << "the filler fills the frame";
 }
 
 // No capture card here: the recording player shows where input 1 was put.
