@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -51,6 +52,22 @@ TEST_F(FreshStartFixture, StartWithEntriesOfNoFolderReportsThemAndKeepsTheProgra
         "Some playlist entries have no media file. They are listed in C:\\Pellior3\\Missing.txt, which could not be "
         "opened here."));
     EXPECT_EQ(TempDrives::readFile(dataDir() + "/PlayList.Ref"), before);
+}
+
+TEST_F(FreshStartFixture, AReportThatCannotBeWrittenIsToldAndTheStartGoesOn)
+{
+    writeEditionIni("LogServiceAddress=127.0.0.1:0\r\n");
+    frmMain menu;
+    ASSERT_FALSE(menu.Form_Load().endProgram);
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry("gone.mpg", 1) });
+    ASSERT_TRUE(QDir().mkpath(dataDir() + "/Missing.txt")); // a folder where the report goes
+    MessageSink::clear();
+
+    menu.Command2->click();
+    EXPECT_EQ(ends, QStringList {});
+    EXPECT_NE(Forms::find<frmMovieData>("frmMovieData"), nullptr) << "no operator window";
+    ASSERT_EQ(MessageSink::shown().size(), 1);
+    EXPECT_TRUE(MessageSink::shown()[0].startsWith("Error when Checking the Playlist for Missing Media RMV"));
 }
 
 TEST_F(FreshStartFixture, AFreshDataFolderPutsNoMessageOverTheOperatorWindow)
