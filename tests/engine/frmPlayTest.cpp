@@ -375,9 +375,11 @@ TEST_F(OutputWindowTest, OperatorWindowLoadsAndUnloadsTheRegisteredWindow)
         std::unique_ptr<OutputWindow> output = OutputWindows::load();
         EXPECT_EQ(output->widget()->objectName(), "frmPlay");
         EXPECT_EQ(frmPlay::OutputWindowLoaded, 1);
+        Session.ClipOverLive = 1;
     }
     EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
     EXPECT_EQ(Session.OnAirFlag, 0);
+    EXPECT_EQ(Session.ClipOverLive, 0) << "a clip over live outlives its output";
     OutputWindows::setFactory({});
     Links::resetAll();
 }
