@@ -12,6 +12,7 @@ QString extraCategories(const QString& data) { return within(data, QStringLitera
 QString resumePoint(const QString& data) { return within(data, QStringLiteral("point.txt")); }
 QString audioLevel(const QString& data) { return within(data, QStringLiteral("au.txt")); }
 QString missingReport(const QString& data) { return within(data, QStringLiteral("Missing.txt")); }
+QString defaultBarSkin(const QString& data) { return within(data, QStringLiteral("skins\\videobar\\YouAre390-Pink.swf")); }
 QString bannerPicture(const QString& data) { return within(data, QStringLiteral("banner.jpg")); }
 QString blankInstructions(const QString& data) { return within(data, QStringLiteral("blankinstru.ini")); }
 QString liveInstructions(const QString& data) { return within(data, QStringLiteral("liveinstru.ini")); }

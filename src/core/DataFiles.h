@@ -16,6 +16,7 @@ QString missingReport(const QString& dataFolder); // Missing.txt
 QString bannerPicture(const QString& dataFolder); // banner.jpg, shown by blank slots and the empty queue
 QString blankInstructions(const QString& dataFolder); // blankinstru.ini
 QString liveInstructions(const QString& dataFolder); // liveinstru.ini
+QString defaultBarSkin(const QString& dataFolder); // skins\videobar\YouAre390-Pink.swf, the watching bar's own
 
 // The play logs and what is written beside them.
 QString playLogs(const QString& dataFolder); // PlayLogs

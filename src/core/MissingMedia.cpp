@@ -2,7 +2,6 @@
 
 #include "DataFiles.h"
 #include "PlaylistFile.h"
-#include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -19,13 +18,20 @@ constexpr int ZoneWidth = 14;
 // Codes 90 to 100 name no folder: pseudo entries, skipped by their name.
 bool withoutFolder(int code) { return code >= 90 && code <= 100; }
 
+// A code without a folder slot (a category the operator removed, or one no
+// version of the program ever wrote) names no folder: its entry is reported.
 QString slot(const QStringList& list, int index)
 {
-    if (index < 0 || index >= list.size()) raiseError(Err::SubscriptOutOfRange);
+    if (index < 0 || index >= list.size()) return {};
     return list[index];
 }
 
 QString join(const QString& folder, const QString& name) { return folder.trimmed() + u'\\' + name; }
+
+// The file in `folder`; none without a folder.
+QString inFolder(const QString& folder, const QString& name) { return folder.isEmpty() ? QString() : join(folder, name); }
+
+bool present(const QString& path) { return !path.isEmpty() && WinPath::fileExists(path); }
 
 // The path whose file decides whether the entry is present; none for an
 // entry without a folder, which so counts as missing unless it is a pseudo entry.
@@ -33,14 +39,14 @@ QString pathToTest(const Folders& f, int code, const QString& name)
 {
     if (withoutFolder(code)) return {};
     QString path;
-    if (code < 90) path = join(slot(f.categoryFolders, code), name);
-    if (code == 1 && !WinPath::fileExists(path)) {
+    if (code < 90) path = inFolder(slot(f.categoryFolders, code), name);
+    if (code == 1 && !present(path)) {
         for (int other = 2; other <= 4; ++other) {
-            const QString candidate = join(slot(f.categoryFolders, other), name);
-            if (WinPath::fileExists(candidate)) return candidate;
+            const QString candidate = inFolder(slot(f.categoryFolders, other), name);
+            if (present(candidate)) return candidate;
         }
     }
-    if (code > 100) path = join(slot(f.extraFolders, code - 100), name);
+    if (code > 100) path = inFolder(slot(f.extraFolders, code - 100), name);
     if (code == 11) path = join(f.adFolder, name);
     return path;
 }
@@ -97,7 +103,7 @@ bool writeReport(const Folders& f)
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const PlaylistEntry& entry = entries[i];
         const QString path = pathToTest(f, entry.CAT, entry.File);
-        if (!path.isEmpty() && WinPath::fileExists(path)) continue;
+        if (present(path)) continue;
         if (pseudoEntry(entry.File)) continue;
         TextFile::appendLine(report,
             printZones({ join(folderOfLine(f, entry.CAT), entry.File), numberField(entry.Duration),
@@ -111,16 +117,6 @@ bool writeReport(const Folders& f)
             "WARNING : Please Edit or Delete the above Videos from Playlist before running session to "
             "avoid Session Halting..."));
     return missingFound;
-}
-
-QString failureMessage(const QString& editionDisplayName, const QString& dataFolder)
-{
-    return QStringLiteral("Error when loading Playlist... \n")
-        + QStringLiteral("Possible reason is that the Current "
-                         "Playlist is made in an older version of ")
-        + editionDisplayName + QStringLiteral("....\n")
-        + QStringLiteral("Please delete the PLAYLIST.REF file from ") + dataFolder
-        + QStringLiteral(" folder and try again...");
 }
 
 }

@@ -14,12 +14,10 @@ struct Folders {
 };
 
 // Writes the report for the current playlist and returns whether an entry
-// was missing. A code without a folder slot, or a file that cannot be read
-// or written, raises its run-time error; the lines written so far stay.
+// was missing. An entry whose code has no folder slot is reported as missing.
+// A file that cannot be read or written raises its run-time error; the lines
+// written so far stay.
 bool writeReport(const Folders& folders);
-
-// The message that ends the program when the report fails.
-QString failureMessage(const QString& editionDisplayName, const QString& dataFolder);
 
 // Lays fields out in print zones of 14 columns: each field after the first
 // starts at the first zone column beyond the cursor.

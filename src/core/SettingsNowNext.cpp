@@ -1,6 +1,7 @@
 #include "SettingsNowNext.h"
 
 #include "AppGlobals.h"
+#include "DataFiles.h"
 #include "Settings.h"
 #include "SettingsCatalogue.h"
 
@@ -13,7 +14,7 @@ NowNextSettings& S = Settings.nowNext;
 void barSkin(RuleContext&)
 {
     if (S.BarSkin.isEmpty())
-        S.BarSkin = App.DataFolder + QStringLiteral("\\skins\\videobar\\YouAre390-Pink.swf");
+        S.BarSkin = DataFiles::defaultBarSkin(App.DataFolder);
 }
 
 const ReadKind Text = Read::Text;

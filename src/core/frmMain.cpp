@@ -458,9 +458,7 @@ void frmMain::tmrDirectStart_Timer()
 void frmMain::Command2_Click()
 {
     LoadExtraCategories();
-    if (Settings.playout.TimeBasedPlayout == 0) {
-        if (!ReportMissingVideos()) return;
-    }
+    if (Settings.playout.TimeBasedPlayout == 0) ReportMissingVideos();
     tmrDirectStart->stop();
     MenuTargets::open(MenuTargets::Target::OperatorWindow);
     MenuTargets::moveOperatorWindowLeft(0);
@@ -572,7 +570,7 @@ void frmMain::LoadExtraCategories()
     }
 }
 
-bool frmMain::ReportMissingVideos()
+void frmMain::ReportMissingVideos()
 {
     MissingMedia::Folders folders;
     folders.dataFolder = App.DataFolder;
@@ -580,15 +578,16 @@ bool frmMain::ReportMissingVideos()
         = QStringList(std::begin(Settings.run.CategoryFolders), std::end(Settings.run.CategoryFolders));
     folders.adFolder = Settings.run.AdFolder;
     folders.extraFolders = ExtraFolders;
-    bool shown = true;
+    const QString report = DataFiles::missingReport(App.DataFolder);
+    // The report only informs: whatever fails here, the program and its queue go on.
     try {
-        if (MissingMedia::writeReport(folders))
-            shown = reportViewer()(WinPath::toLocal(DataFiles::missingReport(App.DataFolder)));
-    } catch (const RuntimeError&) {
-        shown = false;
+        if (MissingMedia::writeReport(folders) && !reportViewer()(WinPath::toLocal(report)))
+            SharedHelpers::ShowMessage(QStringLiteral("Some playlist entries have no media file. They are listed in ")
+                + report + QStringLiteral(", which could not be opened here."));
+    } catch (const RuntimeError& e) {
+        SharedHelpers::ShowMessage(QStringLiteral("Error when Checking the Playlist for Missing Media RMV")
+            + Vb::Str(e.number()));
     }
-    if (!shown) ProgramEnd::end(MissingMedia::failureMessage(App.EditionDisplayName, App.DataFolder));
-    return shown;
 }
 
 void frmMain::setReportViewer(std::function<bool(const QString&)> viewer)

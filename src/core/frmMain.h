@@ -41,8 +41,8 @@ public:
     void GA1(qint32& answer);
 
     void LoadExtraCategories();
-    // False when a failure of the report ended the program.
-    bool ReportMissingVideos();
+    // Missing.txt, shown when it lists an entry; a failure is told, never fatal.
+    void ReportMissingVideos();
 
     void tmrDirectStart_Timer();
 

@@ -56,7 +56,6 @@ public:
               std::unique_ptr<Cadmer>(Players::make(nullptr))))
     {
         installWindowFillers(m_window);
-        m_window->Form_Load();
     }
     // The window may have gone its own way (the exit timer) before the operator window lets go.
     ~PlayOutputWindow() override
@@ -69,6 +68,7 @@ public:
 
     QWidget* widget() override { return m_window; }
     Cadmer* Cadmer1() override { return &m_window->Cadmer1(); }
+    void Form_Load() override { m_window->Form_Load(); }
     void PlayTopVideo() override { m_window->startQueue(); }
     void LiveStart() override { Links::call(&LiveLink::LiveStart); }
     void StopAllTimers() override

@@ -21,6 +21,7 @@
 #include "PollLines.h"
 #include "ScheduledShutdown.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
 #include "core/DebugCheckpoint.h"
 #include "core/Settings.h"
 #include "core/SettingsLoader.h"
@@ -28,6 +29,7 @@
 #include "platform/ErrorTrap.h"
 #include "media/Cadmer.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "render/FlashMovie.h"
 #include "render/FlcPlayer.h"
 #include "platform/RuntimeError.h"
@@ -35,6 +37,7 @@
 #include "platform/SystemPower.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "playlist/SessionState.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -46,6 +49,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <tuple>
+#include <utility>
 
 int frmPlay::OutputWindowLoaded = 0;
 
@@ -270,6 +274,8 @@ bool frmPlay::loadSetUp()
                 paintBlack(box);
             for (QWidget* box : picInfoLine)
                 paintBlack(box);
+            // A session stopped during a break left the guard set: this one's first hide must hide.
+            Session.OverlaysHidden = 0;
         },
         [this] { filInfoRTF[0] = listFolder(App.DataFolder + QStringLiteral("\\info1"), QStringLiteral("*.*")); },
         [this] { filInfoRTF[1] = listFolder(App.DataFolder + QStringLiteral("\\info2"), QStringLiteral("*.*")); },
@@ -370,11 +376,17 @@ void frmPlay::Form_Load()
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         const bool quietEdition
             = App.EditionStream == 1 || App.EditionLive == 1 || App.EditionSports == 1 || App.EditionGame == 1;
-        if (WinPath::fileExists(Settings.nowNext.BarSkin))
-            shockYouAreBar->setMovie(WinPath::toLocal(Settings.nowNext.BarSkin));
-        else if (!quietEdition)
-            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + Settings.nowNext.BarSkin
+        const QString& skin = Settings.nowNext.BarSkin;
+        if (WinPath::fileExists(skin)) {
+            shockYouAreBar->setMovie(WinPath::toLocal(skin));
+        } else if (skin.compare(DataFiles::defaultBarSkin(App.DataFolder), Qt::CaseInsensitive) == 0) {
+            // The program's own skin, not yet laid in a fresh data folder: nothing the operator chose.
+            static bool logged = false;
+            if (!std::exchange(logged, true)) qCWarning(logEngine) << "the watching bar's own skin is missing:" << skin;
+        } else if (!quietEdition) {
+            SharedHelpers::ShowMessage(QStringLiteral("The Flash File ") + skin
                 + QStringLiteral(" is missing... Please copy it to the Skins folder"));
+        }
     });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] { loadClockBox(); });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
@@ -556,6 +568,7 @@ void frmPlay::Form_Unload()
     Links::call(&FeedsLink::OffTheLine);
     checkpoint("CSS-10.G");
     Links::call(&NewsLink::setBreakingNewsWanted, 0);
+    Session.ClipOverLive = 0; // no clip plays over live without the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] {
         PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
     });

@@ -7,13 +7,14 @@
 #include "engine/frmPlay.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Log.h"
 #include "render/FlashMovie.h"
-#include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
 
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int White = 16777215;
@@ -92,14 +93,16 @@ void BreakingNews::ShowBreakingNews(int show)
     });
 }
 
-// The shown lines into their slots; a 102nd does not fit and fails the show.
+// The shown lines into their slots; lines beyond the last slot are left out and logged.
 void BreakingNews::readLines()
 {
     BreakingNewsLines.fill(QString());
     const QStringList shown
         = NewsTextFiles::shownBreakingNewsLines(TextFile::readLines(NewsTextFiles::breakingNewsPath()));
-    if (shown.size() > Slots) raiseError(Err::SubscriptOutOfRange);
-    std::copy(shown.begin(), shown.end(), BreakingNewsLines.begin());
+    const qsizetype fitting = std::min<qsizetype>(shown.size(), Slots);
+    if (fitting < shown.size())
+        qCWarning(logNews) << "breaking news shows its first" << fitting << "lines; left out:" << shown.size() - fitting;
+    std::copy(shown.begin(), shown.begin() + fitting, BreakingNewsLines.begin());
 }
 
 void BreakingNews::chooseMovie()

@@ -297,6 +297,8 @@ void ChannelLogos::JustShowChannelLogoz(int logo)
         return;
     }
     if (*f.hideForBreaks != 1) return;
+    // The refresh at each media start must not bring a logo back over the break that hid it.
+    if (m_window.queue().PLAYINGSPOTADSCURRENTLY) return;
     m_window.Cadmer1().SetLayerAlpha(layer(i), *f.transparency);
     if (LogoExtension[i] == u"GIF") {
         m_window.AniGIF1[i]->Play();

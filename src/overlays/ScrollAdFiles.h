@@ -37,19 +37,19 @@ struct StripAdFileView {
 
 // What the scroll band (subsystem 5) reads of the ad and ad-group files,
 // which belong to the ads subsystem (7): the ads library installs its reader
-// at start-up with install(). Without one every group holds no ads. Paths
-// are the program's Windows paths.
+// at start-up with install(). Until one is installed every group holds no
+// ads. Paths are the program's Windows paths.
 class ScrollAdFiles {
 public:
     static constexpr const char* Tag = "ADFILES";
     virtual ~ScrollAdFiles();
 
     // Records of the group file, record 1 (which holds no ad) included.
-    virtual int groupRecordCount(const QString& /*path*/) { return 0; }
-    virtual ScrollGroupEntry groupEntry(const QString& /*path*/, int /*record*/) { return {}; }
-    virtual StripAdFileView readStripAd(const QString& /*path*/) { return {}; }
+    virtual int groupRecordCount(const QString& path) = 0;
+    virtual ScrollGroupEntry groupEntry(const QString& path, int record) = 0;
+    virtual StripAdFileView readStripAd(const QString& path) = 0;
     // Sets a Flash graphic's text template lines as the movie's variables.
-    virtual void ApplyTemplateText(const QString& /*flashFile*/, FlashMovie& /*movie*/) { }
+    virtual void ApplyTemplateText(const QString& flashFile, FlashMovie& movie) = 0;
 
     static ScrollAdFiles& get();
     // nullptr puts the empty reader back.

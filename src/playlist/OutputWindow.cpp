@@ -26,6 +26,7 @@ public:
 
     QWidget* widget() override { return &m_window; }
     Cadmer* Cadmer1() override { return m_player.get(); }
+    void Form_Load() override { }
     void PlayTopVideo() override {}
     void LiveStart() override {}
     void StopAllTimers() override {}
@@ -53,10 +54,22 @@ OutputWindows::Factory& outputFactory()
 
 void OutputWindows::setFactory(Factory factory) { outputFactory() = std::move(factory); }
 
+OutputWindow& OutputWindows::loadInto(std::unique_ptr<OutputWindow>& slot)
+{
+    if (outputFactory())
+        slot = outputFactory()();
+    else
+        slot = std::make_unique<PlaceholderOutput>();
+    OutputWindow& window = *slot;
+    window.Form_Load();
+    return window;
+}
+
 std::unique_ptr<OutputWindow> OutputWindows::load()
 {
-    if (outputFactory()) return outputFactory()();
-    return std::make_unique<PlaceholderOutput>();
+    std::unique_ptr<OutputWindow> window;
+    loadInto(window);
+    return window;
 }
 
 namespace {

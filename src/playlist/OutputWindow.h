@@ -11,14 +11,16 @@ class QWidget;
 
 // What the operator window asks of the output window. The playout engine
 // registers its window at start-up; until then a stand-in that only shows
-// the player takes its place. Creating one is loading the window (its load
-// starts playout); destroying it is unloading it.
+// the player takes its place. Form_Load loads the window (its load starts
+// playout); destroying it is unloading it.
 class OutputWindow {
 public:
     virtual ~OutputWindow();
 
     virtual QWidget* widget() = 0;
     virtual Cadmer* Cadmer1() = 0;
+
+    virtual void Form_Load() = 0;
 
     virtual void PlayTopVideo() = 0;
     virtual void LiveStart() = 0;
@@ -39,8 +41,11 @@ public:
 namespace OutputWindows {
 using Factory = std::function<std::unique_ptr<OutputWindow>()>;
 void setFactory(Factory factory);
-// The registered window, or the stand-in.
+// The registered window, or the stand-in, loaded.
 std::unique_ptr<OutputWindow> load();
+// The same window put in `slot` before its load runs: the first entry or
+// live input that the load starts already finds the output window there.
+OutputWindow& loadInto(std::unique_ptr<OutputWindow>& slot);
 
 // Steps of the engine and the day schedule that run without a loaded output
 // window; each does nothing until its owner registers it.

@@ -345,6 +345,9 @@ private:
     int MagicBarDragged = 0;
     QObject* m_gridEvents = nullptr; // the grid's key and mouse filter
     std::unique_ptr<OutputWindow> m_output;
+    // The output window's load lets events run; a Stop pressed then waits for its end.
+    bool m_loadingOutput = false;
+    bool m_stopAfterLoad = false;
     OperatorLivePanels* m_livePanels = nullptr; // a child widget of the window's pages
     QString m_chromaExtension;
     // The entry the rename question is about: its row, old name and folder.

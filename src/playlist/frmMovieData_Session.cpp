@@ -16,6 +16,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/frmMonitor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 
 using namespace PlaylistGrid;
 
@@ -79,6 +81,7 @@ void frmMovieData::cmdStartPlaylist_Click()
     Session.SessionStopping = 0;
     Session.LiveSessionRequested = 0;
     Session.OnAirFlag = 0;
+    Session.ClipOverLive = 0; // a clip of an earlier session never holds up this queue
     fillLogoBoxes();
     if (Settings.playout.TimeBasedPlayout == 1) {
         if (!OutputWindows::TimeBasedStart()) {
@@ -178,7 +181,15 @@ void frmMovieData::chooseOutputDisplay()
 void frmMovieData::placeOutputWindow()
 {
     Session.SessionRunning = true;
-    if (!m_output) m_output = OutputWindows::load();
+    if (!m_output) {
+        m_loadingOutput = true;
+        OutputWindows::loadInto(m_output);
+        m_loadingOutput = false;
+        if (std::exchange(m_stopAfterLoad, false)) {
+            cmdStopSession_Click();
+            return;
+        }
+    }
     QWidget* window = m_output->widget();
     const double left = App.NativeResolutionMode ? ParkedLeftTwips / 15 : Session.OutputOriginX;
     window->move(int(left), 0);
@@ -203,6 +214,7 @@ void frmMovieData::cmdStartLive_Click()
     }
     Session.SessionStopping = 0;
     Session.OnAirFlag = 0;
+    Session.ClipOverLive = 0;
     fillLogoBoxes();
     HideOrShowCetainButtonsForSession();
     Session.LiveSessionRequested = 1;
@@ -218,6 +230,11 @@ void frmMovieData::checkpoint(const QString& label)
 
 void frmMovieData::cmdStopSession_Click()
 {
+    // The window being loaded cannot go from under its own load.
+    if (m_loadingOutput) {
+        m_stopAfterLoad = true;
+        return;
+    }
     cmdExit->setEnabled(false);
     Session.SessionStopping = 1;
     checkpoint("CSS-1");
@@ -261,8 +278,12 @@ void frmMovieData::cmdStopSession_Click()
     Timer1->stop();
     Session.PlaylistOnAir = 0;
     Session.LiveSessionActive = 0;
+    // A clip stopped with the session is over: its flag would hold up the next queue.
+    Session.ClipOverLive = 0;
     checkpoint("CSS-9");
     checkpoint("CSS-10");
+    // The monitor goes with the player it shows.
+    frmMonitor::Unload();
     checkpoint("CSS-10.6");
     m_output.reset();
     Session.OnAirFlag = 0;
@@ -336,7 +357,14 @@ void frmMovieData::startOnAirClock()
     Timer2_Timer();
 }
 
-void frmMovieData::Timer2_Timer() { showText(lblCurrentTime, TimeText::full(TimeText::now())); }
+void frmMovieData::Timer2_Timer()
+{
+    showText(lblCurrentTime, TimeText::full(TimeText::now()));
+    // At the time-based clock's midnight the day schedule's Save rests.
+    if (lblTBTime->text().right(8) == u"00:00:00") {
+        if (auto* save = findChild<QPushButton*>(QStringLiteral("Command41"))) save->setEnabled(false);
+    }
+}
 
 void frmMovieData::PictureShield_Click()
 {

@@ -76,11 +76,16 @@ public:
         int badColumn = -1;
     };
     SaveRecords toRecords() const;
+    // True once slot times were filled or loaded: a grid without them holds no day.
+    bool holdsDay() const { return !cell(FirstSlotRow, TimeColumn).isEmpty(); }
+
+    friend bool operator==(const DayGrid&, const DayGrid&) = default;
 
 private:
     struct RowState {
         Coverage coverage = Coverage::None;
         bool movieMissing = false;
+        friend bool operator==(const RowState&, const RowState&) = default;
     };
     QStringList m_cells;
     QList<RowState> m_rows;

@@ -20,6 +20,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
+#include "platform/WinPath.h"
 #include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
 
@@ -329,6 +330,8 @@ void DaySchedulePanel::openTlimeList()
 bool DaySchedulePanel::SaveTimeList()
 {
     checkpoint(QStringLiteral("CALCLK-11.C"));
+    // A grid that was never loaded (playlist mode) would write a day without slot times.
+    if (!m_grid.holdsDay()) return true;
     const QString date = SchedulePaths::dateText(m_shown);
     const DayGrid::SaveRecords save = m_grid.toRecords();
     if (save.badRow >= 0) {
@@ -505,9 +508,12 @@ void DaySchedulePanel::CheckSlotzDaySpecific()
 
 void DaySchedulePanel::SuperImposeAdWizardList()
 {
+    const DayGrid before = m_grid;
     ErrorTrap::show(QStringLiteral("Error when Setting Wizard Ads SIAW"), [&] {
         CheckSlotzDayAllDays();
         CheckSlotzDaySpecific();
     });
+    // Passes that changed nothing leave a saved day as it is.
+    if (m_grid == before && WinPath::fileExists(SchedulePaths::dayFile(m_shown))) return;
     SaveTimeList();
 }

@@ -90,7 +90,8 @@ void frmTBPLSave::Command1_Click()
     }
     SaveListPath
         = (Option1->isChecked() ? SchedulePaths::movieLists() : SchedulePaths::adLists()) + u'\\' + name;
-    if (SaveListPath.right(3).toUpper() != u"REF") SaveListPath += QStringLiteral(".REF");
+    // "Xref" is a name, not an extension: only ".ref" makes a list the choosers find.
+    if (!SaveListPath.endsWith(QStringLiteral(".ref"), Qt::CaseInsensitive)) SaveListPath += QStringLiteral(".REF");
     if (WinPath::fileExists(SaveListPath))
         SharedHelpers::ShowYesNo(QStringLiteral("Overwrite!"),
             "File with the name " + name + " already exists.... Do you want to overwrite it?",

@@ -133,6 +133,9 @@ void frmMonitor::Form_Load()
 
 frmMonitor* frmMonitor::ShowMonitor(Cadmer* outputPlayer)
 {
+    // A monitor of an earlier output shows a player that has gone: this
+    // session's gets a monitor loaded for it.
+    if (loadedMonitor && loadedMonitor->m_player != outputPlayer) Unload();
     if (!loadedMonitor) {
         loadedMonitor = new frmMonitor(outputPlayer);
         loadedMonitor->setAttribute(Qt::WA_DeleteOnClose);
@@ -143,6 +146,14 @@ frmMonitor* frmMonitor::ShowMonitor(Cadmer* outputPlayer)
 }
 
 frmMonitor* frmMonitor::Loaded() { return loadedMonitor; }
+
+void frmMonitor::Unload()
+{
+    if (!loadedMonitor) return;
+    frmMonitor* monitor = loadedMonitor;
+    monitor->close();
+    loadedMonitor = nullptr; // whether or not the close event reached it
+}
 
 void frmMonitor::Timer1_Timer()
 {

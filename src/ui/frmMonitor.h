@@ -23,9 +23,11 @@ public:
         Cadmer* outputPlayer, WorkingSetSource memory = OwnWorkingSet, QWidget* parent = nullptr);
     ~frmMonitor() override;
 
-    // The Monitor button: loads the window unless it is loaded, shows it and
-    // directs the output player's picture into Picture1.
+    // The Monitor button: loads the window unless it is loaded for this
+    // player, shows it and directs the output player's picture into Picture1.
     static frmMonitor* ShowMonitor(Cadmer* outputPlayer);
+    // Closes the loaded monitor, if any (the session's Stop).
+    static void Unload();
     // The loaded monitor, nullptr while it is closed.
     static frmMonitor* Loaded();
 

@@ -29,6 +29,9 @@ struct Movies : BandFixture {
 class TemplateRecorder : public ScrollAdFiles {
 public:
     QStringList applied;
+    int groupRecordCount(const QString&) override { return 0; }
+    ScrollGroupEntry groupEntry(const QString&, int) override { return {}; }
+    StripAdFileView readStripAd(const QString&) override { return {}; }
     void ApplyTemplateText(const QString& flashFile, FlashMovie& movie) override
     {
         applied << flashFile;

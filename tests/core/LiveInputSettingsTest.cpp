@@ -25,9 +25,8 @@ TEST_F(ReadLiveInputSettings, NoKeysGiveTheDefaultsOfTheNewsEdition)
         EXPECT_EQ(interlace, 1);
     for (const QString& colour : s.live.ChromaColor)
         EXPECT_EQ(colour, "0");
-    EXPECT_EQ(s.live.ChromaTolerance[0], 0);
-    EXPECT_EQ(s.live.ChromaTolerance[1], 1);
-    EXPECT_EQ(s.live.ChromaTolerance[3], 1);
+    for (qint16 tolerance : s.live.ChromaTolerance)
+        EXPECT_EQ(tolerance, 0) << "no key";
     for (const QString& address : { s.live.IPAddress1, s.live.IPAddress2, s.live.IPAddress3, s.live.IPAddress4, s.live.YTAddress1 })
         EXPECT_EQ(address, "10.1.1.1");
     EXPECT_EQ(s.live.UseIPLive, 0);
@@ -55,7 +54,7 @@ TEST_F(ReadLiveInputSettings, OtherEditionsLoadInputOneAndTheStreamsOnly)
 TEST_F(ReadLiveInputSettings, StoredValues)
 {
     writeIni(data() + "/pelr.ini",
-        { "InInterlace=0", "InInterlace3=0", "InWidth3=0", "ChromaTolerance2=0", "ChromaTolerance1=0",
+        { "InInterlace=0", "InInterlace3=0", "InWidth3=0", "ChromaTolerance2=0", "ChromaTolerance1=0", "ChromaTolerance3=x", "ChromaTolerance4=13.5",
             "ChromaColor1=255abc", "ChromaColor2=255abc", "chromaImage3=D:\\keys\\studio.png",
             "InCardNo2=2.5", "InCardNo3=3.5", "IPAddress1=" + QString(3000, 'a'),
             "MontageBG=" + QString(200, 'm'), "FriendlyName2=Studio" });
@@ -65,8 +64,10 @@ TEST_F(ReadLiveInputSettings, StoredValues)
     EXPECT_EQ(s.live.InInterlace3, 0);
     EXPECT_EQ(s.live.InInterlace2, 1);
     EXPECT_EQ(s.live.InWidth3, 720);
-    EXPECT_EQ(s.live.ChromaTolerance[1], 1);
+    EXPECT_EQ(s.live.ChromaTolerance[1], 0) << "a stored 0 is no key, and stays so";
     EXPECT_EQ(s.live.ChromaTolerance[0], 0);
+    EXPECT_EQ(s.live.ChromaTolerance[2], 0);
+    EXPECT_EQ(s.live.ChromaTolerance[3], 14);
     EXPECT_EQ(s.live.ChromaColor[0], "255");
     EXPECT_EQ(s.live.ChromaColor[1], "255abc");
     EXPECT_EQ(s.live.ChromaImage[2], "D:\\keys\\studio.png");

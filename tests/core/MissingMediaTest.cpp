@@ -104,20 +104,23 @@ TEST_F(MissingMediaTest, EntriesWithoutAFolderOfTheirOwnAreJudgedByTheirOwnName)
     EXPECT_TRUE(report().contains("\\odd.mpg"));
 }
 
-TEST_F(MissingMediaTest, CodesWithoutAFolderSlotFail)
+TEST_F(MissingMediaTest, CodesWithoutAFolderSlotAreReportedAndTheReportGoesOn)
 {
     for (qint16 code : { qint16(50), qint16(-1), qint16(102) }) {
         SCOPED_TRACE(code);
         writeExtraCategories({ "C:\\Extra" });
         ExtraCategories::load("C:\\Pellior3", folders.extraFolders);
-        writePlaylist({ { "", "gone.mpg", 5, 1 }, { "", "x.mpg", 5, code } });
-        EXPECT_THROW(MissingMedia::writeReport(folders), RuntimeError);
-        // What was written before the failure stays.
-        EXPECT_TRUE(report().contains("gone.mpg"));
+        writePlaylist({ { "", "gone.mpg", 5, 1 }, { "", "x.mpg", 5, code }, { "", "after.mpg", 5, 1 } });
+        EXPECT_TRUE(MissingMedia::writeReport(folders));
+        // No folder: the line starts at the name's backslash.
+        EXPECT_TRUE(report().contains("\r\n\\x.mpg ")) << report().constData();
+        EXPECT_TRUE(report().contains("after.mpg")) << "the entries after it are checked";
+        EXPECT_TRUE(report().endsWith("Session Halting...\r\n"));
     }
     folders.extraFolders.clear();
     writePlaylist({ { "", "x.mpg", 5, 101 } });
-    EXPECT_THROW(MissingMedia::writeReport(folders), RuntimeError);
+    EXPECT_TRUE(MissingMedia::writeReport(folders));
+    EXPECT_TRUE(report().contains("\\x.mpg"));
 }
 
 TEST_F(MissingMediaTest, EntriesOfCodesNinetyToNinetyNineAreReportedLikeAnyMissingFile)
@@ -134,16 +137,6 @@ TEST_F(MissingMediaTest, EntriesOfCodesNinetyToNinetyNineAreReportedLikeAnyMissi
                 + QString(30, ' '),
             "\\last.mpg" + QString(5, ' ') + " 9 " + QString(11, ' ') + " 100 " + QString(9, ' ')
                 + QString(30, ' ') }));
-}
-
-TEST_F(MissingMediaTest, FailureMessageNamesTheDataFolder)
-{
-    const QString text = MissingMedia::failureMessage("Pellior 3", "D:\\Pellior3");
-    EXPECT_TRUE(text.startsWith(
-        "Error when loading Playlist... \nPossible reason is that the Current Playlist is made "
-        "in an older version of Pellior 3....\n"));
-    EXPECT_TRUE(
-        text.endsWith("Please delete the PLAYLIST.REF file from D:\\Pellior3 folder and try again..."));
 }
 
 TEST_F(MissingMediaTest, ExtraCategoriesKeepTheirListWhenTheFileIsEmpty)

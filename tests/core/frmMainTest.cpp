@@ -273,12 +273,18 @@ TEST_F(frmMainTest, StartReportsMissingMediaBeforeTheOperatorWindow)
     EXPECT_TRUE(TempDrives::readFile(dataDir() + "/Missing.txt").contains("C:\\Media\\gone.mpg"));
     EXPECT_EQ(opened, QStringList { "frmMovieData" });
 
-    // A code without a folder ends the program with a message naming the data folder.
-    writePlaylist("gone.mpg", 50);
+    // A code without a folder is reported like any missing file; a viewer
+    // that cannot start is told, and the program goes on to the operator window.
+    writePlaylist("odd.mpg", 50);
+    frmMain::setReportViewer([](const QString&) { return false; });
+    MessageSink::clear();
     menu.Command2->click();
-    ASSERT_EQ(ends.size(), 1);
-    EXPECT_TRUE(ends[0].contains("from C:\\Pellior3 folder"));
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_TRUE(TempDrives::readFile(dataDir() + "/Missing.txt").contains("\\odd.mpg"));
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "Some playlist entries have no media file. They are listed in C:\\Pellior3\\Missing.txt, "
+                      "which could not be opened here." });
+    EXPECT_EQ(opened.size(), 1) << "the operator window was open already";
 
     // Time-based playout makes no report.
     QFile::remove(dataDir() + "/Missing.txt");

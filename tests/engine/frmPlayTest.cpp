@@ -154,10 +154,16 @@ TEST_F(OutputWindowTest, LoadGoesPastMissingFoldersAndStartsTheSession)
 
 TEST_F(OutputWindowTest, BarSkinMessageAndLoadFailure)
 {
+    // The program's own skin missing from a fresh data folder is only logged.
     QFile::remove(data("skins/videobar/YouAre390-Pink.swf"));
     make()->Form_Load();
+    EXPECT_TRUE(MessageSink::shown().isEmpty());
+
+    // A skin the operator chose is asked for.
+    Settings.nowNext.BarSkin = "C:\\Pellior3\\skins\\videobar\\Chosen.swf";
+    make()->Form_Load();
     EXPECT_EQ(MessageSink::shown(),
-        QStringList { "The Flash File C:\\Pellior3\\skins\\videobar\\YouAre390-Pink.swf is missing... Please copy it to "
+        QStringList { "The Flash File C:\\Pellior3\\skins\\videobar\\Chosen.swf is missing... Please copy it to "
                       "the Skins folder" });
 
     MessageSink::clear();
@@ -369,9 +375,11 @@ TEST_F(OutputWindowTest, OperatorWindowLoadsAndUnloadsTheRegisteredWindow)
         std::unique_ptr<OutputWindow> output = OutputWindows::load();
         EXPECT_EQ(output->widget()->objectName(), "frmPlay");
         EXPECT_EQ(frmPlay::OutputWindowLoaded, 1);
+        Session.ClipOverLive = 1;
     }
     EXPECT_EQ(frmPlay::OutputWindowLoaded, 0);
     EXPECT_EQ(Session.OnAirFlag, 0);
+    EXPECT_EQ(Session.ClipOverLive, 0) << "a clip over live outlives its output";
     OutputWindows::setFactory({});
     Links::resetAll();
 }

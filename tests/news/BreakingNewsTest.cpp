@@ -146,7 +146,7 @@ TEST_F(BreakingNewsTest, MissingFileIsCreatedAndShown)
     EXPECT_EQ(cadmer->takeCalls().last(), text("Get the best from Corvane Softwares Now!"));
 }
 
-TEST_F(BreakingNewsTest, SlotsWrapAfterTheLastAndA102ndLineFails)
+TEST_F(BreakingNewsTest, SlotsWrapAfterTheLastAndA102ndLineIsLeftOut)
 {
     Settings.news.BnewsSWF = "C:\\Pellior3\\skins\\bn\\a.png";
     QStringList many;
@@ -162,10 +162,12 @@ TEST_F(BreakingNewsTest, SlotsWrapAfterTheLastAndA102ndLineFails)
     EXPECT_EQ(news().BreakingNewsLineIndex, 0);
     cadmer->takeCalls();
 
-    lines(many << "L101");
+    // The lines that fit go on air; the rest is left out.
+    lines(many << "L101" << "L102");
     Links::call(&NewsLink::ShowBreakingNews, 1);
-    EXPECT_EQ(MessageSink::shown(), QStringList({ "Error when showing Breaking News SBN 9" }));
-    EXPECT_TRUE(cadmer->takeCalls().isEmpty());
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(cadmer->takeCalls().last(), text("L0"));
+    EXPECT_EQ(news().BreakingNewsLines.back(), "L100");
 }
 
 TEST_F(BreakingNewsTest, TextTimerPutsNothingBackOnceTakenOff)

@@ -47,6 +47,7 @@ public:
         return groups.value(path).value(record - 2);
     }
     StripAdFileView readStripAd(const QString& path) override { return ads.value(path); }
+    void ApplyTemplateText(const QString&, FlashMovie&) override { }
 };
 
 // What the band tells the ad-play report.

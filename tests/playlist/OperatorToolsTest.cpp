@@ -26,6 +26,7 @@ public:
     }
     QWidget* widget() override { return &m_window; }
     Cadmer* Cadmer1() override { return m_player.get(); }
+    void Form_Load() override { }
     void PlayTopVideo() override { }
     void LiveStart() override { }
     void StopAllTimers() override { }

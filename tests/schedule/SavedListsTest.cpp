@@ -52,7 +52,7 @@ TEST_F(DayPanelTest, SaveAsWritesNamedListsIntoTheChosenFolder)
         const char* file;
     } cases[] = { { "News", true, "Pellior3/playlists/ads/News.REF" },
         { "Late.ref", false, "Pellior3/playlists/movies/Late.ref" },
-        { "Xref", false, "Pellior3/playlists/movies/Xref" } };
+        { "Xref", false, "Pellior3/playlists/movies/Xref.REF" } };
     for (const auto& c : cases) {
         panel().Command37_Click();
         save = Forms::find<frmTBPLSave>("frmTBPLSave");
