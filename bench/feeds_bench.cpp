@@ -1,7 +1,7 @@
 // Feeds: the play-log service's reply to a day of 10,000 log lines, and the
 // recording of a 1080p25 output while it plays in real time.
+#include "PlayLogDay.h"
 #include "core/AppGlobals.h"
-#include "core/StartUp.h"
 #include "feeds/PlayLogReply.h"
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
@@ -9,9 +9,7 @@
 #include "media/OutputEncoders.h"
 #include "support/MediaClip.h"
 
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -19,25 +17,12 @@
 
 namespace {
 
-struct PlayLogBenchData {
-    QTemporaryDir dir;
-    PlayLogBenchData()
-    {
-        qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
-        QDir().mkpath(dir.path() + "/drives/C/Pellior3/PlayLogs");
-        StartUp::resetShared();
-        App.DataFolder = "C:\\Pellior3";
-        QFile log(dir.path() + "/drives/C/Pellior3/PlayLogs/16Jul2024.txt");
-        log.open(QIODevice::WriteOnly);
-        for (int i = 0; i < 10000; ++i)
-            log.write("MVL - 16/07/2024 10:00:00  -  C:\\Media\\Movies\\Entry number " + QByteArray::number(i)
-                + ".mpg  -  16/07/2024 10:00:00\r\n");
-    }
-};
-
 void BM_PlayLogReply10000Lines(benchmark::State& state)
 {
-    static PlayLogBenchData data;
+    static PlayLogDay day(10000, [](int i) {
+        return "MVL - 16/07/2024 10:00:00  -  C:\\Media\\Movies\\Entry number " + QByteArray::number(i)
+            + ".mpg  -  16/07/2024 10:00:00";
+    });
     for (auto _ : state) {
         const QByteArray reply = PlayLogReply::whole(App.DataFolder, QStringLiteral("xxxxx16Jul2024"));
         benchmark::DoNotOptimize(reply.size());

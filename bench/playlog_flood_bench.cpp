@@ -1,15 +1,11 @@
 // The play-log service under a client that asks as fast as it is answered:
 // what the UI thread spends on it, and how late a 25 fps frame clock on the
 // same thread ticks, against the same clock without the client.
-#include "core/AppGlobals.h"
-#include "core/StartUp.h"
+#include "PlayLogDay.h"
 #include "feeds/PlayLogService.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
@@ -58,16 +54,7 @@ void flood(quint16 port, const std::atomic<bool>& stop, std::atomic<int>& answer
 void BM_PlayLogFloodAgainstTheFrameClock(benchmark::State& state)
 {
     const bool flooded = state.range(0) == 1;
-    QTemporaryDir dir;
-    qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
-    QDir().mkpath(dir.path() + "/drives/C/Pellior3/PlayLogs");
-    StartUp::resetShared();
-    App.DataFolder = "C:\\Pellior3";
-    QFile log(dir.path() + "/drives/C/Pellior3/PlayLogs/16Jul2024.txt");
-    log.open(QIODevice::WriteOnly);
-    for (int i = 0; i < 2000; ++i)
-        log.write("MVL - 10:00:00  Clip" + QByteArray::number(i) + ".mpg\r\n");
-    log.close();
+    PlayLogDay day(2000, [](int i) { return "MVL - 10:00:00  Clip" + QByteArray::number(i) + ".mpg"; });
     PlayLogService service;
     service.start(QHostAddress::LocalHost, 0);
     constexpr int Seconds = 3;
