@@ -1,9 +1,9 @@
 // The scroll band's reader of ad groups and strip ads, over files as the ad
 // builder and the group editor write them.
+#include "StripAdLayout.h"
 #include "ads/AdFilesForBand.h"
 
 #include "ads/AdGroupFile.h"
-#include "ads/AdLayoutString.h"
 #include "ads/StripAdFile.h"
 #include "common/TempDrives.h"
 
@@ -57,15 +57,7 @@ TEST_F(AdFilesForBandTest, StripAdLayoutAndFirstGraphic)
 {
     EXPECT_EQ(files.readStripAd(ad).records, 0) << "a missing ad";
 
-    AdLayoutString::Controls c;
-    c.labelHeight = "60";
-    c.lblScrollLevel = "400";
-    c.txtScrollSpeed = "3";
-    c.lblScWidth = "720";
-    c.lblScrollBoxHeight = "100";
-    c.lblTextBoxHeight = "50";
-    c.cmbFont = "Arial";
-    const QString layout = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+    const QString layout = stripAdLayout();
     StripAdFile::write(ad, AdRecord { 20, layout, -300, 0, 1048592 }, { { 1, "shop.jpg", 0, 4 } });
     StripAdFileView view = files.readStripAd(ad);
     EXPECT_EQ(view.records, 2);

@@ -1,7 +1,7 @@
 // The scroll band playing ad files as the ad builder writes them, through the
 // reader the ads library installs.
+#include "StripAdLayout.h"
 #include "ads/AdGroupFile.h"
-#include "ads/AdLayoutString.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
 #include "overlays/BandFixture.h"
@@ -19,17 +19,10 @@ protected:
     // A strip ad as the builder saves it: layout at strip top 400, text 50 high.
     void saveAd(const QString& name, const QList<AdGraphicRow>& graphics, double endPoint)
     {
-        AdLayoutString::Controls c;
-        c.labelHeight = "60";
-        c.lblScrollLevel = "400";
-        c.txtScrollSpeed = "3";
-        c.lblScWidth = "720";
-        c.lblScrollBoxHeight = "100";
-        c.lblTextBoxHeight = "50";
-        c.Label5 = "20";
-        c.lblAlphaG = c.lblAlphaT = "200";
-        c.cmbFont = "Arial";
-        const QString layout = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+        const QString layout = stripAdLayout([](AdLayoutString::Controls& c) {
+            c.Label5 = "20";
+            c.lblAlphaG = c.lblAlphaT = "200";
+        });
         StripAdFile::write(ad(name), AdRecord { 20, layout, endPoint, 0, 1048592 }, graphics);
     }
 };

@@ -1,7 +1,7 @@
 // A strip ad whose graphic is a Flash movie: the scroll band hands the
 // movie's text template to its Flash box as it plays the ad.
+#include "StripAdLayout.h"
 #include "ads/AdGroupFile.h"
-#include "ads/AdLayoutString.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
 #include "ads/TemplateRecord.h"
@@ -20,16 +20,7 @@ protected:
 
     void playFlashAd(const QString& movie)
     {
-        AdLayoutString::Controls c;
-        c.labelHeight = "60";
-        c.lblScrollLevel = "400";
-        c.txtScrollSpeed = "3";
-        c.lblScWidth = "720";
-        c.lblScrollBoxHeight = "100";
-        c.lblTextBoxHeight = "50";
-        c.lblAlphaG = c.lblAlphaT = "200";
-        c.cmbFont = "Arial";
-        const QString layout = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+        const QString layout = stripAdLayout([](AdLayoutString::Controls& c) { c.lblAlphaG = c.lblAlphaT = "200"; });
         TempDrives::writeFile(data("images/" + movie), swf(720, 60, 50));
         StripAdFile::write(ad("Flash.ad"), AdRecord { 0, layout, 1, 0, 1048592 }, { { 0, movie, 0, 0 } });
         writeRtf("Flash.mt", "None");
