@@ -74,6 +74,16 @@ protected:
     // The video's grey (0x20) in `area`: the clip's picture lies there.
     static int videoPixels(const QImage& shown, const QRect& area) { return brightPixels(shown, area, 16); }
 
+    // The open Monitor's left meter leaves its rest while the session plays.
+    bool monitorMeterMoves()
+    {
+        frmMonitor* monitor = frmMonitor::Loaded();
+        return monitor && serveUntil([&] {
+            monitor->Timer1_Timer();
+            return monitor->picVUBARDL->height() < monitor->MeterHeight;
+        });
+    }
+
     // Session 1 ends in a timed ad over live: Start Play, the Monitor, Start
     // Live, the live ad list's ad on the clip layer (the overlays hidden for
     // it), Stop.
@@ -187,12 +197,7 @@ TEST_F(SessionsInARow, TheMonitorGoesWithItsSessionAndTheNextOneFeedsItsMeter)
     queue({ { "B.mp4", 4 } });
     startPlay();
     operatorWindow().cmdMonitor_Click();
-    frmMonitor* monitor = frmMonitor::Loaded();
-    ASSERT_NE(monitor, nullptr);
-    EXPECT_TRUE(serveUntil([&] {
-        monitor->Timer1_Timer();
-        return monitor->picVUBARDL->height() < monitor->MeterHeight;
-    })) << "the meter does not move";
+    EXPECT_TRUE(monitorMeterMoves()) << "the meter does not move";
 }
 
 TEST_F(SessionsInARow, AtTheScheduleClocksMidnightTheDaysSaveRests)
@@ -232,12 +237,7 @@ TEST_F(SessionsInARow, TwoSessionsInARow)
     EXPECT_EQ(redPixels(shown, Logo1), 0) << "logo 1 is up over the spot ad";
 
     operatorWindow().cmdMonitor_Click();
-    frmMonitor* monitor = frmMonitor::Loaded();
-    ASSERT_NE(monitor, nullptr);
-    EXPECT_TRUE(serveUntil([&] {
-        monitor->Timer1_Timer();
-        return monitor->picVUBARDL->height() < monitor->MeterHeight;
-    })) << "the meter does not move";
+    EXPECT_TRUE(monitorMeterMoves()) << "the meter does not move";
 
     ASSERT_TRUE(serveUntil([&] { return queued() == 2; })) << "the queue does not pop";
     ASSERT_TRUE(serveUntil([&] { return player().Position() > 0.5; }));
