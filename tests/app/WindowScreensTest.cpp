@@ -1,0 +1,108 @@
+// Each window of the operator's day as the program opens it, on the screen
+// the test runs on: it fits, its controls do not cover each other, its
+// buttons say what they do and its text boxes take typing. Each window's
+// picture is kept under the build folder's screenshots.
+#include "ProgramFixture.h"
+
+#include "core/Forms.h"
+#include "news/frmEditRTFNews.h"
+#include "news/frmNewsRelevant.h"
+#include "playlist/frmMovieData.h"
+#include "render/RichTextBox.h"
+#include "support/WindowCheck.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowScreens : public ProgramFixture {
+protected:
+    QWidget& open(const QString& name)
+    {
+        QWidget* w = Forms::show(name);
+        if (!w) throw std::runtime_error("no window");
+        QApplication::processEvents();
+        return *w;
+    }
+    void check(QWidget& window, const QString& picture, const QList<WindowCheck::Overlap>& overlaps = {})
+    {
+        QApplication::processEvents();
+        const QString file = WindowCheck::save(window, picture);
+        for (const QString& fault : WindowCheck::faults(window, overlaps))
+            ADD_FAILURE() << picture.toStdString() << ": " << fault.toStdString();
+        std::cout << "picture " << file.toStdString() << "\n";
+    }
+};
+
+// The news line editor shows the loaded message on its end-point strip, and
+// the Height box changes the strip, not the place of the other controls.
+TEST_F(WindowScreens, NewsLineEditor)
+{
+    write("Info1/MORNING.RTF",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}"
+        "\\cf1\\f0\\fs40 Morning news on the hour\\par}");
+    auto& settings = dynamic_cast<frmNewsRelevant&>(open(frmNewsRelevant::WindowName));
+    check(settings, "frmNewsRelevant");
+    settings.cmdEditLine[0]->click();
+    auto* editor = Forms::find<frmEditRTFNews>(frmEditRTFNews::WindowName);
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    const QRect strip(editor->Picture1->mapTo(editor, QPoint(0, 0)), editor->Picture1->size());
+    const QImage shown = editor->grab().toImage();
+    EXPECT_GT(brightPixels(shown, strip, 200), 50) << "the strip shows no text";
+    const QPoint clearAt = editor->cmdClearEndPoint->mapTo(editor, QPoint(0, 0));
+    EXPECT_TRUE(WindowCheck::typing(*editor->txtHeight, "40").isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(editor->cmdClearEndPoint->mapTo(editor, QPoint(0, 0)), clearAt) << "the window was laid out again";
+    EXPECT_EQ(editor->Picture1->height(), 40);
+    check(*editor, "frmEditRTFNews");
+
+    editor->Command2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Forms::find<frmEditRTFNews>(frmEditRTFNews::WindowName), nullptr) << "Exit left the editor open";
+    settings.cmdExit->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Forms::find<frmNewsRelevant>(frmNewsRelevant::WindowName), nullptr) << "Exit left the window open";
+}
+
+TEST_F(WindowScreens, EscClosesTheNewsWindows)
+{
+    for (const char* name : { frmNewsRelevant::WindowName, frmEditRTFNews::WindowName }) {
+        QWidget& w = open(QString::fromLatin1(name));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &esc);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Forms::find<QWidget>(QString::fromLatin1(name)), nullptr) << name;
+    }
+}
+
+TEST_F(WindowScreens, Tour)
+{
+    for (const char* name : { "frmMakeAds", "frmEditRTFNews", "frmNewsRelevant", "frmAMovieWiz", "frmPref",
+             "frmMakeScript", "frmMontages" }) {
+        QWidget& w = open(QString::fromLatin1(name));
+        check(w, QString::fromLatin1(name));
+        if (auto* tabs = w.findChild<QTabWidget*>())
+            for (int i = 1; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                check(w, QString::fromLatin1(name) + "-tab" + QString::number(i));
+            }
+        w.close();
+    }
+    frmMovieData& op = operatorWindow();
+    op.show();
+    for (int i = 0; i < op.SSTab2->count(); ++i) {
+        op.SSTab2->setCurrentIndex(i);
+        check(op, "frmMovieData-tab" + QString::number(i));
+    }
+}
+
+}
