@@ -281,6 +281,8 @@ void frmMovieData::buildControls()
     for (QPushButton* b : { cmdAdd, CmdIns, cmdMIMO, cmdPlayViewLoadedFile })
         b->setEnabled(false);
     Picture16 = panel("Picture16", Picture7);
+    // Laid over the page: the page's own controls must not show through it.
+    Picture16->setAutoFillBackground(true);
     Picture16->hide();
 
     // Online Changes page: the on-air buttons the session enables.
@@ -368,6 +370,7 @@ void frmMovieData::buildSessionPanel()
 void frmMovieData::SSTab2_Click(int tab)
 {
     Picture16->setVisible(tab == 1 && Settings.playout.TimeBasedPlayout == 1);
+    Picture16->raise();
     SSTab1->setVisible((tab == 0 || tab == 1) && !(tab == 1 && Picture16->isVisible()));
     if (tab == 0 && (App.EditionNews || App.EditionNewsPro)) {
         Picture9->show();
@@ -384,6 +387,7 @@ void frmMovieData::Form_Activate()
     if (Settings.playout.TimeBasedPlayout == 1) {
         Picture16->hide();
         Picture16->setVisible(SSTab2->currentIndex() == 1);
+        Picture16->raise();
     }
     if (Session.OutputWindowActive == -1 && (Session.PlaylistOnAir == 1 || Session.LiveSessionActive == 1))
         cmdStopSession->setEnabled(true);
@@ -444,8 +448,9 @@ void frmMovieData::Form_Load()
     }
     const QString names[4] { Settings.live.FriendlyName1, Settings.live.FriendlyName2, Settings.live.FriendlyName3,
         Settings.live.FriendlyName4 };
+    // An input not named yet keeps the design caption, so that its button says which input it sets.
     for (int i = 0; i < 4; ++i)
-        cmdInputSet[i]->setText(names[i]);
+        cmdInputSet[i]->setText(names[i].isEmpty() ? QString("Live %1").arg(i + 1) : names[i]);
     setWindowTitle(QString("Corvane %1 VER: %2.%3.%4")
                        .arg(App.EditionDisplayName)
                        .arg(PELLIOR_VERSION_MAJOR)
@@ -457,6 +462,7 @@ void frmMovieData::Form_Load()
     LoadCategories();
     LoadExtraCategoriesIfAny();
     OperatorPanels::buildAll(*this);
+    arrangeOnlineChanges();
     connectDayGrid();
 
     Session.OperatorWindowLoaded = -1;

@@ -293,6 +293,7 @@ private:
     void placeMagicBars();
     void buildPreviews();
     void buildEditorButtons();
+    void arrangeOnlineChanges();
     void connectEditorButtons();
     void fillMusicList();
     void pressOutputKey(int keyCode);

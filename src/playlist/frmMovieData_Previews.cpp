@@ -36,6 +36,7 @@ void frmMovieData::buildPreviews()
     auto* music = new QVBoxLayout(PictureMP3);
     fileMP3 = new QListWidget(PictureMP3);
     fileMP3->setObjectName("fileMP3");
+    fileMP3->setMaximumHeight(96);
     music->addWidget(fileMP3);
     auto* buttons = new QHBoxLayout;
     music->addLayout(buttons);

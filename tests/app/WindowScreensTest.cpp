@@ -5,6 +5,9 @@
 #include "ProgramFixture.h"
 
 #include "core/Forms.h"
+#include "core/Settings.h"
+#include "schedule/DaySchedulePanel.h"
+#include "schedule/SchedulePaths.h"
 #include "news/frmEditRTFNews.h"
 #include "news/frmNewsRelevant.h"
 #include "playlist/frmMovieData.h"
@@ -12,6 +15,8 @@
 #include "support/WindowCheck.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QSet>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +87,38 @@ TEST_F(WindowScreens, EscClosesTheNewsWindows)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Forms::find<QWidget>(QString::fromLatin1(name)), nullptr) << name;
     }
+}
+
+// In time-based playout the day schedule lies over the whole "Play List"
+// page: nothing of the playlist shows through, its buttons are whole, and
+// its caption names the day picked.
+TEST_F(WindowScreens, DaySchedulePanelCoversThePlayList)
+{
+    Settings.playout.TimeBasedPlayout = 1;
+    frmMovieData& op = operatorWindow();
+    op.show();
+    op.SSTab2->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(op.Picture16->isVisible());
+    QList<WindowCheck::Overlap> laidOver;
+    for (QWidget* w : op.Picture7->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != op.Picture16) laidOver << WindowCheck::Overlap { op.Picture16, w };
+    check(op, "frmMovieData-timebased", laidOver);
+
+    const QImage shown = op.grab().toImage();
+    const QRect under(op.lblProgFrom->mapTo(&op, QPoint(0, 0)), op.lblProgFrom->size());
+    QSet<QRgb> colours;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_LE(colours.size(), 4) << "the playlist shows through the day schedule";
+
+    auto* panel = op.Picture16->findChild<DaySchedulePanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QDate other = QDate::currentDate().addDays(3);
+    panel->MonthView1->setSelectedDate(other);
+    panel->MonthView1_DateClick(other);
+    EXPECT_TRUE(panel->Label26->text().endsWith(SchedulePaths::dateText(other))) << panel->Label26->text().toStdString();
 }
 
 TEST_F(WindowScreens, Tour)
