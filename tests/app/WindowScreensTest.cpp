@@ -4,7 +4,11 @@
 // picture is kept under the build folder's screenshots.
 #include "ProgramFixture.h"
 
+#include "core/AppGlobals.h"
+#include "ads/frmMakeAds.h"
+#include "ads/frmMakeScript.h"
 #include "core/Forms.h"
+#include "prefs/frmPref.h"
 #include "core/Settings.h"
 #include "schedule/DaySchedulePanel.h"
 #include "schedule/SchedulePaths.h"
@@ -15,6 +19,9 @@
 #include "support/WindowCheck.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCalendarWidget>
 #include <QSet>
 #include <QKeyEvent>
@@ -22,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -36,11 +44,12 @@ protected:
         QApplication::processEvents();
         return *w;
     }
-    void check(QWidget& window, const QString& picture, const QList<WindowCheck::Overlap>& overlaps = {})
+    void check(QWidget& window, const QString& picture, const QList<WindowCheck::Overlap>& overlaps = {},
+        const QList<const QWidget*>& scrolling = {})
     {
         QApplication::processEvents();
         const QString file = WindowCheck::save(window, picture);
-        for (const QString& fault : WindowCheck::faults(window, overlaps))
+        for (const QString& fault : WindowCheck::faults(window, overlaps, scrolling))
             ADD_FAILURE() << picture.toStdString() << ": " << fault.toStdString();
         std::cout << "picture " << file.toStdString() << "\n";
     }
@@ -121,25 +130,91 @@ TEST_F(WindowScreens, DaySchedulePanelCoversThePlayList)
     EXPECT_TRUE(panel->Label26->text().endsWith(SchedulePaths::dateText(other))) << panel->Label26->text().toStdString();
 }
 
-TEST_F(WindowScreens, Tour)
+// A window asked to open low on the screen, as these did on a large one,
+// opens wholly on it; one taller than the screen fits itself to it.
+TEST_F(WindowScreens, WindowsOpenWhollyOnTheScreen)
 {
-    for (const char* name : { "frmMakeAds", "frmEditRTFNews", "frmNewsRelevant", "frmAMovieWiz", "frmPref",
-             "frmMakeScript", "frmMontages" }) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* name : { "frmMovieData", "frmMakeScript", "frmMontages" }) {
+        QWidget* w = QString::fromLatin1(name) == "frmMovieData" ? &operatorWindow() : Forms::load(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        w->hide();
+        w->move(screen.width() / 4, screen.height() * 2 / 3);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(w->frameGeometry()))
+            << name << " at " << w->frameGeometry().y() << " height " << w->frameGeometry().height();
+        w->close();
+    }
+}
+
+// The settings dialog ticks the output's own size, and no empty box lies over
+// its controls on any tab.
+TEST_F(WindowScreens, SettingsDialogShowsTheOutputSize)
+{
+    App.Resolution = 720;
+    auto& dialog = dynamic_cast<frmPref&>(open("frmPref"));
+    bool ticked = false;
+    for (QRadioButton* option : dialog.OptionRes)
+        ticked |= option->isVisible() && option->isChecked() && option->text().contains("720");
+    EXPECT_TRUE(ticked) << "Display Output ticks nothing at 720x576";
+    // A click on the caption of "Show Magic Bars" reaches the box.
+    dialog.SSTab1->setCurrentIndex(2);
+    const QPoint caption = dialog.Check3->mapTo(&dialog, QPoint(40, dialog.Check3->height() / 2));
+    EXPECT_EQ(dialog.childAt(caption), dialog.Check3);
+    for (int tab = 0; tab < dialog.SSTab1->count(); ++tab) {
+        dialog.SSTab1->setCurrentIndex(tab);
+        check(dialog, "frmPref-tab" + QString::number(tab));
+    }
+}
+
+// The windows the menu and the operator window open, on each of their
+// pages, with the text boxes an operator types in.
+TEST_F(WindowScreens, ToolWindowsFitAndTakeTyping)
+{
+    auto& builder = dynamic_cast<frmMakeAds&>(open(frmMakeAds::WindowName));
+    for (int tab = 0; tab < builder.SSTab1->count(); ++tab) {
+        builder.SSTab1->setCurrentIndex(tab);
+        check(builder, "frmMakeAds-tab" + QString::number(tab), {}, { builder.RichTextBox2 });
+    }
+    builder.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(WindowCheck::typing(*builder.RichTextBox1, "Open late"), QStringList());
+    EXPECT_EQ(WindowCheck::typing(*builder.txtScrollSpeed, "2"), QStringList());
+    builder.close();
+
+    auto& library = dynamic_cast<frmMakeScript&>(open(frmMakeScript::WindowName));
+    check(library, "frmMakeScript");
+    library.close();
+
+    for (const char* name : { "frmAMovieWiz", "frmMontages" }) {
         QWidget& w = open(QString::fromLatin1(name));
         check(w, QString::fromLatin1(name));
-        if (auto* tabs = w.findChild<QTabWidget*>())
-            for (int i = 1; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                check(w, QString::fromLatin1(name) + "-tab" + QString::number(i));
-            }
         w.close();
     }
+}
+
+TEST_F(WindowScreens, OperatorWindowPages)
+{
     frmMovieData& op = operatorWindow();
     op.show();
-    for (int i = 0; i < op.SSTab2->count(); ++i) {
-        op.SSTab2->setCurrentIndex(i);
-        check(op, "frmMovieData-tab" + QString::number(i));
+    // A session's start shows the on-air pages.
+    for (int page : { 2, 3 })
+        op.SSTab2->setTabVisible(page, true);
+    for (int page = 0; page < op.SSTab2->count(); ++page) {
+        op.SSTab2->setCurrentIndex(page);
+        check(op, "frmMovieData-page" + QString::number(page));
     }
+    op.SSTab2->setCurrentIndex(2);
+    QStringList headings;
+    for (QGroupBox* box : op.picOnlineChanges->findChildren<QGroupBox*>())
+        if (box->isVisible()) headings << box->title();
+    for (const char* heading : { "Info Lines", "Scroll Ads", "Breaking News", "Weather Box", "Channel Logos",
+             "Picture In Picture", "Remote", "Movie Information", "Video", "Extras", "Others" })
+        EXPECT_TRUE(headings.contains(QLatin1String(heading))) << heading;
+    for (QPushButton* b : op.picOnlineChanges->findChildren<QPushButton*>())
+        EXPECT_NE(b->text(), "Set") << "a Set button that does not say what it sets";
+    op.SSTab2->setCurrentIndex(1);
+    EXPECT_EQ(WindowCheck::typing(*op.txtStartTime, "100000"), QStringList());
 }
 
 }

@@ -50,6 +50,13 @@ bool isControl(const QWidget& w)
         || qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QTabWidget*>(&w);
 }
 
+bool takesPointer(const QWidget& w)
+{
+    return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w)
+        || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w)
+        || qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w);
+}
+
 bool shown(const QWidget& w, const QWidget& window) { return w.isVisibleTo(&window) && !w.size().isEmpty(); }
 
 bool covers(const QList<Overlap>& overlaps, const QWidget* a, const QWidget* b)
@@ -91,7 +98,7 @@ QString describe(const QWidget& w)
         .arg(r.height());
 }
 
-QStringList faults(const QWidget& window, const QList<Overlap>& overlaps)
+QStringList faults(const QWidget& window, const QList<Overlap>& overlaps, const QList<const QWidget*>& scrolling)
 {
     QStringList found;
     const QScreen* screen = window.screen();
@@ -106,12 +113,20 @@ QStringList faults(const QWidget& window, const QList<Overlap>& overlaps)
     QList<const QWidget*> controls;
     for (const QWidget* w : window.findChildren<QWidget*>()) {
         if (!shown(*w, window) || w->isWindow() || insideControl(*w, window)) continue;
+        if (scrolling.contains(w)) continue;
         if (!window.rect().contains(inWindow(window, *w)))
             found << QStringLiteral("outside the window: ") + describe(*w);
         else if (w->parentWidget() != &window && !w->parentWidget()->rect().contains(w->geometry()))
             found << QStringLiteral("cut by its box: ") + describe(*w);
         if (!isControl(*w)) continue;
         controls << w;
+        // A control the operator clicks or types in must be what lies under
+        // the pointer at its middle, not a box laid over it.
+        if (takesPointer(*w)) {
+            const QWidget* top = window.childAt(inWindow(window, *w).center());
+            if (top && top != w && !w->isAncestorOf(top) && !covers(overlaps, w, top))
+                found << QStringLiteral("covered: ") + describe(*w) + QStringLiteral(" by ") + describe(*top);
+        }
         if (const auto* b = qobject_cast<const QAbstractButton*>(w);
             b && b->text().trimmed().isEmpty() && b->toolTip().trimmed().isEmpty())
             found << QStringLiteral("a button says nothing: ") + describe(*w);

@@ -18,8 +18,10 @@ using Overlap = QPair<const QWidget*, const QWidget*>;
 
 // The window and its visible controls. `overlaps` are the pairs laid over
 // each other on purpose (either order; a pair also covers the children of
-// its two widgets).
-QStringList faults(const QWidget& window, const QList<Overlap>& overlaps = {});
+// its two widgets); `scrolling` the widgets that run past their box on
+// purpose, as a text band does.
+QStringList faults(
+    const QWidget& window, const QList<Overlap>& overlaps = {}, const QList<const QWidget*>& scrolling = {});
 
 // Types `text` into `box` (a line edit, a text editor, a spin box or an
 // editable combo box) as keys; a fault unless the box then shows it.
