@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -459,6 +460,7 @@ void frmMovieData::Form_Load()
     if (App.NativeResolutionMode) Check1->hide();
 
     applyEditionLayout();
+    keepTheOutputOnTheOnlyDisplay();
     LoadCategories();
     LoadExtraCategoriesIfAny();
     OperatorPanels::buildAll(*this);
@@ -517,6 +519,7 @@ void frmMovieData::applyEditionLayout()
         constexpr qint32 panelColour = RGB(40, 50, 170), buttonColour = RGB(0, 175, 240);
         ControlColor::setBackColor(Picture10, panelColour);
         ControlColor::setBackColor(Check1, panelColour);
+        ControlColor::setForeColor(Check1, RGB(255, 255, 255));
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit, cmdStartPlaylist })
             ControlColor::setBackColor(b, buttonColour);
         cmdStartPlaylist->show();
@@ -532,6 +535,7 @@ void frmMovieData::applyEditionLayout()
     if (App.EditionLive || App.EditionSports) {
         ControlColor::setBackColor(Picture10, RGB(160, 50, 60));
         ControlColor::setBackColor(Check1, RGB(160, 50, 60));
+        ControlColor::setForeColor(Check1, RGB(255, 255, 255));
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit })
             ControlColor::setBackColor(b, RGB(230, 190, 190));
         Settings.playout.TimeBasedPlayout = 1;
@@ -608,6 +612,22 @@ QString frmMovieData::playlistFormatMessage() const
            "older version of "
         + App.EditionDisplayName + "....\rPlease delete the PLAYLIST .REF file from " + App.DataFolder
         + " folder and try again...";
+}
+
+// Without a second display the output has nowhere to go but this one: "Play
+// in First Output" stays ticked, and unticking it says why, once.
+void frmMovieData::keepTheOutputOnTheOnlyDisplay()
+{
+    if (Check1->isHidden()) return; // the editions that park the output off screen
+    const auto onlyOne = [] { return QGuiApplication::screens().size() < 2; };
+    if (onlyOne()) Check1->setChecked(true);
+    connect(Check1, &QCheckBox::toggled, this, [this, onlyOne](bool ticked) {
+        if (ticked || !onlyOne()) return;
+        Check1->setChecked(true);
+        if (m_toldOfOneDisplay) return;
+        m_toldOfOneDisplay = true;
+        SharedHelpers::ShowMessage("There is no second display: the output plays on this screen.");
+    });
 }
 
 void frmMovieData::connectHandlers()
