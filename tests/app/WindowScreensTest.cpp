@@ -217,4 +217,31 @@ TEST_F(WindowScreens, OperatorWindowPages)
     EXPECT_EQ(WindowCheck::typing(*op.txtStartTime, "100000"), QStringList());
 }
 
+
+// Every other window the menu, the operator window and its editors open, as
+// it opens on the screen.
+TEST_F(WindowScreens, EveryWindowFitsItsScreen)
+{
+    operatorWindow().show();
+    for (const char* name : { "frmCat", "frmMoreCats", "frmScriptsForEdit", "frmChannelLogos", "frmSelectLogo",
+             "frmSupportTicket", "frmMark", "frmMultiFileSelector", "frmNewPlayTime", "frmTag_editor", "frmBlank",
+             "frmRandomList", "frmVideoInstructions", "frmWeather", "frmPositioning2007", "frmToolsGoto",
+             "frmTelePromter", "frmEditNotepad", "frmMakeInfoLine", "frmSelectAdPath", "frmPainter",
+             "frmMakeAdLine", "frmSelectJPGSCROLL", "frmTV", "frmCustomLayout", "frmTBPLSelect", "frmTBPLSave",
+             "frmTBPLOpen", "frmVideoPoint", "frmNSetFillerCat", "frmAdWizard", "frmVerticalAdSch",
+             "frmDirectCricketScores", "frmCommunicate" }) {
+        SCOPED_TRACE(name);
+        const QString window = QString::fromLatin1(name);
+        ASSERT_TRUE(Forms::isRegistered(window));
+        QWidget& w = open(window);
+        // Overlay boxes may be placed partly off the output picture.
+        QList<const QWidget*> offPicture;
+        if (window == "frmPositioning2007")
+            for (const QWidget* box : w.findChildren<QWidget*>("picComp"))
+                offPicture << box;
+        check(w, window, {}, offPicture);
+        Forms::unload(window);
+    }
+}
+
 }
