@@ -267,17 +267,21 @@ void frmMovieData::buildControls()
     cmdBlank = button("cmdBlank", "Blank", Picture7, edit);
     cmdLive = button("cmdLive", "Live", Picture7, edit);
     cmdPlayViewLoadedFile = button("cmdPlayViewLoadedFile", "Play", Picture7, edit);
-    cmdSave = button("cmdSave", "Save", Picture7, edit);
-    cmdRestore = button("cmdRestore", "Restore", Picture7, edit);
-    cmdNewPL = button("cmdNewPL", "Offline", Picture7, edit);
-    Command37 = button("Command37", "Save As", Picture7, edit);
-    CommandLoad = button("CommandLoad", "Open", Picture7, edit);
-    cmdClear = button("cmdClear", "Clear", Picture7, edit);
-    Command9 = button("Command9", "Delete", Picture7, edit);
-    CmdComingUp = button("CmdComingUp", "Coming Up", Picture7, edit);
+    // The playlist's file and timing commands on a row of their own, so that
+    // every caption shows whole on a small screen.
+    auto* store = new QHBoxLayout;
+    pl->addLayout(store);
+    cmdSave = button("cmdSave", "Save", Picture7, store);
+    cmdRestore = button("cmdRestore", "Restore", Picture7, store);
+    cmdNewPL = button("cmdNewPL", "Offline", Picture7, store);
+    Command37 = button("Command37", "Save As", Picture7, store);
+    CommandLoad = button("CommandLoad", "Open", Picture7, store);
+    cmdClear = button("cmdClear", "Clear", Picture7, store);
+    Command9 = button("Command9", "Delete", Picture7, store);
+    CmdComingUp = button("CmdComingUp", "Coming Up", Picture7, store);
     buildComingUp();
-    Command29 = button("Command29", "Align to System Time", Picture7, edit);
-    Command43 = button("Command43", "Time based", Picture7, edit);
+    Command29 = button("Command29", "Align to System Time", Picture7, store);
+    Command43 = button("Command43", "Time based", Picture7, store);
     Command43->hide();
     for (QPushButton* b : { cmdAdd, CmdIns, cmdMIMO, cmdPlayViewLoadedFile })
         b->setEnabled(false);

@@ -114,16 +114,22 @@ TEST_F(WindowScreens, DaySchedulePanelCoversThePlayList)
         if (w != op.Picture16) laidOver << WindowCheck::Overlap { op.Picture16, w };
     check(op, "frmMovieData-timebased", laidOver);
 
-    const QImage shown = op.grab().toImage();
-    const QRect under(op.lblProgFrom->mapTo(&op, QPoint(0, 0)), op.lblProgFrom->size());
-    QSet<QRgb> colours;
-    for (int y = under.top(); y <= under.bottom(); ++y)
-        for (int x = under.left(); x <= under.right(); ++x)
-            colours.insert(shown.pixel(x, y));
-    EXPECT_LE(colours.size(), 4) << "the playlist shows through the day schedule";
-
     auto* panel = op.Picture16->findChild<DaySchedulePanel*>();
     ASSERT_NE(panel, nullptr);
+    // Where the panel's own background lies over the playlist's controls it
+    // shows one plain colour, not the playlist's words.
+    const QImage shown = op.grab().toImage();
+    QSet<QRgb> colours;
+    for (const QWidget* under : std::initializer_list<const QWidget*> { op.lblProgFrom, op.cmdSave, op.cmdMIMO, op.FlexG }) {
+        const QRect area(under->mapTo(&op, QPoint(0, 0)), under->size());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QWidget* top = op.childAt(x, y); top == op.Picture16 || top == panel)
+                    colours.insert(shown.pixel(x, y));
+    }
+    EXPECT_FALSE(colours.isEmpty());
+    EXPECT_LE(colours.size(), 4) << "the playlist shows through the day schedule";
+
     const QDate other = QDate::currentDate().addDays(3);
     panel->MonthView1->setSelectedDate(other);
     panel->MonthView1_DateClick(other);

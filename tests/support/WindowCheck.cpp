@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
@@ -130,6 +131,9 @@ QStringList faults(const QWidget& window, const QList<Overlap>& overlaps, const 
         if (const auto* b = qobject_cast<const QAbstractButton*>(w);
             b && b->text().trimmed().isEmpty() && b->toolTip().trimmed().isEmpty())
             found << QStringLiteral("a button says nothing: ") + describe(*w);
+        if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()
+            && b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) > b->contentsRect().width() - 4)
+            found << QStringLiteral("a button's caption is cut: ") + describe(*w);
     }
     // Controls of one box against each other; a box against its neighbours
     // stands for all it holds.

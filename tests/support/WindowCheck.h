@@ -9,9 +9,9 @@ class QWidget;
 
 // What an operator must see in a window: every control inside the window and
 // the window on its screen, no two visible controls over each other unless
-// the window lays one over the other, every button saying what it does, and
-// typed text reaching the text boxes that take it. Each fault is one line
-// naming the control.
+// the window lays one over the other, every button saying what it does in a
+// caption that shows whole, and typed text reaching the text boxes that take
+// it. Each fault is one line naming the control.
 namespace WindowCheck {
 
 using Overlap = QPair<const QWidget*, const QWidget*>;
