@@ -221,7 +221,7 @@ QWidget* frmMakeAds::buildTextTab()
     fraFormat = new QFrame(tab);
     cmbFont = new QComboBox(fraFormat);
     cmbFont->setEditable(true);
-    cmbFont->setMinimumWidth(150);
+    cmbFont->setMinimumWidth(130);
     // The layout text holds 36 characters of font name.
     cmbFont->lineEdit()->setMaxLength(36);
     Slider1 = slider(Qt::Horizontal, 4, 72, 4, fraFormat);

@@ -200,14 +200,18 @@ void frmEditRTFNews::build()
     auto* place = new QGridLayout;
     const std::pair<const char*, QLineEdit*> boxes[]
         = { { "Top :", txtTop }, { "Height :", txtHeight }, { "Speed :", txtSpeed },
-              { "Background Transparency : (1-255)", txtTransInfo }, { "RSS Feed URL:", txtURL } };
+              { "Background Transparency : (1-255)", txtTransInfo } };
     int row = 0;
     for (const auto& [caption, edit] : boxes) {
         place->addWidget(new QLabel(QLatin1String(caption), this), row, 0);
         place->addWidget(edit, row++, 1);
     }
     place->addWidget(new QLabel(QStringLiteral("(0-BASE_HEIGHT)"), this), 0, 2);
-    place->addWidget(Command13, 4, 2);
+    // A feed's address is long: its box runs on under the short number boxes.
+    place->addWidget(new QLabel(QStringLiteral("RSS Feed URL:"), this), row, 0);
+    txtURL->setMinimumWidth(240);
+    place->addWidget(txtURL, row, 1, 1, 2);
+    place->addWidget(Command13, row, 3);
     grid->addLayout(place, 5, 1, 2, 2);
     auto* background = new QGridLayout;
     background->addWidget(new QLabel(QStringLiteral("Background :"), this), 0, 0);

@@ -483,6 +483,7 @@ QWidget* frmPref::buildBarsTab()
     Frame6 = group("Frame6", QString());
     cmbNowfont = named(new QComboBox, QStringLiteral("cmbNowfont"));
     cmbNowfont->setEditable(true);
+    cmbNowfont->setMinimumWidth(180); // room for a font name
     txtNowTextSize = edit("txtNowTextSize");
     chkNowItalics = check("chkNowItalics", QString(), QStringLiteral("Now text in italics"));
     chkFillerNames = check("chkFillerNames", QStringLiteral("Show 'Now Box' for Fillers"),
