@@ -126,6 +126,9 @@ frmMovieData::frmMovieData()
 frmMovieData::~frmMovieData()
 {
     Session.OperatorWindowLoaded = 0;
+    // The start time box loses the focus while the window is taken down: its
+    // handler must not run on a window that is half gone.
+    txtStartTime->disconnect(this);
     // A list still being read is waited for; the word that it is there goes with the window.
     m_playlistRead.reset();
     // The grid's events stop reaching handlers of a window being taken down.

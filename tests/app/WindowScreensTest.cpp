@@ -27,6 +27,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +41,24 @@ namespace {
 
 class WindowScreens : public ProgramFixture {
 protected:
+    // A digit typed into each text box the operator can type in: the boxes
+    // shown, enabled and not read-only.
+    static QStringList typingInEveryBox(QWidget& window)
+    {
+        QStringList faults;
+        for (QWidget* box : window.findChildren<QWidget*>()) {
+            if (!box->isVisible() || !box->isEnabled()) continue;
+            const auto* line = qobject_cast<QLineEdit*>(box);
+            const auto* text = qobject_cast<QTextEdit*>(box);
+            const auto* plain = qobject_cast<QPlainTextEdit*>(box);
+            const bool typable = (line && !line->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(box->parentWidget())
+                                     && !qobject_cast<QComboBox*>(box->parentWidget()))
+                || (text && !text->isReadOnly()) || (plain && !plain->isReadOnly());
+            if (typable) faults += WindowCheck::typing(*box, QStringLiteral("7"));
+        }
+        return faults;
+    }
+
     QWidget& open(const QString& name)
     {
         QWidget* w = Forms::show(name);
@@ -171,6 +193,7 @@ TEST_F(WindowScreens, SettingsDialogShowsTheOutputSize)
     for (int tab = 0; tab < dialog.SSTab1->count(); ++tab) {
         dialog.SSTab1->setCurrentIndex(tab);
         check(dialog, "frmPref-tab" + QString::number(tab));
+        EXPECT_EQ(typingInEveryBox(dialog), QStringList()) << "tab " << tab;
     }
 }
 
@@ -182,6 +205,7 @@ TEST_F(WindowScreens, ToolWindowsFitAndTakeTyping)
     for (int tab = 0; tab < builder.SSTab1->count(); ++tab) {
         builder.SSTab1->setCurrentIndex(tab);
         check(builder, "frmMakeAds-tab" + QString::number(tab), {}, { builder.RichTextBox2 });
+        EXPECT_EQ(typingInEveryBox(builder), QStringList()) << "tab " << tab;
     }
     builder.SSTab1->setCurrentIndex(1);
     EXPECT_EQ(WindowCheck::typing(*builder.RichTextBox1, "Open late"), QStringList());
@@ -195,6 +219,7 @@ TEST_F(WindowScreens, ToolWindowsFitAndTakeTyping)
     for (const char* name : { "frmAMovieWiz", "frmMontages" }) {
         QWidget& w = open(QString::fromLatin1(name));
         check(w, QString::fromLatin1(name));
+        EXPECT_EQ(typingInEveryBox(w), QStringList()) << name;
         w.close();
     }
 }
@@ -209,6 +234,7 @@ TEST_F(WindowScreens, OperatorWindowPages)
     for (int page = 0; page < op.SSTab2->count(); ++page) {
         op.SSTab2->setCurrentIndex(page);
         check(op, "frmMovieData-page" + QString::number(page));
+        EXPECT_EQ(typingInEveryBox(op), QStringList()) << "page " << page;
     }
     op.SSTab2->setCurrentIndex(2);
     QStringList headings;
@@ -246,6 +272,8 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
             for (const QWidget* box : w.findChildren<QWidget*>("picComp"))
                 offPicture << box;
         check(w, window, {}, offPicture);
+        for (const QString& fault : typingInEveryBox(w))
+            ADD_FAILURE() << name << ": " << fault.toStdString();
         Forms::unload(window);
     }
 }
