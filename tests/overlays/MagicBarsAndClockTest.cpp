@@ -98,8 +98,9 @@ TEST_F(MagicBarsAndClockTest, ClockBoxIsLegibleOnAPalOutput)
     window->Form_Load();
     Links::call(&OverlaysLink::ShowTimeBoxNow);
     const QImage box = window->PicShockwaveTimeBox->grab().toImage();
-    QDir().mkpath("screenshots");
-    box.save("screenshots/clock-box-720x576.png");
+    const QString pictures = qEnvironmentVariable("PELLIOR_SCREENSHOTS", QStringLiteral("screenshots"));
+    QDir().mkpath(pictures);
+    box.save(pictures + QStringLiteral("/clock-box-720x576.png"));
     // The words' height: the tallest band of rows with light pixels in them.
     int black = 0, band = 0, tallest = 0;
     for (int y = 0; y < box.height(); ++y) {
