@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -48,14 +49,16 @@ bool isControl(const QWidget& w)
     return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w)
         || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w)
         || qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QLabel*>(&w)
-        || qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QTabWidget*>(&w);
+        || qobject_cast<const QGroupBox*>(&w) || qobject_cast<const QTabWidget*>(&w)
+        || qobject_cast<const QAbstractSlider*>(&w);
 }
 
 bool takesPointer(const QWidget& w)
 {
     return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w)
         || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QComboBox*>(&w)
-        || qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w);
+        || qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w)
+        || qobject_cast<const QAbstractSlider*>(&w);
 }
 
 bool shown(const QWidget& w, const QWidget& window) { return w.isVisibleTo(&window) && !w.size().isEmpty(); }
