@@ -16,6 +16,7 @@
 #include "ui/VirtualKey.h"
 #include "ui/frmLoading.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -220,7 +221,7 @@ QWidget* frmMakeAds::buildTextTab()
     fraFormat = new QFrame(tab);
     cmbFont = new QComboBox(fraFormat);
     cmbFont->setEditable(true);
-    cmbFont->setMinimumWidth(150);
+    cmbFont->setMinimumWidth(130);
     // The layout text holds 36 characters of font name.
     cmbFont->lineEdit()->setMaxLength(36);
     Slider1 = slider(Qt::Horizontal, 4, 72, 4, fraFormat);
@@ -493,7 +494,8 @@ void frmMakeAds::Form_Load()
         resize(screen ? screen->size() : QSize(resolution, frameHeight));
         Slider8->setMaximum(resolution == 1280 ? 400 : 745);
     } else {
-        resize(11400 / 15, 9600 / 15);
+        // Wide enough for the strip preview, which is laid out as on the output.
+        resize(std::max({ 11400 / 15, frameWidth, CrwBox2003->width() }), 9600 / 15);
         Slider8->setMaximum(250);
     }
     placeGuideLines();

@@ -62,6 +62,8 @@ AdUpDown::AdUpDown(Qt::Orientation orientation, QWidget* parent)
     const bool vertical = orientation == Qt::Vertical;
     Down->setArrowType(vertical ? Qt::DownArrow : Qt::LeftArrow);
     Up->setArrowType(vertical ? Qt::UpArrow : Qt::RightArrow);
+    Down->setToolTip(vertical ? QStringLiteral("Move down") : QStringLiteral("Move left"));
+    Up->setToolTip(vertical ? QStringLiteral("Move up") : QStringLiteral("Move right"));
     auto* layout = new QBoxLayout(vertical ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -217,8 +217,10 @@ void frmMakeScript::buildMiddle(QWidget* column)
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     auto* arrows = new QVBoxLayout(UpDown1);
     UpDown1Up = new QToolButton(UpDown1);
+    UpDown1Up->setToolTip(QStringLiteral("Move the selected ad up"));
     UpDown1Up->setArrowType(Qt::UpArrow);
     UpDown1Down = new QToolButton(UpDown1);
+    UpDown1Down->setToolTip(QStringLiteral("Move the selected ad down"));
     UpDown1Down->setArrowType(Qt::DownArrow);
     arrows->addWidget(UpDown1Up);
     arrows->addWidget(UpDown1Down);

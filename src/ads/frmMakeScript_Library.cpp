@@ -88,7 +88,8 @@ struct NewAdPresets {
         , typing { a.RichTextBox1->currentCharFormat().foreground(),
             a.RichTextBox2->currentCharFormat().foreground() }
         , previewTop(a.RichTextBox2->y())
-        , editorVisible(a.RichTextBox1->isVisibleTo(&a))
+        // Hidden by choice, not because its tab or the builder is not shown.
+        , editorVisible(!a.RichTextBox1->isHidden())
         , editorEnabled(a.RichTextBox1->isEnabled())
         , stopEnabled(a.Command13->isEnabled())
         , boldEnabled(a.Command1->isEnabled())

@@ -17,6 +17,7 @@
 #include "ui/FontList.h"
 #include "ui/SharedDialogs.h"
 #include "ui/WindowIcon.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmLoading.h"
 
 namespace {
@@ -42,6 +43,7 @@ void registerProgramAtStartUp()
 {
     installSharedDialogs();
     installStartUpSteps();
+    WindowPlacement::fitEveryWindowAsShown();
     // The windows of later subsystems that the menu and the operator window open.
     frmMovieData::registerAtStartUp();
     registerOutputWindow();

@@ -174,7 +174,9 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     shCaptions->Stop();
     PicShockwaveTimeBox = holder("PicShockwaveTimeBox");
     ShockwaveTimeBox = flash("ShockwaveTimeBox", PicShockwaveTimeBox);
+    ShockwaveTimeBox->loadTemplate(FlashTemplate::ClockFace);
     ShockwaveTimeBox->setGeometry(0, 0, 108, 22);
+    ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
     picYoureDecklink = holder("picYoureDecklink");
     shockYouAreBar = flash("shockYouAreBar", picYoureDecklink);
     PICtapi = holder("PICtapi");
@@ -482,7 +484,6 @@ void frmPlay::setPlayerMode()
         m_player->setRefreshRate(App.EditionHD == 1 ? refHz() : 25);
         m_player->setOutputOption(App.EditionHD != 1);
         m_player->setVolume(Settings.playout.DecklinkVol);
-        ShockwaveTimeBox->setWMode(QStringLiteral("transparent"));
     } else {
         video->resize(800, 600);
         m_player->setOutputMode(0);

@@ -116,6 +116,8 @@ void frmDirectCricketScores::build()
                 a->setObjectName(
                     QString::fromLatin1(arrowName) + (up ? QStringLiteral("Up") : QStringLiteral("Down")));
                 a->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+                a->setToolTip((up ? QStringLiteral("Raise ") : QStringLiteral("Lower "))
+                    + QString::fromLatin1(caption).simplified());
                 score->addWidget(a, row, up ? 2 : 3);
                 handle(this, a, &QToolButton::clicked, [this, arrow, up] { (this->*arrow)(up); });
             }

@@ -39,6 +39,14 @@ void handle(QObject* window, Sender* sender, Signal signal, Handler handler)
 
 void frmWeather::registerAtStartUp() { Forms::registerForm<frmWeather>(WindowName); }
 
+// A box that has the focus loses it while the window is taken down: its
+// handler must not run on a window that is half gone.
+frmWeather::~frmWeather()
+{
+    for (QLineEdit* box : { Text1, Text2, Text3 })
+        box->disconnect(this);
+}
+
 void frmWeather::build()
 {
     setObjectName(QString::fromLatin1(WindowName));

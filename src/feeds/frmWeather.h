@@ -18,6 +18,7 @@ class frmWeather : public QWidget {
 public:
     static constexpr const char* WindowName = "frmWeather";
     static void registerAtStartUp();
+    ~frmWeather() override;
 
     void Form_Load();
     void LoadWeatherData();

@@ -281,7 +281,9 @@ void LivePanel::picPlayStop_MouseUp(int x)
         m_preview->setVolume(0);
         m_preview->Play();
     } else {
+        // A stopped preview gives the library its list back, as its end would.
         m_preview->Stop();
+        Cadmer1Live_MediaEnded();
     }
 }
 

@@ -221,6 +221,7 @@ void frmMontages::buildControls()
     for (int i = 0; i < LayoutButtons; ++i) {
         StyleButton1[size_t(i)] = new StyleButton(QString::number(i), control);
         StyleButton1[size_t(i)]->setObjectName(QStringLiteral("StyleButton1"));
+        StyleButton1[size_t(i)]->setToolTip(QStringLiteral("Live view layout %1").arg(i + 1));
         if (layoutFace()) {
             const QSize faceSize(40, 32);
             StyleButton1[size_t(i)]->setText({});
@@ -281,8 +282,9 @@ void frmMontages::Form_Load()
     }
     const QString names[4] { Settings.live.FriendlyName1, Settings.live.FriendlyName2,
         Settings.live.FriendlyName3, Settings.live.FriendlyName4 };
+    // An input not named yet keeps its design caption.
     for (size_t i = 0; i < 4; ++i)
-        chkAudio[i + 1]->setText(names[i]);
+        chkAudio[i + 1]->setText(names[i].isEmpty() ? QStringLiteral("Audio %1").arg(i + 1) : names[i]);
     IconMain::SetIcon(this, QStringLiteral("AAA"), false);
     Command7_Click();
     Command9_Click();

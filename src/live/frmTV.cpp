@@ -82,7 +82,8 @@ Control* place(Control* control, const char* name, int left, int top, int width,
 QLabel* caption(const QString& text, QWidget* parent, int left, int top)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(twips(left), twips(top), twips(1500), twips(285));
+    // As wide as its words, so that it ends before the box it names.
+    label->setGeometry(twips(left), twips(top), std::min(twips(1500), label->sizeHint().width()), twips(285));
     return label;
 }
 

@@ -35,6 +35,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QSlider>
 #include <QTextCursor>
 #include <QUrl>
@@ -66,6 +68,23 @@ frmEditRTFNews::frmEditRTFNews()
     build();
     m_fetch = new RssFetch(this);
     connectHandlers();
+}
+
+namespace {
+
+// The preview strips change their height with the line's Height box inside a
+// holder of their first height, so that the controls around them stay where
+// the operator's pointer is.
+QScrollArea* stripHolder(QWidget* strip, QWidget* parent)
+{
+    auto* holder = new QScrollArea(parent);
+    holder->setFrameShape(QFrame::NoFrame);
+    holder->setWidget(strip);
+    holder->setWidgetResizable(false);
+    holder->setFixedHeight(84);
+    return holder;
+}
+
 }
 
 void frmEditRTFNews::build()
@@ -170,7 +189,7 @@ void frmEditRTFNews::build()
     grid->addWidget(Label9, 0, 1, 1, 4);
     grid->addWidget(fraFormat, 1, 1, 1, 4);
     grid->addWidget(RichTextBox1, 2, 1, 1, 4);
-    grid->addWidget(Picture1, 3, 1, 1, 4);
+    grid->addWidget(stripHolder(Picture1, this), 3, 1, 1, 4);
     auto* endPoint = new QHBoxLayout;
     endPoint->addWidget(new QLabel(QStringLiteral("End Point :"), this));
     endPoint->addWidget(lblEndPoint);
@@ -181,14 +200,18 @@ void frmEditRTFNews::build()
     auto* place = new QGridLayout;
     const std::pair<const char*, QLineEdit*> boxes[]
         = { { "Top :", txtTop }, { "Height :", txtHeight }, { "Speed :", txtSpeed },
-              { "Background Transparency : (1-255)", txtTransInfo }, { "RSS Feed URL:", txtURL } };
+              { "Background Transparency : (1-255)", txtTransInfo } };
     int row = 0;
     for (const auto& [caption, edit] : boxes) {
         place->addWidget(new QLabel(QLatin1String(caption), this), row, 0);
         place->addWidget(edit, row++, 1);
     }
     place->addWidget(new QLabel(QStringLiteral("(0-BASE_HEIGHT)"), this), 0, 2);
-    place->addWidget(Command13, 4, 2);
+    // A feed's address is long: its box runs on under the short number boxes.
+    place->addWidget(new QLabel(QStringLiteral("RSS Feed URL:"), this), row, 0);
+    txtURL->setMinimumWidth(240);
+    place->addWidget(txtURL, row, 1, 1, 2);
+    place->addWidget(Command13, row, 3);
     grid->addLayout(place, 5, 1, 2, 2);
     auto* background = new QGridLayout;
     background->addWidget(new QLabel(QStringLiteral("Background :"), this), 0, 0);
@@ -200,7 +223,8 @@ void frmEditRTFNews::build()
     background->addWidget(Picture0002, 1, 3);
     background->addWidget(cmdRefreshGradient, 1, 4);
     grid->addLayout(background, 5, 3, 2, 2);
-    grid->addWidget(PictureSave, 7, 0, 1, 5);
+    PictureSave->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(stripHolder(PictureSave, this), 7, 0, 1, 5);
     grid->addWidget(lblStatus, 8, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*> {
@@ -248,6 +272,13 @@ void frmEditRTFNews::connectHandlers()
     ErrorTrap::connect(chkUnicode, &QCheckBox::toggled, this, trap, [this] { chkUnicode_Click(); });
     ErrorTrap::connect(txtUNICODE, &QLineEdit::textChanged, this, trap, [this] { txtUNICODE_Change(); });
     ErrorTrap::connect(txtHeight, &QLineEdit::textChanged, this, trap, [this] { txtHeight_Change(); });
+    // The strip follows the typing after a pause, so that the operator sees
+    // where the message ends; a redraw per key would hold up the typing.
+    m_previewRedraw = new QTimer(this);
+    m_previewRedraw->setSingleShot(true);
+    m_previewRedraw->setInterval(300);
+    ErrorTrap::connect(m_previewRedraw, &QTimer::timeout, this, trap, [this] { RTF_TO_PIC(); });
+    connect(RichTextBox1, &QTextEdit::textChanged, m_previewRedraw, qOverload<>(&QTimer::start));
 }
 
 void frmEditRTFNews::Form_Load()
@@ -337,6 +368,7 @@ void frmEditRTFNews::File1_Click()
     Command1->setEnabled(true);
     cmdDelete->setEnabled(true);
     lblEndPoint->setText(InfoLineMessage::readEndPointText(messagePath(name)));
+    RTF_TO_PIC();
 }
 
 void frmEditRTFNews::loadMessage(const QString& name)
@@ -505,6 +537,7 @@ void frmEditRTFNews::RTF_TO_PIC()
         *RichTextBox1->document(), previewPicture, qint32(Vb::Val(lblBackColor->text())));
     picRTFPreview->setPixmap(QPixmap::fromImage(previewPicture));
     picRTFPreview->resize(previewPicture.size());
+    m_previewRedraw->stop();
 }
 
 void frmEditRTFNews::cmdClearEndPoint_Click()
@@ -522,7 +555,11 @@ void frmEditRTFNews::nudge(int pixels)
 
 void frmEditRTFNews::cmdSetEndPoint_Click() { lblEndPoint->setText(QString::number(m_previewLeft)); }
 
-void frmEditRTFNews::showSavePicture() { PictureSave->setPixmap(QPixmap::fromImage(savePicture)); }
+void frmEditRTFNews::showSavePicture()
+{
+    PictureSave->setPixmap(QPixmap::fromImage(savePicture));
+    PictureSave->resize(savePicture.size());
+}
 
 void frmEditRTFNews::RefreshSamples()
 {
@@ -684,7 +721,6 @@ void frmEditRTFNews::Command14_Click()
 
 void frmEditRTFNews::Command15_Click() { Forms::show(QLatin1String(frmMakeInfoLine::WindowName)); }
 
-void frmEditRTFNews::reject() { close(); }
 
 frmMakeInfoLine::frmMakeInfoLine()
 {

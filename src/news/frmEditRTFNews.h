@@ -15,6 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTextCharFormat;
+class QTimer;
 class RichTextBox;
 class RssFetch;
 
@@ -100,7 +101,6 @@ public:
     QImage savePicture;
 
 protected:
-    void reject() override;
 
 private:
     void build();
@@ -118,6 +118,7 @@ private:
     RssFetch* m_fetch;
     int m_line = 1;
     int m_previewLeft = 0;
+    QTimer* m_previewRedraw = nullptr;
     int m_backgroundKind = 0;
     bool m_headlineLoaded = false;
 };

@@ -111,7 +111,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void reject() override;
 
 private:
     void build();

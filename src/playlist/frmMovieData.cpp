@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -125,6 +126,9 @@ frmMovieData::frmMovieData()
 frmMovieData::~frmMovieData()
 {
     Session.OperatorWindowLoaded = 0;
+    // The start time box loses the focus while the window is taken down: its
+    // handler must not run on a window that is half gone.
+    txtStartTime->disconnect(this);
     // A list still being read is waited for; the word that it is there goes with the window.
     m_playlistRead.reset();
     // The grid's events stop reaching handlers of a window being taken down.
@@ -266,21 +270,27 @@ void frmMovieData::buildControls()
     cmdBlank = button("cmdBlank", "Blank", Picture7, edit);
     cmdLive = button("cmdLive", "Live", Picture7, edit);
     cmdPlayViewLoadedFile = button("cmdPlayViewLoadedFile", "Play", Picture7, edit);
-    cmdSave = button("cmdSave", "Save", Picture7, edit);
-    cmdRestore = button("cmdRestore", "Restore", Picture7, edit);
-    cmdNewPL = button("cmdNewPL", "Offline", Picture7, edit);
-    Command37 = button("Command37", "Save As", Picture7, edit);
-    CommandLoad = button("CommandLoad", "Open", Picture7, edit);
-    cmdClear = button("cmdClear", "Clear", Picture7, edit);
-    Command9 = button("Command9", "Delete", Picture7, edit);
-    CmdComingUp = button("CmdComingUp", "Coming Up", Picture7, edit);
+    // The playlist's file and timing commands on a row of their own, so that
+    // every caption shows whole on a small screen.
+    auto* store = new QHBoxLayout;
+    pl->addLayout(store);
+    cmdSave = button("cmdSave", "Save", Picture7, store);
+    cmdRestore = button("cmdRestore", "Restore", Picture7, store);
+    cmdNewPL = button("cmdNewPL", "Offline", Picture7, store);
+    Command37 = button("Command37", "Save As", Picture7, store);
+    CommandLoad = button("CommandLoad", "Open", Picture7, store);
+    cmdClear = button("cmdClear", "Clear", Picture7, store);
+    Command9 = button("Command9", "Delete", Picture7, store);
+    CmdComingUp = button("CmdComingUp", "Coming Up", Picture7, store);
     buildComingUp();
-    Command29 = button("Command29", "Align to System Time", Picture7, edit);
-    Command43 = button("Command43", "Time based", Picture7, edit);
+    Command29 = button("Command29", "Align to System Time", Picture7, store);
+    Command43 = button("Command43", "Time based", Picture7, store);
     Command43->hide();
     for (QPushButton* b : { cmdAdd, CmdIns, cmdMIMO, cmdPlayViewLoadedFile })
         b->setEnabled(false);
     Picture16 = panel("Picture16", Picture7);
+    // Laid over the page: the page's own controls must not show through it.
+    Picture16->setAutoFillBackground(true);
     Picture16->hide();
 
     // Online Changes page: the on-air buttons the session enables.
@@ -368,6 +378,7 @@ void frmMovieData::buildSessionPanel()
 void frmMovieData::SSTab2_Click(int tab)
 {
     Picture16->setVisible(tab == 1 && Settings.playout.TimeBasedPlayout == 1);
+    Picture16->raise();
     SSTab1->setVisible((tab == 0 || tab == 1) && !(tab == 1 && Picture16->isVisible()));
     if (tab == 0 && (App.EditionNews || App.EditionNewsPro)) {
         Picture9->show();
@@ -384,6 +395,7 @@ void frmMovieData::Form_Activate()
     if (Settings.playout.TimeBasedPlayout == 1) {
         Picture16->hide();
         Picture16->setVisible(SSTab2->currentIndex() == 1);
+        Picture16->raise();
     }
     if (Session.OutputWindowActive == -1 && (Session.PlaylistOnAir == 1 || Session.LiveSessionActive == 1))
         cmdStopSession->setEnabled(true);
@@ -444,8 +456,9 @@ void frmMovieData::Form_Load()
     }
     const QString names[4] { Settings.live.FriendlyName1, Settings.live.FriendlyName2, Settings.live.FriendlyName3,
         Settings.live.FriendlyName4 };
+    // An input not named yet keeps the design caption, so that its button says which input it sets.
     for (int i = 0; i < 4; ++i)
-        cmdInputSet[i]->setText(names[i]);
+        cmdInputSet[i]->setText(names[i].isEmpty() ? QString("Live %1").arg(i + 1) : names[i]);
     setWindowTitle(QString("Corvane %1 VER: %2.%3.%4")
                        .arg(App.EditionDisplayName)
                        .arg(PELLIOR_VERSION_MAJOR)
@@ -454,9 +467,11 @@ void frmMovieData::Form_Load()
     if (App.NativeResolutionMode) Check1->hide();
 
     applyEditionLayout();
+    keepTheOutputOnTheOnlyDisplay();
     LoadCategories();
     LoadExtraCategoriesIfAny();
     OperatorPanels::buildAll(*this);
+    arrangeOnlineChanges();
     connectDayGrid();
 
     Session.OperatorWindowLoaded = -1;
@@ -511,6 +526,7 @@ void frmMovieData::applyEditionLayout()
         constexpr qint32 panelColour = RGB(40, 50, 170), buttonColour = RGB(0, 175, 240);
         ControlColor::setBackColor(Picture10, panelColour);
         ControlColor::setBackColor(Check1, panelColour);
+        ControlColor::setForeColor(Check1, RGB(255, 255, 255));
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit, cmdStartPlaylist })
             ControlColor::setBackColor(b, buttonColour);
         cmdStartPlaylist->show();
@@ -526,6 +542,7 @@ void frmMovieData::applyEditionLayout()
     if (App.EditionLive || App.EditionSports) {
         ControlColor::setBackColor(Picture10, RGB(160, 50, 60));
         ControlColor::setBackColor(Check1, RGB(160, 50, 60));
+        ControlColor::setForeColor(Check1, RGB(255, 255, 255));
         for (QWidget* b : std::initializer_list<QWidget*> { cmdStartLive, cmdStopSession, cmdExit })
             ControlColor::setBackColor(b, RGB(230, 190, 190));
         Settings.playout.TimeBasedPlayout = 1;
@@ -602,6 +619,22 @@ QString frmMovieData::playlistFormatMessage() const
            "older version of "
         + App.EditionDisplayName + "....\rPlease delete the PLAYLIST .REF file from " + App.DataFolder
         + " folder and try again...";
+}
+
+// Without a second display the output has nowhere to go but this one: "Play
+// in First Output" stays ticked, and unticking it says why, once.
+void frmMovieData::keepTheOutputOnTheOnlyDisplay()
+{
+    if (Check1->isHidden()) return; // the editions that park the output off screen
+    const auto onlyOne = [] { return QGuiApplication::screens().size() < 2; };
+    if (onlyOne()) Check1->setChecked(true);
+    connect(Check1, &QCheckBox::toggled, this, [this, onlyOne](bool ticked) {
+        if (ticked || !onlyOne()) return;
+        Check1->setChecked(true);
+        if (m_toldOfOneDisplay) return;
+        m_toldOfOneDisplay = true;
+        SharedHelpers::ShowMessage("There is no second display: the output plays on this screen.");
+    });
 }
 
 void frmMovieData::connectHandlers()

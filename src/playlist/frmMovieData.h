@@ -293,6 +293,8 @@ private:
     void placeMagicBars();
     void buildPreviews();
     void buildEditorButtons();
+    void arrangeOnlineChanges();
+    void keepTheOutputOnTheOnlyDisplay();
     void connectEditorButtons();
     void fillMusicList();
     void pressOutputKey(int keyCode);
@@ -359,6 +361,7 @@ private:
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.
     bool m_playlistUnreadable = false;
+    bool m_toldOfOneDisplay = false;
     // The current playlist being read behind the UI thread at the window's opening.
     std::unique_ptr<PlaylistReadBehind> m_playlistRead;
 };

@@ -124,9 +124,11 @@ void frmMovieData::buildGridCommands(QWidget* page)
     UpDown4Up = new QToolButton(page);
     UpDown4Up->setObjectName("UpDown4Up");
     UpDown4Up->setArrowType(Qt::UpArrow);
+    UpDown4Up->setToolTip("Move the selected entry up");
     UpDown4Down = new QToolButton(page);
     UpDown4Down->setObjectName("UpDown4Down");
     UpDown4Down->setArrowType(Qt::DownArrow);
+    UpDown4Down->setToolTip("Move the selected entry down");
 
     mnuOptions = new QMenu("Options", this);
     mnuOptions->setObjectName("mnuOptions");

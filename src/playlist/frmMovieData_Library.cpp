@@ -213,7 +213,10 @@ void frmMovieData::FileForTab_DblClick(int index)
             CadmerLoad->Play();
             CheckClipBeforeAdd();
         } else if (Cadmer* live = livePanels().Cadmer1Live()) {
-            live->Open(MoreFFile, 1, 1, 0);
+            // The frame at one second, over a range that ends: a range that
+            // ends where it starts never ends on the player, and the list
+            // would stay disabled until a restart.
+            live->Open(MoreFFile, 1, 1.2, 0);
             live->setVolume(0);
             live->Play();
             livePanels().LoadPreviewForLive();

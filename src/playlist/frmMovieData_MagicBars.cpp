@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int PreviewWidth = 204, PreviewHeight = 175;
-constexpr int BarWidth = 210, BarHeight = 48;
+// The bars lie across the whole preview.
+constexpr int BarWidth = PreviewWidth, BarHeight = 48;
 constexpr int UpperResetTop = -40, LowerResetTop = 160;
 // The GBARS code gives the lower bar's top on a scale of 180.
 constexpr double CodeScale = 180;

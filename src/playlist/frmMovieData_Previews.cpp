@@ -36,6 +36,9 @@ void frmMovieData::buildPreviews()
     auto* music = new QVBoxLayout(PictureMP3);
     fileMP3 = new QListWidget(PictureMP3);
     fileMP3->setObjectName("fileMP3");
+    fileMP3->setMaximumHeight(96);
+    // The panel has no heading of its own: the tips say what it plays.
+    fileMP3->setToolTip("Music of the MP3 folder, to play during a live session");
     music->addWidget(fileMP3);
     auto* buttons = new QHBoxLayout;
     music->addLayout(buttons);
@@ -43,6 +46,8 @@ void frmMovieData::buildPreviews()
     Command40->setObjectName("Command40");
     Command23 = new QPushButton("Stop", PictureMP3);
     Command23->setObjectName("Command23");
+    Command40->setToolTip("Play the music picked above");
+    Command23->setToolTip("Stop the music");
     buttons->addWidget(Command40);
     buttons->addWidget(Command23);
 

@@ -112,8 +112,6 @@ bool frmPref::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picFLCCOLOR && event->type() == QEvent::MouseButtonPress)
         ErrorTrap::show(QStringLiteral("Error in Settings PREF"), [this] { picFLCCOLOR_Click(); });
-    else if (watched == Picture2 && event->type() == QEvent::MouseButtonDblClick)
-        Picture2_DblClick();
     return ModelessDialog::eventFilter(watched, event);
 }
 
@@ -121,13 +119,8 @@ void frmPref::cmdCancel_Click() { close(); }
 
 void frmPref::Command11_Click() { picMsg->hide(); }
 
-void frmPref::SSTab1_Click(int tab)
-{
-    Picture2->setVisible(tab >= 1 && tab <= 3);
-    Picture2->raise();
-}
+void frmPref::SSTab1_Click(int tab) { Picture2->setVisible(tab >= 1 && tab <= 3); }
 
-void frmPref::Picture2_DblClick() { Label37->show(); }
 
 // Live switches: they act on the output while it is on air; Save stores the setting.
 

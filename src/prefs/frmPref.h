@@ -89,7 +89,6 @@ public:
     void Command17_Click();
     void Command18_Click();
     void Command19_Click();
-    void Picture2_DblClick();
 
     // False while the load runs; the "now" box switch waits for it.
     bool LoadDone = false;

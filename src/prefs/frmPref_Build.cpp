@@ -116,12 +116,14 @@ void frmPref::buildControls()
     picMsg->hide();
 
     Picture2 = panel("Picture2", this);
-    Picture2->setFrameShape(QFrame::StyledPanel);
     Picture2->resize(120, 40);
+    // The decoration has no picture in this build: unframed and let through
+    // to the controls below it, it neither shows as an empty box over the
+    // tabs nor takes their clicks.
+    Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label37 = named(new QLabel(QStringLiteral("Cadmer player control"), Picture2), QStringLiteral("Label37"));
     Label37->hide();
     Picture2->hide();
-    Picture2->installEventFilter(this);
 
     buildHiddenPanels();
 }
@@ -481,8 +483,9 @@ QWidget* frmPref::buildBarsTab()
     Frame6 = group("Frame6", QString());
     cmbNowfont = named(new QComboBox, QStringLiteral("cmbNowfont"));
     cmbNowfont->setEditable(true);
+    cmbNowfont->setMinimumWidth(180); // room for a font name
     txtNowTextSize = edit("txtNowTextSize");
-    chkNowItalics = check("chkNowItalics", QString());
+    chkNowItalics = check("chkNowItalics", QString(), QStringLiteral("Now text in italics"));
     chkFillerNames = check("chkFillerNames", QStringLiteral("Show 'Now Box' for Fillers"),
         QStringLiteral(
             "This option displays the Video File Being played continously on the sreen even for Fillers"));

@@ -113,7 +113,13 @@ void frmPref::selectResolution()
     const bool hd = App.EditionHD == 1 || App.EditionNewsPro == 1;
     const qint16 widths[] = { qint16(hd ? 1280 : 800), qint16(hd ? 1920 : 1024), 720 };
     const auto found = std::find(std::begin(widths), std::end(widths), App.Resolution);
-    selectOption(m_resolution, found == std::end(widths) ? -1 : int(found - std::begin(widths)));
+    const int index = found == std::end(widths) ? -1 : int(found - std::begin(widths));
+    // The output's own size is always there to see ticked, the PAL size too.
+    if (index >= 0) {
+        OptionRes[size_t(index)]->setEnabled(true);
+        OptionRes[size_t(index)]->show();
+    }
+    selectOption(m_resolution, index);
 }
 
 void frmPref::applyHdEditions()

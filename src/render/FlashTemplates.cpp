@@ -52,6 +52,10 @@ const FlashTemplateInfo& flashTemplate(FlashTemplate which)
         { FlashTemplate::ScoreBar,
             { "scorebar2.swf", 720, 57, Fps, frames(5), QColor(0, 255, 0), "Arial", Qt::AlignLeft,
                 { "txtOppTeam|txtCurrTeamScore|txtCurrOver|txtTotalOvers", "txtRR|txtTGT|txtline3" } } },
+        // The time and the date on one line, as large as the small box lets
+        // them be; no movie name, as the control has no movie loaded.
+        { FlashTemplate::ClockFace,
+            { "", 108, 22, Fps, 1, QColor(Qt::black), "Arial", Qt::AlignHCenter, { "txttime|txtDate" } } },
         { FlashTemplate::PrompterEnglish, prompter("mirror.swf", "Arial") },
         { FlashTemplate::PrompterHindi, prompter("mirrorhin.swf", "Kruti Dev 060") },
         { FlashTemplate::PrompterGujarati, prompter("mirrorguj.swf", "GujratiLys 070") },

@@ -5,7 +5,8 @@
 
 // The movies that come with the program rather than from the operator's
 // folders: the breaking-news samples, the caption strap, the coming-up list,
-// the poll box, the two score bars and the teleprompter's mirror movies. Each
+// the poll box, the two score bars, the clock face drawn until a clock skin
+// is installed and the teleprompter's mirror movies. Each
 // takes the variables its callers set and, like every movie of more than one
 // frame, sends "end" when a pass of its frames is over.
 enum class FlashTemplate {
@@ -17,6 +18,7 @@ enum class FlashTemplate {
     Poll,
     CricketScore,
     ScoreBar,
+    ClockFace,
     PrompterEnglish,
     PrompterHindi,
     PrompterGujarati,

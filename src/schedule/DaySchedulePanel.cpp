@@ -313,10 +313,11 @@ void DaySchedulePanel::openTlimeList()
     lblStatus->setText("Loading Schedule for " + date);
     ErrorTrap::show(QStringLiteral("Error when Loading Time List OTL"), [&] {
         const QList<DayScheduleSlot> records = DayFile::read(SchedulePaths::dayFile(m_shown));
+        // The caption names the day shown, a new one as much as a saved one.
+        Label26->setText("Program  Date :   " + date);
         if (!records.isEmpty()) {
             m_grid.load(records);
             lblStatus->setText("Done Loading Schedule for " + date);
-            Label26->setText("Program  Date :   " + date);
             checkpoint(QStringLiteral("CALCLK-10.2"));
         } else {
             lblStatus->setText("Making New Play List for " + date);

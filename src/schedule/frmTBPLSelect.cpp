@@ -92,6 +92,14 @@ frmTBPLSelect::frmTBPLSelect()
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
 }
 
+// A box that has the focus loses it while the window is taken down: its
+// handler must not run on a window that is half gone.
+frmTBPLSelect::~frmTBPLSelect()
+{
+    for (QLineEdit* box : { text1, Text2 })
+        box->disconnect(this);
+}
+
 void frmTBPLSelect::chooseFrom(const QString& folder, const QString& heading, const QString& kind)
 {
     Label1->setText(heading);

@@ -16,6 +16,7 @@ class frmTBPLSelect : public QWidget {
 
 public:
     frmTBPLSelect();
+    ~frmTBPLSelect() override;
 
     // 1 while a chosen list is being placed into the grid; the grid ignores
     // double clicks meanwhile.

@@ -31,9 +31,12 @@ namespace {
 
 constexpr double LongestEntry = 32767;
 
-// None for a folder that does not exist or a drive that is not mapped.
+// None for a folder that does not exist or a drive that is not mapped. A
+// path without a drive (a category given no folder yet reads "\") lists
+// nothing: the host's own folders are no category's.
 QStringList entriesOf(const QString& folder, QDir::Filters filters)
 {
+    if (WinPath::driveOf(folder).isNull()) return {};
     return QDir(WinPath::toLocal(folder))
         .entryList(filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }

@@ -49,7 +49,9 @@ frmMoreCats::frmMoreCats()
     cmdExit = new QPushButton(QStringLiteral("E&xit"));
     grid->addWidget(new QLabel(QStringLiteral("Folder Name :")), 0, 0);
     grid->addWidget(txtCatname, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Folder &Path :")), 1, 0);
+    auto* pathCaption = new QLabel(QStringLiteral("Folder &Path :"));
+    pathCaption->setBuddy(txtPath); // Alt+P reaches the box; the caption shows no "&"
+    grid->addWidget(pathCaption, 1, 0);
     grid->addWidget(txtPath, 1, 1);
     grid->addWidget(cmdSelPath, 1, 2);
     grid->addWidget(cmdOpenPath, 1, 3);

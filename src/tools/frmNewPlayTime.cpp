@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 
 using namespace PlaylistGrid;
 
@@ -48,10 +49,13 @@ frmNewPlayTime::frmNewPlayTime()
     Text6 = box(4);
     text1 = box(2);
     Text2 = box(2);
+    // Each box with the part of the date or time it takes under it.
     int column = 0;
-    for (QLineEdit* edit : { Text4, Text5, Text6, text1, Text2 })
-        grid->addWidget(edit, 1, column++);
-    grid->addWidget(new QLabel(QStringLiteral("DD        MM    YYYY        HH        MM")), 2, 0, 1, 5);
+    for (auto [edit, part] : { std::pair { Text4, "DD" }, std::pair { Text5, "MM" }, std::pair { Text6, "YYYY" },
+             std::pair { text1, "HH" }, std::pair { Text2, "MM" } }) {
+        grid->addWidget(edit, 1, column);
+        grid->addWidget(new QLabel(QLatin1String(part)), 2, column++);
+    }
     grid->addWidget(new QLabel(QStringLiteral("Video Category for Fillers :")), 3, 0, 1, 5);
     Combo1 = new QComboBox;
     Combo1->setPlaceholderText(QStringLiteral("Select"));

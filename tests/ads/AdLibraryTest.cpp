@@ -6,6 +6,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/RecordFileLayout.h"
 #include "render/RichTextBox.h"
+#include "support/WindowCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
 
 namespace {
 
@@ -455,4 +457,25 @@ TEST_F(AdLibraryTest, MakeNewAdFileGoesThroughTheNewAdWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(MessageSink::shown().last(),
         "Ad file by that name already exists... please try again with a different Ad filename");
+}
+
+// A new ad's text is typed in the "Scroll Text" tab, as rich text or, with
+// "Use UTF", as one line; Save keeps what was typed.
+TEST_F(AdLibraryTest, NewAdTakesItsTextTypedInTheScrollTextTab)
+{
+    library()->Command2->click();
+    auto* window = Forms::find<frmMakeAdLine>("frmMakeAdLine");
+    ASSERT_NE(window, nullptr);
+    window->txtName->setText("typed");
+    window->Command1->click();
+    frmMakeAds* a = ads();
+    ASSERT_NE(a, nullptr);
+    a->SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(WindowCheck::typing(*a->RichTextBox1, "Fresh bread"), QStringList());
+    a->chkUnicode->click();
+    EXPECT_EQ(WindowCheck::typing(*a->txtUNICODE, "Open late"), QStringList());
+    a->lblEndPoint->setText("-400");
+    a->Command4_Click();
+    EXPECT_TRUE(read("ads/typed.MT").contains("Open late")) << read("ads/typed.MT").toStdString();
+    EXPECT_EQ(read("ads/typed.MT.UTF"), QByteArray("Open late\r\n"));
 }

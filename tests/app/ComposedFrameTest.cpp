@@ -270,7 +270,7 @@ TEST_F(ComposedFrame, CropPresetShowsTheMiddleHalfOfEachInputOverTheFullHeight)
     auto* panel = Forms::load<frmMontages>(frmMontages::WindowName);
     ASSERT_NE(panel, nullptr);
     panel->StyleButton1_Press(37);
-    ASSERT_TRUE(serveUntil([this] { return share(frame(), QRect(400, 250, 280, 80), Qt::white) > 0.9; }, 15000));
-    const QImage shown = frame();
-    EXPECT_GT(share(shown, QRect(362, 2, 356, 572), Qt::white), 0.95) << "input 2 not cropped over the full height";
+    // Input 2 shows in its own box first, then cropped over the full height.
+    EXPECT_TRUE(serveUntil([this] { return share(frame(), QRect(362, 2, 356, 572), Qt::white) > 0.95; }, 15000))
+        << "input 2 not cropped over the full height";
 }

@@ -5,6 +5,8 @@
 #include "overlays/TimeBox.h"
 #include "render/FlashMovie.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -79,6 +81,41 @@ TEST_F(MagicBarsAndClockTest, ClockBoxShowsOnlyWhenWantedAndAlwaysHides)
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made[0].endsWith(", 0, 0, 0, 0, 0, 0)"));
     EXPECT_FALSE(box->tmrDeckLinkShockTime->isActive());
+}
+
+// On a 720 x 576 output the clock box the window loads, at its scaled design
+// size, is put on air as light words over the box's black, which the layer
+// keys out, as large as the box lets them be.
+TEST_F(MagicBarsAndClockTest, ClockBoxIsLegibleOnAPalOutput)
+{
+    window.reset();
+    App.ScaleX = 0.9;
+    App.ScaleY = 0.96;
+    Settings.playout.ShowTimeBox = 1;
+    auto* player = new CadmerDouble;
+    cadmer = player;
+    window = std::make_unique<frmPlay>(std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>());
+    window->Form_Load();
+    Links::call(&OverlaysLink::ShowTimeBoxNow);
+    const QImage box = window->PicShockwaveTimeBox->grab().toImage();
+    const QString pictures = qEnvironmentVariable("PELLIOR_SCREENSHOTS", QStringLiteral("screenshots"));
+    QDir().mkpath(pictures);
+    box.save(pictures + QStringLiteral("/clock-box-720x576.png"));
+    // The words' height: the tallest band of rows with light pixels in them.
+    int black = 0, band = 0, tallest = 0;
+    for (int y = 0; y < box.height(); ++y) {
+        bool lit = false;
+        for (int x = 0; x < box.width(); ++x) {
+            const int grey = qGray(box.pixel(x, y));
+            black += grey < 8;
+            lit |= grey > 200;
+        }
+        band = lit ? band + 1 : 0;
+        tallest = std::max(tallest, band);
+    }
+    EXPECT_GT(black, box.width() * box.height() / 2) << "the box is not keyed out around its words";
+    EXPECT_EQ(box.size(), QSize(97, 21));
+    EXPECT_GE(tallest, 8) << "the words are " << tallest << " pixels high";
 }
 
 TEST_F(MagicBarsAndClockTest, ClockTextsAreEnglishWhateverTheLocale)

@@ -150,3 +150,17 @@ TEST_F(MovieWizardTest, AFailedRunKeepsTheOldListAndARunAfterAFileWentWritesFewe
     run(w);
     EXPECT_EQ(QFileInfo(listFile()).size(), 2 * 712);
 }
+
+// Drive C lists drive C's folders; a category without a folder lists none,
+// never the host's own root.
+TEST_F(MovieWizardTest, FolderListHoldsOnlyTheDrivesFolders)
+{
+    Settings.run.CategoryFolders[10].clear();
+    Settings.run.CategoryFolders[2] = "C:";
+    frmAMovieWiz* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(texts(w->List1), QStringList());
+    w->Combo1_Click(1);
+    EXPECT_EQ(texts(w->List1), QDir(drives.drive('C')).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    EXPECT_FALSE(texts(w->List1).contains("etc"));
+}

@@ -7,6 +7,7 @@
 #include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
 #include "ui/WindowIcon.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmLoading.h"
 #include "ui/frmUnloading.h"
 #include "ui/SharedDialogs.h"
@@ -224,4 +225,24 @@ TEST(Unloading, IsARegisteredTopMostNoticeThatNothingOpens)
     EXPECT_TRUE(font.bold() && font.italic());
     Forms::unload("frmUnloading");
     EXPECT_EQ(Forms::find("frmUnloading"), nullptr);
+}
+
+// A window partly off its screen moves onto it; one larger than the free
+// area shrinks to it, title bar included.
+TEST(WindowPlacement, FitsTheFrameIntoTheFreeArea)
+{
+    const QRect screen(0, 0, 1920, 1050);
+    const QMargins frame(1, 30, 1, 1);
+    struct Case {
+        QRect outer, expected;
+    } cases[] = {
+        { { 100, 100, 402, 331 }, { 101, 130, 400, 300 } }, // on the screen already
+        { { 600, 375, 1026, 751 }, { 601, 329, 1024, 720 } }, // below the screen's bottom
+        { { 0, 683, 1026, 767 }, { 1, 313, 1024, 736 } },
+        { { 0, 482, 1026, 1200 }, { 1, 30, 1024, 1019 } }, // taller than the screen
+        { { -50, -10, 2000, 200 }, { 1, 30, 1918, 169 } },
+        { { 1920, 0, 402, 331 }, { 1519, 30, 400, 300 } }, // right of the screen
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowPlacement::fitted(c.outer, frame, screen), c.expected) << c.outer.x() << "," << c.outer.y();
 }

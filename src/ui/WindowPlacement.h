@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+// Windows open wholly on the screen they belong to, whatever its size: a
+// window placed partly off its screen moves onto it, and one larger than the
+// screen's free area shrinks to it.
+namespace WindowPlacement {
+
+// Where a window of `frame` (its outer edge, title bar included; `margins`
+// the part of it that is the window manager's) goes on a screen whose free
+// area is `area`: its inner geometry.
+QRect fitted(const QRect& frame, const QMargins& margins, const QRect& area);
+
+// Moves and, where it must, shrinks `window` onto its screen now.
+void fitOnScreen(QWidget& window);
+
+// From now on every framed top-level window is fitted as it is shown.
+// Frameless windows (the output, the splash) keep the place they chose.
+void fitEveryWindowAsShown();
+
+}
