@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cmath>
 
 namespace {
 constexpr int Slot = PlaylistEntry::SlotLength;
@@ -17,6 +18,17 @@ namespace PlaylistFile {
 int recordCount(qint64 fileLength) { return Vb::toInteger(Vb::roundHalfEven(double(fileLength) / Slot)); }
 
 bool wholeSlots(qint64 fileLength) { return fileLength % Slot == 0; }
+
+bool intact(QByteArrayView slot)
+{
+    // Time and File, the texts every record begins with.
+    constexpr int leadingTexts = 210;
+    if (slot.size() < PlaylistEntry::FieldBytes) return false;
+    for (const char byte : slot.first(leadingTexts))
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return false;
+    const PlaylistSlot record(slot.data());
+    return std::isfinite(record.From()) && std::isfinite(record.To());
+}
 
 QByteArray readBytes(const QString& path)
 {

@@ -317,6 +317,8 @@ private:
     // Puts the rows `read` gives into the grid as a load of playlist `path`,
     // with their colours and the totals.
     void showRows(const QString& path, const std::function<PlaylistRows()>& read);
+    // Shows and logs, once for the same damage, the damaged records a load found.
+    void reportDamagedRows(const QString& path, const QByteArray& bytes, const QList<int>& rows);
     // The current playlist goes into the grid behind the UI thread; false
     // when it must be read here.
     bool showPlaylistBehind();
@@ -356,6 +358,7 @@ private:
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.
     bool m_playlistUnreadable = false;
+    size_t m_damageTold = 0; // the damage told last (see reportDamagedRows)
     // The current playlist being read behind the UI thread at the window's opening.
     std::unique_ptr<PlaylistReadBehind> m_playlistRead;
 };
