@@ -1,12 +1,13 @@
 #include "PlaylistFile.h"
 
+#include "platform/FileBeside.h"
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -97,9 +98,11 @@ void write(const QString& path, const QList<PlaylistEntry>& entries) { writeByte
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     FileWriteQueue::waitFor(path);
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const QString error = FileBeside::replace(FileLocation::forWrite(path), bytes);
+    if (!error.isEmpty()) {
+        qCWarning(logPlatform).noquote() << "file write failed:" << error;
         raiseError(Err::PathFileAccess);
+    }
 }
 
 int dropLeading(const QString& path, int count)
