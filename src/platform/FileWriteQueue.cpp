@@ -232,12 +232,20 @@ private:
 
     void run()
     {
+        using Clock = std::chrono::steady_clock;
         constexpr auto RetryEvery = std::chrono::seconds(2);
+        auto retryAt = Clock::now();
         std::unique_lock lock(m_mutex);
         for (;;) {
             const auto ready = [&] { return !m_line.empty() || m_stopping; };
-            if (m_held.empty()) m_wake.wait(lock, ready);
-            else if (!m_wake.wait_for(lock, RetryEvery, ready)) writeHeldAgain(lock);
+            if (m_held.empty()) {
+                m_wake.wait(lock, ready);
+                retryAt = Clock::now() + RetryEvery;
+            } else if (!m_wake.wait_until(lock, retryAt, ready) || Clock::now() >= retryAt) {
+                // On a clock of their own: the files written every second do not put the held ones off.
+                writeHeldAgain(lock);
+                retryAt = Clock::now() + RetryEvery;
+            }
             if (m_line.empty()) {
                 if (m_stopping) return;
                 continue;
@@ -260,7 +268,7 @@ private:
                 hold(write, std::move(*prepared.unwritten), prepared.error);
             } else {
                 if (write.kind != Kind::Append && (prepared.error.isEmpty() || write.kind == Kind::Remove))
-                    release(write.key);
+                    release(write.key, write.kind != Kind::Remove);
                 // Reported before the write leaves the line: whoever waits for it finds the report sent.
                 if (!prepared.error.isEmpty()) report(write, prepared.error);
             }
@@ -291,18 +299,22 @@ private:
         }
     }
 
-    void release(const QString& key)
+    // The file was written or deleted: what was held of it is done with.
+    void release(const QString& key, bool written)
     {
         const auto held = m_held.find(key);
         if (held == m_held.end()) return;
-        qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held->second.local;
+        if (written) qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held->second.local;
         m_held.erase(held);
     }
 
     void writeHeldAgain(std::unique_lock<std::mutex>& lock)
     {
         for (auto it = m_held.begin(); it != m_held.end();) {
-            if (!m_line.empty()) return; // new writes first: they may take the held content in
+            if (holds(it->first)) { // the file's next write in line takes the held content in
+                ++it;
+                continue;
+            }
             const QString key = it->first;
             const Held held = it->second;
             m_busy = true;
