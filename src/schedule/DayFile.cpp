@@ -74,10 +74,8 @@ QString keepDamagedCopy(const QString& path)
 {
     const QString local = WinPath::toLocal(path);
     if (QFileInfo(local).size() == 0) return {};
-    QString copy = local + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = local + QStringLiteral(".damaged") + QString::number(n);
-    if (!QFile::copy(local, copy)) raiseError(Err::PathFileAccess);
+    const QString copy = DamagedFile::keepCopy(local);
+    if (copy.isEmpty()) raiseError(Err::PathFileAccess);
     DamagedFile::report(logSchedule(), path, QStringLiteral("replaced; the damaged file is kept as ") + copy);
     return copy;
 }

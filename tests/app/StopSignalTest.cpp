@@ -164,3 +164,29 @@ TEST_F(ProgramRun, InterruptAndHangUpEndAnIdleProgram)
         EXPECT_EQ(program.exitCode(), 0) << signal;
     }
 }
+
+// A settings file damaged while the program was down (here random bytes
+// after a kill) gives way to the last one that loaded whole: the restart
+// comes back on air by itself, and the log names the file.
+TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
+{
+    prepareSession(8);
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000)) << playLogLines().join('\n').toStdString();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(data("pelr.ini.lastgood")));
+    QByteArray noise(5000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    TempDrives::writeFile(data("pelr.ini"), noise);
+
+    const qsizetype played = entryLines();
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000)) << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    QFile log(state.path() + "/pellior/pellior.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
+}
