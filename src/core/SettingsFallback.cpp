@@ -33,8 +33,10 @@ bool whole(const QByteArray& bytes)
     bool inGeneral = false;
     for (const QString& line : TextFile::splitLines(Vb::fromCp1252(bytes))) {
         const QString text = line.trimmed();
-        if (text.startsWith(u'[')) inGeneral = text.compare(QStringLiteral("[General]"), Qt::CaseInsensitive) == 0;
-        else if (inGeneral && text.indexOf(u'=') > 0) return true;
+        if (text.startsWith(u'['))
+            inGeneral = text.compare(QStringLiteral("[General]"), Qt::CaseInsensitive) == 0;
+        else if (inGeneral && text.indexOf(u'=') > 0)
+            return true;
     }
     return false;
 }
@@ -67,8 +69,8 @@ void SettingsFallback::checkEditionIni()
     const std::optional<QByteArray> good = contentOf(kept);
     if (good && whole(*good)) {
         const QString damaged = DamagedFile::keepCopy(local);
-        const QString error
-            = damaged.isEmpty() ? QStringLiteral("the damaged file cannot be kept") : FileBeside::replace(local, *good);
+        const QString error = damaged.isEmpty() ? QStringLiteral("the damaged file cannot be kept")
+                                                : FileBeside::replace(local, *good);
         if (error.isEmpty()) {
             MessageSink::show(told + QStringLiteral(": the last settings that loaded whole are used again."));
             DamagedFile::report(logCore(), path,
@@ -76,7 +78,8 @@ void SettingsFallback::checkEditionIni()
                     + QStringLiteral("; the damaged file is kept as ") + damaged);
         } else {
             MessageSink::show(told + defaults);
-            DamagedFile::report(logCore(), path, QStringLiteral("not replaced by ") + kept + QStringLiteral(": ") + error);
+            DamagedFile::report(
+                logCore(), path, QStringLiteral("not replaced by ") + kept + QStringLiteral(": ") + error);
         }
         return;
     }
@@ -90,5 +93,6 @@ void SettingsFallback::checkEditionIni()
     const bool setAside = !damaged.isEmpty() && QFile::remove(local);
     DamagedFile::report(logCore(), path,
         QStringLiteral("no copy that read whole to replace it; ")
-            + (setAside ? QStringLiteral("it is kept as ") + damaged : QStringLiteral("it cannot be set aside")));
+            + (setAside ? QStringLiteral("it is kept as ") + damaged
+                        : QStringLiteral("it cannot be set aside")));
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +22,19 @@ bool holds(const QString& path, const QByteArray& bytes)
     return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
 }
 
+// Whether the file holds records as a save leaves them: whole slots, no more
+// than a day's, texts of text. Anything else is damaged, and what a read made
+// of it is not all it held.
+bool readsWhole(const QString& path)
+{
+    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
+    if (length % DayScheduleSlot::SlotLength != 0
+        || length > qint64(DayFile::RecordsADay) * DayScheduleSlot::SlotLength)
+        return false;
+    const QList<Record> records
+        = RecordFile::readAll(path, DayScheduleSlot::SlotLength, DayFile::RecordsADay);
+    return std::all_of(records.cbegin(), records.cend(), &DayScheduleSlot::holdsText);
+}
 }
 
 namespace DayFile {
@@ -54,7 +68,9 @@ void write(const QString& path, const QList<DayScheduleSlot>& records)
         encoded.append(slot.toRecord());
         bytes += encoded.last().bytes();
     }
-    if (!holds(path, bytes)) RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
+    if (holds(path, bytes)) return;
+    if (WinPath::fileExists(path) && !readsWhole(path)) keepDamagedCopy(path);
+    RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
 }
 
 void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)

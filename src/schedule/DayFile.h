@@ -22,7 +22,7 @@ QList<DayScheduleSlot> read(const QString& path);
 
 // Replaces the file with `records`, through a temporary file beside it, so a
 // write that fails leaves the old file whole. A file that already holds them
-// is left as it is.
+// is left as it is; a damaged one is kept beside it first (keepDamagedCopy).
 void write(const QString& path, const QList<DayScheduleSlot>& records);
 
 // The text copy beside a save: one line per record, the trimmed slot time,

@@ -172,7 +172,8 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
 {
     prepareSession(8);
     start();
-    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000)) << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
+        << playLogLines().join('\n').toStdString();
     program.kill();
     ASSERT_TRUE(program.waitForFinished(5000));
     ASSERT_TRUE(QFile::exists(data("pelr.ini.lastgood")));
@@ -184,9 +185,11 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
     const qsizetype played = entryLines();
     QFile::remove(runtime.path() + "/pellior3.lock");
     start();
-    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000)) << playLogLines().join('\n').toStdString();
+    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000))
+        << playLogLines().join('\n').toStdString();
     ASSERT_TRUE(stopWith(SIGTERM));
     QFile log(state.path() + "/pellior/pellior.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
+    EXPECT_EQ(
+        QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
 }

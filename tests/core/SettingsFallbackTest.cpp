@@ -70,7 +70,8 @@ TEST_F(SettingsFallback, ADamagedFileGivesWayToTheLastOneThatLoadedWhole)
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
         const QString path = App.DataFolder + "\\pelr.ini";
         EXPECT_EQ(MessageSink::shown(),
-            QStringList { "The settings file " + path + " is damaged: the last settings that loaded whole are used again." });
+            QStringList { "The settings file " + path
+                + " is damaged: the last settings that loaded whole are used again." });
         EXPECT_EQ(log.with("Damaged file " + path).size(), 1) << log.all().join('\n').toStdString();
         EXPECT_EQ(TempDrives::readFile(ini), good);
         EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), damage.bytes);
