@@ -265,20 +265,39 @@ TEST_F(QueueSurvives, ADamagedQueueAtStartIsNamedInTheLogAndTheProgramGoesOn)
     QByteArray noise(3 * 712, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
-    PlaylistFile::writeBytes(Queue, noise);
-    // The start runs in an event loop, as in the program, which only the test ends.
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        start();
-        QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
-    });
-    EXPECT_EQ(loop.exec(), 42);
-    EXPECT_EQ(ends, 0);
-    EXPECT_EQ(MessageSink::shown().filter("Error when loading"), QStringList {});
-    EXPECT_TRUE(diagnosticLog().contains("C:\\Pellior3\\PlayList.Ref")) << diagnosticLog().constData();
-    EXPECT_TRUE(frmMovieData::loaded()->isVisible());
-    // The file waits for the operator as it is.
-    EXPECT_EQ(queueBytes(), noise);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] { { "random bytes", noise }, { "zeros", QByteArray(3 * 712, '\0') }, { "a folder", {} } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = local("Pellior3/PlayList.Ref");
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+        if (c.bytes.isEmpty())
+            QDir().mkpath(file);
+        else
+            PlaylistFile::writeBytes(Queue, c.bytes);
+        const qsizetype logged = diagnosticLog().count("C:\\Pellior3\\PlayList.Ref");
+        // The start runs in an event loop, as in the program, which only the test ends.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            start();
+            QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
+        });
+        EXPECT_EQ(loop.exec(), 42);
+        EXPECT_EQ(ends, 0);
+        // A folder in its place cannot be shown at all: the operator is told.
+        EXPECT_EQ(MessageSink::shown().filter("Error when loading").size(), c.bytes.isEmpty() ? 1 : 0);
+        EXPECT_EQ(diagnosticLog().count("C:\\Pellior3\\PlayList.Ref"), logged + 1)
+            << diagnosticLog().constData();
+        EXPECT_TRUE(frmMovieData::loaded()->isVisible());
+        // The file waits for the operator as it is.
+        if (!c.bytes.isEmpty()) EXPECT_EQ(queueBytes(), c.bytes);
+        Forms::unloadAll();
+        OperatorPanels::clear();
+        FileWriteQueue::drain();
+    }
 }
 
 namespace {

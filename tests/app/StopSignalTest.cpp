@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -192,4 +193,24 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(
         QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
+}
+
+// A queue with a record of NaN in the middle (as a damaged file leaves one)
+// is on air by itself at start and plays every good entry.
+TEST_F(ProgramRun, AQueueWithADamagedRecordAutoStartsAndPlaysEveryGoodEntry)
+{
+    prepareSession(3);
+    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+    queue[1].From = std::numeric_limits<double>::quiet_NaN();
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    start();
+    const auto played = [&](const char* clip) {
+        return !playLogLines()
+                    .filter(QRegularExpression(QStringLiteral("^MVL - .*  -  %1 - ").arg(clip)))
+                    .isEmpty();
+    };
+    EXPECT_TRUE(serveUntil([&] { return played("clip1.mp4") && played("clip3.mp4"); }, 60000))
+        << playLogLines().join('\n').toStdString();
+    EXPECT_FALSE(played("clip2.mp4"));
+    ASSERT_TRUE(stopWith(SIGTERM));
 }
