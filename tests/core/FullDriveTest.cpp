@@ -9,6 +9,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextFile.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
 
@@ -51,6 +52,7 @@ TEST_F(FullDrive, FilesWrittenWholeKeepTheirOldContent)
     PlaylistFile::writeBytes("D:\\Pellior3\\PlayList.Ref", records(10, 'a'));
     RecordFile::rewrite("D:\\Pellior3\\extracats.ref", 4, { Record::fromBytes("abcd") });
     ASSERT_TRUE(ProfileFile::writeString("D:\\Pellior3\\pelr.ini", "General", "DIRECTSTART", "1"));
+    TextFile::rewrite("D:\\Pellior3\\caption.txt", { "first line" });
     const QByteArray ini = onDisk("pelr.ini");
     ASSERT_TRUE(drive.fill());
 
@@ -69,10 +71,18 @@ TEST_F(FullDrive, FilesWrittenWholeKeepTheirOldContent)
     }
     EXPECT_TRUE(raised);
     EXPECT_FALSE(ProfileFile::writeString("D:\\Pellior3\\pelr.ini", "General", "Note", QString(9000, 'n')));
+    raised = false;
+    try {
+        TextFile::rewrite("D:\\Pellior3\\caption.txt", QStringList(500, "a longer line"));
+    } catch (const RuntimeError& e) {
+        raised = e.number() == Err::PathFileAccess;
+    }
+    EXPECT_TRUE(raised);
     EXPECT_EQ(onDisk("PlayList.Ref"), records(10, 'a'));
     EXPECT_EQ(onDisk("extracats.ref"), "abcd");
     EXPECT_EQ(onDisk("pelr.ini"), ini);
-    EXPECT_EQ(files(), (QStringList { "PlayList.Ref", "extracats.ref", "pelr.ini" }))
+    EXPECT_EQ(onDisk("caption.txt"), "first line\r\n");
+    EXPECT_EQ(files(), (QStringList { "PlayList.Ref", "caption.txt", "extracats.ref", "pelr.ini" }))
         << "no temporary file is left";
 }
 
