@@ -35,5 +35,6 @@ TEST(BitmapFile, AFullDriveKeepsTheOldPicture)
     }
     EXPECT_TRUE(raised);
     EXPECT_EQ(TempDrives::readFile(file), before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { "banner.bmp" }) << "no temporary file is left";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { "banner.bmp" })
+        << "no temporary file is left";
 }
