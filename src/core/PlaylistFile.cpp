@@ -16,7 +16,7 @@ constexpr int Slot = PlaylistEntry::SlotLength;
 
 namespace PlaylistFile {
 
-int recordCount(qint64 fileLength) { return Vb::toInteger(Vb::roundHalfEven(double(fileLength) / Slot)); }
+int recordCount(qint64 fileLength) { return int(Vb::roundHalfEven(double(fileLength) / Slot)); }
 
 bool wholeSlots(qint64 fileLength) { return fileLength % Slot == 0; }
 

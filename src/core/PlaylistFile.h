@@ -10,7 +10,8 @@
 // renamed over the old one.
 namespace PlaylistFile {
 
-// File length / 712, rounded half to even; more than 32,767 raises error 6.
+// File length / 712, rounded half to even. A queue may hold more records
+// than a 16-bit count: a longer one loads and plays whole.
 int recordCount(qint64 fileLength);
 // True when the length is a whole number of slots, as every writer leaves it.
 bool wholeSlots(qint64 fileLength);

@@ -203,7 +203,7 @@ public:
     qint16 LogoBoxesArmed = 0;
     int PreviewListIndex = -1;
     // The row last clicked or entered (0: none); the mark commands work on it.
-    qint16 HOTRECORD = 0;
+    int HOTRECORD = 0;
     // Which grid the mouse wheel scrolls: 0 the playlist grid, 1 the day grid.
     int WheelGrid = 0;
     // The copy buffer: whole rows with their Time and File colours.

@@ -260,6 +260,27 @@ TEST_F(QueueSurvives, ADamagedRecordAtStartIsShownAsSuchAndAutoStartPlaysEveryGo
     }
 }
 
+// More records than a 16-bit count holds: the queue loads whole and plays.
+TEST_F(QueueSurvives, AQueueOfAHundredThousandEntriesLoadsWholeAndAutoStarts)
+{
+    QList<PlaylistEntry> entries;
+    for (int i = 0; i < 100000; ++i)
+        entries << entry(i % 2 ? "b.mpg" : "a.mpg", "17/12/2026 10:00:00");
+    PlaylistFile::write(Queue, entries);
+    frmMovieData& window = start();
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(window.FlexGModel->size(), 100000);
+    MenuTargets::pressStartPlay();
+    ASSERT_NE(frmPlay::loaded(), nullptr);
+    CadmerDouble& player = static_cast<CadmerDouble&>(frmPlay::loaded()->Cadmer1());
+    EXPECT_EQ(player.main().source, "C:\\media\\a.mpg");
+    player.Stop();
+    emit player.MediaEnded();
+    EXPECT_EQ(player.main().source, "C:\\media\\b.mpg");
+    EXPECT_EQ(queueBytes().size(), 99999 * 712);
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(QueueSurvives, ADamagedQueueAtStartIsNamedInTheLogAndTheProgramGoesOn)
 {
     QByteArray noise(3 * 712, '\0');
