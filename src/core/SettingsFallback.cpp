@@ -23,19 +23,19 @@ std::optional<QByteArray> contentOf(const QString& local)
     return file.readAll();
 }
 
-// Whether `bytes` are a settings file as an editor leaves one: text, with a key in [General].
+// Whether `bytes` are a settings file as an editor leaves one: text, with a key in a section.
 bool whole(const QByteArray& bytes)
 {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) return false;
     }
-    bool inGeneral = false;
+    bool inSection = false;
     for (const QString& line : TextFile::splitLines(Vb::fromCp1252(bytes))) {
         const QString text = line.trimmed();
         if (text.startsWith(u'['))
-            inGeneral = text.compare(QStringLiteral("[General]"), Qt::CaseInsensitive) == 0;
-        else if (inGeneral && text.indexOf(u'=') > 0)
+            inSection = true;
+        else if (inSection && text.indexOf(u'=') > 0)
             return true;
     }
     return false;
@@ -44,8 +44,11 @@ bool whole(const QByteArray& bytes)
 void keepAsLastGood(const QString& kept, const QByteArray& bytes)
 {
     if (contentOf(kept) == bytes) return;
-    const QString error = FileBeside::replace(kept, bytes);
-    if (!error.isEmpty()) qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
+    FileBeside file(kept);
+    // The settings may hold a hashed password: the copy is the program's alone.
+    file.setOwnerOnly();
+    if (!file.write(bytes) || !file.finish() || !file.renameOver())
+        qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << file.error();
 }
 
 }

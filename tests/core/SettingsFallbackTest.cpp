@@ -30,7 +30,7 @@ QList<Damage> damages()
         { "empty", {} },
         { "5 MB", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(5 << 20, 'x') },
         { "zeros after the first key", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(4096, '\0') },
-        { "no settings in it", "[CustomLayout]\r\nL1=0\r\n" },
+        { "keys outside any section", "DIRECTSTART=1\r\nSCROLLTOP=300\r\n" },
     };
 }
 
@@ -81,11 +81,20 @@ TEST_F(SettingsFallback, ADamagedFileGivesWayToTheLastOneThatLoadedWhole)
 
 TEST_F(SettingsFallback, TheCopyFollowsTheLastFileThatLoadedWhole)
 {
+    // The custom layouts alone are settings too.
+    const QString layouts = useDataFolder("LayoutsOnly");
+    TempDrives::writeFile(layouts, "[CustomLayout]\r\nL1=0\r\n");
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(TempDrives::readFile(layouts + ".lastgood"), "[CustomLayout]\r\nL1=0\r\n");
+
     const QString ini = useDataFolder("Followed");
     TempDrives::writeFile(ini, good);
     SettingsLoader::Readini();
     ASSERT_TRUE(SettingsFile::writeSetting("DIRECTSTART", Settings.playout.DIRECTSTART, quint8(0)));
     EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), good) << "kept as it loaded";
+    EXPECT_EQ(QFileInfo(ini + ".lastgood").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "the program's alone";
 
     SettingsLoader::Readini();
     EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), TempDrives::readFile(ini));
