@@ -1,12 +1,14 @@
 #include "PlaylistFile.h"
 
+#include "platform/FileBeside.h"
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <cmath>
 
 namespace {
 constexpr int Slot = PlaylistEntry::SlotLength;
@@ -14,9 +16,20 @@ constexpr int Slot = PlaylistEntry::SlotLength;
 
 namespace PlaylistFile {
 
-int recordCount(qint64 fileLength) { return Vb::toInteger(Vb::roundHalfEven(double(fileLength) / Slot)); }
+int recordCount(qint64 fileLength) { return int(Vb::roundHalfEven(double(fileLength) / Slot)); }
 
 bool wholeSlots(qint64 fileLength) { return fileLength % Slot == 0; }
+
+bool intact(QByteArrayView slot)
+{
+    // Time and File, the texts every record begins with.
+    constexpr int leadingTexts = 210;
+    if (slot.size() < PlaylistEntry::FieldBytes) return false;
+    for (const char byte : slot.first(leadingTexts))
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return false;
+    const PlaylistSlot record(slot.data());
+    return std::isfinite(record.From()) && std::isfinite(record.To());
+}
 
 QByteArray readBytes(const QString& path)
 {
@@ -85,9 +98,11 @@ void write(const QString& path, const QList<PlaylistEntry>& entries) { writeByte
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     FileWriteQueue::waitFor(path);
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const QString error = FileBeside::replace(FileLocation::forWrite(path), bytes);
+    if (!error.isEmpty()) {
+        qCWarning(logPlatform).noquote() << "file write failed:" << error;
         raiseError(Err::PathFileAccess);
+    }
 }
 
 int dropLeading(const QString& path, int count)

@@ -10,10 +10,15 @@
 // renamed over the old one.
 namespace PlaylistFile {
 
-// File length / 712, rounded half to even; more than 32,767 raises error 6.
+// File length / 712, rounded half to even. A queue may hold more records
+// than a 16-bit count: a longer one loads and plays whole.
 int recordCount(qint64 fileLength);
 // True when the length is a whole number of slots, as every writer leaves it.
 bool wholeSlots(qint64 fileLength);
+// Whether a slot's bytes (fewer for the last slot of a cut file) hold a
+// record as the editor writes one: its fields all there, no control
+// characters in its Time and File, a From and To that are numbers.
+bool intact(QByteArrayView slot);
 
 // The file's bytes. An absent file is created empty, as the record opening
 // does; a missing folder raises error 76.

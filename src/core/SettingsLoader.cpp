@@ -4,6 +4,7 @@
 #include "DataFiles.h"
 #include "Settings.h"
 #include "SettingsCatalogue.h"
+#include "SettingsFallback.h"
 #include "SettingsFile.h"
 #include "StartOfRunValues.h"
 #include "platform/MessageSink.h"
@@ -54,6 +55,7 @@ void SettingsLoader::Readini()
     KeyReader reader;
 
     CurrentIniPath = SettingsFile::editionIni();
+    SettingsFallback::checkEditionIni();
     readRows(before, CurrentIniPath, reader, onError);
     if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
     readRows(after, CurrentIniPath, reader, onError);

@@ -96,13 +96,22 @@ EntryKind kindOf(const QString& file)
     return EntryKind::Media;
 }
 
+// A still picture shows for as long as it is told: its Duration when it has no To.
+bool isStillPicture(const QString& file)
+{
+    static const QStringList kinds { "JPG", "JPEG", "PNG", "BMP" };
+    return kinds.contains(file.section(u'.', -1).toUpper()) && file.contains(u'.');
+}
+
 // The play range of an entry: from From plus the resume position to To,
 // in whole seconds; from From alone when that is not below To.
 std::pair<double, double> playRange(const PlaylistEntry& entry, qint32 position)
 {
-    const double till = Vb::roundHalfEven(entry.To);
+    double till = Vb::roundHalfEven(entry.To);
     const double start = Vb::roundHalfEven(entry.From + position);
-    return { start >= till ? Vb::roundHalfEven(entry.From) : start, till };
+    const double from = start >= till ? Vb::roundHalfEven(entry.From) : start;
+    if (till <= 0 && entry.Duration > 0 && isStillPicture(entry.File)) till = from + entry.Duration;
+    return { from, till };
 }
 
 // The start time's "HHMMSS"; a Time that is no date-time stays as it is.
@@ -364,13 +373,27 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     const int category = top.CAT;
     const int frameWidth = int(App.VideoFrameWidth);
     const int frameHeight = int(App.VideoFrameHeight);
-    const auto [start, till] = playRange(top, Settings.run.PlayPosition);
+    auto [start, till] = playRange(top, Settings.run.PlayPosition);
 
     // Opened before anything else changes, so that a file that cannot be
     // played leaves the output and the play log as they were.
     try {
         const EventLoopWatchdog::Step opening("Cadmer1.Open");
         m_player.Open(path, start, till, 0);
+        // A resume position at or past the media's end (a stop in its last
+        // second) plays the entry from its From; a From past the end too is
+        // the end of the entry, which the player tells at once.
+        const double length = m_player.Duration();
+        const double from = Vb::roundHalfEven(top.From);
+        if (length > 0 && start >= length && start > from) {
+            qCWarning(logEngine).noquote() << "resume point" << start << "lies past the end of" << path << "("
+                                           << length << "s ): played from" << from;
+            start = from;
+            m_player.Open(path, start, till, 0);
+        }
+        if (length > 0 && start >= length)
+            qCWarning(logEngine).noquote() << "entry starts at" << start << "past the end of" << path << "("
+                                           << length << "s ): taken as ended";
     } catch (const RuntimeError& e) {
         m_cued.reset();
         const int number = e.number();

@@ -19,8 +19,6 @@ namespace QueueFile {
 namespace {
 
 constexpr int Slot = PlaylistEntry::SlotLength;
-// Time and File, the texts every record begins with.
-constexpr int LeadingTexts = 210;
 
 // The file on disk, created empty when absent, open for reading.
 void openOnDisk(QFile& file, const QString& path)
@@ -47,17 +45,6 @@ qint64 sizeOf(const QString& path)
     QFile file;
     openOnDisk(file, path);
     return file.size();
-}
-
-// Whether a slot's bytes (fewer for the last slot of a cut file) hold a
-// record as the editor writes one.
-bool intact(QByteArrayView slot)
-{
-    if (slot.size() < PlaylistEntry::FieldBytes) return false;
-    for (const char byte : slot.first(LeadingTexts))
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return false;
-    const PlaylistSlot record(slot.data());
-    return std::isfinite(record.From()) && std::isfinite(record.To());
 }
 
 PlaylistEntry entryOf(QByteArray slot, QString* storedTime)
@@ -91,7 +78,7 @@ PlaylistEntry read(const QString& path, int number, QString* storedTime)
 bool readIntact(const QString& path, int number, PlaylistEntry& entry, QString* storedTime)
 {
     const QByteArray slot = slotAt(path, number);
-    if (!intact(slot)) return false;
+    if (!PlaylistFile::intact(slot)) return false;
     entry = entryOf(slot, storedTime);
     return true;
 }
@@ -106,7 +93,7 @@ int damagedRun(const QString& path, int number)
     int run = 0;
     for (; run < records; ++run) {
         const qint64 at = qint64(run) * Slot;
-        if (intact(QByteArrayView(rest).sliced(at, qMin<qint64>(Slot, rest.size() - at)))) break;
+        if (PlaylistFile::intact(QByteArrayView(rest).sliced(at, qMin<qint64>(Slot, rest.size() - at)))) break;
     }
     return run;
 }

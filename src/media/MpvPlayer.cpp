@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <cmath>
+#include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -108,6 +109,12 @@ MpvPlayer::MpvPlayer(QObject* parent)
                 Qt::QueuedConnection);
         });
     updateRenderSize();
+    m_pictureEnd.setSingleShot(true);
+    m_pictureEnd.setTimerType(Qt::PreciseTimer);
+    connect(&m_pictureEnd, &QTimer::timeout, this, [this] {
+        m_pictureLeftMs = 0;
+        endNow();
+    });
     MpvLog::checked(
         mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
@@ -196,7 +203,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             if (eof && !m_ended) {
                 m_ended = true;
                 endAfterLastFrame();
-            } else if (!eof) {
+            } else if (!eof && !m_endDecided) {
                 m_ended = false;
             }
         }
@@ -224,6 +231,8 @@ void MpvPlayer::startLoad(
     if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
     QByteArray options = extraOptions;
     auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
+    m_from = from;
+    m_till = till;
     add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
     add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
@@ -268,10 +277,48 @@ void MpvPlayer::checkLoad()
     if (m_loadEntry == m_loadedEntry) {
         m_loading = false;
         m_loaded = true;
+        noteWhereLoadStarts();
     } else if (m_loadEntry == m_failedEntry) {
         m_loading = false;
         m_loadFailed = true;
     }
+}
+
+void MpvPlayer::noteWhereLoadStarts()
+{
+    int image = 0;
+    m_stillPicture = mpv_get_property(m_mpv, "current-tracks/video/image", MPV_FORMAT_FLAG, &image) >= 0 && image
+        && propertyText(m_mpv, "current-tracks/audio/id").isEmpty();
+    m_pictureLeftMs = m_stillPicture && m_till > 0 ? qint64(std::max(0.0, m_till - m_from) * 1000) : -1;
+    // Started within two frames of its end, a video played from a paused
+    // start may stand on its last frame for good: that start is its end.
+    const double rate = propertyDouble(m_mpv, "container-fps");
+    const double nearEnd = 2 / (rate > 0 ? rate : 25) + 0.005;
+    const double length = duration();
+    m_startsAtEnd = !m_stillPicture
+        && ((m_till > 0 && m_from >= m_till) || (length > 0 && m_from > 0 && m_from >= length - nearEnd));
+    if (!m_paused) playingChanged(true);
+}
+
+void MpvPlayer::playingChanged(bool playing)
+{
+    if (!m_loaded || m_ended) return;
+    if (!playing) {
+        if (m_pictureEnd.isActive()) m_pictureLeftMs = m_pictureEnd.remainingTime();
+        m_pictureEnd.stop();
+        return;
+    }
+    if (m_startsAtEnd) endNow();
+    else if (m_pictureLeftMs >= 0 && !m_pictureEnd.isActive())
+        m_pictureEnd.start(int(std::min<qint64>(m_pictureLeftMs, std::numeric_limits<int>::max())));
+}
+
+void MpvPlayer::endNow()
+{
+    if (!m_loaded || m_ended) return;
+    m_ended = true;
+    m_endDecided = true;
+    endAfterLastFrame();
 }
 
 void MpvPlayer::takeLoadReply(const mpv_event& event)
@@ -325,11 +372,17 @@ void MpvPlayer::nextGeneration()
     m_restarted = false;
     m_showing = false;
     m_ended = false;
+    m_endDecided = false;
+    m_startsAtEnd = false;
+    m_stillPicture = false;
+    m_pictureLeftMs = -1;
+    m_pictureEnd.stop();
 }
 
 void MpvPlayer::setPaused(bool paused)
 {
     m_paused = paused;
+    playingChanged(!paused);
     int flag = paused;
     MpvLog::checked(mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
@@ -339,6 +392,7 @@ void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
 void MpvPlayer::setPausedWithoutWaiting(bool paused)
 {
     m_paused = paused;
+    playingChanged(!paused);
     int flag = paused;
     MpvLog::checked(
         mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
@@ -351,6 +405,12 @@ double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "ti
 void MpvPlayer::seek(double seconds)
 {
     if (!m_loaded) return;
+    // Moved back into the media: an end told by us is undone, a picture's range plays again.
+    if (m_endDecided && !(m_startsAtEnd && seconds >= m_from)) {
+        m_endDecided = m_ended = false;
+        if (m_stillPicture && m_till > 0) m_pictureLeftMs = qint64(std::max(0.0, m_till - m_from) * 1000);
+        if (!m_paused) playingChanged(true);
+    }
     const QByteArray target = QByteArray::number(std::max(0.0, seconds), 'f', 3);
     const char* command[] = { "seek", target.constData(), "absolute+exact", nullptr };
     MpvLog::checked(mpv_command(m_mpv, command), "seek", target);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -110,6 +111,12 @@ private:
     // frame is rendered, which may be before it has reached frame().
     void endAfterLastFrame();
     void show(const QImage& image);
+    // The loaded media's start lies at or past its end, which mpv, unpaused
+    // there, may never tell: the end is ours to tell. And a still picture
+    // shows for ever: with a play range it ends when the range has played.
+    void noteWhereLoadStarts();
+    void playingChanged(bool playing);
+    void endNow();
     void scheduleWakeup();
     static void onWakeup(void* self);
 
@@ -125,6 +132,12 @@ private:
     bool m_restarted = false; // mpv reported the start of the loaded media
     bool m_showing = false;
     bool m_ended = false;
+    double m_from = 0, m_till = 0; // the play range of the load started last
+    bool m_startsAtEnd = false;
+    bool m_endDecided = false; // the end was told by us, not by mpv
+    bool m_stillPicture = false;
+    qint64 m_pictureLeftMs = -1; // of a still picture's play range; -1: it has none
+    QTimer m_pictureEnd;
     quint64 m_endGeneration = 0; // the generation whose end waits for its last frame (0: none)
     bool m_paused = true;
     bool m_levelMeter = false;

@@ -1,5 +1,7 @@
 #include "DamagedFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSet>
@@ -15,4 +17,12 @@ void DamagedFile::report(const QLoggingCategory& category, const QString& path, 
         reported.insert(key);
     }
     qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+}
+
+QString DamagedFile::keepCopy(const QString& localPath)
+{
+    QString copy = localPath + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = localPath + QStringLiteral(".damaged") + QString::number(n);
+    return QFile::copy(localPath, copy) ? copy : QString();
 }

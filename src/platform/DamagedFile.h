@@ -11,4 +11,9 @@ namespace DamagedFile {
 
 void report(const QLoggingCategory& category, const QString& path, const QString& fault);
 
+// Copies the damaged local file beside it, as "<file>.damaged" (then
+// ".damaged2", ...), before it is replaced; the copy's path, empty when it
+// could not be made.
+QString keepCopy(const QString& localPath);
+
 }

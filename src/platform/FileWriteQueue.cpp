@@ -1,17 +1,18 @@
 #include "FileWriteQueue.h"
 
+#include "FileBeside.h"
 #include "FileLocation.h"
 #include "Log.h"
+#include "SharedHelpers.h"
 #include "WinPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -43,61 +44,71 @@ struct View {
     qint64 skip = 0;
 };
 
-// A drop written to its temporary file, to be renamed over the file.
+// A replacement or drop written to its temporary file, to be renamed over the file.
 struct Prepared {
     QString error;
-    std::unique_ptr<QTemporaryFile> renameOver;
+    std::unique_ptr<FileBeside> renameOver;
+    // For want of space: the content the file should have, kept until it can be written.
+    std::optional<QByteArray> unwritten;
 };
 
 QString keyOf(const QString& local) { return local.toLower(); }
 
-Prepared prepareDrop(const Write& write)
+// The file's bytes after its first `count`, from `held` when the file is held in memory.
+QByteArray contentAfter(const Write& write, const QByteArray* held)
+{
+    if (held) return held->mid(write.count);
+    QFile source(write.local);
+    if (!source.open(QIODevice::ReadOnly)) return {};
+    source.seek(qMin(write.count, source.size()));
+    return source.readAll();
+}
+
+Prepared prepareBeside(const Write& write, const QByteArray* held)
 {
     Prepared prepared;
-    QFile source(write.local);
-    if (!source.exists()) return prepared;
-    auto target = std::make_unique<QTemporaryFile>(write.local + QStringLiteral(".XXXXXX"));
-    if (!source.open(QIODevice::ReadOnly) || !target->open()) {
-        prepared.error = source.errorString() + u' ' + target->errorString();
-        return prepared;
-    }
-    source.seek(qMin(write.count, source.size()));
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() || target->write(chunk) != chunk.size()) {
-            prepared.error = target->errorString();
+    auto target = std::make_unique<FileBeside>(write.local);
+    bool written = !target->failed();
+    if (write.kind == Kind::Replace) {
+        written = written && target->write(write.bytes);
+    } else if (held) {
+        written = written && target->write(QByteArrayView(*held).sliced(qMin<qsizetype>(write.count, held->size())));
+    } else {
+        QFile source(write.local);
+        if (!source.open(QIODevice::ReadOnly)) {
+            prepared.error = source.errorString();
             return prepared;
         }
+        source.seek(qMin(write.count, source.size()));
+        while (written && !source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 20);
+            written = !chunk.isEmpty() && target->write(chunk);
+        }
     }
-    target->setPermissions(source.permissions());
-    // On disk before it takes the old file's place, so that a power cut leaves one or the other whole.
-    if (!target->flush() || ::fdatasync(target->handle()) != 0) {
-        prepared.error = target->errorString();
+    if (written && target->finish()) {
+        prepared.renameOver = std::move(target);
         return prepared;
     }
-    prepared.renameOver = std::move(target);
+    prepared.error = target->error();
+    if (target->noSpace())
+        prepared.unwritten = write.kind == Kind::Replace ? write.bytes : contentAfter(write, held);
     return prepared;
 }
 
-// Does one write, all but the renaming of a drop; the error's text, if any, in the result.
-Prepared prepare(const Write& write)
+// Does one write, all but the renaming of a replacement or drop; the error's text, if any, in the result.
+Prepared prepare(const Write& write, const QByteArray* held)
 {
     Prepared prepared;
     switch (write.kind) {
-    case Kind::Replace: {
-        QSaveFile file(write.local);
-        // commit() flushes the temporary file to disk before renaming it over the old one.
-        if (!file.open(QIODevice::WriteOnly) || file.write(write.bytes) != write.bytes.size()
-            || !file.commit())
-            prepared.error = file.errorString();
-        break;
-    }
+    case Kind::Replace:
+        return prepareBeside(write, nullptr);
     case Kind::DropLeading:
-        return prepareDrop(write);
+        if (!held && !QFile::exists(write.local)) return prepared;
+        return prepareBeside(write, held);
     case Kind::Append: {
         QFile file(write.local);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
-            || file.write(write.bytes) != write.bytes.size())
+            || file.write(write.bytes) != write.bytes.size() || !file.flush())
             prepared.error = file.errorString();
         break;
     }
@@ -165,7 +176,7 @@ public:
     bool pending(const QString& key)
     {
         std::lock_guard lock(m_mutex);
-        return holds(key);
+        return holds(key) || m_held.count(key);
     }
 
     void waitFor(const QString& key)
@@ -197,6 +208,8 @@ private:
     View viewOf(const QString& key) const
     {
         View view;
+        if (const auto held = m_held.find(key); held != m_held.end())
+            view = View { true, true, true, held->second.bytes, held->second.local, 0 };
         for (const Write& write : m_line) {
             if (write.key != key) continue;
             switch (write.kind) {
@@ -219,36 +232,102 @@ private:
 
     void run()
     {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto RetryEvery = std::chrono::seconds(2);
+        auto retryAt = Clock::now();
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return !m_line.empty() || m_stopping; });
-            if (m_line.empty()) return;
+            const auto ready = [&] { return !m_line.empty() || m_stopping; };
+            if (m_held.empty()) {
+                m_wake.wait(lock, ready);
+                retryAt = Clock::now() + RetryEvery;
+            } else if (!m_wake.wait_until(lock, retryAt, ready) || Clock::now() >= retryAt) {
+                // On a clock of their own: the files written every second do not put the held ones off.
+                writeHeldAgain(lock);
+                retryAt = Clock::now() + RetryEvery;
+            }
+            if (m_line.empty()) {
+                if (m_stopping) return;
+                continue;
+            }
             m_busy = true;
             // The front stays in place (and unchanged) while it is written; later writes queue behind it.
             const Write& write = m_line.front();
             const auto hook = m_hook;
+            const auto held = m_held.find(write.key);
+            const std::optional<QByteArray> heldBytes
+                = held == m_held.end() ? std::nullopt : std::optional(held->second.bytes);
             lock.unlock();
             if (hook) hook(write.local);
-            Prepared prepared = prepare(write);
+            Prepared prepared = prepare(write, heldBytes ? &*heldBytes : nullptr);
             lock.lock();
-            // A drop takes the file's place and leaves the line in one step, so
-            // that a reader sees it either pending or done, never both.
-            if (prepared.renameOver) {
-                if (std::rename(QFile::encodeName(prepared.renameOver->fileName()).constData(),
-                        QFile::encodeName(write.local).constData())
-                    == 0)
-                    prepared.renameOver->setAutoRemove(false);
-                else
-                    prepared.error = QStringLiteral("cannot rename over the file");
+            // A replacement or drop takes the file's place and leaves the line in
+            // one step, so that a reader sees it either pending or done, never both.
+            if (prepared.renameOver && !prepared.renameOver->renameOver()) prepared.error = prepared.renameOver->error();
+            if (prepared.unwritten) {
+                hold(write, std::move(*prepared.unwritten), prepared.error);
+            } else {
+                if (write.kind != Kind::Append && (prepared.error.isEmpty() || write.kind == Kind::Remove))
+                    release(write.key, write.kind != Kind::Remove);
+                // Reported before the write leaves the line: whoever waits for it finds the report sent.
+                if (!prepared.error.isEmpty()) report(write, prepared.error);
             }
-            // Reported before the write leaves the line: whoever waits for it finds the report sent.
-            if (!prepared.error.isEmpty()) report(write, prepared.error);
             m_line.pop_front();
             m_busy = false;
             m_done.notify_all();
             lock.unlock();
             prepared.renameOver.reset();
             lock.lock();
+        }
+    }
+
+    // For want of space the file's new content stays here, where readers see
+    // it, and is written again every little while until there is room; the
+    // full drive is told once until every held file is written.
+    void hold(const Write& write, QByteArray bytes, const QString& error)
+    {
+        const bool first = m_held.empty();
+        m_held[write.key] = Held { write.local, std::move(bytes) };
+        if (!first) return;
+        qCWarning(logPlatform).noquote() << "the drive is full:" << error
+                                         << "- the new content is kept in memory and written once there is room";
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, [local = write.local] {
+                SharedHelpers::ShowMessage(QStringLiteral("The drive of ") + local
+                    + QStringLiteral(" is full! Playout goes on; the files are written again once there is room."));
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    // The file was written or deleted: what was held of it is done with.
+    void release(const QString& key, bool written)
+    {
+        const auto held = m_held.find(key);
+        if (held == m_held.end()) return;
+        if (written) qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held->second.local;
+        m_held.erase(held);
+    }
+
+    void writeHeldAgain(std::unique_lock<std::mutex>& lock)
+    {
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            if (holds(it->first)) { // the file's next write in line takes the held content in
+                ++it;
+                continue;
+            }
+            const QString key = it->first;
+            const Held held = it->second;
+            m_busy = true;
+            lock.unlock();
+            FileBeside file(held.local);
+            const bool written = file.write(held.bytes) && file.finish();
+            lock.lock();
+            m_busy = false;
+            it = m_held.find(key);
+            if (it == m_held.end() || it->second.bytes != held.bytes) continue; // replaced meanwhile
+            if (!written || !file.renameOver()) return; // still no room
+            qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held.local;
+            it = m_held.erase(it);
         }
     }
 
@@ -265,6 +344,11 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::deque<Write> m_line; // the front is being written while m_busy
+    struct Held {
+        QString local;
+        QByteArray bytes;
+    };
+    std::map<QString, Held> m_held; // by key: files whose content waits for room on their drive
     bool m_busy = false;
     bool m_stopping = false;
     std::function<void(const QString&)> m_hook;

@@ -2,6 +2,7 @@
 
 #include "BoundedRead.h"
 #include "DamagedFile.h"
+#include "FileBeside.h"
 #include "Log.h"
 #include "SecretCode.h"
 #include "TextFile.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -134,10 +134,13 @@ bool ProfileFile::writeStrings(
     for (const auto& [key, value] : keyValues)
         setKey(lines, section, key, value);
 
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    FileBeside file(local);
     // A file that holds a hashed code or password is its owner's alone, from the moment it exists.
-    if (holdsSecret(lines)) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return file.commit();
+    if (holdsSecret(lines)) file.setOwnerOnly();
+    // A full drive leaves the old file as it was.
+    if (file.write(Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) && file.finish()
+        && file.renameOver())
+        return true;
+    qCWarning(logPlatform).noquote() << "file write failed:" << file.error();
+    return false;
 }

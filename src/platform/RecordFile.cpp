@@ -1,13 +1,13 @@
 #include "RecordFile.h"
 
 #include "DamagedFile.h"
+#include "FileBeside.h"
 #include "FileLocation.h"
 #include "Log.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -84,9 +84,13 @@ QList<Record> RecordFile::readAll(const QString& path, int slotLength, int mostR
 
 void RecordFile::rewrite(const QString& path, int slotLength, const QList<Record>& records)
 {
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(records.size()) * slotLength);
     for (const Record& record : records)
-        file.write(slotBytes(record, slotLength));
-    if (!file.commit()) raiseError(Err::PathFileAccess);
+        bytes += slotBytes(record, slotLength);
+    const QString error = FileBeside::replace(FileLocation::forWrite(path), bytes);
+    if (!error.isEmpty()) {
+        qCWarning(logPlatform).noquote() << "file write failed:" << error;
+        raiseError(Err::PathFileAccess);
+    }
 }

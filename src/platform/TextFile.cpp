@@ -1,12 +1,13 @@
 #include "TextFile.h"
 
 #include "BoundedRead.h"
+#include "FileBeside.h"
 #include "FileLocation.h"
+#include "Log.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -55,11 +56,12 @@ QString TextFile::readFirstItem(const QString& path)
 
 void TextFile::rewrite(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::WriteOnly)) raiseError(Err::PathFileAccess);
-    for (const QString& line : lines)
-        file.write(withLineEnd(line));
-    if (!file.commit()) raiseError(Err::PathFileAccess);
+    // A full drive leaves the old file as it was.
+    const QString error = FileBeside::replace(FileLocation::forWrite(path), encode(lines));
+    if (!error.isEmpty()) {
+        qCWarning(logPlatform).noquote() << "file write failed:" << error;
+        raiseError(Err::PathFileAccess);
+    }
 }
 
 void TextFile::appendLine(const QString& path, const QString& line)

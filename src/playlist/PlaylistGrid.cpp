@@ -1,6 +1,7 @@
 #include "PlaylistGrid.h"
 
 #include "TimeText.h"
+#include "core/PlaylistFile.h"
 #include "platform/VbValue.h"
 
 #include <cmath>
@@ -15,6 +16,18 @@ double secondsOf(const QString& cell)
 }
 
 QString secondsText(double seconds) { return TimeText::SecondsToHMS(Vb::toLong(seconds)); }
+
+// Rounded to whole seconds, it fits a 32-bit number, as a cell shows it.
+bool fitsCell(double seconds) { return std::isfinite(seconds) && std::abs(seconds) < 2147483647.5; }
+
+QString storedSecondsText(double seconds) { return fitsCell(seconds) ? secondsText(seconds) : DamagedText; }
+}
+
+bool isDamaged(QByteArrayView slot)
+{
+    if (!PlaylistFile::intact(slot)) return true;
+    const PlaylistSlot record(slot.data());
+    return !fitsCell(record.From()) || !fitsCell(record.To());
 }
 
 QString heading(int column)
@@ -46,8 +59,8 @@ QString cellOf(const PlaylistSlot& slot, int column)
     case VDOT: return QString::number(slot.VDOT());
     case COMT: return QString::number(slot.COMT());
     case BLNK: return QString::number(slot.BLNK());
-    case From: return secondsText(slot.From());
-    case To: return secondsText(slot.To());
+    case From: return storedSecondsText(slot.From());
+    case To: return storedSecondsText(slot.To());
     case Inst: return slot.Inst();
     case GBARS: return slot.GBARS();
     default: return {};

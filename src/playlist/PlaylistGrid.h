@@ -24,8 +24,13 @@ Cells cellsOf(const PlaylistEntry& entry);
 // Cells to record: numbers rounded half to even and range-checked (error 6
 // when a value does not fit its field), From and To read as "HH:MM:SS".
 PlaylistEntry entryOf(const Cells& cells);
-// One cell of a stored record, as cellsOf(PlaylistEntry::decode(slot)) gives it.
+// One cell of a stored record, as cellsOf(PlaylistEntry::decode(slot)) gives
+// it; a From or To that no cell can show reads DamagedText.
 QString cellOf(const PlaylistSlot& slot, int column);
+inline const QString DamagedText = QStringLiteral("damaged");
+// A record the editor never writes: one the queue skips on air (see
+// PlaylistFile::intact), or with a From or To beyond any cell's reach.
+bool isDamaged(QByteArrayView slot);
 // Whether a row shown from this record saves back to the very same bytes:
 // the record encodes as read, and From and To are whole seconds of a day,
 // as their cells show them.
@@ -47,6 +52,7 @@ inline const QColor BlankColour { 255, 0, 0 };
 inline const QColor LiveColour { 200, 100, 220 };
 inline const QColor FillerColour { 0, 0, 255 };
 inline const QColor ComingUpColour { 235, 167, 75 };
+inline const QColor DamagedColour { 128, 0, 0 }; // with white text
 
 // The File cell's background of a loaded row, the rules applied in order;
 // an invalid colour when none applies.

@@ -24,6 +24,16 @@ PlaylistRows readRows(QByteArray bytes, const QString& path)
     for (qsizetype i = 0; i < count; ++i) {
         const PlaylistSlot record(list.records.constData() + i * PlaylistEntry::SlotLength);
         PlaylistModel::Row& row = list.rows[i];
+        const qsizetype at = i * PlaylistEntry::SlotLength;
+        // The last slot of a cut file holds only what the file holds of it.
+        const qsizetype held = std::min<qsizetype>(PlaylistEntry::SlotLength, size - at);
+        if (PlaylistGrid::isDamaged(QByteArrayView(list.records).sliced(at, std::max<qsizetype>(held, 0)))) {
+            row.record = qint32(i);
+            row.fileBackground = PlaylistGrid::DamagedColour;
+            row.fileText = Qt::white;
+            list.damagedRows.append(int(i));
+            continue;
+        }
         // The row reads its texts from the record unless a save would not
         // give the record back; its looks wait until it is shown.
         if (savesAsRead(record)) {

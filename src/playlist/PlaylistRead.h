@@ -19,6 +19,9 @@ struct PlaylistRows {
     QList<PlaylistModel::Row> rows;
     // The rows that own their texts: their File looks are still to be worked out.
     QList<int> ownRows;
+    // The rows of damaged records (see PlaylistGrid::isDamaged): shown as
+    // such, they read their records and save them as they are.
+    QList<int> damagedRows;
 };
 
 // The rows of `bytes`, read from the playlist file `path` (named in the log

@@ -8,6 +8,7 @@
 #include "SessionState.h"
 #include "TimeText.h"
 #include "core/AppGlobals.h"
+#include "core/DataFiles.h"
 #include "core/Forms.h"
 #include "core/MenuTargets.h"
 #include "core/Settings.h"
@@ -588,7 +589,8 @@ void frmMovieData::reportLoadError(int number, const QString& text)
 {
     // The program never ends by itself on air: the fault is shown and logged,
     // and the window waits for the operator without the list it could not load.
-    qCWarning(logPlaylist).noquote() << "operator window load failed:" << number << text;
+    qCWarning(logPlaylist).noquote() << "operator window load failed:"
+                                     << DataFiles::currentPlaylist(App.DataFolder) + u':' << number << text;
     switch (number) {
     case Err::PathNotFound:
         SharedHelpers::ShowMessage("Please correct the Categories Entries and try again...");

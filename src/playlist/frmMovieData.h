@@ -203,7 +203,7 @@ public:
     qint16 LogoBoxesArmed = 0;
     int PreviewListIndex = -1;
     // The row last clicked or entered (0: none); the mark commands work on it.
-    qint16 HOTRECORD = 0;
+    int HOTRECORD = 0;
     // Which grid the mouse wheel scrolls: 0 the playlist grid, 1 the day grid.
     int WheelGrid = 0;
     // The copy buffer: whole rows with their Time and File colours.
@@ -319,6 +319,8 @@ private:
     // Puts the rows `read` gives into the grid as a load of playlist `path`,
     // with their colours and the totals.
     void showRows(const QString& path, const std::function<PlaylistRows()>& read);
+    // Shows and logs, once for the same damage, the damaged records a load found.
+    void reportDamagedRows(const QString& path, const QByteArray& bytes, const QList<int>& rows);
     // The current playlist goes into the grid behind the UI thread; false
     // when it must be read here.
     bool showPlaylistBehind();
@@ -362,6 +364,7 @@ private:
     // playlist session starts from it.
     bool m_playlistUnreadable = false;
     bool m_toldOfOneDisplay = false;
+    size_t m_damageTold = 0; // the damage told last (see reportDamagedRows)
     // The current playlist being read behind the UI thread at the window's opening.
     std::unique_ptr<PlaylistReadBehind> m_playlistRead;
 };

@@ -205,7 +205,7 @@ void frmMovieData::FlexG_Click(int row)
 {
     WheelGrid = 0;
     cmdMIMO->setEnabled(false);
-    HOTRECORD = qint16(row);
+    HOTRECORD = row;
     LabelFrom->setText(QString::number(row));
 }
 

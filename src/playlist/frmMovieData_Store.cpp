@@ -43,6 +43,16 @@ bool isCurrentPlaylist(const QString& path)
     return path.compare(currentPlaylist(), Qt::CaseInsensitive) == 0;
 }
 
+// A start time as a date and time; none for a text that is no time.
+std::optional<QDateTime> timeOf(const QString& text)
+{
+    try {
+        return TimeText::parse(text);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
 // Which media files exist, one folder listing per folder for a whole load.
 class FolderIndex {
 public:
@@ -219,6 +229,7 @@ void frmMovieData::showRows(const QString& path, const std::function<PlaylistRow
 {
     try {
         QByteArray bytes;
+        QList<int> damaged;
         const auto folders = std::make_shared<LoadedFolders>(ExtraFolderPaths);
         FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
             PlaylistRows list = read();
@@ -229,10 +240,12 @@ void frmMovieData::showRows(const QString& path, const std::function<PlaylistRow
             rows = std::move(list.rows);
             records = std::move(list.records);
             bytes = std::move(list.bytes);
+            damaged = std::move(list.damagedRows);
         }, [folders](PlaylistModel::Row& row, const PlaylistSlot& record) { folders->look(row, record); });
         FlexGModel->paintDays();
         FlexGModel->setFileImage(path, bytes);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
+        reportDamagedRows(path, bytes, damaged);
         showFirstStart();
         if (Rows() >= 2) showTotals();
     } catch (const RuntimeError&) {
@@ -241,6 +254,27 @@ void frmMovieData::showRows(const QString& path, const std::function<PlaylistRow
         if (isCurrentPlaylist(path)) m_playlistUnreadable = true;
         throw;
     }
+}
+
+void frmMovieData::reportDamagedRows(const QString& path, const QByteArray& bytes, const QList<int>& rows)
+{
+    if (rows.isEmpty()) return;
+    // Told once for the same damage: the queue's pops load the list again and again.
+    QByteArray damage = path.toUtf8();
+    for (int row : rows)
+        damage += bytes.mid(qsizetype(row) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength);
+    const size_t key = qHash(damage);
+    if (m_damageTold == key) return;
+    m_damageTold = key;
+    QStringList numbers;
+    for (int row : rows.first(std::min<qsizetype>(rows.size(), 10)))
+        numbers << QString::number(row + 1);
+    if (rows.size() > 10) numbers << QStringLiteral("...");
+    SharedHelpers::ShowMessage(QStringLiteral("%1 damaged record(s) in %2 (%3): shown in dark red, the others play.")
+                                   .arg(rows.size())
+                                   .arg(path, numbers.join(u", ")));
+    qCWarning(logPlaylist).noquote() << "damaged records in" << path << ":" << rows.size() << "of"
+                                     << FlexGModel->size() << "- records" << numbers.join(u' ');
 }
 
 bool frmMovieData::showPlaylistBehind()
@@ -281,9 +315,10 @@ void frmMovieData::showTotals()
         cmdRecalculate_Click();
     } else if (Settings.playout.TimeBasedPlayout == 1) {
         lblProgTo->setText(Vb::timeText(QTime(0, 0).addSecs(int(running % 86400))));
-    } else {
+    } else if (const std::optional<QDateTime> last = timeOf(lastTime)) {
+        // A last row with no start time (a damaged record) leaves the end time as it was.
         const qint64 lastDuration = qint64(Vb::Val(cell(Rows() - 1, Duration)));
-        lblProgTo->setText(TimeText::general(TimeText::parse(lastTime).addSecs(lastDuration)));
+        lblProgTo->setText(TimeText::general(last->addSecs(lastDuration)));
     }
     ListRunningSeconds = QString::number(running);
     FirstEntryPlayedSeconds = 0;
@@ -295,9 +330,9 @@ void frmMovieData::showFirstStart()
 {
     if (Rows() < 2 || Session.PlaylistOnAir != 0) return;
     const QString first = cell(1, Time);
-    // A marker in place of a time leaves the box as it is.
-    if (!isTimeMarker(first) && !first.isEmpty())
-        txtStartTime->setText(TimeText::compact(TimeText::parse(first).time()));
+    // A marker or anything else in place of a time leaves the box as it is.
+    if (const std::optional<QDateTime> start = isTimeMarker(first) ? std::nullopt : timeOf(first))
+        txtStartTime->setText(TimeText::compact(start->time()));
     lblProgFrom->setText(Settings.playout.TimeBasedPlayout == 1 ? "00:00:00" : first);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +25,17 @@ bool holds(const QString& path, const QByteArray& bytes)
 }
 
 namespace DayFile {
+
+bool readsWhole(const QString& path)
+{
+    const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
+    if (length % DayScheduleSlot::SlotLength != 0
+        || length > qint64(DayFile::RecordsADay) * DayScheduleSlot::SlotLength)
+        return false;
+    const QList<Record> records
+        = RecordFile::readAll(path, DayScheduleSlot::SlotLength, DayFile::RecordsADay);
+    return std::all_of(records.cbegin(), records.cend(), &DayScheduleSlot::holdsText);
+}
 
 int recordCount(qint64 fileLength)
 {
@@ -54,7 +66,9 @@ void write(const QString& path, const QList<DayScheduleSlot>& records)
         encoded.append(slot.toRecord());
         bytes += encoded.last().bytes();
     }
-    if (!holds(path, bytes)) RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
+    if (holds(path, bytes)) return;
+    if (WinPath::fileExists(path) && !readsWhole(path)) keepDamagedCopy(path);
+    RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
 }
 
 void writeTextCopy(const QString& path, const QList<DayScheduleSlot>& records)
@@ -74,10 +88,8 @@ QString keepDamagedCopy(const QString& path)
 {
     const QString local = WinPath::toLocal(path);
     if (QFileInfo(local).size() == 0) return {};
-    QString copy = local + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = local + QStringLiteral(".damaged") + QString::number(n);
-    if (!QFile::copy(local, copy)) raiseError(Err::PathFileAccess);
+    const QString copy = DamagedFile::keepCopy(local);
+    if (copy.isEmpty()) raiseError(Err::PathFileAccess);
     DamagedFile::report(logSchedule(), path, QStringLiteral("replaced; the damaged file is kept as ") + copy);
     return copy;
 }

@@ -20,9 +20,13 @@ int recordCount(qint64 fileLength);
 // file has none (and is not created).
 QList<DayScheduleSlot> read(const QString& path);
 
+// Whether the file holds records as a save leaves them: whole slots, no more
+// than a day's, texts of text. A read of any other file is not all it held.
+bool readsWhole(const QString& path);
+
 // Replaces the file with `records`, through a temporary file beside it, so a
 // write that fails leaves the old file whole. A file that already holds them
-// is left as it is.
+// is left as it is; a damaged one is kept beside it first (keepDamagedCopy).
 void write(const QString& path, const QList<DayScheduleSlot>& records);
 
 // The text copy beside a save: one line per record, the trimmed slot time,

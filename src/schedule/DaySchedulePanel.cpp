@@ -514,7 +514,9 @@ void DaySchedulePanel::SuperImposeAdWizardList()
         CheckSlotzDayAllDays();
         CheckSlotzDaySpecific();
     });
-    // Passes that changed nothing leave a saved day as it is.
-    if (m_grid == before && WinPath::fileExists(SchedulePaths::dayFile(m_shown))) return;
+    // Passes that changed nothing leave a saved day as it is; a damaged one is
+    // saved from what was read of it (and kept beside it).
+    const QString day = SchedulePaths::dayFile(m_shown);
+    if (m_grid == before && WinPath::fileExists(day) && DayFile::readsWhole(day)) return;
     SaveTimeList();
 }

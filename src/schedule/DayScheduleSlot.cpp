@@ -63,3 +63,16 @@ DayScheduleSlot DayScheduleSlot::fromRecord(const Record& r)
     s.FillerNo = r.int16(f.FillerNo);
     return s;
 }
+
+bool DayScheduleSlot::holdsText(const Record& record)
+{
+    const SlotLayout& f = fields();
+    for (const RecordField& text :
+        { f.SlotTime, f.MovieTrack, f.AdTrack, f.Sup2Play, f.MovOrAd, f.FillerTrack }) {
+        for (const char c : record.bytes().sliced(text.offset, text.width)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) return false;
+        }
+    }
+    return true;
+}

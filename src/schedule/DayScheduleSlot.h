@@ -25,6 +25,8 @@ struct DayScheduleSlot {
     Record toRecord() const;
     // Texts come back without surrounding blanks.
     static DayScheduleSlot fromRecord(const Record& record);
+    // Whether the record's texts hold text, as a save leaves them: no control characters.
+    static bool holdsText(const Record& record);
 
     bool operator==(const DayScheduleSlot&) const = default;
 };

@@ -14,7 +14,6 @@
 #include "platform/SafeFileName.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -53,7 +52,6 @@ QList<DayScheduleSlot> todaysSlots(const QDate& today)
     const QString path = SchedulePaths::dayFile(today);
     QList<DayScheduleSlot> day = DayFile::read(path);
     if (!day.isEmpty()) return day;
-    if (WinPath::fileExists(path)) DayFile::keepDamagedCopy(path);
     for (int n = 0; n < DayFile::SlotsADay; ++n) {
         DayScheduleSlot slot;
         slot.SlotTime = QTime(0, 0).addSecs(n * 300).toString(QStringLiteral("HH:mm:ss"));

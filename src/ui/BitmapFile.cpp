@@ -1,13 +1,21 @@
 #include "BitmapFile.h"
 
+#include "platform/FileBeside.h"
+#include "platform/Log.h"
 #include "platform/RuntimeError.h"
 
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 void BitmapFile::replace(const QString& localPath, const QImage& picture)
 {
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) raiseError(Err::PathFileAccess);
+    // A full drive leaves the old file as it was.
+    const QString error = FileBeside::replace(localPath, bytes);
+    if (!error.isEmpty()) {
+        qCWarning(logUi).noquote() << "file write failed:" << error;
         raiseError(Err::PathFileAccess);
+    }
 }

@@ -35,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -208,26 +210,115 @@ TEST_F(QueueSurvives, TwoRecordsAndPartOfASlotPlayBoth)
     EXPECT_EQ(ends, 0);
 }
 
-TEST_F(QueueSurvives, ADamagedQueueAtStartIsReportedAndLoggedAndTheProgramGoesOn)
+TEST_F(QueueSurvives, ADamagedRecordAtStartIsShownAsSuchAndAutoStartPlaysEveryGoodEntry)
 {
-    PlaylistEntry endless = entry("a.mpg", "17/12/2026 10:00:00");
-    endless.To = 1e10;
-    PlaylistFile::write(Queue, { endless });
-    // The start runs in an event loop, as in the program, which only the test ends.
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        start();
-        QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
-    });
-    EXPECT_EQ(loop.exec(), 42);
+    struct Case {
+        const char* what;
+        int record; // of three: a, the damaged one, b
+        std::function<void(PlaylistEntry&)> damage;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] {
+        { "From NaN", 2, [=](PlaylistEntry& e) { e.From = nan; } },
+        { "To NaN", 2, [=](PlaylistEntry& e) { e.To = nan; } },
+        { "To 1e308", 2, [](PlaylistEntry& e) { e.To = 1e308; } },
+        { "From -1e308", 2, [](PlaylistEntry& e) { e.From = -1e308; } },
+        { "To 1e10", 2, [](PlaylistEntry& e) { e.To = 1e10; } },
+        { "Time not a time", 1, [](PlaylistEntry& e) { e.Time = "not a time"; } },
+        { "Time not a time last", 3, [](PlaylistEntry& e) { e.Time = "not a time"; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<PlaylistEntry> entries { entry("a.mpg", "17/12/2026 10:00:00"), entry("x.mpg", "17/12/2026 10:01:00"),
+            entry("b.mpg", "17/12/2026 10:02:00") };
+        if (c.record != 2) entries.move(1, c.record - 1);
+        PlaylistEntry& damaged = entries[c.record - 1];
+        damaged.File = "a.mpg";
+        c.damage(damaged);
+        PlaylistFile::write(Queue, entries);
+        frmMovieData& window = start();
+        EXPECT_EQ(MessageSink::shown().filter("Error when loading"), QStringList {});
+        EXPECT_EQ(window.FlexGModel->size(), 3);
+        const bool recordDamaged = !QByteArray(c.what).startsWith("Time");
+        EXPECT_EQ(window.FlexGModel->row(c.record - 1).fileBackground == PlaylistGrid::DamagedColour, recordDamaged);
+        EXPECT_EQ(MessageSink::shown().filter("damaged record(s) in C:\\Pellior3\\PlayList.Ref (2)").size(),
+            recordDamaged ? 1 : 0);
+        // Auto start, as the menu's timer presses it.
+        MenuTargets::pressStartPlay();
+        ASSERT_NE(frmPlay::loaded(), nullptr);
+        CadmerDouble& player = static_cast<CadmerDouble&>(frmPlay::loaded()->Cadmer1());
+        const QStringList played = playToTheEnd(player);
+        // Every good entry: a, b, and the damaged one when the queue can play it (a To of 1e10).
+        EXPECT_EQ(played.mid(0, 1) + played.mid(played.size() - 1),
+            (QStringList { "C:\\media\\a.mpg", c.record == 3 ? "C:\\media\\a.mpg" : "C:\\media\\b.mpg" }))
+            << played.join(' ').toStdString();
+        EXPECT_TRUE(played.contains("C:\\media\\b.mpg"));
+        EXPECT_EQ(ends, 0);
+        Forms::unloadAll();
+        OperatorPanels::clear();
+        FileWriteQueue::drain();
+    }
+}
+
+// More records than a 16-bit count holds: the queue loads whole and plays.
+TEST_F(QueueSurvives, AQueueOfAHundredThousandEntriesLoadsWholeAndAutoStarts)
+{
+    QList<PlaylistEntry> entries;
+    for (int i = 0; i < 100000; ++i)
+        entries << entry(i % 2 ? "b.mpg" : "a.mpg", "17/12/2026 10:00:00");
+    PlaylistFile::write(Queue, entries);
+    frmMovieData& window = start();
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(window.FlexGModel->size(), 100000);
+    MenuTargets::pressStartPlay();
+    ASSERT_NE(frmPlay::loaded(), nullptr);
+    CadmerDouble& player = static_cast<CadmerDouble&>(frmPlay::loaded()->Cadmer1());
+    EXPECT_EQ(player.main().source, "C:\\media\\a.mpg");
+    player.Stop();
+    emit player.MediaEnded();
+    EXPECT_EQ(player.main().source, "C:\\media\\b.mpg");
+    EXPECT_EQ(queueBytes().size(), 99999 * 712);
     EXPECT_EQ(ends, 0);
-    ASSERT_FALSE(MessageSink::shown().isEmpty());
-    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading : 6"))
-        << MessageSink::shown().last().toStdString();
-    EXPECT_TRUE(diagnosticLog().contains("operator window load failed: 6")) << diagnosticLog().constData();
-    EXPECT_TRUE(frmMovieData::loaded()->isVisible());
-    // The file waits for the operator as it is.
-    EXPECT_EQ(PlaylistFile::read(Queue), QList<PlaylistEntry> { endless });
+}
+
+TEST_F(QueueSurvives, ADamagedQueueAtStartIsNamedInTheLogAndTheProgramGoesOn)
+{
+    QByteArray noise(3 * 712, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] { { "random bytes", noise }, { "zeros", QByteArray(3 * 712, '\0') }, { "a folder", {} } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = local("Pellior3/PlayList.Ref");
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+        if (c.bytes.isEmpty())
+            QDir().mkpath(file);
+        else
+            PlaylistFile::writeBytes(Queue, c.bytes);
+        const qsizetype logged = diagnosticLog().count("C:\\Pellior3\\PlayList.Ref");
+        // The start runs in an event loop, as in the program, which only the test ends.
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            start();
+            QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
+        });
+        EXPECT_EQ(loop.exec(), 42);
+        EXPECT_EQ(ends, 0);
+        // A folder in its place cannot be shown at all: the operator is told.
+        EXPECT_EQ(MessageSink::shown().filter("Error when loading").size(), c.bytes.isEmpty() ? 1 : 0);
+        EXPECT_EQ(diagnosticLog().count("C:\\Pellior3\\PlayList.Ref"), logged + 1)
+            << diagnosticLog().constData();
+        EXPECT_TRUE(frmMovieData::loaded()->isVisible());
+        // The file waits for the operator as it is.
+        if (!c.bytes.isEmpty()) EXPECT_EQ(queueBytes(), c.bytes);
+        Forms::unloadAll();
+        OperatorPanels::clear();
+        FileWriteQueue::drain();
+    }
 }
 
 namespace {

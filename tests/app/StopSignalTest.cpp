@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -192,4 +193,53 @@ TEST_F(ProgramRun, TerminateWithAReportInFlightEndsCleanly)
     EXPECT_FALSE(output.contains("AddressSanitizer")) << output.constData();
     EXPECT_FALSE(output.contains("runtime error")) << output.constData();
     EXPECT_FALSE(output.contains("service request failed")) << output.constData();
+}
+
+// A settings file damaged while the program was down (here random bytes
+// after a kill) gives way to the last one that loaded whole: the restart
+// comes back on air by itself, and the log names the file.
+TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
+{
+    prepareSession(8);
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(data("pelr.ini.lastgood")));
+    QByteArray noise(5000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    TempDrives::writeFile(data("pelr.ini"), noise);
+
+    const qsizetype played = entryLines();
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    QFile log(state.path() + "/pellior/pellior.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
+}
+
+// A queue with a record of NaN in the middle (as a damaged file leaves one)
+// is on air by itself at start and plays every good entry.
+TEST_F(ProgramRun, AQueueWithADamagedRecordAutoStartsAndPlaysEveryGoodEntry)
+{
+    prepareSession(3);
+    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+    queue[1].From = std::numeric_limits<double>::quiet_NaN();
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    start();
+    const auto played = [&](const char* clip) {
+        return !playLogLines()
+                    .filter(QRegularExpression(QStringLiteral("^MVL - .*  -  %1 - ").arg(clip)))
+                    .isEmpty();
+    };
+    EXPECT_TRUE(serveUntil([&] { return played("clip1.mp4") && played("clip3.mp4"); }, 60000))
+        << playLogLines().join('\n').toStdString();
+    EXPECT_FALSE(played("clip2.mp4"));
+    ASSERT_TRUE(stopWith(SIGTERM));
 }

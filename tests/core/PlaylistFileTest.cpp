@@ -73,7 +73,9 @@ TEST(PlaylistFileStore, RecordCountRoundsHalfToEven)
         = { { 0, 0 }, { 1424, 2 }, { 356, 0 }, { 1068, 2 }, { 1780, 2 }, { 712, 1 } };
     for (auto [length, count] : cases)
         EXPECT_EQ(PlaylistFile::recordCount(length), count) << length;
-    EXPECT_THROW(PlaylistFile::recordCount(qint64(32768) * 712), RuntimeError);
+    // Past a 16-bit count too: a long queue is no damaged one.
+    EXPECT_EQ(PlaylistFile::recordCount(qint64(32768) * 712), 32768);
+    EXPECT_EQ(PlaylistFile::recordCount(qint64(100000) * 712), 100000);
 }
 
 TEST(PlaylistFileStore, WritesWholeFileAndReadsItBack)

@@ -54,6 +54,36 @@ TEST_F(QueueFixture, PlayRangeFollowsTheResumeRules)
     }
 }
 
+TEST_F(QueueFixture, AStartPastTheMediaEndPlaysFromFromAndAPicturePlaysItsDuration)
+{
+    touch("cat2/a.mpg");
+    touch("cat2/still.JPG");
+    struct Case {
+        const char* file;
+        qint32 position;
+        double from, to, length;
+        QStringList opens;
+    };
+    const Case cases[] = {
+        // Killed in the last second of an 18-second clip: the resume point lies at its end.
+        { "a.mpg", 18, 0, 19, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 18, 19, 0)", "Open(\"C:\\cat2\\a.mpg\", 0, 19, 0)" } },
+        { "a.mpg", 17, 0, 19, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 17, 19, 0)" } },
+        // A From past the end is left to the player, which ends it at once.
+        { "a.mpg", 0, 50, 60, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 50, 60, 0)" } },
+        { "still.JPG", 0, 0, 0, 0, { "Open(\"C:\\cat2\\still.JPG\", 0, 5, 0)" } },
+        { "still.JPG", 2, 1, 4, 0, { "Open(\"C:\\cat2\\still.JPG\", 3, 4, 0)" } },
+    };
+    for (const Case& c : cases) {
+        writeQueue({ entry(c.file, 2, 5, c.from, c.to) });
+        Settings.run.PlayPosition = c.position;
+        player.setMediaDuration(c.length);
+        player.takeCalls();
+        queue.PlayTopVideo();
+        EXPECT_EQ(opens(), c.opens) << c.file << " " << c.position;
+        EXPECT_TRUE(player.main().playing);
+    }
+}
+
 TEST_F(QueueFixture, CategoryOneFallsBackToFoldersTwoToFour)
 {
     touch("cat3/found.mpg");

@@ -240,8 +240,8 @@ TEST_F(OperatorWindowTest, ADamagedListOpenedOnAirIsReportedAndLeftAsItIs)
     while (MessageSink::shown().isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(MessageSink::shown().size(), 1);
-    EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"));
-    EXPECT_EQ(w.Rows(), 1);
+    EXPECT_TRUE(MessageSink::shown().last().startsWith("3 damaged record(s) in C:\\Pellior3\\PlayList.Ref"));
+    EXPECT_EQ(w.Rows(), 4);
     w.JustSave();
     FileWriteQueue::drain();
     EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), zeros);

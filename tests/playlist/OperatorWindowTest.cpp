@@ -394,14 +394,18 @@ TEST_F(OperatorWindowTest, OnAirClockTicksRepaintOnlyTheirBoxesAndLayNothingOut)
     }
 }
 
-TEST_F(OperatorWindowTest, OlderPlaylistFormatNamesTheDataFolder)
+TEST_F(OperatorWindowTest, AStartTimeThatIsNoTimeLoadsItsRowsAsTheyAre)
 {
-    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { { "garbage here", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" } });
-    window();
-    ASSERT_FALSE(MessageSink::shown().isEmpty());
-    const QString message = MessageSink::shown().last();
-    EXPECT_TRUE(message.contains("from C:\\Pellior3 folder")) << message.toStdString();
-    EXPECT_FALSE(message.contains("OST3"));
+    const PlaylistEntry garbage { "garbage here", "Alpha.mpg", 60, 1, 0, 0, 0, 0, 61, "", "" };
+    const PlaylistEntry beta { "17/12/2026 10:01:00", "Beta.MPG", 60, 1, 0, 0, 0, 0, 61, "", "" };
+    for (const QList<PlaylistEntry>& list : { QList { garbage }, QList { beta, garbage }, QList { garbage, beta } }) {
+        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", list);
+        frmMovieData& w = window();
+        EXPECT_EQ(MessageSink::shown(), QStringList {});
+        ASSERT_EQ(w.Rows(), list.size() + 1);
+        EXPECT_EQ(w.cell(list.indexOf(garbage) + 1, PlaylistGrid::Time), "garbage here");
+        frmMovieData::unload();
+    }
 }
 
 TEST_F(OperatorWindowTest, AddInTimeBasedModeRunsTheListLength)
@@ -499,7 +503,7 @@ TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
     EXPECT_EQ(w.Rows(), 3);
 }
 
-TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
+TEST_F(OperatorWindowTest, ACorruptQueueFileIsShownAsDamagedAndKeptAsItIs)
 {
     QByteArray noise(5000, '\0');
     QRandomGenerator(31).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
@@ -509,27 +513,26 @@ TEST_F(OperatorWindowTest, ACorruptQueueFileIsReportedAndLeftAsItIs)
         MessageSink::clear();
         TempDrives::writeFile(local("Pellior3/PlayList.Ref"), bytes);
         frmMovieData& w = window();
-        ASSERT_FALSE(MessageSink::shown().isEmpty());
-        // Random bytes give numbers no field holds (6), zeros no start time (13).
-        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"));
-        EXPECT_EQ(w.Rows(), 1);
-
-        // Start Play names the fault again and starts nothing; nothing rewrites the file.
-        w.cmdStartPlaylist->click();
-        EXPECT_EQ(w.outputWindow(), nullptr);
-        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading Playlist"));
+        // Every record is damaged: each is shown as such, and a save keeps them
+        // as they are (less the bytes past the last record counted).
+        const int records = PlaylistFile::recordCount(bytes.size());
+        ASSERT_EQ(MessageSink::shown().size(), 1);
+        EXPECT_TRUE(MessageSink::shown().last().startsWith(
+            QString("%1 damaged record(s) in C:\\Pellior3\\PlayList.Ref (1, 2, 3").arg(records)));
+        ASSERT_EQ(w.Rows(), records + 1);
+        EXPECT_EQ(w.FlexGModel->row(records - 1).fileBackground, PlaylistGrid::DamagedColour);
         w.JustSave();
         frmMovieData::unload();
         FileWriteQueue::drain();
-        EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), bytes);
+        EXPECT_EQ(TempDrives::readFile(local("Pellior3/PlayList.Ref")), bytes.left(records * 712));
     }
 
-    // A list the operator builds in its place is saved over it.
+    // An entry the operator adds goes after them, and the list starts.
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
     w.cmdAdd->click();
     w.JustSave();
-    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 1);
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size(), 4);
     w.cmdStartPlaylist->click();
     EXPECT_NE(w.outputWindow(), nullptr);
 }
@@ -599,6 +602,7 @@ TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgra
         SCOPED_TRACE(bytes.size());
         MessageSink::clear();
         const QString queue = local("Pellior3/PlayList.Ref");
+        QFile::remove(queue);
         QDir().rmdir(queue);
         if (bytes.isEmpty())
             QDir().mkpath(queue); // a folder in its place
@@ -612,13 +616,15 @@ TEST_F(OperatorWindowTest, ADamagedPlaylistAtLoadIsReportedAndLoggedAndTheProgra
             QTimer::singleShot(0, &loop, [&] { loop.exit(42); });
         });
         EXPECT_EQ(loop.exec(), 42) << "the program must not end";
+        // A folder in its place cannot be loaded; damaged records load, shown as such. Either way
+        // the file is named once, in the message and in the log.
         ASSERT_EQ(MessageSink::shown().size(), 1) << MessageSink::shown().join("|").toStdString();
-        EXPECT_TRUE(MessageSink::shown().last().startsWith("Error when loading"))
+        EXPECT_TRUE(MessageSink::shown().last().startsWith(bytes.isEmpty() ? "Error when loading" : "")
+            && MessageSink::shown().last().contains(bytes.isEmpty() ? "" : "damaged record(s) in C:\\Pellior3\\PlayList.Ref"))
             << MessageSink::shown().last().toStdString();
-        EXPECT_EQ(LogCapture::lines()
-                      .filter(QRegularExpression("^pellior.playlist: operator window load failed: "))
-                      .size(),
-            1)
+        const QString logged = bytes.isEmpty() ? "operator window load failed: C:\\\\Pellior3\\\\PlayList.Ref"
+                                               : "damaged records in C:\\\\Pellior3\\\\PlayList.Ref";
+        EXPECT_EQ(LogCapture::lines().filter(QRegularExpression("^pellior.playlist: " + logged)).size(), 1)
             << LogCapture::lines().join('\n').toStdString();
         EXPECT_TRUE(window().isVisible()) << "the operator decides";
         frmMovieData::unload();

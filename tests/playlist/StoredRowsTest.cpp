@@ -130,8 +130,9 @@ TEST_F(OperatorWindowTest, ALoadedListSavesAsItsConvertedTexts)
 
     auto expected = [&](const QList<QByteArray>& rowSlots) {
         QByteArray bytes;
+        // A damaged record (one the queue skips on air) is saved as it was read.
         for (const QByteArray& s : rowSlots)
-            bytes += convertedThroughTexts(s);
+            bytes += isDamaged(s) ? s : convertedThroughTexts(s);
         return bytes;
     };
     w.JustSave();

@@ -146,3 +146,48 @@ TEST_F(DayFileTest, FilesLongerThanTheirFormatAreReadOnlyAsFarAsItGoes)
     EXPECT_EQ(log.with(day).size(), 1) << log.all().join('\n').toStdString();
     EXPECT_EQ(log.with(list).size(), 1);
 }
+
+// A save over a day file that does not read whole keeps a copy of it first:
+// whatever the read made of it, the file held more, or other, than that.
+TEST_F(DayFileTest, ASaveOverADamagedDayKeepsItBesideAndOverAWholeOneKeepsNone)
+{
+    const auto daySlots = [](int count, const char* track) {
+        QByteArray bytes;
+        for (int n = 0; n < count; ++n)
+            bytes += DayScheduleSlot { DayGrid::slotTime(n + 2), track, "", 0, 0, "", 0, "", "", 0 }
+                         .toRecord()
+                         .bytes();
+        return bytes;
+    };
+    QByteArray noise(5000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    QByteArray wholeLengthNoise = daySlots(DayFile::RecordsADay, "NEWS.REF");
+    wholeLengthNoise.replace(2384 * 7 + 30, 40, noise.first(40));
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool damaged;
+    } cases[] {
+        { "a saved day", daySlots(DayFile::RecordsADay, "NEWS.REF"), false },
+        { "the spill alone", daySlots(1, "CONT:LATE.REF"), false },
+        { "nothing", {}, false },
+        { "good slots, a partial slot and random bytes",
+            daySlots(100, "NEWS.REF") + QByteArray(1500, ' ') + noise, true },
+        { "control bytes in a track", wholeLengthNoise, true },
+        { "more than a day", daySlots(400, "NEWS.REF"), true },
+    };
+    QDate date(2024, 7, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        date = date.addDays(1);
+        const QString file = "Pellior3/playlists/MV-" + SchedulePaths::dateText(date) + ".ref";
+        TempDrives::writeFile(local(file), c.file);
+        const LoggedLines log;
+        DayFile::write(SchedulePaths::dayFile(date), DayFile::read(SchedulePaths::dayFile(date)).mid(0, 3));
+        EXPECT_EQ(QFileInfo::exists(local(file + ".damaged")), c.damaged);
+        if (c.damaged) EXPECT_EQ(bytes(file + ".damaged"), c.file);
+        EXPECT_EQ(log.with(SchedulePaths::dayFile(date)).filter("kept as").size(), c.damaged ? 1 : 0)
+            << log.all().join('\n').toStdString();
+    }
+}

@@ -91,6 +91,32 @@ TEST_F(DayPanelTest, ADayHoldingOnlyItsSpillLoadsItAndSavesAllRecords)
     EXPECT_EQ(dayBytes(Wednesday).size(), 289 * 2384);
 }
 
+// The start in time-based mode shows today and saves it at once: a damaged
+// day is kept beside the day it is saved as, which holds its good slots.
+TEST_F(DayPanelTest, ADamagedDayAtStartIsKeptBesideTheDaySavedInItsPlace)
+{
+    QByteArray damaged;
+    for (int row = 2; row < 102; ++row)
+        damaged += DayScheduleSlot { DayGrid::slotTime(row), row == rowOf("07:00") ? "NEWS.REF" : "", "", 600,
+            0, "", 0, "", "", 0 }
+                       .toRecord()
+                       .bytes()
+                       .left(row == 101 ? 1500 : 2384);
+    for (int i = 0; i < 5000; ++i)
+        damaged += char((i * 7919 + 13) % 251);
+    const QString today = "Pellior3/playlists/MV-" + SchedulePaths::dateText(QDate::currentDate()) + ".ref";
+    TempDrives::writeFile(local(today), damaged);
+
+    DaySchedulePanel& p = panel();
+    EXPECT_EQ(p.cell(rowOf("07:00"), 1), "NEWS.REF");
+    EXPECT_EQ(bytes(today + ".damaged"), damaged);
+    const QList<DayScheduleSlot> saved = DayFile::read(SchedulePaths::dayFile(QDate::currentDate()));
+    ASSERT_EQ(saved.size(), DayFile::RecordsADay);
+    EXPECT_EQ(saved[rowOf("07:00") - 2].MovieTrack, "NEWS.REF");
+    p.Command41->click();
+    EXPECT_FALSE(QFileInfo::exists(local(today + ".damaged2"))) << "the saved day reads whole";
+}
+
 TEST_F(DayPanelTest, ASaveThatCannotCompleteKeepsTheSavedDay)
 {
     DaySchedulePanel& p = showDay(Wednesday);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The new content of a local file, written to a temporary file in the same
+// folder and renamed over the file only once every write and the flush to
+// disk are known to have worked: on any failure, a full disk among them, the
+// old file stays byte for byte as it was and the temporary file goes.
+// Written straight to the file, unbuffered, so that no write fails unseen.
+class FileBeside {
+public:
+    explicit FileBeside(const QString& localPath);
+    ~FileBeside(); // removes the temporary file unless it was renamed
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    // Readable and writable by the file's owner alone (a file that holds a secret).
+    void setOwnerOnly();
+    bool write(QByteArrayView bytes);
+    // Flushes the content to disk and closes the temporary file.
+    bool finish();
+    // Renames it over the file (after finish).
+    bool renameOver();
+
+    // Writes `bytes` whole and renames; the error's text, empty on success.
+    static QString replace(const QString& localPath, QByteArrayView bytes);
+
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // The failure was for want of space on the drive.
+    bool noSpace() const { return m_noSpace; }
+
+private:
+    bool fail(const char* step);
+
+    QString m_target;
+    QByteArray m_temporary;
+    int m_fd = -1;
+    bool m_renamed = false;
+    bool m_noSpace = false;
+    QString m_error;
+};
