@@ -1,9 +1,13 @@
 #include "OutputEncoder.h"
 
+#include "OutputSender.h"
+#include "OutputSound.h"
+#include "OutputSoundFeed.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
@@ -213,6 +217,7 @@ OutputEncoder::~OutputEncoder()
         m_writer->letGo();
         m_writer.reset();
     }
+    if (m_sound) m_sound->letGo(soundFrames());
     if (!m_process) return;
     disconnect(m_process, nullptr, this, nullptr);
     if (m_process->state() == QProcess::NotRunning) {
@@ -231,12 +236,30 @@ void OutputEncoder::start()
     const qsizetype frameBytes = qsizetype(m_frameSize.width()) * m_frameSize.height() * 4;
     m_writer = std::make_shared<Writer>();
     m_writer->open(frameBytes);
+    int sound = -1;
+    int output = -1;
+    if (m_target.kind != OutputTarget::Kind::Camera) {
+        m_sound = std::make_unique<OutputSoundFeed>(OutputSound::monitorName(), m_clock);
+        sound = m_sound->open();
+    }
+    if (m_target.kind == OutputTarget::Kind::File || m_target.kind == OutputTarget::Kind::Push) {
+        m_sender = std::make_unique<OutputSender>(m_target.url, OutputTargets::shown(m_target));
+        output = m_sender->open();
+    }
     m_process = new QProcess;
     m_process->setProgram(QStringLiteral("ffmpeg"));
     m_process->setArguments(OutputTargets::encoderArguments(m_target, m_frameSize, m_framesPerSecond));
     m_process->setStandardInputFile(QProcess::nullDevice());
     const int input = m_writer->readFd;
-    m_process->setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
+    m_process->setChildProcessModifier([input, sound, output] {
+        ::dup2(input, STDIN_FILENO);
+        if (output >= 0) ::dup2(output, STDOUT_FILENO);
+        // A descriptor already in its place keeps it, open across exec.
+        if (sound == OutputTargets::SoundInput)
+            ::fcntl(sound, F_SETFD, 0);
+        else if (sound >= 0)
+            ::dup2(sound, OutputTargets::SoundInput);
+    });
     if (m_target.kind == OutputTarget::Kind::Server)
         connect(m_process, &QProcess::readyReadStandardOutput, this,
             [this] { emit streamData(m_process->readAllStandardOutput()); });
@@ -245,7 +268,7 @@ void OutputEncoder::start()
     connect(m_process, &QProcess::readyReadStandardError, this, &OutputEncoder::readErrors);
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         if (code != 0 || status != QProcess::NormalExit)
-            qCWarning(logPlatform) << "encoder to" << m_target.url << "ended with" << code;
+            qCWarning(logPlatform).noquote() << "encoder to" << OutputTargets::shown(m_target) << "ended with" << code;
     });
     m_process->start();
     m_startedMs = m_clock();
@@ -253,12 +276,16 @@ void OutputEncoder::start()
         const QString why = m_process->errorString();
         m_writer->stop(false);
         m_writer.reset();
+        m_sound.reset();
+        m_sender.reset();
         raiseError(Err::FileNotFound, QStringLiteral("The encoder could not start: ") + why);
     }
-    // The child holds its own copy of the read end now.
+    // The child holds its own copies of the pipes' ends now.
     ::close(m_writer->readFd);
     m_writer->readFd = -1;
-    qCInfo(logPlatform) << "encoder" << m_process->processId() << "to" << m_target.url;
+    if (m_sound) m_sound->start(m_startedMs);
+    if (m_sender) m_sender->start();
+    qCInfo(logPlatform).noquote() << "encoder" << m_process->processId() << "to" << OutputTargets::shown(m_target);
 }
 
 bool OutputEncoder::feed(const QImage& frame)
@@ -296,14 +323,25 @@ void OutputEncoder::fillToNow()
     if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
 }
 
+qint64 OutputEncoder::soundFrames() const
+{
+    return qint64(m_fed) * OutputSoundFeed::Rate / m_framesPerSecond;
+}
+
 bool OutputEncoder::finish(int timeoutMs)
 {
+    QElapsedTimer took;
+    took.start();
     if (m_writer) {
         fillToNow();
         m_writer->stop(true);
     }
     m_writer.reset();
-    return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+    // The sound ends with the last picture.
+    if (m_sound) m_sound->finish(soundFrames());
+    const bool ended
+        = !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+    return ended && (!m_sender || m_sender->finish(std::max<int>(0, timeoutMs - int(took.elapsed()))));
 }
 
 qint64 OutputEncoder::processId() const { return m_process ? m_process->processId() : 0; }

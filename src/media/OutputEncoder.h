@@ -8,12 +8,18 @@
 #include <functional>
 #include <memory>
 
+class OutputSender;
+class OutputSoundFeed;
 class QImage;
 class QProcess;
 
-// One ffmpeg child that encodes the composed output to a target. The child is
-// started with an argument list, never a shell, and is known by its process
-// id. Frames go to its standard input from a writer thread of our own: feed()
+// One ffmpeg child that encodes the composed output and the output's sound
+// to a target. The child is started with an argument list, never a shell,
+// and is known by its process id; it writes its stream to its standard
+// output, which the program sends on to the target (or to the stream
+// server's clients), so no address stands in its arguments. The sound comes
+// from the output sink's monitor, kept by the same clock as the pictures
+// (silence without a sound server). Frames go to its standard input from a writer thread of our own: feed()
 // copies the frame into a free buffer and returns at once, and when every
 // buffer is still waiting for a lagging encoder the picture is dropped and
 // counted, so the compositor never waits. The stream keeps time by the clock,
@@ -68,12 +74,16 @@ private:
     // (`withPictureOfNow`), or up to the end of the time so far.
     qint64 framesUntilNow(bool withPictureOfNow) const;
     void fillToNow();
+    // The sound's length to the last picture, in sample frames.
+    qint64 soundFrames() const;
 
     OutputTarget m_target;
     QSize m_frameSize;
     int m_framesPerSecond;
     QProcess* m_process = nullptr;
     std::shared_ptr<Writer> m_writer;
+    std::unique_ptr<OutputSoundFeed> m_sound; // none for the camera
+    std::unique_ptr<OutputSender> m_sender; // for a file or a push
     Clock m_clock;
     qint64 m_startedMs = 0;
     quint64 m_fed = 0;
