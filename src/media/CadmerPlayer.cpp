@@ -923,6 +923,7 @@ OutputEncoders& CadmerPlayer::encoders()
             return m_compositor->frame();
         };
         m_encoders = std::make_unique<OutputEncoders>(lastFrame, 1000 / std::max(1, m_refresh->interval()));
+        connect(this, &CadmerPlayer::frameComposed, m_encoders.get(), &OutputEncoders::frameComposed);
     }
     return *m_encoders;
 }

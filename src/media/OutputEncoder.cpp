@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -27,6 +28,9 @@
 namespace {
 // How long a child that has lost its input may take to close its stream.
 constexpr int EndingMs = 10000;
+// A picture that comes within this many frame times of the next free one
+// takes it: a video's pictures keep their pace through the capture's jitter.
+constexpr double SteadyFrames = 0.55;
 }
 
 // The frames on their way to the child's standard input: a few buffers that
@@ -202,12 +206,17 @@ OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPer
 
 void OutputEncoder::setClock(Clock clock) { m_clock = std::move(clock); }
 
-qint64 OutputEncoder::framesUntilNow(bool withPictureOfNow) const
+double OutputEncoder::frameTimeOfNow() const
 {
-    const qint64 elapsed = std::max<qint64>(0, m_clock() - m_startedMs);
-    // A picture shown at `elapsed` fills the frame time it falls in; the end fills the times before it.
-    return withPictureOfNow ? elapsed * m_framesPerSecond / 1000 + 1
-                            : (elapsed * m_framesPerSecond + 500) / 1000;
+    return double(std::max<qint64>(0, m_clock() - m_startedMs)) * m_framesPerSecond / 1000;
+}
+
+qint64 OutputEncoder::slotOfNewPicture() const
+{
+    const double now = frameTimeOfNow();
+    const qint64 next = qint64(m_fed);
+    if (m_fed == 0 || now > next + SteadyFrames) return std::max(next, qint64(std::llround(now)));
+    return now < next - SteadyFrames ? -1 : next;
 }
 
 OutputEncoder::~OutputEncoder()
@@ -294,12 +303,14 @@ bool OutputEncoder::feed(const QImage& frame)
         ++m_dropped;
         return false;
     }
-    const qint64 times = framesUntilNow(true) - qint64(m_fed);
-    if (times <= 0) return true; // its frame time has a picture already
+    const qint64 slot = slotOfNewPicture();
+    if (slot < 0) return true; // its frame time has a picture already
+    // The picture before stands until this one's frame time.
+    repeatLastUntil(slot);
     QByteArray buffer = m_writer->take();
     if (buffer.isEmpty()) {
         // The encoder lags: the picture before stands for this one, and no time is lost.
-        if (m_writer->repeatLast(times)) m_fed += quint64(times);
+        repeatLastUntil(slot + 1);
         ++m_dropped;
         return false;
     }
@@ -311,17 +322,22 @@ bool OutputEncoder::feed(const QImage& frame)
     char* out = buffer.data();
     for (int y = 0; y < m_frameSize.height(); ++y)
         std::memcpy(out + y * row, source.constScanLine(y), size_t(row));
-    m_writer->put(std::move(buffer), times);
-    m_fed += quint64(times);
+    m_writer->put(std::move(buffer), 1);
+    ++m_fed;
     return true;
 }
 
-// The last picture lasts to the end, so the stream is as long as the time it ran.
-void OutputEncoder::fillToNow()
+void OutputEncoder::repeatLastUntil(qint64 frames)
 {
-    const qint64 times = framesUntilNow(false) - qint64(m_fed);
-    if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
+    const qint64 times = frames - qint64(m_fed);
+    if (times > 0 && m_writer && m_writer->repeatLast(times)) m_fed += quint64(times);
 }
+
+// The frame time of now is left to a picture that may still come for it.
+void OutputEncoder::keepTime() { repeatLastUntil(qint64(frameTimeOfNow())); }
+
+// The last picture lasts to the end, so the stream is as long as the time it ran.
+void OutputEncoder::fillToNow() { repeatLastUntil(std::llround(frameTimeOfNow())); }
 
 qint64 OutputEncoder::soundFrames() const
 {

@@ -23,9 +23,10 @@ class QProcess;
 // copies the frame into a free buffer and returns at once, and when every
 // buffer is still waiting for a lagging encoder the picture is dropped and
 // counted, so the compositor never waits. The stream keeps time by the clock,
-// not by the pictures it gets: each picture fills the frame times since the
-// one before, and a dropped or late picture's times repeat the one before, so
-// ten seconds recorded are ten seconds long however busy the machine is.
+// not by the pictures it gets: each picture goes to the frame time it was
+// shown at, the one before standing until then, and a dropped picture's time
+// repeats the one before, so ten seconds recorded are ten seconds long
+// however busy the machine is, and the pictures stay with the sound.
 // Destroying the encoder fills the time up to then, and its input closes once
 // what was handed over is written, without waiting for it; the child finishes
 // its stream on its own and is ended if it has not after ten seconds.
@@ -44,10 +45,16 @@ public:
     void setClock(Clock clock);
     // Starts ffmpeg; raises error 53 when it cannot be started. The stream's time begins.
     void start();
-    // Hands the composed picture of now to the encoder; false when it was
-    // dropped (its time then repeats the picture before). A frame of another
-    // size is dropped too.
+    // Hands a newly composed picture, shown now, to the encoder; false when it
+    // was dropped (its time then repeats the picture before). A frame of
+    // another size is dropped too. The pictures of a video keep their pace:
+    // each takes the frame time after the one before while it comes within
+    // most of a frame time of it, else the frame time nearest now, the
+    // picture before standing until then.
     bool feed(const QImage& frame);
+    // The picture handed over last stands for the frame times gone by (while
+    // the output stands still).
+    void keepTime();
     // Fills the time up to now with the last picture, closes the input once
     // everything handed over is written, and waits up to `timeoutMs` for the
     // child to end its stream; true when it did.
@@ -70,9 +77,12 @@ signals:
 private:
     struct Writer;
     void readErrors();
-    // The frames the stream should hold by now: up to the picture shown now
-    // (`withPictureOfNow`), or up to the end of the time so far.
-    qint64 framesUntilNow(bool withPictureOfNow) const;
+    // The frame times since the start, to now.
+    double frameTimeOfNow() const;
+    // The frame time a picture shown now goes to, or -1 when the one before holds it.
+    qint64 slotOfNewPicture() const;
+    // The picture handed over last fills the frame times up to `frames`.
+    void repeatLastUntil(qint64 frames);
     void fillToNow();
     // The sound's length to the last picture, in sample frames.
     qint64 soundFrames() const;

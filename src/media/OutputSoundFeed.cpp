@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
@@ -20,9 +21,16 @@ namespace {
 constexpr int FrameBytes = OutputSoundFeed::Channels * 2;
 // Blocks of 10 ms: the capture's own delay, and how finely the sound is placed.
 constexpr int BlockFrames = OutputSoundFeed::Rate / 100;
-// Within this much of its place a block follows the one before unchanged, so
-// that the capture's jitter never clicks.
-constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 50;
+// Within this much of their place on average blocks follow each other
+// unchanged, so that the capture's jitter never clicks; a block this far
+// from its place follows a gap in the capture.
+constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 200;
+constexpr qint64 GapFrames = OutputSoundFeed::Rate / 10;
+// The output's players render each picture ahead of its time, and the
+// sink's monitor hands its blocks on after theirs: measured against the
+// pictures on this path, the sound reaches us this much after the picture it
+// belongs to, and goes that much earlier into the stream.
+constexpr qint64 SoundLagMs = 25;
 // How long after its end the sound still waits for the capture to bring it.
 constexpr qint64 EndGraceMs = 150;
 }
@@ -38,6 +46,8 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     std::condition_variable wake;
     qint64 endFrames = -1; // where the sound ends, once known
     std::atomic<qint64> written { 0 };
+    bool placed = false; // a block was placed by its capture time
+    double meanDrift = 0; // of the blocks from their places, in frames
 
     ~Capture()
     {
@@ -87,14 +97,22 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         return true;
     }
 
-    // A captured block that belongs `at` frames into the stream.
+    // A captured block that belongs `at` frames into the stream. Blocks
+    // follow each other unchanged while they keep their place on average;
+    // a drift is mended with a little silence or a few samples left out,
+    // and the first block and one after a gap go where they belong at once.
     bool place(const char* samples, qint64 at, qint64 frames)
     {
         const qint64 drift = at - written;
-        if (drift > ToleranceFrames) {
-            if (!put(nullptr, drift)) return false;
-        } else if (drift < -ToleranceFrames) {
-            const qint64 late = std::min(frames, -drift);
+        meanDrift = placed && std::abs(drift) < GapFrames ? meanDrift + (double(drift) - meanDrift) / 8 : double(drift);
+        qint64 mend = 0;
+        if (!placed || std::abs(drift) >= GapFrames) mend = drift;
+        else if (std::abs(meanDrift) > ToleranceFrames) mend = qint64(meanDrift);
+        placed = true;
+        meanDrift -= double(mend);
+        if (mend > 0 && !put(nullptr, mend)) return false;
+        if (mend < 0) {
+            const qint64 late = std::min(frames, -mend);
             samples += late * FrameBytes;
             frames -= late;
         }
@@ -148,7 +166,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
                 continue;
             }
             const pa_usec_t delay = pa_simple_get_latency(pulse, &error);
-            const qint64 endsAt = framesAt(clock() * 1000 - qint64(delay));
+            const qint64 endsAt = framesAt(clock() * 1000 - qint64(delay) - SoundLagMs * 1000);
             ok = place(block.data(), endsAt - BlockFrames, BlockFrames);
         }
         if (pulse) pa_simple_free(pulse);
