@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <condition_variable>
+#include <deque>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -19,13 +20,18 @@
 
 namespace {
 constexpr int FrameBytes = OutputSoundFeed::Channels * 2;
-// Blocks of 10 ms: the capture's own delay, and how finely the sound is placed.
-constexpr int BlockFrames = OutputSoundFeed::Rate / 100;
-// Within this much of their place on average blocks follow each other
-// unchanged, so that the capture's jitter never clicks; a block this far
-// from its place follows a gap in the capture.
-constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 200;
-constexpr qint64 GapFrames = OutputSoundFeed::Rate / 10;
+// Blocks of 40 ms, one frame time at 25 a second: the capture's own delay.
+// The thread wakes for each; smaller blocks cost more than they would give.
+constexpr int BlockFrames = OutputSoundFeed::Rate / 25;
+// The captured blocks follow each other unchanged: the sound is its own
+// clock. Where they belong by their capture times is told by the median of
+// the last two seconds, which a passing hold-up does not move (a busy
+// machine, the sound server settling as a player joins or leaves the sink);
+// once that is more than a quarter of a frame off, after a gap in the capture
+// or as the sound device's clock drifts from ours, the sound is put back in
+// place with a little silence or a few samples left out.
+constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 100;
+constexpr size_t PlacesKept = 2 * OutputSoundFeed::Rate / BlockFrames;
 // The output's players render each picture ahead of its time, and the
 // sink's monitor hands its blocks on after theirs: measured against the
 // pictures on this path, the sound reaches us this much after the picture it
@@ -46,8 +52,8 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     std::condition_variable wake;
     qint64 endFrames = -1; // where the sound ends, once known
     std::atomic<qint64> written { 0 };
-    bool placed = false; // a block was placed by its capture time
-    double meanDrift = 0; // of the blocks from their places, in frames
+    bool placed = false; // the first block went where its capture time puts it
+    std::deque<qint64> drifts; // of the blocks since, from those places, in frames
 
     ~Capture()
     {
@@ -97,19 +103,29 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         return true;
     }
 
-    // A captured block that belongs `at` frames into the stream. Blocks
-    // follow each other unchanged while they keep their place on average;
-    // a drift is mended with a little silence or a few samples left out,
-    // and the first block and one after a gap go where they belong at once.
+    // How far the recent blocks are from their places, once there are enough of them to tell.
+    qint64 settledDrift() const
+    {
+        if (drifts.size() < PlacesKept / 2) return 0;
+        std::vector<qint64> sorted(drifts.begin(), drifts.end());
+        const auto middle = sorted.begin() + qsizetype(sorted.size() / 2);
+        std::nth_element(sorted.begin(), middle, sorted.end());
+        return *middle;
+    }
+
+    // A captured block that belongs `at` frames into the stream: the first
+    // goes there, the others follow it unless their places have moved.
     bool place(const char* samples, qint64 at, qint64 frames)
     {
-        const qint64 drift = at - written;
-        meanDrift = placed && std::abs(drift) < GapFrames ? meanDrift + (double(drift) - meanDrift) / 8 : double(drift);
-        qint64 mend = 0;
-        if (!placed || std::abs(drift) >= GapFrames) mend = drift;
-        else if (std::abs(meanDrift) > ToleranceFrames) mend = qint64(meanDrift);
+        qint64 mend = at - written;
+        if (placed) {
+            drifts.push_back(mend);
+            if (drifts.size() > PlacesKept) drifts.pop_front();
+            mend = settledDrift();
+            if (std::abs(mend) <= ToleranceFrames) mend = 0;
+            else drifts.clear();
+        }
         placed = true;
-        meanDrift -= double(mend);
         if (mend > 0 && !put(nullptr, mend)) return false;
         if (mend < 0) {
             const qint64 late = std::min(frames, -mend);

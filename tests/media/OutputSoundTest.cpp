@@ -1,5 +1,5 @@
 #include "CadmerTestMedia.h"
-#include "PrivateSoundServer.h"
+#include "support/PrivateSoundServer.h"
 #include "RecordedAir.h"
 #include "common/TempDrives.h"
 #include "media/CadmerPlayer.h"
@@ -100,7 +100,9 @@ void expectEntriesInTune(const RecordedAir& air, const QString& name)
         EXPECT_NEAR(loudTill, toneEnd, Tolerance);
         EXPECT_NEAR(air.pitch(start + 0.2, start + 0.8), 1000, 10);
         EXPECT_GT(air.level(start + 0.2, start + 0.8), 0.2);
-        if (id < Entries) EXPECT_LT(air.level(toneEnd + 0.1, start + EntrySeconds - 0.1), 0.001);
+        if (id < Entries) {
+            EXPECT_LT(air.level(toneEnd + 0.1, start + EntrySeconds - 0.1), 0.001);
+        }
     }
 }
 

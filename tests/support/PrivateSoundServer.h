@@ -4,8 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A sound server of the test's own: PulseAudio with one null sink, the
-// operator's "speakers", in a runtime folder of the test's own, reached
+// A sound server of a test's or a benchmark's own: PulseAudio with one null
+// sink, the operator's "speakers", in a runtime folder of its own, reached
 // through PULSE_SERVER for as long as it lives. The program's output sink is
 // opened on it and removed again with it.
 class PrivateSoundServer {
