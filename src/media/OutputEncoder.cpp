@@ -149,14 +149,15 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
                 std::lock_guard lock(mutex);
                 if (stopping) return false;
             }
-            pollfd p { writeFd, POLLOUT, 0 };
-            if (::poll(&p, 1, 100) <= 0) continue;
             const ssize_t n = ::write(writeFd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0) {
                 done += n;
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                return false;
+                continue;
             }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+            // The pipe is full: wait for the child to take some, looking in on the stop now and then.
+            pollfd p { writeFd, POLLOUT, 0 };
+            ::poll(&p, 1, 100);
         }
         return true;
     }
