@@ -250,3 +250,50 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
     EXPECT_TRUE(diagnostics.text().contains("rtmp://127.0.0.1:" + QByteArray::number(port) + "/live/..."));
     CadmerTestMedia::instance().useTestOptions();
 }
+
+// A server that refuses the stream (it hangs up at once): whatever the
+// encoder, FFmpeg and mpv say about it, its key stands in no log line and in
+// no process's arguments.
+TEST(OutputSoundOnAir, AStreamRefusedByItsServerLeavesItsKeyOutOfTheLogAndTheProcessList)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    TestDiagnosticLog diagnostics;
+    MpvPlayer::setGlobalOptions({});
+    const QByteArray key = "SECRETKEY" + QByteArray::number(QRandomGenerator::global()->generate());
+    QTcpServer refusing;
+    ASSERT_TRUE(refusing.listen(QHostAddress::LocalHost, 0));
+    int refused = 0;
+    QObject::connect(&refusing, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* caller = refusing.nextPendingConnection()) {
+            caller->abort();
+            caller->deleteLater();
+            ++refused;
+        }
+    });
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        player.Open(tonedClip(1), 0, 0, 0);
+        player.Play();
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        player.StartStreamPush(
+            QString("rtmp://127.0.0.1:%1/live/%2").arg(refusing.serverPort()).arg(QString::fromLatin1(key)), "", "",
+            "C:\\Pellior3\\profile.prx");
+        QStringList leaks;
+        serveUntil(
+            [&] {
+                leaks += commandLinesWith(key, 0);
+                return diagnostics.text().contains("cannot open");
+            },
+            10000);
+        EXPECT_GE(refused, 1);
+        player.outputEncoders()->pushing()->finish(10000);
+        EXPECT_TRUE(leaks.isEmpty()) << leaks.join('\n').toStdString();
+    }
+    const QByteArray log = diagnostics.text();
+    EXPECT_FALSE(log.contains(key)) << log.toStdString();
+    EXPECT_TRUE(log.contains("The stream to rtmp://127.0.0.1:" + QByteArray::number(refusing.serverPort()) + "/live/... cannot open"))
+        << log.toStdString();
+    CadmerTestMedia::instance().useTestOptions();
+}
