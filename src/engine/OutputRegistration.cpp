@@ -52,8 +52,8 @@ private:
 class PlayOutputWindow : public OutputWindow {
 public:
     PlayOutputWindow()
-        : m_window(new frmPlay(std::unique_ptr<Cadmer>(Players::make(nullptr)),
-              std::unique_ptr<Cadmer>(Players::make(nullptr))))
+        : m_window(new frmPlay(std::unique_ptr<Cadmer>(Players::makeOnAir(nullptr)),
+              std::unique_ptr<Cadmer>(Players::makeOnAir(nullptr))))
     {
         installWindowFillers(m_window);
     }

@@ -59,9 +59,10 @@ QString captureAddress(int card)
 }
 }
 
-CadmerPlayer::CadmerPlayer(QObject* parent)
+CadmerPlayer::CadmerPlayer(QObject* parent, bool onAir)
     : Cadmer(parent)
     , m_compositor(std::make_unique<Compositor>())
+    , m_onAir(onAir)
     , m_view(new CadmerView)
     , m_refresh(new QTimer(this))
     , m_pending(new QTimer(this))
@@ -106,7 +107,7 @@ CadmerPlayer::~CadmerPlayer()
 
 std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
 {
-    auto player = std::make_unique<MpvPlayer>();
+    auto player = std::make_unique<MpvPlayer>(nullptr, m_onAir);
     player->setLevelMeter(true);
     player->setVolume(m_volume);
     MpvPlayer* p = player.get();
@@ -793,7 +794,7 @@ void CadmerPlayer::startLayerVideo(int number, const QString& source, bool loop,
 {
     auto& player = m_layerPlayers[number];
     if (!player) {
-        player = std::make_unique<MpvPlayer>();
+        player = std::make_unique<MpvPlayer>(nullptr, m_onAir);
         if (number == ClipLayer) {
             connect(player.get(), &MpvPlayer::ended, this, [this] { raiseMediaEnded(ClipLayer); });
             connect(player.get(), &MpvPlayer::started, this, [this] { emit MediaStarted(); });
@@ -922,6 +923,7 @@ OutputEncoders& CadmerPlayer::encoders()
             return m_compositor->frame();
         };
         m_encoders = std::make_unique<OutputEncoders>(lastFrame, 1000 / std::max(1, m_refresh->interval()));
+        connect(this, &CadmerPlayer::frameComposed, m_encoders.get(), &OutputEncoders::frameComposed);
     }
     return *m_encoders;
 }

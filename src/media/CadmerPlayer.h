@@ -32,7 +32,10 @@ class CadmerPlayer : public Cadmer {
     Q_OBJECT
 
 public:
-    explicit CadmerPlayer(QObject* parent = nullptr);
+    // The output's player (`onAir`) plays its sound into the output's sink,
+    // which the recording and the streams carry; any other plays on the
+    // sound device as the operator's previews do.
+    explicit CadmerPlayer(QObject* parent = nullptr, bool onAir = false);
     ~CadmerPlayer() override;
 
     // Composes the next output frame into `frame()` now; tests drive the
@@ -169,6 +172,7 @@ private:
     OutputEncoders& encoders();
 
     std::unique_ptr<Compositor> m_compositor;
+    bool m_onAir;
     std::unique_ptr<OutputEncoders> m_encoders; // the output's encoders, fed from frame()
     std::unique_ptr<MpvPlayer> m_main;
     std::unique_ptr<MpvPlayer> m_previous; // keeps its last frame until m_main shows, then idles

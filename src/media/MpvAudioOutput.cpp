@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "MpvLog.h"
+#include "OutputSound.h"
 
 #include <QDeadlineTimer>
 #include <QStringList>
@@ -95,7 +96,10 @@ QByteArray choice(const MpvAudioOutput::Options& options)
 
 void MpvAudioOutput::chooseAhead()
 {
-    chosenAhead() = std::async(std::launch::async, [] { return choice({}); });
+    chosenAhead() = std::async(std::launch::async, [] {
+        OutputSound::open();
+        return choice({});
+    });
 }
 
 QByteArray MpvAudioOutput::driver()
@@ -112,9 +116,18 @@ QByteArray MpvAudioOutput::choose(const Options& options)
     return *chosen();
 }
 
-void MpvAudioOutput::use(mpv_handle* mpv, const Options& options)
+void MpvAudioOutput::use(mpv_handle* mpv, const Options& options, bool onAir)
 {
     if (std::any_of(options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; }))
         return;
-    MpvLog::checked(mpv_set_option_string(mpv, "ao", driver().constData()), "set_option", "ao");
+    const QByteArray chosenDriver = driver();
+    const QByteArray sink = onAir ? OutputSound::sinkName() : QByteArray();
+    if (sink.isEmpty()) {
+        MpvLog::checked(mpv_set_option_string(mpv, "ao", chosenDriver.constData()), "set_option", "ao");
+        return;
+    }
+    // The sink is the sound server's, reached through its PulseAudio interface.
+    MpvLog::checked(mpv_set_option_string(mpv, "ao", "pulse"), "set_option", "ao");
+    MpvLog::checked(
+        mpv_set_option_string(mpv, "audio-device", ("pulse/" + sink).constData()), "set_option", "audio-device");
 }

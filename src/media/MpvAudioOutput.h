@@ -15,8 +15,9 @@ namespace MpvAudioOutput {
 using Options = QList<std::pair<QByteArray, QByteArray>>;
 
 // Starts choosing the driver with mpv's own order on a thread of its own,
-// so that the first player need not wait for it (once, at start-up, after
-// the program's own signal handling is in place).
+// and opens the output's sink on the sound server (OutputSound), so that
+// the first player need not wait for them (once, at start-up, after the
+// program's own signal handling is in place).
 void chooseAhead();
 
 // The mpv output driver the players use ("pulse", "alsa", ..., or "null"):
@@ -29,7 +30,8 @@ QByteArray driver();
 QByteArray choose(const Options& options = {});
 
 // Gives `mpv`, before its start, the players' driver, unless the caller's
-// own `options` name an output (tests play on the null output).
-void use(mpv_handle* mpv, const Options& options);
+// own `options` name an output (tests play on the null output). A player of
+// the output (`onAir`) plays into the output's sink where there is one.
+void use(mpv_handle* mpv, const Options& options, bool onAir = false);
 
 }

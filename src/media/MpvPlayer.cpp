@@ -51,7 +51,7 @@ int levelPercent(const QString& decibels)
 }
 }
 
-MpvPlayer::MpvPlayer(QObject* parent)
+MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     : QObject(parent)
     , m_mpv(mpv_create())
 {
@@ -76,7 +76,7 @@ MpvPlayer::MpvPlayer(QObject* parent)
         { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
         MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
-    MpvAudioOutput::use(m_mpv, globalOptions());
+    MpvAudioOutput::use(m_mpv, globalOptions(), onAir);
     for (const auto& [name, value] : globalOptions())
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);

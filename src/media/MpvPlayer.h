@@ -21,7 +21,8 @@ class MpvPlayer : public QObject {
     Q_OBJECT
 
 public:
-    explicit MpvPlayer(QObject* parent = nullptr);
+    // A player of the output (`onAir`) plays into the output's sink.
+    explicit MpvPlayer(QObject* parent = nullptr, bool onAir = false);
     ~MpvPlayer() override;
 
     // Options every player gets, given as mpv names and values (tests pass

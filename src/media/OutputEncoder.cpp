@@ -1,14 +1,19 @@
 #include "OutputEncoder.h"
 
+#include "OutputSender.h"
+#include "OutputSound.h"
+#include "OutputSoundFeed.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -23,6 +28,9 @@
 namespace {
 // How long a child that has lost its input may take to close its stream.
 constexpr int EndingMs = 10000;
+// A picture that comes within this many frame times of the next free one
+// takes it: a video's pictures keep their pace through the capture's jitter.
+constexpr double SteadyFrames = 0.55;
 }
 
 // The frames on their way to the child's standard input: a few buffers that
@@ -141,14 +149,15 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
                 std::lock_guard lock(mutex);
                 if (stopping) return false;
             }
-            pollfd p { writeFd, POLLOUT, 0 };
-            if (::poll(&p, 1, 100) <= 0) continue;
             const ssize_t n = ::write(writeFd, bytes.constData() + done, size_t(bytes.size() - done));
             if (n > 0) {
                 done += n;
-            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                return false;
+                continue;
             }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+            // The pipe is full: wait for the child to take some, looking in on the stop now and then.
+            pollfd p { writeFd, POLLOUT, 0 };
+            ::poll(&p, 1, 100);
         }
         return true;
     }
@@ -198,12 +207,17 @@ OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPer
 
 void OutputEncoder::setClock(Clock clock) { m_clock = std::move(clock); }
 
-qint64 OutputEncoder::framesUntilNow(bool withPictureOfNow) const
+double OutputEncoder::frameTimeOfNow() const
 {
-    const qint64 elapsed = std::max<qint64>(0, m_clock() - m_startedMs);
-    // A picture shown at `elapsed` fills the frame time it falls in; the end fills the times before it.
-    return withPictureOfNow ? elapsed * m_framesPerSecond / 1000 + 1
-                            : (elapsed * m_framesPerSecond + 500) / 1000;
+    return double(std::max<qint64>(0, m_clock() - m_startedMs)) * m_framesPerSecond / 1000;
+}
+
+qint64 OutputEncoder::slotOfNewPicture() const
+{
+    const double now = frameTimeOfNow();
+    const qint64 next = qint64(m_fed);
+    if (m_fed == 0 || now > next + SteadyFrames) return std::max(next, qint64(std::llround(now)));
+    return now < next - SteadyFrames ? -1 : next;
 }
 
 OutputEncoder::~OutputEncoder()
@@ -213,6 +227,7 @@ OutputEncoder::~OutputEncoder()
         m_writer->letGo();
         m_writer.reset();
     }
+    if (m_sound) m_sound->letGo(soundFrames());
     if (!m_process) return;
     disconnect(m_process, nullptr, this, nullptr);
     if (m_process->state() == QProcess::NotRunning) {
@@ -231,12 +246,30 @@ void OutputEncoder::start()
     const qsizetype frameBytes = qsizetype(m_frameSize.width()) * m_frameSize.height() * 4;
     m_writer = std::make_shared<Writer>();
     m_writer->open(frameBytes);
+    int sound = -1;
+    int output = -1;
+    if (m_target.kind != OutputTarget::Kind::Camera) {
+        m_sound = std::make_unique<OutputSoundFeed>(OutputSound::monitorName(), m_clock);
+        sound = m_sound->open();
+    }
+    if (m_target.kind == OutputTarget::Kind::File || m_target.kind == OutputTarget::Kind::Push) {
+        m_sender = std::make_unique<OutputSender>(m_target.url, OutputTargets::shown(m_target));
+        output = m_sender->open();
+    }
     m_process = new QProcess;
     m_process->setProgram(QStringLiteral("ffmpeg"));
     m_process->setArguments(OutputTargets::encoderArguments(m_target, m_frameSize, m_framesPerSecond));
     m_process->setStandardInputFile(QProcess::nullDevice());
     const int input = m_writer->readFd;
-    m_process->setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
+    m_process->setChildProcessModifier([input, sound, output] {
+        ::dup2(input, STDIN_FILENO);
+        if (output >= 0) ::dup2(output, STDOUT_FILENO);
+        // A descriptor already in its place keeps it, open across exec.
+        if (sound == OutputTargets::SoundInput)
+            ::fcntl(sound, F_SETFD, 0);
+        else if (sound >= 0)
+            ::dup2(sound, OutputTargets::SoundInput);
+    });
     if (m_target.kind == OutputTarget::Kind::Server)
         connect(m_process, &QProcess::readyReadStandardOutput, this,
             [this] { emit streamData(m_process->readAllStandardOutput()); });
@@ -245,7 +278,7 @@ void OutputEncoder::start()
     connect(m_process, &QProcess::readyReadStandardError, this, &OutputEncoder::readErrors);
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         if (code != 0 || status != QProcess::NormalExit)
-            qCWarning(logPlatform) << "encoder to" << m_target.url << "ended with" << code;
+            qCWarning(logPlatform).noquote() << "encoder to" << OutputTargets::shown(m_target) << "ended with" << code;
     });
     m_process->start();
     m_startedMs = m_clock();
@@ -253,12 +286,16 @@ void OutputEncoder::start()
         const QString why = m_process->errorString();
         m_writer->stop(false);
         m_writer.reset();
+        m_sound.reset();
+        m_sender.reset();
         raiseError(Err::FileNotFound, QStringLiteral("The encoder could not start: ") + why);
     }
-    // The child holds its own copy of the read end now.
+    // The child holds its own copies of the pipes' ends now.
     ::close(m_writer->readFd);
     m_writer->readFd = -1;
-    qCInfo(logPlatform) << "encoder" << m_process->processId() << "to" << m_target.url;
+    if (m_sound) m_sound->start(m_startedMs);
+    if (m_sender) m_sender->start();
+    qCInfo(logPlatform).noquote() << "encoder" << m_process->processId() << "to" << OutputTargets::shown(m_target);
 }
 
 bool OutputEncoder::feed(const QImage& frame)
@@ -267,12 +304,14 @@ bool OutputEncoder::feed(const QImage& frame)
         ++m_dropped;
         return false;
     }
-    const qint64 times = framesUntilNow(true) - qint64(m_fed);
-    if (times <= 0) return true; // its frame time has a picture already
+    const qint64 slot = slotOfNewPicture();
+    if (slot < 0) return true; // its frame time has a picture already
+    // The picture before stands until this one's frame time.
+    repeatLastUntil(slot);
     QByteArray buffer = m_writer->take();
     if (buffer.isEmpty()) {
         // The encoder lags: the picture before stands for this one, and no time is lost.
-        if (m_writer->repeatLast(times)) m_fed += quint64(times);
+        repeatLastUntil(slot + 1);
         ++m_dropped;
         return false;
     }
@@ -284,26 +323,42 @@ bool OutputEncoder::feed(const QImage& frame)
     char* out = buffer.data();
     for (int y = 0; y < m_frameSize.height(); ++y)
         std::memcpy(out + y * row, source.constScanLine(y), size_t(row));
-    m_writer->put(std::move(buffer), times);
-    m_fed += quint64(times);
+    m_writer->put(std::move(buffer), 1);
+    ++m_fed;
     return true;
 }
 
-// The last picture lasts to the end, so the stream is as long as the time it ran.
-void OutputEncoder::fillToNow()
+void OutputEncoder::repeatLastUntil(qint64 frames)
 {
-    const qint64 times = framesUntilNow(false) - qint64(m_fed);
-    if (times > 0 && m_writer->repeatLast(times)) m_fed += quint64(times);
+    const qint64 times = frames - qint64(m_fed);
+    if (times > 0 && m_writer && m_writer->repeatLast(times)) m_fed += quint64(times);
+}
+
+// The frame time of now is left to a picture that may still come for it.
+void OutputEncoder::keepTime() { repeatLastUntil(qint64(frameTimeOfNow())); }
+
+// The last picture lasts to the end, so the stream is as long as the time it ran.
+void OutputEncoder::fillToNow() { repeatLastUntil(std::llround(frameTimeOfNow())); }
+
+qint64 OutputEncoder::soundFrames() const
+{
+    return qint64(m_fed) * OutputSoundFeed::Rate / m_framesPerSecond;
 }
 
 bool OutputEncoder::finish(int timeoutMs)
 {
+    QElapsedTimer took;
+    took.start();
     if (m_writer) {
         fillToNow();
         m_writer->stop(true);
     }
     m_writer.reset();
-    return !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+    // The sound ends with the last picture.
+    if (m_sound) m_sound->finish(soundFrames());
+    const bool ended
+        = !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
+    return ended && (!m_sender || m_sender->finish(std::max<int>(0, timeoutMs - int(took.elapsed()))));
 }
 
 qint64 OutputEncoder::processId() const { return m_process ? m_process->processId() : 0; }

@@ -8,18 +8,25 @@
 #include <functional>
 #include <memory>
 
+class OutputSender;
+class OutputSoundFeed;
 class QImage;
 class QProcess;
 
-// One ffmpeg child that encodes the composed output to a target. The child is
-// started with an argument list, never a shell, and is known by its process
-// id. Frames go to its standard input from a writer thread of our own: feed()
+// One ffmpeg child that encodes the composed output and the output's sound
+// to a target. The child is started with an argument list, never a shell,
+// and is known by its process id; it writes its stream to its standard
+// output, which the program sends on to the target (or to the stream
+// server's clients), so no address stands in its arguments. The sound comes
+// from the output sink's monitor, kept by the same clock as the pictures
+// (silence without a sound server). Frames go to its standard input from a writer thread of our own: feed()
 // copies the frame into a free buffer and returns at once, and when every
 // buffer is still waiting for a lagging encoder the picture is dropped and
 // counted, so the compositor never waits. The stream keeps time by the clock,
-// not by the pictures it gets: each picture fills the frame times since the
-// one before, and a dropped or late picture's times repeat the one before, so
-// ten seconds recorded are ten seconds long however busy the machine is.
+// not by the pictures it gets: each picture goes to the frame time it was
+// shown at, the one before standing until then, and a dropped picture's time
+// repeats the one before, so ten seconds recorded are ten seconds long
+// however busy the machine is, and the pictures stay with the sound.
 // Destroying the encoder fills the time up to then, and its input closes once
 // what was handed over is written, without waiting for it; the child finishes
 // its stream on its own and is ended if it has not after ten seconds.
@@ -38,10 +45,16 @@ public:
     void setClock(Clock clock);
     // Starts ffmpeg; raises error 53 when it cannot be started. The stream's time begins.
     void start();
-    // Hands the composed picture of now to the encoder; false when it was
-    // dropped (its time then repeats the picture before). A frame of another
-    // size is dropped too.
+    // Hands a newly composed picture, shown now, to the encoder; false when it
+    // was dropped (its time then repeats the picture before). A frame of
+    // another size is dropped too. The pictures of a video keep their pace:
+    // each takes the frame time after the one before while it comes within
+    // most of a frame time of it, else the frame time nearest now, the
+    // picture before standing until then.
     bool feed(const QImage& frame);
+    // The picture handed over last stands for the frame times gone by (while
+    // the output stands still).
+    void keepTime();
     // Fills the time up to now with the last picture, closes the input once
     // everything handed over is written, and waits up to `timeoutMs` for the
     // child to end its stream; true when it did.
@@ -64,16 +77,23 @@ signals:
 private:
     struct Writer;
     void readErrors();
-    // The frames the stream should hold by now: up to the picture shown now
-    // (`withPictureOfNow`), or up to the end of the time so far.
-    qint64 framesUntilNow(bool withPictureOfNow) const;
+    // The frame times since the start, to now.
+    double frameTimeOfNow() const;
+    // The frame time a picture shown now goes to, or -1 when the one before holds it.
+    qint64 slotOfNewPicture() const;
+    // The picture handed over last fills the frame times up to `frames`.
+    void repeatLastUntil(qint64 frames);
     void fillToNow();
+    // The sound's length to the last picture, in sample frames.
+    qint64 soundFrames() const;
 
     OutputTarget m_target;
     QSize m_frameSize;
     int m_framesPerSecond;
     QProcess* m_process = nullptr;
     std::shared_ptr<Writer> m_writer;
+    std::unique_ptr<OutputSoundFeed> m_sound; // none for the camera
+    std::unique_ptr<OutputSender> m_sender; // for a file or a push
     Clock m_clock;
     qint64 m_startedMs = 0;
     quint64 m_fed = 0;

@@ -32,6 +32,7 @@ std::unique_ptr<OutputEncoder> OutputEncoders::started(const OutputTarget& targe
     const QImage& frame = m_frames();
     auto encoder = std::make_unique<OutputEncoder>(target, frame.size(), m_rate);
     encoder->start();
+    encoder->feed(frame);
     m_feed->start();
     return encoder;
 }
@@ -65,12 +66,9 @@ quint16 OutputEncoders::serve(quint16 port)
 
 bool OutputEncoders::active() const { return m_recording || m_push || m_served; }
 
-void OutputEncoders::tmrFeed_Timer()
+void OutputEncoders::frameComposed()
 {
-    if (!active()) {
-        m_feed->stop();
-        return;
-    }
+    if (!active()) return;
     QElapsedTimer took;
     took.start();
     const QImage& frame = m_frames();
@@ -80,4 +78,14 @@ void OutputEncoders::tmrFeed_Timer()
     m_longestFeed = std::max(m_longestFeed, micro);
     m_totalFeed += micro;
     ++m_ticks;
+}
+
+void OutputEncoders::tmrFeed_Timer()
+{
+    if (!active()) {
+        m_feed->stop();
+        return;
+    }
+    for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
+        if (encoder) encoder->keepTime();
 }

@@ -12,10 +12,9 @@ class QTimer;
 
 // The encoders of a player's composed output: a recording (a file or the
 // virtual camera), a push to a server and the direct stream server, at most
-// one of each; starting one again replaces it. A timer at the output rate
-// hands each the frame composed last, so the stream keeps its rate while the
-// picture stands still. The sound is silence: libmpv plays the audio to the
-// sound card and offers no tap of it.
+// one of each; starting one again replaces it. Each new output frame goes to
+// every encoder as it is composed, and a timer at the output rate keeps their
+// time while the picture stands still. Their sound is the output sink's.
 class OutputEncoders : public QObject {
     Q_OBJECT
 
@@ -39,9 +38,11 @@ public:
     OutputEncoder* serving() const { return m_served.get(); }
     OutputStreamServer* streamServer() const { return m_server.get(); }
 
-    // One tick of the output rate: the frame to every encoder.
+    // A new output frame was composed: to every encoder.
+    void frameComposed();
+    // One tick of the output rate: the picture stands for the time gone by.
     void tmrFeed_Timer();
-    // How long the ticks took to hand their frame over, in microseconds.
+    // How long the new frames took to hand over, in microseconds.
     qint64 longestFeedMicroseconds() const { return m_longestFeed; }
     double meanFeedMicroseconds() const { return m_ticks ? double(m_totalFeed) / double(m_ticks) : 0; }
 

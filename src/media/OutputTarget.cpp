@@ -99,47 +99,34 @@ QString loopbackDevice() { return device(); }
 QStringList encoderArguments(const OutputTarget& target, QSize frameSize, int framesPerSecond)
 {
     const QString rate = QString::number(framesPerSecond);
-    QStringList args { "-hide_banner", "-nostats", "-loglevel", "error" };
-    if (target.kind == OutputTarget::Kind::File) args << "-y";
-    args << QStringList { "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
-        QString::number(frameSize.width()) + u'x' + QString::number(frameSize.height()), "-framerate", rate,
-        "-i", "pipe:0" };
+    QStringList args { "-hide_banner", "-nostats", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "bgr0",
+        "-video_size", QString::number(frameSize.width()) + u'x' + QString::number(frameSize.height()),
+        "-framerate", rate, "-i", "pipe:0" };
     if (target.kind == OutputTarget::Kind::Camera) {
-        args << "-map"
-             << "0:v"
-             << "-pix_fmt"
-             << "yuv420p"
-             << "-f" << target.muxer << target.url;
+        args << "-map" << "0:v" << "-pix_fmt" << "yuv420p" << "-f" << target.muxer << target.url;
         return args;
     }
     // The pictures' own bit rate, about a tenth of a bit per pixel.
     const qint64 maxRate = qint64(frameSize.width()) * frameSize.height() * framesPerSecond / 10;
-    args << "-f"
-         << "lavfi"
-         << "-i"
-         << "anullsrc=channel_layout=stereo:sample_rate=48000"
-         << "-map"
-         << "0:v"
-         << "-map"
-         << "1:a"
-         << "-shortest"
-         << "-c:v"
-         << "libx264"
-         << "-preset"
-         << "veryfast"
-         << "-tune"
-         << "zerolatency"
-         << "-pix_fmt"
-         << "yuv420p"
-         << "-g" << QString::number(framesPerSecond * 2) << "-crf"
-         << "23"
-         << "-maxrate" << QString::number(maxRate) << "-bufsize" << QString::number(maxRate * 2) << "-c:a"
-         << "aac"
-         << "-b:a"
-         << "128k"
-         << "-f" << target.muxer;
-    args << target.url;
+    args << QStringList { "-thread_queue_size", "64", "-f", "s16le", "-ar", "48000", "-ac", "2", "-i",
+        "pipe:" + QString::number(SoundInput), "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset",
+        "veryfast", "-tune", "zerolatency", "-pix_fmt", "yuv420p", "-g", QString::number(framesPerSecond * 2),
+        "-crf", "23", "-maxrate", QString::number(maxRate), "-bufsize", QString::number(maxRate * 2), "-c:a",
+        "aac", "-b:a", "128k", "-ar", "48000", "-ac", "2", "-f", target.muxer };
+    // A stream has no end to seek back to.
+    if (target.muxer == u"flv") args << "-flvflags" << "no_duration_filesize";
+    args << "pipe:1";
     return args;
+}
+
+QString shown(const OutputTarget& target)
+{
+    if (!target.url.startsWith(QStringLiteral("rtmp:"))) return target.url;
+    // rtmp://host[:port]/app/key: everything after the application may be the key.
+    QUrl url(target.url);
+    const QStringList path = url.path().split(u'/', Qt::SkipEmptyParts);
+    if (!path.isEmpty()) url.setPath(path.size() > 1 ? u'/' + path.first() + QStringLiteral("/...") : QStringLiteral("/..."));
+    return url.toString(QUrl::FullyEncoded);
 }
 
 }

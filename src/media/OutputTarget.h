@@ -37,8 +37,16 @@ OutputTarget server();
 void setLoopbackDevice(const QString& device);
 QString loopbackDevice();
 
+// The sound input of the encoder, beside the frames on its standard input.
+constexpr int SoundInput = 3;
+
 // ffmpeg's arguments: raw frames of `frameSize` (bgr0) at `framesPerSecond`
-// on standard input, silence for the sound, out to `target`.
+// on standard input and, except for the camera, 48 kHz stereo 16-bit sound on
+// `SoundInput`; out to the camera, or to standard output in the target's
+// muxer (the program sends it on): the target's address is never among them.
 QStringList encoderArguments(const OutputTarget& target, QSize frameSize, int framesPerSecond);
+
+// The target as the log names it: an RTMP address without its stream key.
+QString shown(const OutputTarget& target);
 
 }

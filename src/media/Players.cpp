@@ -17,3 +17,9 @@ Cadmer* Players::make(QObject* parent)
     if (playerFactory()) return playerFactory()(parent);
     return new CadmerPlayer(parent);
 }
+
+Cadmer* Players::makeOnAir(QObject* parent)
+{
+    if (playerFactory()) return playerFactory()(parent);
+    return new CadmerPlayer(parent, true);
+}

@@ -12,4 +12,6 @@ using Factory = std::function<Cadmer*(QObject* parent)>;
 // An empty factory brings back the real player.
 void setFactory(Factory factory);
 Cadmer* make(QObject* parent);
+// The same for the output window's players, whose sound goes on air.
+Cadmer* makeOnAir(QObject* parent);
 }

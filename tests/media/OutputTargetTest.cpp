@@ -81,9 +81,30 @@ TEST(OutputTargets, TheEncoderGetsAnArgumentList)
     const QString line = push.join(' ');
     EXPECT_TRUE(line.contains("-f rawvideo -pix_fmt bgr0 -video_size 1920x1080 -framerate 25 -i pipe:0"));
     EXPECT_TRUE(line.contains("-c:v libx264")) << line.toStdString();
+    EXPECT_TRUE(line.contains("-f s16le -ar 48000 -ac 2 -i pipe:3")) << line.toStdString();
     EXPECT_TRUE(line.contains("-c:a aac"));
-    EXPECT_EQ(
-        push.mid(push.size() - 3), QStringList({ "-f", "mpegts", "udp://10.0.0.9:6677?pkt_size=1316" }));
+    // The program sends the stream on: the address is nowhere in the arguments.
+    EXPECT_EQ(push.mid(push.size() - 3), QStringList({ "-f", "mpegts", "pipe:1" }));
+    EXPECT_FALSE(line.contains("10.0.0.9"));
+    const QStringList rtmp = OutputTargets::encoderArguments(
+        OutputTargets::push("rtmp://10.0.0.9/live/SECRETKEY"), { 720, 576 }, 25);
+    EXPECT_FALSE(rtmp.join(' ').contains("SECRETKEY"));
+    EXPECT_EQ(rtmp.mid(rtmp.size() - 5), QStringList({ "-f", "flv", "-flvflags", "no_duration_filesize", "pipe:1" }));
     const QStringList server = OutputTargets::encoderArguments(OutputTargets::server(), { 720, 576 }, 25);
     EXPECT_EQ(server.last(), "pipe:1");
+}
+
+TEST(OutputTargets, TheLogNamesAnRtmpTargetWithoutItsKey)
+{
+    const struct {
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        { "rtmp://10.0.0.9/live/SECRETKEY", "rtmp://10.0.0.9/live/..." },
+        { "rtmp://10.0.0.9:1936/app/sub/SECRETKEY", "rtmp://10.0.0.9:1936/app/..." },
+        { "rtmp://10.0.0.9/SECRETKEY", "rtmp://10.0.0.9/..." },
+        { "udp://10.0.0.9:5000", "udp://10.0.0.9:5000?pkt_size=1316" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputTargets::shown(OutputTargets::push(c.address)), c.shown) << c.address;
 }

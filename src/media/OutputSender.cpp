@@ -1,0 +1,119 @@
+#include "OutputSender.h"
+
+#include "platform/Log.h"
+#include "platform/RuntimeError.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+struct OutputSender::Channel {
+    QString url;
+    QString shown;
+    int readFd = -1;
+    int writeFd = -1;
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    // Set when nobody waits any more: a target that hangs is given up.
+    std::atomic<bool> abandoned { false };
+
+    ~Channel()
+    {
+        if (readFd >= 0) ::close(readFd);
+        if (writeFd >= 0) ::close(writeFd);
+    }
+
+    static int interrupted(void* self) { return static_cast<Channel*>(self)->abandoned ? 1 : 0; }
+
+    static QString why(int error)
+    {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(error, text, sizeof text);
+        return QString::fromUtf8(text);
+    }
+
+    void send()
+    {
+        static std::once_flag network;
+        std::call_once(network, [] { avformat_network_init(); });
+        AVIOContext* target = nullptr;
+        const AVIOInterruptCB interrupt { &Channel::interrupted, this };
+        const int opened = avio_open2(&target, url.toUtf8().constData(), AVIO_FLAG_WRITE, &interrupt, nullptr);
+        if (opened < 0) {
+            qCWarning(logPlatform).noquote() << "The stream to" << shown << "cannot open:" << why(opened);
+        } else {
+            qCInfo(logPlatform).noquote() << "streaming to" << shown;
+            std::vector<unsigned char> buffer(1 << 16);
+            for (;;) {
+                const ssize_t n = ::read(readFd, buffer.data(), buffer.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                avio_write(target, buffer.data(), int(n));
+                if (target->error < 0) {
+                    qCWarning(logPlatform).noquote() << "The stream to" << shown << "broke:" << why(target->error);
+                    break;
+                }
+            }
+            avio_closep(&target);
+        }
+        // The encoder sees its output close and ends.
+        ::close(readFd);
+        readFd = -1;
+        std::lock_guard lock(mutex);
+        done = true;
+        doneChanged.notify_all();
+    }
+};
+
+OutputSender::OutputSender(QString url, QString shown)
+    : m_channel(std::make_shared<Channel>())
+{
+    m_channel->url = std::move(url);
+    m_channel->shown = std::move(shown);
+}
+
+OutputSender::~OutputSender()
+{
+    // A target that never takes the stream's end is given up with the encoder.
+    std::thread([channel = m_channel] {
+        std::unique_lock lock(channel->mutex);
+        if (!channel->doneChanged.wait_for(lock, std::chrono::seconds(10), [&] { return channel->done; }))
+            channel->abandoned = true;
+    }).detach();
+}
+
+int OutputSender::open()
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
+    m_channel->readFd = fds[0];
+    m_channel->writeFd = fds[1];
+    return fds[1];
+}
+
+void OutputSender::start()
+{
+    ::close(m_channel->writeFd);
+    m_channel->writeFd = -1;
+    std::thread([channel = m_channel] { channel->send(); }).detach();
+}
+
+bool OutputSender::finish(int timeoutMs)
+{
+    std::unique_lock lock(m_channel->mutex);
+    return m_channel->doneChanged.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [this] { return m_channel->done; });
+}

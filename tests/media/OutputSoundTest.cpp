@@ -1,0 +1,299 @@
+#include "CadmerTestMedia.h"
+#include "support/PrivateSoundServer.h"
+#include "RecordedAir.h"
+#include "common/TempDrives.h"
+#include "media/CadmerPlayer.h"
+#include "media/MpvPlayer.h"
+#include "media/OutputEncoder.h"
+#include "media/OutputEncoders.h"
+#include "media/OutputSound.h"
+#include "media/OutputStreamServer.h"
+#include "platform/DiagnosticLog.h"
+#include "support/LoggedLines.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Entries = 5;
+constexpr double EntrySeconds = 2;
+constexpr double Tolerance = 0.040; // one frame
+
+// Each process's command line that holds `text`, but for `except`.
+QStringList commandLinesWith(const QByteArray& text, qint64 except)
+{
+    QStringList found;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.toLongLong() <= 0 || pid.toLongLong() == except) continue;
+        QFile file("/proc/" + pid + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = file.readAll();
+        if (line.contains(text)) found << pid + ": " + QString::fromUtf8(line).replace(QChar(0), ' ');
+    }
+    return found;
+}
+
+// The port is listened on at loopback (the receiver is up).
+bool listening(quint16 port)
+{
+    QFile table("/proc/net/tcp");
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + " ";
+    for (const QByteArray& line : table.readAll().split('\n'))
+        if (line.contains(local) && line.mid(line.indexOf(local) + local.size()).contains(" 0A ")) return true;
+    return false;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The diagnostic log in a state folder of the test's own.
+struct TestDiagnosticLog {
+    QTemporaryDir dir;
+    QByteArray old = qgetenv("XDG_STATE_HOME");
+    TestDiagnosticLog()
+    {
+        qputenv("XDG_STATE_HOME", dir.path().toUtf8());
+        DiagnosticLog::install();
+    }
+    ~TestDiagnosticLog()
+    {
+        DiagnosticLog::uninstall();
+        if (old.isEmpty()) qunsetenv("XDG_STATE_HOME");
+        else qputenv("XDG_STATE_HOME", old);
+    }
+    QByteArray text() const { return TempDrives::readFile(DiagnosticLog::filePath()); }
+};
+
+// Every entry's tone lies at its frames: it starts with frame 0 and stops
+// with frame 25, within a frame, at the 1 kHz of the clip; its silence is
+// silent. (A player that falls behind on a busy machine catches up with its
+// sound by leaving frames out: a frame's time is told by the next ones shown.)
+void expectEntriesInTune(const RecordedAir& air, const QString& name)
+{
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_FALSE(air.frames.isEmpty());
+    ASSERT_FALSE(air.sound.isEmpty());
+    for (int id = 1; id <= Entries; ++id) {
+        SCOPED_TRACE(id);
+        // Frame 0 of the first entry stands paused before it plays: its time is told by frame 1.
+        const double start = air.due({ id, 1 }) - 1.0 / RecordedAir::FramesPerSecond;
+        const double toneEnd = air.due({ id, 25 });
+        ASSERT_GE(start, 0);
+        ASSERT_GE(toneEnd, 0);
+        const auto [loudFrom, loudTill] = air.loudBetween(start - 0.5, start + 1.5);
+        EXPECT_NEAR(loudFrom, start, Tolerance);
+        EXPECT_NEAR(loudTill, toneEnd, Tolerance);
+        EXPECT_NEAR(air.pitch(start + 0.2, start + 0.8), 1000, 10);
+        EXPECT_GT(air.level(start + 0.2, start + 0.8), 0.2);
+        if (id < Entries) {
+            EXPECT_LT(air.level(toneEnd + 0.1, start + EntrySeconds - 0.1), 0.001);
+        }
+    }
+}
+
+}
+
+TEST(OutputSound, TheSinkIsLoopedToTheDefaultDeviceAndRemovedWithLeftOversOfEndedCopies)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    const QString ours = "pellior_output_" + QString::number(::getpid());
+    EXPECT_TRUE(sound.pactl({ "list", "short", "sinks" }).contains(ours));
+    const QString modules = sound.pactl({ "list", "short", "modules" });
+    EXPECT_TRUE(modules.contains("module-loopback\tsource=" + ours + ".monitor")) << modules.toStdString();
+    EXPECT_EQ(OutputSound::monitorName(), (ours + ".monitor").toUtf8());
+
+    // A copy that ended without removing its sink: the next start removes it.
+    pid_t ended = 4194000;
+    while (::kill(ended, 0) == 0 || errno != ESRCH) ++ended;
+    const QString left = "pellior_output_" + QString::number(ended);
+    sound.pactl({ "load-module", "module-null-sink", "sink_name=" + left });
+    ASSERT_TRUE(sound.pactl({ "list", "short", "sinks" }).contains(left));
+    ASSERT_TRUE(OutputSound::open());
+    EXPECT_FALSE(sound.pactl({ "list", "short", "sinks" }).contains(left));
+
+    OutputSound::close();
+    EXPECT_FALSE(sound.pactl({ "list", "short", "modules" }).contains("pellior_output_"));
+    EXPECT_TRUE(OutputSound::sinkName().isEmpty());
+}
+
+TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
+{
+    QTemporaryDir nowhere;
+    const QByteArray old = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + nowhere.filePath("native")).toUtf8());
+    {
+        LoggedLines log;
+        EXPECT_FALSE(OutputSound::open());
+        EXPECT_FALSE(OutputSound::open());
+        EXPECT_EQ(log.with("No sound server runs").size(), 1);
+    }
+    if (old.isEmpty()) qunsetenv("PULSE_SERVER");
+    else qputenv("PULSE_SERVER", old);
+
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    CadmerPlayer player(nullptr, true);
+    player.widget()->resize(160, 120);
+    player.Open(CadmerTestMedia::instance().clip(4), 0, 0, 0);
+    player.Play();
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+    player.StartRecording("C:\\rec\\silent.ts", "", "");
+    OutputEncoder* recording = player.outputEncoders()->recording();
+    serveUntil([&] { return recording->framesFed() >= 50; }, 10000);
+    ASSERT_TRUE(recording->finish(30000));
+    const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/silent.ts");
+    EXPECT_NEAR(double(air.sound.size()) / RecordedAir::Rate, double(air.frames.size()) / 25, 0.1);
+    EXPECT_LT(air.level(0, 100), 0.0001);
+}
+
+// Five entries played in real time into the output sink, the way the output
+// window plays a queue (each cued ahead, opened and played at the end of the
+// one before), recorded, pushed to an RTMP receiver with a stream key and
+// served, all ten seconds: in each, every entry's tone starts and stops with
+// its frames. The key stands in no process's arguments and in no log line.
+TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndServed)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    TestDiagnosticLog diagnostics;
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    QStringList clips;
+    for (int id = 1; id <= Entries; ++id) clips << tonedClip(id);
+    MpvPlayer::setGlobalOptions({}); // real time, on the output sink
+
+    const QByteArray key = "SECRETKEY" + QByteArray::number(QRandomGenerator::global()->generate());
+    const quint16 port = freePort();
+    QTemporaryDir received;
+    QProcess receiver;
+    receiver.start("ffmpeg",
+        { "-v", "error", "-nostdin", "-listen", "1", "-i",
+            QString("rtmp://127.0.0.1:%1/live/%2").arg(port).arg(QString::fromLatin1(key)), "-c", "copy",
+            received.filePath("pushed.flv") });
+    ASSERT_TRUE(serveUntil([&] { return listening(port); }, 10000));
+
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        int next = 1;
+        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
+            if (next >= Entries) return;
+            player.Open(clips[next], 0, 0, 0);
+            player.Play();
+            if (++next < Entries) player.Cue(clips[next], 0, 0);
+        });
+        player.Open(clips[0], 0, 0, 0);
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        QElapsedTimer recorded;
+        recorded.start();
+        player.StartRecording("C:\\rec\\air.ts", "", "");
+        player.StartStreamPush(QString("rtmp://127.0.0.1:%1/live/%2").arg(port).arg(QString::fromLatin1(key)), "",
+            "", "C:\\Pellior3\\profile.prx");
+        player.StartStreamServer(0, "C:\\Pellior3\\profile.prx");
+        OutputEncoders& outputs = *player.outputEncoders();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, outputs.streamServer()->port());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write("GET / HTTP/1.1\r\n\r\n");
+        // The sound server's first blocks come while the capture settles.
+        serveUntil([] { return false; }, 300);
+        player.Play();
+        player.Cue(clips[1], 0, 0);
+
+        QByteArray pulled;
+        QStringList leaks;
+        serveUntil(
+            [&] {
+                pulled += client.readAll();
+                if (leaks.isEmpty() && recorded.elapsed() > 3000) leaks = commandLinesWith(key, receiver.processId());
+                return recorded.elapsed() >= Entries * EntrySeconds * 1000;
+            },
+            30000);
+        const double length = double(recorded.elapsed()) / 1000;
+        for (OutputEncoder* encoder : { outputs.recording(), outputs.pushing(), outputs.serving() })
+            EXPECT_TRUE(encoder->finish(30000));
+        serveUntil(
+            [&] {
+                pulled += client.readAll();
+                return client.state() != QAbstractSocket::ConnectedState;
+            },
+            3000);
+        EXPECT_TRUE(leaks.isEmpty()) << leaks.join('\n').toStdString();
+        TempDrives::writeFile(received.filePath("pulled.ts"), pulled.mid(pulled.indexOf("\r\n\r\n") + 4));
+
+        const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/air.ts");
+        expectEntriesInTune(air, "recording");
+        EXPECT_NEAR(air.frames.size() / 25.0, length, Tolerance);
+        EXPECT_NEAR(air.sound.size() / 48000.0, length, 2 * Tolerance);
+        expectEntriesInTune(RecordedAir::read(received.filePath("pulled.ts")), "stream server");
+    }
+    receiver.waitForFinished(20000);
+    ASSERT_EQ(receiver.state(), QProcess::NotRunning);
+    expectEntriesInTune(RecordedAir::read(received.filePath("pushed.flv")), "push");
+    EXPECT_FALSE(diagnostics.text().contains(key));
+    EXPECT_TRUE(diagnostics.text().contains("rtmp://127.0.0.1:" + QByteArray::number(port) + "/live/..."));
+    CadmerTestMedia::instance().useTestOptions();
+}
+
+// A server that refuses the stream (it hangs up at once): whatever the
+// encoder, FFmpeg and mpv say about it, its key stands in no log line and in
+// no process's arguments.
+TEST(OutputSoundOnAir, AStreamRefusedByItsServerLeavesItsKeyOutOfTheLogAndTheProcessList)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    TestDiagnosticLog diagnostics;
+    MpvPlayer::setGlobalOptions({});
+    const QByteArray key = "SECRETKEY" + QByteArray::number(QRandomGenerator::global()->generate());
+    QTcpServer refusing;
+    ASSERT_TRUE(refusing.listen(QHostAddress::LocalHost, 0));
+    int refused = 0;
+    QObject::connect(&refusing, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* caller = refusing.nextPendingConnection()) {
+            caller->abort();
+            caller->deleteLater();
+            ++refused;
+        }
+    });
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        player.Open(tonedClip(1), 0, 0, 0);
+        player.Play();
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        player.StartStreamPush(
+            QString("rtmp://127.0.0.1:%1/live/%2").arg(refusing.serverPort()).arg(QString::fromLatin1(key)), "", "",
+            "C:\\Pellior3\\profile.prx");
+        QStringList leaks;
+        serveUntil(
+            [&] {
+                leaks += commandLinesWith(key, 0);
+                return diagnostics.text().contains("cannot open");
+            },
+            10000);
+        EXPECT_GE(refused, 1);
+        player.outputEncoders()->pushing()->finish(10000);
+        EXPECT_TRUE(leaks.isEmpty()) << leaks.join('\n').toStdString();
+    }
+    const QByteArray log = diagnostics.text();
+    EXPECT_FALSE(log.contains(key)) << log.toStdString();
+    EXPECT_TRUE(log.contains("The stream to rtmp://127.0.0.1:" + QByteArray::number(refusing.serverPort()) + "/live/... cannot open"))
+        << log.toStdString();
+    CadmerTestMedia::instance().useTestOptions();
+}

@@ -1,0 +1,51 @@
+#include "PrivateSoundServer.h"
+
+#include "media/OutputSound.h"
+#include "support/ServeUntil.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+
+PrivateSoundServer::PrivateSoundServer()
+    : m_oldServer(qgetenv("PULSE_SERVER"))
+{
+    const QString runtime = m_dir.filePath("run");
+    QDir().mkpath(runtime);
+    QDir().mkpath(m_dir.filePath("home"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", m_dir.filePath("home"));
+    environment.insert("XDG_CONFIG_HOME", m_dir.filePath("home/.config"));
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    environment.insert("PULSE_RUNTIME_PATH", runtime + "/pulse");
+    environment.remove("PULSE_SERVER");
+    m_server.setProcessEnvironment(environment);
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start("pulseaudio",
+        { "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes", "--log-level=error", "-L",
+            "module-native-protocol-unix auth-anonymous=1 socket=" + runtime + "/native", "-L",
+            "module-null-sink sink_name=speakers rate=48000 channels=2" });
+    if (!m_server.waitForStarted(5000)) return;
+    qputenv("PULSE_SERVER", ("unix:" + runtime + "/native").toUtf8());
+    serveUntil([&] { return pactl({ "info" }).contains("Default Sink: speakers"); }, 10000);
+    m_ready = OutputSound::open();
+}
+
+PrivateSoundServer::~PrivateSoundServer()
+{
+    OutputSound::close();
+    if (m_oldServer.isEmpty())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", m_oldServer);
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) m_server.kill();
+    m_server.waitForFinished(2000);
+}
+
+QString PrivateSoundServer::pactl(const QStringList& arguments) const
+{
+    QProcess pactl;
+    pactl.start("pactl", arguments);
+    pactl.waitForFinished(5000);
+    return QString::fromUtf8(pactl.readAllStandardOutput());
+}

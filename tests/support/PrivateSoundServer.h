@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A sound server of a test's or a benchmark's own: PulseAudio with one null
+// sink, the operator's "speakers", in a runtime folder of its own, reached
+// through PULSE_SERVER for as long as it lives. The program's output sink is
+// opened on it and removed again with it.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer();
+    ~PrivateSoundServer();
+    PrivateSoundServer(const PrivateSoundServer&) = delete;
+    PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+    // The server answers and the program's output sink is open on it.
+    bool ready() const { return m_ready; }
+    // pactl's answer to `arguments` on this server.
+    QString pactl(const QStringList& arguments) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QByteArray m_oldServer;
+    bool m_ready = false;
+};
