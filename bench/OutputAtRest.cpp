@@ -1,8 +1,10 @@
 #include "OutputAtRest.h"
 
+#include "TimerCount.h"
 #include "media/CadmerPlayer.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -14,6 +16,21 @@ double processCpuSeconds()
     return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
+double loadAverage()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+double residentMegabytes()
+{
+    QFile file("/proc/self/status");
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
 void serveFor(int ms)
 {
     QEventLoop loop;
@@ -21,14 +38,17 @@ void serveFor(int ms)
     loop.exec();
 }
 
-void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const std::function<void()>& putOnAir)
+void measureOutputAtRest(
+    benchmark::State& state, CadmerPlayer& player, const std::function<void()>& putOnAir, int measureMs)
 {
     putOnAir();
     player.waitForMainFrame(5000);
     serveFor(3000); // settles
     const quint64 composed = player.composedFrames();
+    const TimerCount timers;
     const CpuMeter meter;
-    serveFor(20000);
+    serveFor(measureMs);
     state.counters["cpu_percent_of_a_core"] = 100.0 * meter.perSecond();
+    state.counters["ui_timer_wakes_per_s"] = timers.total() / (meter.clock.elapsed() / 1000.0);
     state.counters["frames_composed"] = double(player.composedFrames() - composed);
 }
