@@ -1,6 +1,6 @@
 #include "OutputAtRest.h"
 
-#include "TimerCount.h"
+#include "UiThreadWakes.h"
 #include "media/CadmerPlayer.h"
 
 #include <QEventLoop>
@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <malloc.h>
 
 double processCpuSeconds()
 {
@@ -31,6 +32,12 @@ double residentMegabytes()
     return -1;
 }
 
+HeapFigures heapFigures()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return { double(info.uordblks + info.hblkhd) / (1 << 20), double(info.fordblks) / (1 << 20) };
+}
+
 void serveFor(int ms)
 {
     QEventLoop loop;
@@ -45,10 +52,10 @@ void measureOutputAtRest(
     player.waitForMainFrame(5000);
     serveFor(3000); // settles
     const quint64 composed = player.composedFrames();
-    const TimerCount timers;
+    const UiThreadWakes wakes;
     const CpuMeter meter;
     serveFor(measureMs);
     state.counters["cpu_percent_of_a_core"] = 100.0 * meter.perSecond();
-    state.counters["ui_timer_wakes_per_s"] = timers.total() / (meter.clock.elapsed() / 1000.0);
+    state.counters["ui_thread_wakes_per_s"] = wakes.count() / (meter.clock.elapsed() / 1000.0);
     state.counters["frames_composed"] = double(player.composedFrames() - composed);
 }

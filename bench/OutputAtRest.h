@@ -25,13 +25,21 @@ double loadAverage();
 // The process's resident memory in megabytes (VmRSS).
 double residentMegabytes();
 
+// The allocator's heaps, every thread's: the megabytes in use, and those
+// freed and kept for the next allocations.
+struct HeapFigures {
+    double usedMb;
+    double keptFreeMb;
+};
+HeapFigures heapFigures();
+
 // Serves events for `ms`.
 void serveFor(int ms);
 
 // Puts a still on `player` as its main video by `putOnAir`, lets it settle,
 // then sets the run's counters for the next `measureMs` (twenty seconds are
 // long enough for every once-a-second and slower tick of a session): the CPU
-// used in percent of one core, the timer events the UI thread served a
-// second and the frames composed.
+// used in percent of one core, the times a second the UI thread woke and
+// the frames composed.
 void measureOutputAtRest(benchmark::State& state, CadmerPlayer& player, const std::function<void()>& putOnAir,
     int measureMs = 20000);

@@ -205,9 +205,11 @@ BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iteratio
 // Nothing moves, so nothing should be composed and the process should be
 // all but idle, whatever the queue's length: 60 s of it, after 3 s of
 // settling. The reference, in the same run: a bare libmpv player showing the
-// same still for as long. The resident memory is taken at rest; run each
-// length in a process of its own (--benchmark_filter=...WithOperatorWindow/N/)
-// to compare the lengths' memory.
+// same still for as long. The resident memory and the heap are taken at
+// rest; run each length in a process of its own
+// (--benchmark_filter=...WithOperatorWindow/N/) to compare their memory. From
+// two entries on the next entry is cued on a player of its own, with its
+// first frame: 2 entries is the reference of what the entries themselves cost.
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
     constexpr int MeasureMs = 60000;
@@ -234,6 +236,9 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
         // The output's load has put the still on air.
         measureOutputAtRest(state, *player, [] {}, MeasureMs);
         state.counters["rss_mb"] = residentMegabytes();
+        const HeapFigures heap = heapFigures();
+        state.counters["heap_used_mb"] = heap.usedMb;
+        state.counters["heap_kept_free_mb"] = heap.keptFreeMb;
         output.reset();
     }
     BarePlayer bare(QSize(1920, 1080), { { "ao", "null" } });
@@ -241,6 +246,6 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
     state.counters["load_1min_end"] = loadAverage();
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(1)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(1)->Arg(2)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }
