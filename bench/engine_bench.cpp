@@ -203,15 +203,22 @@ BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iteratio
 // state.range(0) entries, played into the shown output window as Start Play
 // plays it, with the operator window open and its on-air clock running.
 // Nothing moves, so nothing should be composed and the process should be
-// all but idle, whatever the queue's length. The reference, in the same run:
-// a bare libmpv player showing the same still.
+// all but idle, whatever the queue's length: 60 s of it, after 3 s of
+// settling. The reference, in the same run: a bare libmpv player showing the
+// same still for as long. The resident memory and the heap are taken at
+// rest; run each length in a process of its own
+// (--benchmark_filter=...WithOperatorWindow/N/) to compare their memory. From
+// two entries on the next entry is cued on a player of its own, with its
+// first frame: 2 entries is the reference of what the entries themselves cost.
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
+    constexpr int MeasureMs = 60000;
     QTemporaryDir media;
     QImage picture(1920, 1080, QImage::Format_RGB32);
     picture.fill(QColor(30, 60, 90));
     picture.save(media.filePath("still.png"));
     for (auto _ : state) {
+        state.counters["load_1min"] = loadAverage();
         Channel channel(QSize(1920, 1080), media.path());
         MpvPlayer::setGlobalOptions({ { "ao", "null" } });
         // An hour-long still at the top: nothing changes while it is measured.
@@ -226,13 +233,19 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
             state.SkipWithError("the output has no real player");
             break;
         }
-        measureOutputAtRest(state, *player, [] {}); // the output's load has put the still on air
+        // The output's load has put the still on air.
+        measureOutputAtRest(state, *player, [] {}, MeasureMs);
+        state.counters["rss_mb"] = residentMegabytes();
+        const HeapFigures heap = heapFigures();
+        state.counters["heap_used_mb"] = heap.usedMb;
+        state.counters["heap_kept_free_mb"] = heap.keptFreeMb;
         output.reset();
     }
     BarePlayer bare(QSize(1920, 1080), { { "ao", "null" } });
-    state.counters["bare_mpv_percent"] = 100.0 * bare.rest(media.filePath("still.png"), 3000, 20000);
+    state.counters["bare_mpv_percent"] = 100.0 * bare.rest(media.filePath("still.png"), 3000, MeasureMs);
+    state.counters["load_1min_end"] = loadAverage();
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(10)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleOutputCpuWithOperatorWindow)->Arg(1)->Arg(2)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }

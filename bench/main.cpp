@@ -1,3 +1,4 @@
+#include "PrivateGuard.h"
 #include "platform/HeapReuse.h"
 #include "support/DoublePlayers.h"
 #include "support/LinkFakes.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     HeapReuse::keepFreedMemory(); // as the program does
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const PrivateGuard guard;
     useDoublePlayers();
     useLinkFakes();
     benchmark::Initialize(&argc, argv);

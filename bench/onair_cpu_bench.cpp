@@ -44,12 +44,6 @@ QList<std::pair<QByteArray, QByteArray>> soundOptions()
     return {};
 }
 
-double loadAverage()
-{
-    QFile file("/proc/loadavg");
-    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
-}
-
 // The program's output path: the player control in the output window, as on air.
 double programCpuPerSecond(const QString& file, benchmark::State& state)
 {

@@ -15,19 +15,16 @@
 namespace {
 
 // An installed machine: drive C, the data folder with its sub-folders and
-// drive.ini in the program folder, and a private runtime folder for the locks.
+// drive.ini in the program folder (the locks and the guard port are the
+// benchmark program's own).
 struct InstalledMachine {
     QTemporaryDir dir;
     InstalledMachine()
     {
         QDir(dir.path()).mkpath("drives/C/Pellior3");
         QDir(dir.path()).mkpath("program");
-        QDir(dir.path()).mkpath("runtime");
-        QFile::setPermissions(
-            dir.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toLocal8Bit());
         qputenv("PELLIOR_PROGRAM_DIR", (dir.path() + "/program").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toLocal8Bit());
         QFile drive(dir.path() + "/program/drive.ini");
         if (drive.open(QIODevice::WriteOnly)) drive.write("[General]\r\nNetworkDrivename=C\r\n");
         QFile ini(dir.path() + "/drives/C/Pellior3/pelr.ini");

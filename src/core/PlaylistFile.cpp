@@ -50,7 +50,11 @@ QByteArray readLocal(const QString& localPath)
 {
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    return file.readAll();
+    // Read into a buffer of the file's size: the bytes are kept as the rows' records,
+    // and readAll() would leave them room to grow by a sixth.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    bytes.truncate(qMax<qint64>(0, file.read(bytes.data(), bytes.size())));
+    return bytes;
 }
 
 QList<PlaylistEntry> decode(const QByteArray& bytes)

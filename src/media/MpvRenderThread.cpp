@@ -1,20 +1,30 @@
 #include "MpvRenderThread.h"
 
-#include <cstdlib>
+#include <chrono>
 #include <mpv/render.h>
+#include <sys/mman.h>
 
 namespace {
 // Frames in flight: the one shown, the one composed, and a few queued to the UI thread.
 constexpr size_t MostBuffers = 6;
+// How long a player rests before its spare buffers go: longer than any frame interval.
+constexpr auto SpareLife = std::chrono::seconds(2);
 
 // A frame buffer aligned for mpv's fast conversion paths. Frames are opaque:
 // the output copies them as they are onto the window, with no blending.
+// Each is mapped on its own rather than taken from the heap, so that a buffer
+// let go returns its memory to the system at once; the mapping's first
+// bytes hold its length.
 QImage alignedImage(QSize size)
 {
+    constexpr qsizetype Head = 64;
     const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
-    void* data = std::aligned_alloc(64, stride * size.height());
-    return QImage(static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
-        [](void* p) { std::free(p); }, data);
+    const size_t length = size_t(Head + stride * size.height());
+    void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
+    *static_cast<size_t*>(mapping) = length;
+    return QImage(static_cast<uchar*>(mapping) + Head, size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* p) { munmap(p, *static_cast<size_t*>(p)); }, mapping);
 }
 
 // mpv clears the letterbox bands to transparent: on air they are black, as
@@ -95,9 +105,18 @@ void MpvRenderThread::requestFence()
 
 void MpvRenderThread::run()
 {
+    const auto asked = [this] { return m_pending || m_redraw || m_fence || m_quit; };
     while (true) {
         std::unique_lock lock(m_mutex);
-        m_wakeUp.wait(lock, [this] { return m_pending || m_redraw || m_fence || m_quit; });
+        // A player at rest (a still, a pause, a cued entry) keeps the frame on
+        // show, not the frames in flight: once it has rested a while the
+        // spare buffers go, each a whole picture.
+        if ((m_buffers.size() > 1 || !m_loose.isNull()) && !m_wakeUp.wait_for(lock, SpareLife, asked)) {
+            lock.unlock();
+            releaseSpares();
+            lock.lock();
+        }
+        m_wakeUp.wait(lock, asked);
         if (m_quit) return;
         const bool redrawAsked = std::exchange(m_redraw, false);
         const bool fence = std::exchange(m_fence, false);
@@ -128,6 +147,12 @@ bool MpvRenderThread::nextIsRedraw() const
     mpv_render_param param { MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info };
     return mpv_render_context_get_info(m_context, param) >= 0
         && (info.flags & (MPV_RENDER_FRAME_INFO_REDRAW | MPV_RENDER_FRAME_INFO_REPEAT));
+}
+
+void MpvRenderThread::releaseSpares()
+{
+    std::erase_if(m_buffers, [](const QImage& image) { return image.isDetached(); });
+    m_loose = QImage();
 }
 
 // A buffer nobody else holds any more, so that it can be written.

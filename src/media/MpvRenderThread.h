@@ -45,6 +45,8 @@ private:
     void renderFrame(QSize size, quint64 generation, bool redraw);
     bool nextIsRedraw() const;
     QImage& buffer(QSize size);
+    // Lets go of the buffers nobody else holds.
+    void releaseSpares();
     bool renderInto(QImage& target);
 
     mpv_render_context* m_context;

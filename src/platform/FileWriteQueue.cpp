@@ -9,12 +9,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -53,6 +55,39 @@ struct Prepared {
 };
 
 QString keyOf(const QString& local) { return local.toLower(); }
+
+// How a file stands on disk: any write to it, in place or by a rename over
+// it, gives it another stamp.
+struct DiskStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+    bool operator==(const DiskStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<DiskStamp> stampOf(const QString& local)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(local).constData(), &info) != 0) return std::nullopt;
+    return DiskStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim };
+}
+
+// The files the writer knows the text of are the small ones it rewrites
+// again and again (the status files); a long file is rewritten each time.
+constexpr qsizetype KnownTextLimit = 4096;
+
+// What the writer last put in a file, and how the file stood right after.
+struct KnownText {
+    QByteArray bytes;
+    DiskStamp stamp;
+};
 
 // The file's bytes after its first `count`, from `held` when the file is held in memory.
 QByteArray contentAfter(const Write& write, const QByteArray* held)
@@ -141,6 +176,8 @@ public:
         {
             std::lock_guard lock(m_mutex);
             if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+            // The file holds this text already, as the writer left it: readers see the same bytes.
+            if (write.kind == Kind::Replace && !holds(write.key) && holdsAlready(write)) return;
             // A waiting write of the same kind that is the last in line takes
             // this one in: the files pass through the same states either way.
             if (m_line.size() > (m_busy ? 1u : 0u)) {
@@ -198,6 +235,22 @@ public:
     }
 
 private:
+    bool holdsAlready(const Write& write) const
+    {
+        const auto known = m_known.constFind(write.key);
+        return known != m_known.cend() && known->bytes == write.bytes && stampOf(write.local) == known->stamp;
+    }
+
+    // Remembers the text a replacement left, or forgets the file's text
+    // after any other write of it and after a failure.
+    void learn(const Write& write, bool written, const std::optional<DiskStamp>& stamp)
+    {
+        if (written && stamp && write.kind == Kind::Replace && write.bytes.size() <= KnownTextLimit)
+            m_known.insert(write.key, { write.bytes, *stamp });
+        else
+            m_known.remove(write.key);
+    }
+
     bool holds(const QString& key) const
     {
         for (const Write& write : m_line)
@@ -264,6 +317,8 @@ private:
             // A replacement or drop takes the file's place and leaves the line in
             // one step, so that a reader sees it either pending or done, never both.
             if (prepared.renameOver && !prepared.renameOver->renameOver()) prepared.error = prepared.renameOver->error();
+            const bool replaced = write.kind == Kind::Replace && prepared.error.isEmpty() && !prepared.unwritten;
+            learn(write, replaced, replaced ? stampOf(write.local) : std::nullopt);
             if (prepared.unwritten) {
                 hold(write, std::move(*prepared.unwritten), prepared.error);
             } else {
@@ -352,6 +407,7 @@ private:
     bool m_busy = false;
     bool m_stopping = false;
     std::function<void(const QString&)> m_hook;
+    QHash<QString, KnownText> m_known; // by key: kept for the run, so a restart rewrites
     std::thread m_thread;
 };
 

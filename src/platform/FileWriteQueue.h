@@ -18,8 +18,10 @@ using Failure = std::function<void(const QString& error)>;
 
 // Replaces the file whole with `content`: a temporary file in its folder,
 // flushed to disk and renamed over it. A replacement still waiting as the
-// last write asked for takes the new content in its place. A missing folder
-// or unmapped drive raises error 76 here, as opening the file would.
+// last write asked for takes the new content in its place. A file that holds
+// `content` as this writer left it (this run, untouched since) is not
+// rewritten. A missing folder or unmapped drive raises error 76 here, as
+// opening the file would.
 void replace(const QString& path, const QByteArray& content, Failure onFailure = {});
 // Replaces the file with all but its first `bytes` bytes, as replace does;
 // the UI thread never holds the file's contents for it.

@@ -20,6 +20,7 @@ PlaylistRows readRows(QByteArray bytes, const QString& path)
     list.records = list.bytes;
     if (list.records.size() < count * PlaylistEntry::SlotLength)
         list.records.resize(count * PlaylistEntry::SlotLength, '\0');
+    list.rows.reserve(count); // exactly: a long list's rows stay without room to grow
     list.rows.resize(count);
     for (qsizetype i = 0; i < count; ++i) {
         const PlaylistSlot record(list.records.constData() + i * PlaylistEntry::SlotLength);

@@ -2,6 +2,7 @@
 
 #include "render/FlashText.h"
 
+#include <QMetaMethod>
 #include <QPainter>
 #include <QTimer>
 
@@ -55,6 +56,7 @@ void FlashMovie::loadTemplate(FlashTemplate which)
 
 void FlashMovie::load(const QString& name, const FlashMovieInfo& info, const FlashTemplateInfo* templateInfo)
 {
+    if (m_byTime) settle(); // the playing state carries over to the new movie
     m_movie = name;
     m_info = info;
     m_template = templateInfo;
@@ -88,6 +90,19 @@ void FlashMovie::setPlaying(bool playing)
     updateClock();
 }
 
+bool FlashMovie::Playing() const
+{
+    // Unheard and not looping, the movie stops the step after its last frame.
+    if (m_byTime && !m_loop) return m_sinceFrame.elapsed() / frameIntervalMs() <= m_info.frameCount - m_frame;
+    return m_playing;
+}
+
+void FlashMovie::setLoop(bool loop)
+{
+    if (m_byTime) settle();
+    m_loop = loop;
+}
+
 void FlashMovie::Stop()
 {
     setPlaying(false);
@@ -97,8 +112,9 @@ void FlashMovie::Stop()
 void FlashMovie::GotoFrame(int frame)
 {
     if (frame < 1 || frame > m_info.frameCount) return;
+    if (m_byTime) settle(); // an unheard pass may have ended meanwhile
     m_frame = frame;
-    if (m_clock->isActive()) updateClock();
+    if (m_clock->isActive() || m_byTime) updateClock();
 }
 
 double FlashMovie::TGetPropertyNum(const QString& target, int property) const
@@ -158,12 +174,24 @@ void FlashMovie::step()
     }
 }
 
+bool FlashMovie::heard() const { return isSignalConnected(QMetaMethod::fromSignal(&FlashMovie::FSCommand)); }
+
+void FlashMovie::connectNotify(const QMetaMethod& signal)
+{
+    // Someone listens now: the clock takes over from the time.
+    if (signal != QMetaMethod::fromSignal(&FlashMovie::FSCommand) || !m_byTime) return;
+    settle();
+    updateClock();
+}
+
 // Handlers of "end" may have moved the movie on already: the clock follows what is set now.
 void FlashMovie::updateClock()
 {
     const bool runs = m_playing && m_info.readable && m_info.frameCount > 1;
-    if (!runs) {
+    m_byTime = runs && !heard();
+    if (!runs || m_byTime) {
         m_clock->stop();
+        m_sinceFrame.start();
         return;
     }
     m_sinceFrame.start();
@@ -181,15 +209,25 @@ int FlashMovie::framesToEvent() const { return m_frame < m_info.frameCount ? m_i
 
 void FlashMovie::settle()
 {
+    const bool playing = Playing();
     m_frame = shownFrame();
+    m_playing = playing;
+    if (!playing) m_byTime = false; // a pass that ended by the time has stopped for good
     m_sinceFrame.start();
 }
 
 int FlashMovie::shownFrame() const
 {
+    if (m_byTime) {
+        // A pass is frameCount steps, the last frame followed by the first.
+        const qint64 passed = m_sinceFrame.elapsed() / frameIntervalMs();
+        const int frames = m_info.frameCount;
+        if (m_loop) return int((m_frame - 1 + passed) % frames) + 1;
+        return int(std::min<qint64>(frames, m_frame + passed));
+    }
     if (!m_clock->isActive()) return m_frame;
-    const int passed = int(m_sinceFrame.elapsed() / frameIntervalMs());
-    return m_frame + std::min(passed, framesToEvent() - 1);
+    const qint64 passed = m_sinceFrame.elapsed() / frameIntervalMs();
+    return m_frame + int(std::min<qint64>(passed, framesToEvent() - 1));
 }
 
 bool FlashMovie::transparent() const { return m_wmode.compare("transparent", Qt::CaseInsensitive) == 0; }

@@ -18,7 +18,8 @@ class QTimer;
 // ends with the command "end" on its last frame, as the program's movies do.
 // Nothing is drawn per frame, so the clock wakes only where something
 // happens (the last frame of a pass, and the step after it); the frame
-// number in between is read from the time.
+// number in between is read from the time. A movie whose "end" nobody
+// listens to runs no clock at all: its passes go on by the time alone.
 class FlashMovie : public QWidget {
     Q_OBJECT
 
@@ -42,9 +43,9 @@ public:
     void setBackgroundColor(int bgr);
     QColor BGColor() const; // the colour drawn
     bool Loop() const { return m_loop; }
-    void setLoop(bool loop) { m_loop = loop; }
+    void setLoop(bool loop);
 
-    bool Playing() const { return m_playing; }
+    bool Playing() const;
     void setPlaying(bool playing);
     void Play() { setPlaying(true); }
     void Stop(); // stops and rewinds to frame 1
@@ -79,6 +80,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     QString m_movie;
@@ -92,9 +94,12 @@ private:
     int m_frame = 1;
     QList<std::pair<QString, QString>> m_variables; // in the order first set
     QTimer* m_clock; // due at the next frame where something happens
-    QElapsedTimer m_sinceFrame; // since m_frame was last moved, while the clock runs
+    QElapsedTimer m_sinceFrame; // since m_frame was last moved, while the movie runs
+    bool m_byTime = false; // playing a movie of frames nobody hears: no clock, the time alone
 
     void load(const QString& name, const FlashMovieInfo& info, const FlashTemplateInfo* templateInfo);
+    // Whether anyone listens to the movie's commands.
+    bool heard() const;
     void updateClock();
     int frameIntervalMs() const;
     // Frames from m_frame to the next one where something happens.

@@ -46,7 +46,21 @@ void frmToolsGoto::Form_Load()
 {
     m_cpu = std::make_unique<clsCPUUsage>(StatSource);
     setWindowTitle(QString(25, QLatin1Char(' ')) + QStringLiteral("Short Cuts to Options"));
+    if (isVisible()) Timer1->start();
+}
+
+void frmToolsGoto::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_cpu) return;
+    ErrorTrap::show(QStringLiteral("Short Cuts"), [this] { Timer1_Timer(); });
     Timer1->start();
+}
+
+void frmToolsGoto::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Timer1->stop();
 }
 
 void frmToolsGoto::Command4_Click()

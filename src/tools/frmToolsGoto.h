@@ -11,7 +11,8 @@ class QTimer;
 
 // The shortcut bar: a narrow top-most tool window with the settings windows
 // the operator opens most, and a processor-load figure refreshed every 300 ms
-// while the bar is loaded, shown or not.
+// while the bar shows: a hidden bar takes no samples, and showing it takes
+// one at once, so that it opens on a current figure.
 class frmToolsGoto : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,10 @@ public:
     void Timer1_Timer();
     // The figure shown for a measured load: a quarter of it, plus 2.
     static QString loadText(qint32 usage);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     std::unique_ptr<clsCPUUsage> m_cpu;

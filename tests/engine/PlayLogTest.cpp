@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +84,25 @@ TEST(StatusFiles, PointAndAudioLevelArePrintedNumbers)
     StatusFiles::deletePoint(dataFolder);
     FileWriteQueue::drain();
     EXPECT_FALSE(QFile::exists(drives.drive('C') + "/Pellior3/point.txt"));
+}
+
+// On a still the position and the level stay what they were: the files are written once.
+TEST(StatusFiles, AnUnchangedTextIsWrittenOnce)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/Pellior3");
+    std::atomic<int> writes = 0;
+    FileWriteQueue::setBeforeEachWrite([&](const QString&) { ++writes; });
+    for (int tick = 0; tick < 5; ++tick) {
+        StatusFiles::writePoint(dataFolder, 0.2);
+        StatusFiles::writeAudioLevel(dataFolder, 0, 0);
+        FileWriteQueue::drain();
+    }
+    EXPECT_EQ(writes, 2);
+    StatusFiles::writePoint(dataFolder, 1);
+    EXPECT_EQ(read(drives, "point.txt"), " 1 \r\n");
+    EXPECT_EQ(writes, 3);
+    FileWriteQueue::setBeforeEachWrite({});
 }
 
 TEST(StatusFiles, DebugCheckpointsOnlyWhenTheSettingIsOne)

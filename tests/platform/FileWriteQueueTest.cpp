@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,4 +71,33 @@ TEST_F(FileWriteQueueTest, AFailedWriteIsReportedAndLeavesTheFileWhole)
     QCoreApplication::processEvents();
     EXPECT_FALSE(reported.isEmpty());
     EXPECT_TRUE(QFileInfo(drives.drive('C') + "/data/busy.txt").isDir());
+}
+
+TEST(FileWriteQueueRewrites, OnlyAFileWhoseTextChangedOrThatSomeoneElseChanged)
+{
+    TempDrives drives;
+    QDir().mkpath(drives.drive('C') + "/data");
+    const QString local = drives.drive('C') + "/data/point.txt";
+    std::atomic<int> writes = 0;
+    FileWriteQueue::setBeforeEachWrite([&](const QString&) { ++writes; });
+    auto replaced = [&](const QByteArray& text) {
+        const int before = writes;
+        FileWriteQueue::replace("C:\\data\\point.txt", text);
+        FileWriteQueue::drain();
+        EXPECT_EQ(TempDrives::readFile(local), text);
+        return writes - before;
+    };
+    EXPECT_EQ(replaced(" 0 \r\n"), 1);
+    EXPECT_EQ(replaced(" 0 \r\n"), 0);
+    EXPECT_EQ(replaced(" 1 \r\n"), 1);
+    // Someone else wrote the file, or removed it: the writer's text is no longer what it holds.
+    TempDrives::writeFile(local, "changed\r\n");
+    EXPECT_EQ(replaced(" 1 \r\n"), 1);
+    QFile::remove(local);
+    EXPECT_EQ(replaced(" 1 \r\n"), 1);
+    // So did this writer, by another kind of write.
+    FileWriteQueue::append("C:\\data\\point.txt", "more");
+    FileWriteQueue::drain();
+    EXPECT_EQ(replaced(" 1 \r\n"), 1);
+    FileWriteQueue::setBeforeEachWrite({});
 }

@@ -1,8 +1,10 @@
 #include "common/TempDrives.h"
+#include "platform/FileLocation.h"
 #include "platform/RuntimeError.h"
 #include "platform/WinPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(WinPath, MapsDrivesAndMatchesExistingComponentsWithoutCase)
@@ -45,4 +47,28 @@ TEST(WinPath, DrivesAndExistence)
     }
     EXPECT_THROW(WinPath::requireDrive("Q:\\x", Err::PathNotFound), RuntimeError);
     EXPECT_NO_THROW(WinPath::requireDrive("/tmp/x", Err::PathNotFound));
+}
+
+// A path is resolved once; a failed look at it resolves it afresh.
+TEST(WinPath, AResolvedPathIsLookedForAgainWhenItsFileIsGone)
+{
+    TempDrives drives;
+    TempDrives::writeFile(drives.drive('C') + "/Data/A.TXT", "x");
+    EXPECT_EQ(WinPath::toLocal("C:\\data\\a.txt"), drives.drive('C') + "/Data/A.TXT");
+    QFile::rename(drives.drive('C') + "/Data/A.TXT", drives.drive('C') + "/Data/a.Txt");
+    EXPECT_TRUE(WinPath::fileExists("C:\\data\\a.txt"));
+    EXPECT_EQ(WinPath::toLocal("C:\\data\\a.txt"), drives.drive('C') + "/Data/a.Txt");
+    EXPECT_EQ(FileLocation::forRead("C:\\data\\a.txt"), drives.drive('C') + "/Data/a.Txt");
+    QFile::rename(drives.drive('C') + "/Data/a.Txt", drives.drive('C') + "/Data/A.txt");
+    EXPECT_EQ(FileLocation::forRead("C:\\data\\a.txt"), drives.drive('C') + "/Data/A.txt");
+    QFile::remove(drives.drive('C') + "/Data/A.txt");
+    EXPECT_FALSE(WinPath::fileExists("C:\\data\\a.txt"));
+    // A folder renamed further up: the file operation fails, and the caller looks again.
+    TempDrives::writeFile(drives.drive('C') + "/Data/b.txt", "x");
+    EXPECT_EQ(FileLocation::forWrite("C:\\data\\b.txt"), drives.drive('C') + "/Data/b.txt");
+    QDir(drives.drive('C')).rename("Data", "DATA");
+    EXPECT_EQ(FileLocation::forWrite("C:\\data\\b.txt"), drives.drive('C') + "/DATA/b.txt");
+    QDir(drives.drive('C')).rename("DATA", "gone");
+    EXPECT_THROW(FileLocation::forWrite("C:\\data\\b.txt"), RuntimeError);
+    EXPECT_FALSE(WinPath::folderExists("C:\\data"));
 }

@@ -2,7 +2,9 @@
 
 #include "render/FlashText.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <lzma.h>
@@ -145,6 +147,7 @@ TEST_F(FlashMovieTest, ReadsSizeRateAndFramesFromPlainZlibAndLzmaHeaders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FlashMovie movie;
+        CommandLog heard(movie); // the frame clock runs for a movie someone listens to
         movie.setMovie(write(c.name, c.bytes));
         EXPECT_DOUBLE_EQ(movie.MovieWidth(), c.width);
         EXPECT_DOUBLE_EQ(movie.MovieHeight(), c.height);
@@ -320,5 +323,40 @@ TEST_F(FlashMovieTest, CaptionTemplateShowsItsNameInColourAndEndsAfterItsRunning
         caption.advanceFrame();
     EXPECT_EQ(commands.count(), 0);
     caption.advanceFrame();
+    EXPECT_EQ(commands.count(), 1);
+}
+
+// A movie whose "end" nobody hears wakes nothing: its passes go on by the time.
+TEST_F(FlashMovieTest, AMovieNobodyHearsRunsNoClock)
+{
+    FlashMovie movie;
+    movie.setMovie(write("five.swf", makeSwf("CWS", 2000, 2000, 0x1900, 5, QColor(10, 20, 30))));
+    QTimer* clock = movie.findChild<QTimer*>();
+    EXPECT_FALSE(clock->isActive());
+    EXPECT_TRUE(movie.Playing());
+    movie.setLoop(false);
+    movie.GotoFrame(4);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 100)
+        QThread::msleep(10);
+    // Two frames of 40 ms have passed: the pass has ended, as its clock would have ended it.
+    EXPECT_EQ(movie.FrameNum(), 5);
+    EXPECT_FALSE(movie.Playing());
+    // Stopped stays stopped, whatever the loop is set to afterwards.
+    movie.setLoop(true);
+    movie.setLoop(false);
+    EXPECT_FALSE(movie.Playing());
+    movie.GotoFrame(2);
+    EXPECT_FALSE(movie.Playing());
+
+    // Someone listens: the clock takes over where the time left the movie.
+    movie.setLoop(true);
+    movie.Play();
+    EXPECT_FALSE(clock->isActive());
+    CommandLog commands(movie);
+    EXPECT_TRUE(clock->isActive());
+    QMetaObject::invokeMethod(clock, "timeout");
+    EXPECT_EQ(movie.FrameNum(), 5);
     EXPECT_EQ(commands.count(), 1);
 }

@@ -32,24 +32,31 @@ TEST_F(ShortcutBarTest, FigureIsAQuarterOfTheLoadPlusTwo)
         EXPECT_EQ(frmToolsGoto::loadText(usage), text) << usage;
 }
 
-TEST_F(ShortcutBarTest, LoadsHiddenWithTheOperatorWindowAndKeepsMeasuring)
+TEST_F(ShortcutBarTest, LoadsHiddenWithTheOperatorWindowAndMeasuresOnlyWhileShown)
 {
     window();
     ASSERT_NE(bar(), nullptr);
     EXPECT_FALSE(bar()->isVisible());
     EXPECT_EQ(bar()->x(), 366);
-    EXPECT_TRUE(bar()->Timer1->isActive());
+    // Hidden, the bar takes no samples: nothing wakes for it.
+    EXPECT_FALSE(bar()->Timer1->isActive());
     EXPECT_EQ(bar()->lblCPU->text(), "CPU%");
-    busy = 40;
-    bar()->Timer1_Timer();
-    EXPECT_EQ(bar()->lblCPU->text(), "CPU : 12%");
+    EXPECT_EQ(total, 100u); // the meter's first sample, as it was made
 
+    // Shown, it opens on a figure of the time since, and refreshes from then on.
+    busy = 40;
     auto* shortCuts = window().findChild<QPushButton*>("cmdShortCuts");
     ASSERT_NE(shortCuts, nullptr);
     shortCuts->click();
     EXPECT_TRUE(bar()->isVisible());
     EXPECT_EQ(bar()->lblCPU->text(), "CPU : 12%");
+    EXPECT_TRUE(bar()->Timer1->isActive());
     EXPECT_EQ(bar()->windowTitle(), QString(25, ' ') + "Short Cuts to Options");
+    busy = 100;
+    bar()->Timer1_Timer();
+    EXPECT_EQ(bar()->lblCPU->text(), "CPU : 27%");
+    bar()->hide();
+    EXPECT_FALSE(bar()->Timer1->isActive());
 
     bar()->Command3->click();
     EXPECT_NE(Forms::find("frmCat"), nullptr);
@@ -59,4 +66,5 @@ TEST_F(ShortcutBarTest, LoadsHiddenWithTheOperatorWindowAndKeepsMeasuring)
     shortCuts->click();
     ASSERT_NE(bar(), nullptr);
     EXPECT_TRUE(bar()->isVisible());
+    EXPECT_TRUE(bar()->Timer1->isActive());
 }
