@@ -8,24 +8,15 @@
 #include "core/StartUp.h"
 #include "engine/Links.h"
 #include "platform/MessageSink.h"
+#include "support/FreePort.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTcpServer>
-
-namespace {
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-}
 
 FreshStartFixture::FreshStartFixture()
 {
     RuntimeFolder::use(runtime.path());
-    const quint16 guard = freePort();
+    const quint16 guard = freeLoopbackPort();
     SingleInstance::setPortMap([guard](quint16) { return guard; });
     QDir().mkpath(dataDir());
     TempDrives::writeFile(drives.programDir() + "/drive.ini", "[General]\r\nNetworkDrivename=C\r\n");

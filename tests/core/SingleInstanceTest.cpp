@@ -1,6 +1,7 @@
 #include "core/SingleInstance.h"
 
 #include "core/RuntimeFolder.h"
+#include "support/FreePort.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -9,16 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-namespace {
-// A free local port for one test.
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-}
 
 TEST(SingleInstance, LockFileFindsAnotherCopy)
 {
@@ -55,7 +46,7 @@ TEST(SingleInstance, AnotherUsersLockIsNoCopyOfOurs)
 
 TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
 {
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     ASSERT_EQ(SingleInstance::holdPort(port), SingleInstance::Guard::Held);
 
     // A second copy finds the port taken, and so does a server.
@@ -75,7 +66,7 @@ TEST(SingleInstance, PortIsHeldOnLoopbackAndNeverAccepts)
 
 TEST(SingleInstance, AMappedGuardPortIsTheOneHeld)
 {
-    const quint16 mapped = freePort();
+    const quint16 mapped = freeLoopbackPort();
     SingleInstance::setPortMap([mapped](quint16 port) { return port == 8000 ? mapped : port; });
     ASSERT_EQ(SingleInstance::holdPort(8000), SingleInstance::Guard::Held);
     QTcpServer server;

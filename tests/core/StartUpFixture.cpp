@@ -8,26 +8,16 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "platform/MessageSink.h"
+#include "support/FreePort.h"
 
 #include <QDir>
-#include <QTcpServer>
-
-namespace {
-// A port that nothing holds at the moment of asking.
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-}
 
 StartUpFixture::StartUpFixture()
-    : newsPort(freePort())
-    , livePort(freePort())
+    : newsPort(freeLoopbackPort())
+    , livePort(freeLoopbackPort())
 {
     while (livePort == newsPort)
-        livePort = freePort();
+        livePort = freeLoopbackPort();
     RuntimeFolder::use(runtime.path());
     SingleInstance::setPortMap([this](quint16 port) { return guardPort(port); });
     QDir().mkpath(dataDir());
