@@ -40,6 +40,21 @@ struct GroupState {
     Destination destination = Destination::Text;
 };
 
+class EditBlock {
+public:
+    explicit EditBlock(QTextCursor& cursor)
+        : m_cursor(cursor)
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    QTextCursor& m_cursor;
+};
+
 class Reader {
 public:
     Reader(QTextDocument& document, const QString& rtf, qsizetype mostCharacters)
@@ -53,6 +68,9 @@ public:
 
     void run()
     {
+        // One edit: the document is laid out once at the end, not again at
+        // every insert (which made a paragraph of many runs quadratic to read).
+        const EditBlock edit(m_cursor);
         while (m_pos < m_rtf.size()) {
             const QChar c = m_rtf[m_pos++];
             if (c == '{') {
@@ -86,11 +104,16 @@ public:
     bool cut() const { return m_cut; }
 
 private:
-    // Room for one more character (a paragraph end and a picture count as one).
-    bool takeRoom()
+    // Room for one more character (a picture counts as one), and for the
+    // paragraph end before it when it starts a paragraph: a paragraph end
+    // that nothing follows adds nothing to the text.
+    bool takeRoomForContent() { return takeRoom(m_pendingParagraph ? 2 : 1); }
+
+    bool takeRoom(qsizetype characters)
     {
-        if (m_room > 0) {
-            --m_room;
+        // Once text is left out, nothing after it goes in.
+        if (!m_cut && m_room >= characters) {
+            m_room -= characters;
             return true;
         }
         m_cut = true;
@@ -365,7 +388,7 @@ private:
             qCWarning(logPlatform) << "A picture in rich text could not be read and was left out";
             return;
         }
-        if (!takeRoom()) return;
+        if (!takeRoomForContent()) return;
         startPendingParagraph();
         m_cursor.setBlockFormat(m_block);
         const QString name = QStringLiteral("rtfpicture:%1").arg(++pictureNumber);
@@ -410,7 +433,7 @@ private:
     {
         switch (m_state.destination) {
         case Destination::Text:
-            if (!takeRoom()) break;
+            if (!takeRoomForContent()) break;
             startPendingParagraph();
             m_pending += c;
             break;
@@ -453,8 +476,10 @@ private:
     // closing \par leaves no empty paragraph behind.
     void paragraph()
     {
-        if (m_state.destination != Destination::Text || !takeRoom()) return;
+        if (m_state.destination != Destination::Text) return;
         if (m_pendingParagraph) {
+            // The paragraph ended before is an empty one of the text.
+            if (!takeRoom(1)) return;
             m_cursor.setBlockFormat(m_paragraphFormat);
             m_cursor.insertBlock();
         }
