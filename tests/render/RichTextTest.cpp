@@ -218,10 +218,11 @@ TEST(RichText, ReadsNoMoreCharactersThanAsked)
     };
     for (const auto& c : cases) {
         QTextDocument doc;
-        EXPECT_EQ(RichText::fromRtf(doc, rtf, c.most), c.cut) << c.most;
+        EXPECT_EQ(RichText::fromRtf(doc, rtf, { .characters = c.most }).cut != RichText::ReadOutcome::Cut::None, c.cut)
+            << c.most;
         EXPECT_EQ(doc.toPlainText().remove(u' '), QString::fromUtf8(c.text).remove(u' ')) << c.most;
     }
     QTextDocument doc;
-    RichText::fromRtf(doc, rtf, 5);
+    RichText::fromRtf(doc, rtf, { .characters = 5 });
     EXPECT_TRUE(doc.begin().next().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
 }
