@@ -12,6 +12,7 @@
 #include "platform/ErrorTrap.h"
 #include "render/FlashMovie.h"
 #include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
@@ -41,8 +42,7 @@ void yieldOnce() { QCoreApplication::processEvents(); }
 // A picture file as the still-picture box loads it: a missing file is error 53.
 QImage loadPicture(const QString& file)
 {
-    const QString local = WinPath::toLocal(file);
-    QImage picture(local);
+    const QImage picture = PictureFile::read(WinPath::toLocal(file), file, logOverlays());
     if (picture.isNull()) raiseError(Err::FileNotFound, QStringLiteral("File not found"));
     return picture;
 }
