@@ -1,4 +1,5 @@
 #include "media/MpvPlayer.h"
+#include "media/MpvLog.h"
 
 #include "CadmerTestMedia.h"
 #include "platform/DiagnosticLog.h"
@@ -6,6 +7,7 @@
 #include "platform/TempStateHome.h"
 
 #include <QFile>
+#include <mpv/client.h>
 #include <gtest/gtest.h>
 
 TEST(DiagnosticLog, MpvWarningsAndRefusedCallsReachTheMpvCategory)
@@ -27,4 +29,27 @@ TEST(DiagnosticLog, MpvWarningsAndRefusedCallsReachTheMpvCategory)
     EXPECT_TRUE(log.contains("pellior.mpv: set_option no-such-option failed")) << log.constData();
     EXPECT_TRUE(log.contains("critical pellior.mpv: cplayer: Failed to recognize file format"))
         << log.constData();
+}
+
+// The null audio output, used where there is no sound device, reports
+// "illegal state" at most entry changes: a choice, not a fault; its line is
+// a warning, written once a run.
+TEST(DiagnosticLog, TheNullAudioOutputsStateComplaintIsOneWarning)
+{
+    TempStateHome state;
+    DiagnosticLog::install();
+    mpv_event_log_message message {};
+    message.prefix = "ao/null";
+    message.level = "error";
+    message.log_level = MPV_LOG_LEVEL_ERROR;
+    message.text = "illegal state: start() while paused\n";
+    mpv_event event {};
+    event.event_id = MPV_EVENT_LOG_MESSAGE;
+    event.data = &message;
+    for (int change = 0; change < 10; ++change)
+        EXPECT_TRUE(MpvLog::forward(event));
+    const QString log = QString::fromUtf8(fileContents(DiagnosticLog::filePath()));
+    const QStringList lines = log.split('\n').filter("ao/null: illegal state: start() while paused");
+    ASSERT_EQ(lines.size(), 1) << log.toStdString();
+    EXPECT_FALSE(lines[0].contains("critical")) << log.toStdString();
 }
