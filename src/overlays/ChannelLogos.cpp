@@ -414,10 +414,11 @@ void ChannelLogos::ShowWaterMark(const QString& file)
     QString path = file;
     if (path.isEmpty() && !s.LogoName5.isEmpty() && s.ShowLogo5 == 1)
         path = App.DataFolder + u'\\' + s.LogoName5;
-    // A missing picture keeps what the box holds.
+    // A missing or damaged picture keeps what the box holds.
     if (!path.isEmpty())
         ErrorTrap::ignore(QStringLiteral("WATERMARK"), [&] {
-            if (WinPath::fileExists(path)) picWaterMark = QImage(WinPath::toLocal(path));
+            const QImage picture = PictureFile::read(WinPath::toLocal(path), path, logOverlays());
+            if (!picture.isNull()) picWaterMark = picture;
         });
     m_window.Cadmer1().SetPictureLayer(
         watermarkLayer(), picWaterMark, s.LogoLeft5, s.LogoTop5, watermarkKey(), s.WMARKTRANS, 0, 0);
