@@ -32,24 +32,31 @@ TEST(DiagnosticLog, MpvWarningsAndRefusedCallsReachTheMpvCategory)
 }
 
 // The null audio output, used where there is no sound device, reports
-// "illegal state" at most entry changes: a choice, not a fault; its line is
-// a warning, written once a run.
+// "illegal state" at most entry changes: a choice, not a fault; each of its
+// complaints is a warning, written once a run (the players of earlier tests
+// in this run may have written the usual one already).
 TEST(DiagnosticLog, TheNullAudioOutputsStateComplaintIsOneWarning)
 {
     TempStateHome state;
     DiagnosticLog::install();
-    mpv_event_log_message message {};
-    message.prefix = "ao/null";
-    message.level = "error";
-    message.log_level = MPV_LOG_LEVEL_ERROR;
-    message.text = "illegal state: start() while paused\n";
-    mpv_event event {};
-    event.event_id = MPV_EVENT_LOG_MESSAGE;
-    event.data = &message;
-    for (int change = 0; change < 10; ++change)
-        EXPECT_TRUE(MpvLog::forward(event));
+    const auto complain = [](const char* text) {
+        mpv_event_log_message message {};
+        message.prefix = "ao/null";
+        message.level = "error";
+        message.log_level = MPV_LOG_LEVEL_ERROR;
+        message.text = text;
+        mpv_event event {};
+        event.event_id = MPV_EVENT_LOG_MESSAGE;
+        event.data = &message;
+        return MpvLog::forward(event);
+    };
+    for (int change = 0; change < 10; ++change) {
+        EXPECT_TRUE(complain("illegal state: start() while paused\n"));
+        EXPECT_TRUE(complain("illegal state: reset() while draining\n"));
+    }
     const QString log = QString::fromUtf8(fileContents(DiagnosticLog::filePath()));
-    const QStringList lines = log.split('\n').filter("ao/null: illegal state: start() while paused");
+    EXPECT_LE(log.split('\n').filter("ao/null: illegal state: start() while paused").size(), 1) << log.toStdString();
+    const QStringList lines = log.split('\n').filter("ao/null: illegal state: reset() while draining");
     ASSERT_EQ(lines.size(), 1) << log.toStdString();
-    EXPECT_FALSE(lines[0].contains("critical")) << log.toStdString();
+    EXPECT_FALSE(log.contains("critical")) << log.toStdString();
 }
