@@ -17,8 +17,12 @@
 #include "overlays/ScrollBand.h"
 #include "media/CadmerDouble.h"
 
+#include "render/BandText.h"
+#include "render/RichTextPicture.h"
+
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -127,5 +131,82 @@ void BM_StripAdLongText(benchmark::State& state)
     state.counters["picture_width"] = band->picRTFPicture.width();
 }
 BENCHMARK(BM_StripAdLongText)->ArgsProduct({ Lengths })->Unit(benchmark::kMillisecond);
+
+
+// The worst shapes of a band text up to the band's limit, each one paragraph
+// of what makes layout slow: format runs, paragraphs, pictures, fonts.
+enum class Shape { Words, Runs, Paragraphs, Pictures, Fonts, BigPicture, ControlWords };
+
+QByteArray shapeRtf(Shape shape)
+{
+    const qsizetype most = BandText::MostCharacters;
+    QByteArray body;
+    QByteArray fonts = "{\\f0\\fnil Arial;}";
+    switch (shape) {
+    case Shape::Words:
+        return wordsRtf(most - 1, 48);
+    case Shape::Runs:
+        for (qsizetype i = 0; i < most; ++i)
+            body += i % 2 ? "{\\b a}" : "{\\i\\cf1 b}";
+        break;
+    case Shape::Paragraphs:
+        for (qsizetype i = 0; i < most / 2; ++i)
+            body += "p\\par ";
+        break;
+    case Shape::Pictures: {
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::red);
+        const QByteArray picture = RichText::pictGroup(dot, QSizeF(40, 40)).toLatin1();
+        while (body.size() + picture.size() < BandText::MostFileBytes - 200)
+            body += picture;
+        break;
+    }
+    case Shape::Fonts:
+        for (int f = 1; f < 1000; ++f)
+            fonts += "{\\f" + QByteArray::number(f) + "\\fnil Font " + QByteArray::number(f) + ";}";
+        for (qsizetype i = 0; i < most; ++i)
+            body += "{\\f" + QByteArray::number(i % 1000) + " x}";
+        break;
+    case Shape::BigPicture: {
+        QImage plain(RichText::MostPictureSide, 4096, QImage::Format_RGB32);
+        plain.fill(Qt::blue);
+        body = RichText::pictGroup(plain, QSizeF(plain.size())).toLatin1();
+        break;
+    }
+    case Shape::ControlWords:
+        while (body.size() < BandText::MostFileBytes - 200)
+            body += "\\b\\i\\ulnone\\cf1\\fs30\\unknownword12 ";
+        body += "text";
+        break;
+    }
+    return "{\\rtf1\\ansi{\\fonttbl" + fonts + "}{\\colortbl ;\\red255\\green255\\blue255;}\\f0\\fs48 " + body
+        + "\\par}";
+}
+
+// A pass end of news line 1 with a message of the given shape: read, laid
+// out and drawn into the line's picture, as on air.
+void BM_NewsLineTextShape(benchmark::State& state)
+{
+    DataFolder data;
+    const QByteArray rtf = shapeRtf(Shape(state.range(0)));
+    writeFile(data.local("Info1/A.RTF"), rtf);
+    writeFile(data.local("Info1/A.txt"), "-4000\r\n");
+    writeFile(data.local("Info1/B.RTF"), wordsRtf(200, 48));
+    writeFile(data.local("Info1/B.txt"), "-3000\r\n");
+    NewsSettings& s = Settings.news;
+    s.InfoLine1show = 1;
+    s.InfoLine1Height = 60;
+    s.InfoLine1Top = 990;
+    s.InfoLine1Speed = 4;
+    frmPlay window(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
+    NewsLines* lines = NewsLines::of(&window);
+    lines->RefreshInfoLines();
+    for (auto _ : state) {
+        lines->RenderInfoLineFile(1, 0);
+        static_cast<CadmerDouble&>(window.Cadmer1()).takeCalls();
+    }
+    state.counters["file_KB"] = double(rtf.size()) / 1024;
+}
+BENCHMARK(BM_NewsLineTextShape)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }

@@ -15,6 +15,7 @@
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -54,9 +55,8 @@ QString extension(const QString& path) { return path.right(3).toUpper(); }
 // A background or montage picture as the hidden picture box picCHRBG1 holds it.
 QImage loadPicture(const QString& path)
 {
-    QImage picture;
-    if (path.isEmpty()) return picture;
-    if (WinPath::fileExists(path)) picture.load(WinPath::toLocal(path));
+    if (path.isEmpty()) return {};
+    const QImage picture = PictureFile::read(WinPath::toLocal(path), path, logLive());
     if (picture.isNull()) qCWarning(logLive) << "background picture cannot be loaded:" << path;
     return picture;
 }

@@ -6,6 +6,7 @@
 #include "media/CompositorPictures.h"
 #include "media/MpvPlayer.h"
 #include "media/OutputEncoders.h"
+#include "platform/HeapReuse.h"
 #include "platform/RuntimeError.h"
 
 #include <QEvent>
@@ -88,6 +89,7 @@ CadmerPlayer::CadmerPlayer(QObject* parent, bool onAir)
     m_view->installEventFilter(this);
     m_compositor->setMainPlace(Input1VideoLayer, false);
     setRefreshRate(DefaultRefreshRate);
+    connect(this, &Cadmer::MediaStarted, this, &HeapReuse::giveBackFreedSoon);
 }
 
 CadmerPlayer::~CadmerPlayer()

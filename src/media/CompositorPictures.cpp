@@ -1,6 +1,8 @@
 #include "CompositorPictures.h"
 
 #include "media/Compositor.h"
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +40,7 @@ QList<QImage> CompositorPictures::sequence(const QString& pattern, int keyColour
     folder.setSorting(QDir::Name | QDir::IgnoreCase);
     QList<QImage> pictures;
     for (const QString& name : folder.entryList()) {
-        const QImage picture(folder.filePath(name));
+        const QImage picture = PictureFile::read(folder.filePath(name), folder.filePath(name), logPlatform());
         if (!picture.isNull()) pictures << Compositor::keyed(picture, keyColour);
     }
     return pictures;

@@ -112,7 +112,8 @@ void saveCaptions(const QList<Caption>& captions)
 
 void writeWhole(const QString& path, const QString& text)
 {
-    TextFile::rewrite(path, QString(text).remove(u'\r').split(u'\n'));
+    // An empty text is an empty file, not one empty line: saved again as read, it stays the same.
+    TextFile::rewrite(path, text.isEmpty() ? QStringList() : QString(text).remove(u'\r').split(u'\n'));
 }
 
 }

@@ -42,7 +42,8 @@ QString captionLine(const Caption& caption);
 // the file holds after them.
 void saveCaptions(const QList<Caption>& captions);
 
-// Writes `text` whole, then CR LF (a text ending in an empty line ends CR LF CR LF).
+// Writes `text` whole, then CR LF (a text ending in an empty line ends CR LF
+// CR LF); an empty text leaves the file empty.
 void writeWhole(const QString& path, const QString& text);
 
 }

@@ -12,6 +12,7 @@
 #include "platform/ErrorTrap.h"
 #include "render/FlashMovie.h"
 #include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
@@ -41,8 +42,7 @@ void yieldOnce() { QCoreApplication::processEvents(); }
 // A picture file as the still-picture box loads it: a missing file is error 53.
 QImage loadPicture(const QString& file)
 {
-    const QString local = WinPath::toLocal(file);
-    QImage picture(local);
+    const QImage picture = PictureFile::read(WinPath::toLocal(file), file, logOverlays());
     if (picture.isNull()) raiseError(Err::FileNotFound, QStringLiteral("File not found"));
     return picture;
 }
@@ -416,10 +416,11 @@ void ChannelLogos::ShowWaterMark(const QString& file)
     QString path = file;
     if (path.isEmpty() && !s.LogoName5.isEmpty() && s.ShowLogo5 == 1)
         path = App.DataFolder + u'\\' + s.LogoName5;
-    // A missing picture keeps what the box holds.
+    // A missing or damaged picture keeps what the box holds.
     if (!path.isEmpty())
         ErrorTrap::ignore(QStringLiteral("WATERMARK"), [&] {
-            if (WinPath::fileExists(path)) picWaterMark = QImage(WinPath::toLocal(path));
+            const QImage picture = PictureFile::read(WinPath::toLocal(path), path, logOverlays());
+            if (!picture.isNull()) picWaterMark = picture;
         });
     m_window.Cadmer1().SetPictureLayer(
         watermarkLayer(), picWaterMark, s.LogoLeft5, s.LogoTop5, watermarkKey(), s.WMARKTRANS, 0, 0);

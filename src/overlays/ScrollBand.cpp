@@ -206,10 +206,16 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
 }
 
 // A Flash ad holds the band for its whole pass; a header that claims a
-// pass longer than any ad runs (65,535 frames: most of an hour) is damaged.
+// pass longer than any ad runs (65,535 frames: most of an hour), or more
+// frames than the movie holds, is damaged.
 bool ScrollBand::flashPassFits(const QString& path)
 {
     const FlashMovieInfo movie = FlashMovieInfo::fromFile(WinPath::toLocal(path));
+    if (!movie.framesFit()) {
+        DamagedFile::report(logOverlays(), path,
+            QStringLiteral("claims %1 frames, more than its tags hold; left out").arg(movie.frameCount));
+        return false;
+    }
     if (movie.passSeconds() <= LongestFlashPassSeconds) return true;
     DamagedFile::report(logOverlays(), path,
         QStringLiteral("claims %1 frames, a pass of %2 minutes; left out")

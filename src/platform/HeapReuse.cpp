@@ -1,5 +1,8 @@
 #include "HeapReuse.h"
 
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
 #include <malloc.h>
 
 namespace HeapReuse {
@@ -15,6 +18,18 @@ void keepFreedMemory(int (*setOption)(int option, int value))
     // back what lies beyond it; the bound stays for the next list.
     setOption(M_TRIM_THRESHOLD, int(MostKeptBytes));
     setOption(M_TOP_PAD, int(MostKeptBytes));
+    // The players' threads share a few heaps, which give back what they hold unused.
+    setOption(M_ARENA_MAX, MostHeaps);
+}
+
+void giveBackFreedSoon()
+{
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < GiveBackIntervalMs) return;
+    last.start();
+    QTimer::singleShot(GiveBackAfterMs, [] {
+        QThreadPool::globalInstance()->start([] { malloc_trim(MostKeptBytes); });
+    });
 }
 
 }

@@ -14,11 +14,26 @@ namespace HeapReuse {
 // The most freed memory a heap keeps at its end: the buffers of a list of
 // 30,000 entries and their save.
 constexpr std::size_t MostKeptBytes = std::size_t(32) << 20;
+// The most heaps the threads share. Each entry starts the players' decoder,
+// demuxer and sound threads anew; by default they spread over up to eight
+// heaps a core, each keeping the freed frames of the threads it served, and
+// over hours on air the process holds ever more of them.
+constexpr int MostHeaps = 4;
+// Memory freed is given back this long after an entry change (the previous
+// media's players unload in its first seconds), at most once in the interval.
+constexpr int GiveBackAfterMs = 5000;
+constexpr int GiveBackIntervalMs = 60 * 1000;
 
 // Call once, first thing in main.
 void keepFreedMemory();
 // The same through `setOption`, the allocator's mallopt (tests of a sanitizer
 // build pass glibc's own, which the sanitizer's allocator does not replace).
 void keepFreedMemory(int (*setOption)(int option, int value));
+
+// After an entry change: a few seconds later, once the previous media's
+// buffers are freed, gives what the heaps hold unused back to the system on
+// a worker thread, all but what the next list needs; nothing when that was
+// done less than a minute ago. Called on the UI thread.
+void giveBackFreedSoon();
 
 }

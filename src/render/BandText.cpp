@@ -33,7 +33,17 @@ void loadRtf(QTextDocument& document, const QString& path)
         throw;
     }
     // Bytes above 127 stand for themselves; the reader takes them as Windows-1252.
-    if (RichText::fromRtf(document, QString::fromLatin1(bytes), MostCharacters)) reportCut(path);
+    const RichText::ReadOutcome read = RichText::fromRtf(document, QString::fromLatin1(bytes),
+        { .characters = MostCharacters, .runs = MostRuns, .picturePixels = MostPicturePixels,
+            .fontFamilies = MostFontFamilies });
+    using Cut = RichText::ReadOutcome::Cut;
+    if (read.cut == Cut::AtCharacters) reportCut(path);
+    if (read.cut == Cut::AtRuns)
+        DamagedFile::report(logPlatform(), path,
+            QStringLiteral("more format changes, pictures and paragraphs than a band lays out; cut at %1")
+                .arg(MostRuns));
+    if (read.picturesLeftOut)
+        DamagedFile::report(logPlatform(), path, QStringLiteral("pictures larger than a band shows; left out"));
 }
 
 bool readFirstLine(const QString& path, QString& line)

@@ -51,7 +51,8 @@ quint16 le16(const QByteArray& data, qsizetype at)
     return static_cast<quint8>(data[at]) | (static_cast<quint8>(data[at + 1]) << 8);
 }
 
-QByteArray inflatePrefix(const QByteArray& compressed)
+// The movie's body as far as it is read; `whole` says whether that is all of it.
+QByteArray inflatePrefix(const QByteArray& compressed, bool& whole)
 {
     QByteArray out(MaxBodyBytes, Qt::Uninitialized);
     z_stream zs {};
@@ -62,6 +63,7 @@ QByteArray inflatePrefix(const QByteArray& compressed)
     zs.avail_out = static_cast<uInt>(out.size());
     const int rc = inflate(&zs, Z_SYNC_FLUSH);
     const qsizetype produced = out.size() - zs.avail_out;
+    whole = rc == Z_STREAM_END || (zs.avail_in == 0 && zs.avail_out > 0);
     inflateEnd(&zs);
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return {};
     out.truncate(produced);
@@ -76,7 +78,7 @@ constexpr qsizetype LzmaPropertyBytes = 5;
 constexpr qsizetype LzmaHeaderBytes = 4 + LzmaPropertyBytes;
 constexpr uint64_t LzmaMemoryLimit = 128u << 20; // a damaged dictionary size asks for more
 
-QByteArray unpackLzmaPrefix(const QByteArray& afterHeader)
+QByteArray unpackLzmaPrefix(const QByteArray& afterHeader, bool& whole)
 {
     if (afterHeader.size() < LzmaHeaderBytes) return {};
     QByteArray stream = afterHeader.mid(4, LzmaPropertyBytes);
@@ -93,6 +95,7 @@ QByteArray unpackLzmaPrefix(const QByteArray& afterHeader)
     while (rc == LZMA_OK && ls.avail_out > 0 && ls.avail_in > 0)
         rc = lzma_code(&ls, LZMA_RUN);
     const qsizetype produced = out.size() - qsizetype(ls.avail_out);
+    whole = rc == LZMA_STREAM_END || (ls.avail_in == 0 && ls.avail_out > 0);
     lzma_end(&ls);
     if (rc != LZMA_OK && rc != LZMA_STREAM_END && rc != LZMA_BUF_ERROR) return {};
     out.truncate(produced);
@@ -135,14 +138,19 @@ FlashMovieInfo FlashMovieInfo::fromBytes(const QByteArray& data)
     if (data.size() < 8) return {};
     const QByteArray signature = data.left(3);
     QByteArray body;
-    if (signature == "FWS")
+    qint64 bodyBytes = -1; // unknown
+    bool whole = false;
+    if (signature == "FWS") {
         body = data.mid(8, MaxBodyBytes);
-    else if (signature == "CWS")
-        body = inflatePrefix(data.mid(8));
-    else if (signature == "ZWS")
-        body = unpackLzmaPrefix(data.mid(8));
-    else
+        bodyBytes = data.size() - 8;
+    } else if (signature == "CWS") {
+        body = inflatePrefix(data.mid(8), whole);
+    } else if (signature == "ZWS") {
+        body = unpackLzmaPrefix(data.mid(8), whole);
+    } else {
         return {};
+    }
+    if (whole) bodyBytes = body.size();
 
     BitReader reader(body);
     quint32 nbits = 0;
@@ -160,5 +168,6 @@ FlashMovieInfo FlashMovieInfo::fromBytes(const QByteArray& data)
     info.frameRate = le16(body, at) / 256.0;
     info.frameCount = std::max<int>(1, le16(body, at + 2));
     info.background = backgroundOf(body, at + 4);
+    if (bodyBytes >= 0) info.mostFrames = std::max<qint64>(0, (bodyBytes - at - 4) / 2);
     return info;
 }

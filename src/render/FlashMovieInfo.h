@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <limits>
 
 // What the Flash stand-in knows of a movie file: the stage size, frame rate
 // and frame count of the SWF header, and the background colour the movie
@@ -15,6 +16,13 @@ struct FlashMovieInfo {
     double frameRate = 0; // frames per second
     int frameCount = 1;
     QColor background; // invalid when the movie sets none
+    // The frames the movie's tags can hold: each frame is shown by a tag of
+    // at least two bytes. Unknown (the largest int) for a compressed movie
+    // whose end lies past what is read of it.
+    qint64 mostFrames = std::numeric_limits<int>::max();
+
+    // A header that claims more frames than the movie holds is damaged.
+    bool framesFit() const { return frameCount <= mostFrames; }
 
     // Flash's own frame rate for a movie whose header gives none.
     static constexpr double DefaultFrameRate = 12;

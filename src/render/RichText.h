@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <limits>
 
 class QPainter;
 class QRect;
@@ -19,9 +20,26 @@ namespace RichText {
 // Replaces the document's content with the RTF text. Groups nested deeper
 // than any real document nests them are left out.
 void fromRtf(QTextDocument& document, const QString& rtf);
-// The same with at most `mostCharacters` characters of text (a paragraph end
-// and a picture count as one); true when text past them was left out.
-bool fromRtf(QTextDocument& document, const QString& rtf, qsizetype mostCharacters);
+// What a read may put into a document, for texts that must be read and laid
+// out in a bounded time whatever the file holds.
+struct Bounds {
+    // Characters of text; a paragraph end and a picture count as one.
+    qsizetype characters = std::numeric_limits<qsizetype>::max();
+    // Runs of text in one format, pictures and paragraphs, each of which
+    // costs layout time of its own.
+    qsizetype runs = std::numeric_limits<qsizetype>::max();
+    // The pixels of all pictures together, as their headers give them.
+    qint64 picturePixels = std::numeric_limits<qint64>::max();
+    // Font families named; runs in further families keep the default font.
+    int fontFamilies = std::numeric_limits<int>::max();
+};
+struct ReadOutcome {
+    enum class Cut { None, AtCharacters, AtRuns };
+    Cut cut = Cut::None; // text past the bounds was left out
+    bool picturesLeftOut = false; // pictures past the pixel bound
+};
+// The same within `bounds`.
+ReadOutcome fromRtf(QTextDocument& document, const QString& rtf, const Bounds& bounds);
 // The RTF text of a rich-text file (.mt, .rtf) named by a Windows path, with
 // the errors of the program's file reads (76, 53); a file of more than 32 MB
 // raises error 7 naming the file.

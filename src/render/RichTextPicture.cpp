@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr double TwipsPerPixel = 15.0;
@@ -64,7 +65,9 @@ QByteArray bmpFileOf(const QByteArray& dib)
     return file + dib;
 }
 
-QImage decodeFile(const QByteArray& bytes, const char* format)
+qint64 pixelsOf(const QSize& size) { return size.isValid() ? qint64(size.width()) * size.height() : 0; }
+
+QImage decodeFile(const QByteArray& bytes, const char* format, qint64 mostPixels, bool& overBound)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -72,19 +75,40 @@ QImage decodeFile(const QByteArray& bytes, const char* format)
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(true);
     // The header's size is checked before any pixel is allocated.
-    if (!fits(reader.size())) return {};
+    const QSize claimed = reader.size();
+    if (!fits(claimed)) return {};
+    if (pixelsOf(claimed) > mostPixels) {
+        overBound = true;
+        return {};
+    }
     QImage image = reader.read();
-    return fits(image.size()) ? image : QImage();
+    return fits(image.size()) && pixelsOf(image.size()) <= mostPixels ? image : QImage();
+}
+
+const char* fileFormat(RichText::Picture::Kind kind)
+{
+    using Kind = RichText::Picture::Kind;
+    return kind == Kind::Png ? "png" : kind == Kind::Jpeg ? "jpg" : kind == Kind::Dib ? "bmp" : nullptr;
+}
+
+// The picture data as a file of its format: a DIB gets its file header.
+QByteArray fileOf(const RichText::Picture& picture)
+{
+    return picture.kind == RichText::Picture::Kind::Dib ? bmpFileOf(picture.data) : picture.data;
 }
 
 // A device-dependent bitmap: rows from the top, \wbmwidthbytes each, of 1
 // (0 black, 1 white), 24 or 32 bits a pixel in blue, green, red order. The
 // rows are copied whole into an image of that layout and converted by Qt.
-QImage decodeDeviceBitmap(const RichText::Picture& p)
+QImage decodeDeviceBitmap(const RichText::Picture& p, qint64 mostPixels, bool& overBound)
 {
     const QSize size(p.width, p.height);
     const int bits = p.bitsPerPixel;
     if (!fits(size) || (bits != 1 && bits != 24 && bits != 32)) return {};
+    if (pixelsOf(size) > mostPixels) {
+        overBound = true;
+        return {};
+    }
     const qint64 rowBytes = (qint64(p.width) * bits + 7) / 8;
     const qint64 stride = p.widthBytes > 0 ? p.widthBytes : (rowBytes + 1) / 2 * 2;
     if (stride < rowBytes || stride * p.height > p.data.size()) return {};
@@ -136,24 +160,21 @@ void RichText::Picture::addBytes(const QByteArray& bytes)
     data += bytes;
 }
 
-QImage RichText::decode(const Picture& picture)
+QImage RichText::decode(const Picture& picture) { return decode(picture, std::numeric_limits<qint64>::max()); }
+
+QImage RichText::decode(const Picture& picture, qint64 mostPixels, bool* overBound)
 {
-    if (picture.broken || picture.data.isEmpty()) return {};
-    switch (picture.kind) {
-    case Picture::Kind::Png:
-        return decodeFile(picture.data, "png");
-    case Picture::Kind::Jpeg:
-        return decodeFile(picture.data, "jpg");
-    case Picture::Kind::Dib: {
-        const QByteArray file = bmpFileOf(picture.data);
-        return file.isEmpty() ? QImage() : decodeFile(file, "bmp");
+    bool over = false;
+    QImage image;
+    if (picture.broken || picture.data.isEmpty()) {
+    } else if (picture.kind == Picture::Kind::DeviceBitmap) {
+        image = decodeDeviceBitmap(picture, mostPixels, over);
+    } else if (const char* format = fileFormat(picture.kind)) {
+        const QByteArray file = fileOf(picture);
+        if (!file.isEmpty()) image = decodeFile(file, format, mostPixels, over);
     }
-    case Picture::Kind::DeviceBitmap:
-        return decodeDeviceBitmap(picture);
-    case Picture::Kind::Unknown:
-        break;
-    }
-    return {};
+    if (overBound) *overBound = over;
+    return image;
 }
 
 QSizeF RichText::displaySize(const Picture& picture, const QSize& pixels)

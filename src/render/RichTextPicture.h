@@ -43,6 +43,9 @@ private:
 // The picture's pixels; a null image when the data cannot be read or the
 // picture is larger than a picture may be.
 QImage decode(const Picture& picture);
+// The same, with a null image and `overBound` set when the picture's header
+// gives more than `mostPixels` pixels: no pixel of it is decoded.
+QImage decode(const Picture& picture, qint64 mostPixels, bool* overBound = nullptr);
 
 // The size the picture shows at, in pixels: its goal size scaled, else the
 // size of its pixels. Empty when that is larger than a picture may be.

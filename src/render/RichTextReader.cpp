@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QFont>
 #include <QMap>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
-#include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,12 +43,30 @@ struct GroupState {
     Destination destination = Destination::Text;
 };
 
+class EditBlock {
+public:
+    explicit EditBlock(QTextCursor& cursor)
+        : m_cursor(cursor)
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~EditBlock() { m_cursor.endEditBlock(); }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    QTextCursor& m_cursor;
+};
+
 class Reader {
 public:
-    Reader(QTextDocument& document, const QString& rtf, qsizetype mostCharacters)
+    Reader(QTextDocument& document, const QString& rtf, const RichText::Bounds& bounds)
         : m_rtf(rtf)
         , m_cursor(&document)
-        , m_room(mostCharacters)
+        , m_room(bounds.characters)
+        , m_runsRoom(bounds.runs)
+        , m_pixelsRoom(bounds.picturePixels)
+        , m_mostFamilies(bounds.fontFamilies)
     {
         document.clear();
         m_cursor = QTextCursor(&document);
@@ -53,7 +74,11 @@ public:
 
     void run()
     {
-        while (m_pos < m_rtf.size()) {
+        // One edit: the document is laid out once at the end, not again at
+        // every insert (which made a paragraph of many runs quadratic to read).
+        const EditBlock edit(m_cursor);
+        // Nothing goes in after a cut, so the rest is not read.
+        while (m_pos < m_rtf.size() && m_outcome.cut == RichText::ReadOutcome::Cut::None) {
             const QChar c = m_rtf[m_pos++];
             if (c == '{') {
                 flush();
@@ -82,18 +107,32 @@ public:
         m_cursor.setBlockFormat(m_block);
     }
 
-    // Text was left out past the most characters asked for.
-    bool cut() const { return m_cut; }
+    const RichText::ReadOutcome& outcome() const { return m_outcome; }
 
 private:
-    // Room for one more character (a paragraph end and a picture count as one).
-    bool takeRoom()
+    // Room for one more character (a picture counts as one) and the run it
+    // starts, and for the paragraph end before it when it starts a
+    // paragraph: a paragraph end that nothing follows adds nothing.
+    bool takeRoomForContent(bool startsRun)
     {
-        if (m_room > 0) {
-            --m_room;
+        const int paragraph = m_pendingParagraph ? 1 : 0;
+        return takeRoom(1 + paragraph, paragraph + (startsRun ? 1 : 0));
+    }
+
+    bool takeRoom(qsizetype characters, qsizetype runs)
+    {
+        using Cut = RichText::ReadOutcome::Cut;
+        // Once text is left out, nothing after it goes in.
+        if (m_outcome.cut != Cut::None) return false;
+        if (m_room < characters)
+            m_outcome.cut = Cut::AtCharacters;
+        else if (m_runsRoom < runs)
+            m_outcome.cut = Cut::AtRuns;
+        else {
+            m_room -= characters;
+            m_runsRoom -= runs;
             return true;
         }
-        m_cut = true;
         return false;
     }
 
@@ -163,17 +202,18 @@ private:
             controlSymbol(c);
             return;
         }
-        QString word;
+        // Control words are ASCII letters, compared as bytes: a text may hold many.
+        std::string word;
         while (m_pos < m_rtf.size() && m_rtf[m_pos].isLetter() && m_rtf[m_pos].unicode() < 128)
-            word += m_rtf[m_pos++];
+            word += char(m_rtf[m_pos++].unicode());
         const bool afterStar = std::exchange(m_afterStar, false);
-        if (word == QLatin1String("bin")) {
+        if (word == "bin") {
             skipBinary(number());
             return;
         }
         // Word processors keep their pictures in {\*\shppict{\pict ...}}, beside
         // a {\nonshppict ...} copy for older readers.
-        if (afterStar && word == QLatin1String("shppict")) {
+        if (afterStar && word == "shppict") {
             m_state.destination = m_destinationBeforeStar;
             return;
         }
@@ -215,7 +255,7 @@ private:
         }
     }
 
-    void apply(const QString& w, bool hasParam, int param, bool groupStart)
+    void apply(std::string_view w, bool hasParam, int param, bool groupStart)
     {
         CharState& s = m_state.chars;
         const bool on = !hasParam || param != 0;
@@ -275,7 +315,7 @@ private:
             charWord(w, hasParam, param, on);
     }
 
-    void charWord(const QString& w, bool hasParam, int param, bool on)
+    void charWord(std::string_view w, bool hasParam, int param, bool on)
     {
         CharState s = m_state.chars;
         if (w == "plain")
@@ -308,23 +348,25 @@ private:
         m_state.chars = s;
     }
 
-    static bool isSkippedDestination(const QString& w)
+    static bool isSkippedDestination(std::string_view w)
     {
-        static const QStringList words = { "stylesheet", "info", "nonshppict", "header", "footer", "headerl",
+        static constexpr std::string_view words[] = { "stylesheet", "info", "nonshppict", "header", "footer", "headerl",
             "headerr", "footerl", "footerr", "footnote", "object", "listtable", "listoverridetable",
             "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore",
             "xmlnstbl", "fldinst", "bkmkstart", "bkmkend" };
-        return words.contains(w);
+        return std::find(std::begin(words), std::end(words), w) != std::end(words);
     }
 
+    // A picture past a cut is passed over unread.
     void startPicture()
     {
-        m_state.destination
-            = m_state.destination == Destination::Text ? Destination::Picture : Destination::Skip;
+        m_state.destination = m_state.destination == Destination::Text && m_outcome.cut == RichText::ReadOutcome::Cut::None
+            ? Destination::Picture
+            : Destination::Skip;
         m_picture = {};
     }
 
-    void pictureWord(const QString& w, int param)
+    void pictureWord(std::string_view w, int param)
     {
         using Kind = RichText::Picture::Kind;
         RichText::Picture& p = m_picture;
@@ -359,13 +401,19 @@ private:
     void placePicture()
     {
         const RichText::Picture picture = std::exchange(m_picture, {});
-        const QImage image = RichText::decode(picture);
+        bool overBound = false;
+        const QImage image = RichText::decode(picture, m_pixelsRoom, &overBound);
+        if (overBound) {
+            m_outcome.picturesLeftOut = true;
+            return;
+        }
         const QSizeF shown = image.isNull() ? QSizeF() : RichText::displaySize(picture, image.size());
         if (shown.isEmpty()) {
             qCWarning(logPlatform) << "A picture in rich text could not be read and was left out";
             return;
         }
-        if (!takeRoom()) return;
+        if (!takeRoomForContent(true)) return;
+        m_pixelsRoom -= qint64(image.width()) * image.height();
         startPendingParagraph();
         m_cursor.setBlockFormat(m_block);
         const QString name = QStringLiteral("rtfpicture:%1").arg(++pictureNumber);
@@ -377,7 +425,7 @@ private:
         m_cursor.insertImage(format);
     }
 
-    void colorWord(const QString& w, int param)
+    void colorWord(std::string_view w, int param)
     {
         const int v = std::clamp(param, 0, 255);
         if (w == "red")
@@ -410,7 +458,7 @@ private:
     {
         switch (m_state.destination) {
         case Destination::Text:
-            if (!takeRoom()) break;
+            if (!takeRoomForContent(m_pending.isEmpty())) break;
             startPendingParagraph();
             m_pending += c;
             break;
@@ -453,8 +501,10 @@ private:
     // closing \par leaves no empty paragraph behind.
     void paragraph()
     {
-        if (m_state.destination != Destination::Text || !takeRoom()) return;
+        if (m_state.destination != Destination::Text) return;
         if (m_pendingParagraph) {
+            // The paragraph ended before is an empty one of the text.
+            if (!takeRoom(1, 1)) return;
             m_cursor.setBlockFormat(m_paragraphFormat);
             m_cursor.insertBlock();
         }
@@ -471,10 +521,10 @@ private:
         m_pending.clear();
     }
 
-    QTextCharFormat format(const CharState& s) const
+    QTextCharFormat format(const CharState& s)
     {
         QTextCharFormat f;
-        const QString family = m_fonts.value(s.font < 0 ? m_defaultFont : s.font);
+        const QString family = familyOf(s.font < 0 ? m_defaultFont : s.font);
         if (!family.isEmpty()) f.setFontFamilies(QStringList { family });
         f.setFontPointSize(s.halfPoints / 2.0);
         f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
@@ -485,6 +535,16 @@ private:
         if (const QColor c = colorAt(s.background); c.isValid()) f.setBackground(c);
         if (s.raise != 0) f.setProperty(RichText::RaiseProperty, s.raise);
         return f;
+    }
+
+    // The family of a font-table entry, while the families used stay within bounds.
+    QString familyOf(int font)
+    {
+        const QString family = m_fonts.value(font);
+        if (family.isEmpty() || m_families.contains(family)) return family;
+        if (m_families.size() >= m_mostFamilies) return {};
+        m_families.insert(family);
+        return family;
     }
 
     QColor colorAt(int index) const
@@ -513,20 +573,21 @@ private:
     bool m_afterStar = false;
     Destination m_destinationBeforeStar = Destination::Text;
     qsizetype m_room;
-    bool m_cut = false;
+    qsizetype m_runsRoom;
+    qint64 m_pixelsRoom;
+    int m_mostFamilies;
+    QSet<QString> m_families;
+    RichText::ReadOutcome m_outcome;
 };
 }
 
-void RichText::fromRtf(QTextDocument& document, const QString& rtf)
-{
-    Reader(document, rtf, std::numeric_limits<qsizetype>::max()).run();
-}
+void RichText::fromRtf(QTextDocument& document, const QString& rtf) { Reader(document, rtf, {}).run(); }
 
-bool RichText::fromRtf(QTextDocument& document, const QString& rtf, qsizetype mostCharacters)
+RichText::ReadOutcome RichText::fromRtf(QTextDocument& document, const QString& rtf, const Bounds& bounds)
 {
-    Reader reader(document, rtf, mostCharacters);
+    Reader reader(document, rtf, bounds);
     reader.run();
-    return reader.cut();
+    return reader.outcome();
 }
 
 QString RichText::readFile(const QString& path)

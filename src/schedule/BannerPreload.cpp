@@ -1,7 +1,9 @@
 #include "BannerPreload.h"
 
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
+
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPromise>
 #include <QThreadPool>
@@ -10,7 +12,7 @@
 namespace {
 
 // Read as a picture box loads a file, so the prepared picture is the one it would show.
-QImage decode(const QString& path) { return QImageReader(path).read(); }
+QImage decode(const QString& path) { return PictureFile::read(path, path, logSchedule()); }
 
 }
 

@@ -1,13 +1,12 @@
 #include "PictureLoader.h"
 
-#include "platform/DamagedFile.h"
 #include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 
 namespace modGDIPlusResize {
@@ -31,15 +30,10 @@ QRect drawnRect(const QSize& image, int width, int height, bool keepAspect)
 QImage LoadPictureResized(
     const QString& path, qint32& width, qint32& height, quint32 backColour, bool keepAspect)
 {
-    QImageReader reader(WinPath::toLocal(path));
-    const QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        // A file that is there and no picture (a header that lies about its size, say) is logged once.
-        if (reader.error() != QImageReader::FileNotFoundError)
-            DamagedFile::report(
-                logUi(), path, QStringLiteral("no readable picture: ") + reader.errorString());
+    // A file that is there and no picture (a header that lies about its size, say) is logged once.
+    const QImage image = PictureFile::read(WinPath::toLocal(path), path, logUi());
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw RuntimeError(Err::PictureLoad, QStringLiteral("Error loading picture ") + path);
-    }
 
     if (width == -1 || height == -1) {
         width = image.width();

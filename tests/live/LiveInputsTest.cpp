@@ -3,8 +3,11 @@
 #include "engine/LiveLink.h"
 #include "engine/NowNextBar.h"
 #include "engine/PlayoutQueue.h"
+#include "support/LoggedLines.h"
 
+#include <QFile>
 #include <QTimer>
+#include <QtEndian>
 
 namespace {
 
@@ -85,6 +88,31 @@ TEST_F(LiveInputsOnAir, BackgroundOfInputOneByItsEnding)
             << c.path;
         closeOutput();
     }
+}
+
+// A background whose header claims 60000 x 60000 pixels is refused unread at
+// every live start and named as damaged in the log once.
+TEST_F(LiveInputsOnAir, ABackgroundWithALyingHeaderIsNamedOnce)
+{
+    writePicture("Pellior3/Backgrounds/Lying.bmp");
+    QFile file(local("Pellior3/Backgrounds/Lying.bmp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bmp = file.readAll();
+    qToLittleEndian<qint32>(60000, bmp.data() + 18); // width
+    qToLittleEndian<qint32>(60000, bmp.data() + 22); // height
+    file.seek(0);
+    file.write(bmp);
+    file.close();
+    Settings.live.MontageBG = "C:\\Pellior3\\Backgrounds\\Lying.bmp";
+    const LoggedLines log;
+    for (int start = 0; start < 2; ++start) {
+        output();
+        live().StartTV();
+        closeOutput();
+    }
+    EXPECT_EQ(log.with("Damaged file C:\\Pellior3\\Backgrounds\\Lying.bmp").size(), 1)
+        << log.all().join('\n').toStdString();
+    EXPECT_TRUE(log.with("Rejecting").isEmpty()) << log.all().join('\n').toStdString();
 }
 
 TEST_F(LiveInputsOnAir, StreamInputOneOpensAndPlaysTwoSecondsLater)

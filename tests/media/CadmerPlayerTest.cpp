@@ -5,11 +5,13 @@
 #include "media/MpvPlayer.h"
 #include "platform/RuntimeError.h"
 #include "support/MediaClip.h"
+#include "support/LoggedLines.h"
 #include "support/RaisedNumber.h"
 
 #include <QDir>
 #include <QFile>
 #include <QWidget>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +238,36 @@ TEST(CadmerPlayer, SequenceShowsOnePicturePerFrameAndEndsOnce)
     EXPECT_EQ(events.sequenceEnded.size(), 1);
     player.SetSequenceLayer(30, "", 0, 0, 0, 0, 0);
     EXPECT_EQ(QColor(player.composeNextFrame().pixel(2, 2)), QColor(Qt::black));
+}
+
+// A PNG logo whose header claims 60000 x 60000 pixels: the logo is put up
+// again and again, and the file is named in the log once, refused unread;
+// the good pictures of its folder still show.
+TEST(CadmerPlayer, ASequencePictureWithALyingHeaderIsLoggedOnceByName)
+{
+    auto& media = CadmerTestMedia::instance();
+    const QString folder = media.path("lyingseq");
+    QDir().mkpath(folder);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    picture.save(folder + "/b.png");
+    QFile good(folder + "/b.png");
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QByteArray lying = good.readAll();
+    qToBigEndian<quint32>(60000, lying.data() + 16); // IHDR width
+    qToBigEndian<quint32>(60000, lying.data() + 20); // IHDR height
+    QFile file(folder + "/a.png");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lying);
+    file.close();
+    CadmerPlayer player;
+    player.widget()->resize(32, 32);
+    const LoggedLines log;
+    for (int refresh = 0; refresh < 3; ++refresh)
+        player.SetSequenceLayer(30, folder + "/*.png", 0, 0, -1, 255, 1);
+    EXPECT_EQ(QColor(player.composeNextFrame().pixel(2, 2)), QColor(Qt::green));
+    EXPECT_EQ(log.with(folder + "/a.png").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_TRUE(log.with("Rejecting").isEmpty()) << log.all().join('\n').toStdString();
 }
 
 TEST(CadmerPlayer, MonitorWindowShowsTheOutput)

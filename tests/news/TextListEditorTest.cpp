@@ -60,6 +60,23 @@ TEST_F(TextListEditorTest, LeadingEmptyLinesAreDroppedAndTheSaveReportsOnlyAfter
     EXPECT_EQ(e.Label2->text(), "Saved!");
 }
 
+// Saving what was read gives the same file: an empty text stays an empty
+// file (not one empty line shown on air), and a text ending in an empty line keeps it.
+TEST_F(TextListEditorTest, SavingTheBreakingNewsAsReadKeepsTheFile)
+{
+    for (const QByteArray file : { QByteArray(""), QByteArray("First\r\n\r\n") }) {
+        write("BreakingNews.txt", file);
+        for (int save = 0; save < 2; ++save) {
+            settings().cmdEditBreakingNews->click();
+            editor().Command1->click();
+            EXPECT_EQ(read("BreakingNews.txt"), file);
+        }
+    }
+    editor().Text1->setPlainText("");
+    editor().Command1->click();
+    EXPECT_EQ(read("BreakingNews.txt"), "");
+}
+
 TEST_F(TextListEditorTest, AFailedSaveIsReportedAndNotShownAsSaved)
 {
     QDir().mkpath(data("captions.txt")); // a folder where the file should be

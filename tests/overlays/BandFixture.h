@@ -164,8 +164,10 @@ protected:
         return path;
     }
 
-    // A Flash movie header of `frames` frames at 25 per second, stage width x height pixels.
-    static QByteArray swf(int width, int height, int frames)
+    // A Flash movie of `frames` frames at `rate` per second, stage width x
+    // height pixels, with a ShowFrame tag for each of `shown` frames (all
+    // when -1), then the End tag.
+    static QByteArray swf(int width, int height, int frames, int rate = 25, int shown = -1)
     {
         QByteArray rect;
         quint64 bits = 0;
@@ -184,8 +186,10 @@ protected:
         for (int v : { 0, width * 20, 0, height * 20 })
             put(quint32(v), 16);
         if (count) put(0, 8 - count);
-        QByteArray body = rect + QByteArray("\x00\x19", 2) + char(frames & 0xff) + char(frames >> 8)
-            + QByteArray(2, '\0');
+        QByteArray body = rect + '\0' + char(rate) + char(frames & 0xff) + char(frames >> 8);
+        for (int frame = 0; frame < (shown < 0 ? frames : shown); ++frame)
+            body += QByteArray("\x40\x00", 2);
+        body += QByteArray(2, '\0');
         QByteArray movie("FWS\x08", 4);
         const quint32 length = 8 + body.size();
         for (int i = 0; i < 4; ++i)

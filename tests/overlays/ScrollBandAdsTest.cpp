@@ -361,6 +361,30 @@ TEST_F(ScrollBandAds, AFlashMovieClaimingAPassLongerThanAnyAdIsLeftOut)
     EXPECT_EQ(log.with("C:\\Pellior3\\images\\endless.swf").size(), 1);
 }
 
+// A Flash ad or graphic whose header claims 65,535 frames at 255 a second in
+// 80 bytes holds no such movie: it is damaged, reported once, and the band
+// goes on with the next ad (or the ad's text).
+TEST_F(ScrollBandAds, AFlashMovieClaimingMoreFramesThanItHoldsIsLeftOut)
+{
+    const QByteArray lying = swf(640, 480, 65535, 255, 28);
+    ASSERT_LE(lying.size(), 80);
+    TempDrives::writeFile(data("ads/lying.swf"), lying);
+    TempDrives::writeFile(data("images/lying.swf"), lying);
+    addToGroup("lying.swf");
+    addTextAd("a.ad", "Buy", "lying.swf");
+    addToGroup("a.ad");
+    const LoggedLines log;
+    play();
+    EXPECT_EQ(loggedAds(), QStringList({ "a.ad" }));
+    EXPECT_FALSE(band->tmrForENDswfUCN->isActive());
+    EXPECT_FALSE(band->tmrForSWFBanners->isActive());
+    EXPECT_EQ(layerCalls(24).last(), textRoll());
+    band->PUSH2NEXTSCROLL();
+    band->PUSH2NEXTSCROLL();
+    EXPECT_EQ(log.with(ad("lying.swf")).size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.with("C:\\Pellior3\\images\\lying.swf").size(), 1);
+}
+
 // A strip ad's text longer than the band shows is cut to what it shows, and
 // logged once; the text picture stays within its bounds whatever the end point.
 TEST_F(ScrollBandAds, ALongTextIsCutToWhatTheBandShows)

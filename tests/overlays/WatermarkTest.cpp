@@ -1,6 +1,10 @@
 // The watermark on layer 14: load, key colour, fade-out and what a missing file keeps.
 #include "LogosFixture.h"
 #include "engine/OverlaysLink.h"
+#include "support/LoggedLines.h"
+
+#include <QBuffer>
+#include <QtEndian>
 
 namespace {
 
@@ -55,6 +59,29 @@ TEST_F(WatermarkTest, MissingFileKeepsThePictureAndOffShowsNothing)
     Links::call(&OverlaysLink::ShowWaterMark, QString());
     EXPECT_TRUE(logoCalls().isEmpty());
     EXPECT_TRUE(MessageSink::shown().isEmpty());
+}
+
+// A PNG watermark whose header claims 60000 x 60000 pixels is refused unread,
+// named in the log once however often it is shown, and the box keeps its picture.
+TEST_F(WatermarkTest, APictureWithALyingHeaderIsNamedOnceAndKeepsThePicture)
+{
+    Links::call(&OverlaysLink::ShowWaterMark, QString());
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
+    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    TempDrives::writeFile(data("lying.png"), png);
+    Settings.logos.LogoName5 = "lying.png";
+    const LoggedLines log;
+    for (int show = 0; show < 3; ++show)
+        Links::call(&OverlaysLink::ShowWaterMark, QString());
+    EXPECT_EQ(logoCalls().last(), "SetPictureLayer(14, Picture(30x20), 600, 40, 0, 50, 0, 0)");
+    EXPECT_EQ(log.with("C:\\Pellior3\\lying.png").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_TRUE(log.with("Rejecting").isEmpty()) << log.all().join('\n').toStdString();
 }
 
 TEST_F(WatermarkTest, EnableLogosShowsItUnlessTakenOffForTheSession)

@@ -1,5 +1,9 @@
 #include "platform/HeapReuse.h"
 
+#include <QEventLoop>
+#include <QThreadPool>
+#include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -53,4 +57,52 @@ TEST(HeapReuse, KeepsNoMoreThanTheNextListNeeds)
     const std::vector<void*> nextList = allocate(24 * MB);
     EXPECT_EQ(sbrk(0), heapEnd) << "the next list took memory from the system";
     release(nextList);
+}
+
+namespace {
+std::size_t residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
+}
+}
+
+// Memory freed among blocks still in use (the frames of an entry's players
+// between the program's own) is given back to the system a few seconds after
+// an entry change; the next change within the minute gives nothing back.
+TEST(HeapReuse, FreedMemoryGoesBackAfterAnEntryChange)
+{
+    constexpr std::size_t Block = 64 * 1024;
+    std::vector<void*> blocks;
+    for (std::size_t made = 0; made < 96 * MB; made += Block) {
+        blocks.push_back(__libc_malloc(Block));
+        std::memset(blocks.back(), 1, Block);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (i % 16 != 15) __libc_free(blocks[i]);
+    const std::size_t before = residentBytes();
+    const auto changeAndWait = [] {
+        HeapReuse::giveBackFreedSoon();
+        QEventLoop loop;
+        QTimer::singleShot(HeapReuse::GiveBackAfterMs + 500, &loop, &QEventLoop::quit);
+        loop.exec();
+        QThreadPool::globalInstance()->waitForDone();
+    };
+    changeAndWait();
+    const std::size_t after = residentBytes();
+    EXPECT_GE(before - std::min(before, after), 64 * MB) << "freed memory kept";
+
+    for (std::size_t i = 0; i < blocks.size(); i += 16)
+        blocks[i] = __libc_malloc(Block), std::memset(blocks[i], 1, Block);
+    for (std::size_t i = 0; i < blocks.size(); i += 16)
+        __libc_free(blocks[i]);
+    const std::size_t again = residentBytes();
+    changeAndWait();
+    EXPECT_GE(residentBytes() + MB, again) << "given back twice within the minute";
+    for (std::size_t i = 15; i < blocks.size(); i += 16)
+        __libc_free(blocks[i]);
 }

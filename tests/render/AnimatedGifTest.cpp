@@ -4,7 +4,9 @@
 #include "support/GifFile.h"
 #include "support/LoggedLines.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -121,6 +123,81 @@ TEST(AnimatedGif, ADamagedFileIsReportedOnceAndThenLeftOut)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(makeGif(4, 4, { QList<quint8>(16, 1) }, { qRgb(0, 0, 0), qRgb(255, 0, 0) }, 3, 1) + "\n");
     file.close();
+    gif.LoadFile(path);
+    EXPECT_EQ(gif.FrameCount(), 1);
+}
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+}
+
+// A few bytes may claim gigabytes of frames (each decoded as large as the
+// union of the screen and its own rectangle): a GIF whose frames together
+// take more than a GIF may is refused before a frame is decoded, logged
+// once; the next one of the group loads.
+TEST(AnimatedGif, FramesBeyondWhatAGifMayTakeAreRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QList<QRgb> palette = { qRgb(0, 0, 0), qRgb(255, 0, 0) };
+    const QByteArray good = makeGif(4, 4, QList<QList<quint8>>(8, QList<quint8>(16, 1)), palette, 3, 1);
+    QByteArray wideScreen = good;
+    wideScreen[6] = wideScreen[7] = char(0xff);
+    wideScreen[8] = 64; // 65535 x 64, eight times
+    QByteArray farFrame = good;
+    const qsizetype image = farFrame.indexOf(char(0x2C));
+    for (int at = 1; at <= 4; ++at)
+        farFrame[image + at] = char(0x7f); // the first frame at 32639, 32639
+    writeFile(dir.filePath("wide.gif"), wideScreen);
+    writeFile(dir.filePath("far.gif"), farFrame);
+    writeFile(dir.filePath("good.gif"), good);
+
+    const LoggedLines log;
+    AnimatedGif gif;
+    for (const char* name : { "wide.gif", "far.gif" }) {
+        for (int load = 0; load < 3; ++load) {
+            try {
+                gif.LoadFile(dir.filePath(name));
+                EXPECT_GT(load, 0) << name;
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(load, 0) << name;
+                EXPECT_EQ(e.number(), Err::PictureLoad);
+            }
+            EXPECT_EQ(gif.FrameCount(), 0);
+        }
+        EXPECT_EQ(log.with(dir.filePath(name)).size(), 1) << log.all().join('\n').toStdString();
+    }
+    gif.LoadFile(dir.filePath("good.gif"));
+    EXPECT_EQ(gif.FrameCount(), 8);
+    for (int step = 0; step < 20; ++step)
+        gif.advanceFrame();
+    EXPECT_EQ(gif.FrameNum(), 5);
+    EXPECT_EQ(gif.CurrentPicture().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+// Damage is remembered by content: a file put right with the same size and
+// time of change is read again.
+TEST(AnimatedGif, ADamagedFilePutRightWithTheSameSizeAndTimeLoads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("logo.gif");
+    const QByteArray good = makeGif(4, 4, { QList<quint8>(16, 1) }, { qRgb(0, 0, 0), qRgb(255, 0, 0) }, 3, 1);
+    QByteArray damaged = good;
+    damaged.replace(0, 3, "XYZ");
+    writeFile(path, damaged);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    AnimatedGif gif;
+    EXPECT_THROW(gif.LoadFile(path), RuntimeError);
+    writeFile(path, good);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_EQ(QFileInfo(path).lastModified(), changed);
     gif.LoadFile(path);
     EXPECT_EQ(gif.FrameCount(), 1);
 }

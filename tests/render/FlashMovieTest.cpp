@@ -14,9 +14,9 @@ namespace {
 
 // A movie header as a Flash authoring tool writes it: signature, version,
 // length, the stage RECT in twips, frame rate 8.8 and frame count, then an
-// optional background colour tag and the end tag.
+// optional background colour tag, `shown` ShowFrame tags and the end tag.
 QByteArray makeSwf(const char* signature, int widthTwips, int heightTwips, quint16 rate88, quint16 frames,
-    QColor background = {})
+    QColor background = {}, int shown = 0)
 {
     QByteArray rect;
     const int nbits = 16;
@@ -50,6 +50,8 @@ QByteArray makeSwf(const char* signature, int widthTwips, int heightTwips, quint
         body += static_cast<char>(background.green());
         body += static_cast<char>(background.blue());
     }
+    for (int frame = 0; frame < shown; ++frame)
+        body += QByteArray("\x40\x00", 2);
     body += QByteArray(2, '\0');
 
     QByteArray head(signature, 3);
@@ -161,6 +163,33 @@ TEST_F(FlashMovieTest, ReadsSizeRateAndFramesFromPlainZlibAndLzmaHeaders)
     missing.setMovie(dir.filePath("nothing.swf"));
     EXPECT_EQ(missing.TotalFrames(), 1);
     EXPECT_EQ(missing.MovieWidth(), 0);
+}
+
+// Each frame of a movie is shown by a tag of its own, so a header claiming
+// more frames than the movie's bytes can hold lies, packed or not; a packed
+// movie whose body goes on past what is unpacked to read the header fits.
+TEST(FlashMovieInfo, AHeaderClaimingMoreFramesThanTheTagsCanHoldDoesNotFit)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool fits;
+    };
+    const QList<Case> cases = {
+        { "plain", makeSwf("FWS", 2000, 2000, 0x1900, 300, {}, 100), false },
+        { "zlib", makeSwf("CWS", 2000, 2000, 0xFF00, 65535, {}, 28), false },
+        { "lzma", makeSwf("ZWS", 2000, 2000, 0xFF00, 65535, {}, 28), false },
+        { "plain whole", makeSwf("FWS", 2000, 2000, 0x1900, 300, {}, 300), true },
+        { "zlib whole", makeSwf("CWS", 2000, 2000, 0x1900, 300, {}, 300), true },
+        { "zlib past what is read", makeSwf("CWS", 2000, 2000, 0x1900, 65535, {}, 65535), true },
+        { "lzma past what is read", makeSwf("ZWS", 2000, 2000, 0x1900, 65535, {}, 65535), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlashMovieInfo info = FlashMovieInfo::fromBytes(c.bytes);
+        ASSERT_TRUE(info.readable);
+        EXPECT_EQ(info.framesFit(), c.fits);
+    }
 }
 
 TEST_F(FlashMovieTest, FrameClockRunsAtTheMovieRateAndEndsEachPass)

@@ -211,17 +211,18 @@ TEST(RichText, ReadsNoMoreCharactersThanAsked)
     } cases[] = {
         { 100, "abc\nde fgh\u00e9\u20acij", false },
         { 14, "abc\nde fgh\u00e9\u20acij", false },
-        { 13, "abc\nde fgh\u00e9\u20acij", true },
+        { 13, "abc\nde fgh\u00e9\u20acij", false }, // the closing \par adds no character
         { 12, "abc\nde fgh\u00e9\u20aci", true },
         { 4, "abc", true },
         { 0, "", true },
     };
     for (const auto& c : cases) {
         QTextDocument doc;
-        EXPECT_EQ(RichText::fromRtf(doc, rtf, c.most), c.cut) << c.most;
+        EXPECT_EQ(RichText::fromRtf(doc, rtf, { .characters = c.most }).cut != RichText::ReadOutcome::Cut::None, c.cut)
+            << c.most;
         EXPECT_EQ(doc.toPlainText().remove(u' '), QString::fromUtf8(c.text).remove(u' ')) << c.most;
     }
     QTextDocument doc;
-    RichText::fromRtf(doc, rtf, 5);
+    RichText::fromRtf(doc, rtf, { .characters = 5 });
     EXPECT_TRUE(doc.begin().next().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
 }

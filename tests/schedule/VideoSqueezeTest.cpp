@@ -15,7 +15,13 @@
 #include "schedule/SqueezeAnimation.h"
 #include "schedule/SqueezeSequence.h"
 #include "schedule/VerticalSchedule.h"
+#include "schedule/BannerPreload.h"
 #include "support/LinkFakes.h"
+#include "support/LoggedLines.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <QFile>
 #include <QFileInfo>
@@ -345,6 +351,38 @@ TEST_F(VideoSqueezeTest, OverlaysThatCollideWithTheBannerAreHiddenAndComeBack)
     runAnimation();
     EXPECT_EQ(overlays,
         QStringList({ "weather on", "show scrolls", "logos", "show time box", "show breaking news" }));
+}
+
+// A banner whose header claims 60000 x 60000 pixels is refused unread, ahead
+// or at the press, and named in the log once: the box shows its background.
+TEST(BannerPreloadTest, ABannerWithALyingHeaderIsNamedOnceAndLeftOut)
+{
+    QTemporaryDir dir;
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
+    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    const QString path = dir.filePath("lying.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    const LoggedLines log;
+    BannerPreload preload;
+    preload.prepare(path, QSize(40, 30), Qt::blue);
+    preload.wait();
+    const BannerPicture ahead = preload.take(path, QSize(40, 30), Qt::blue);
+    const BannerPicture now = BannerPreload().take(path, QSize(40, 30), Qt::blue);
+    for (const BannerPicture& picture : { ahead, now }) {
+        EXPECT_TRUE(picture.banner.isNull());
+        EXPECT_EQ(picture.box.pixelColor(10, 10), QColor(Qt::blue));
+    }
+    EXPECT_EQ(log.with(path).size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_TRUE(log.with("Rejecting").isEmpty()) << log.all().join('\n').toStdString();
 }
 
 TEST_F(VideoSqueezeTest, PressShowsTheBannerDecodedAheadAsTheBoxShowsIt)

@@ -142,3 +142,44 @@ TEST_F(PictureLoader, APictureWhoseHeaderLiesAboutItsSizeIsLoggedOnce)
     }
     EXPECT_EQ(log.with("C:\\lying.png").size(), 1) << log.all().join('\n').toStdString();
 }
+
+// A picture whose header claims more pixels than its bytes can hold is
+// refused before it is decoded (Qt's TGA reader reads such a file past its
+// end one pixel at a time, for a minute): error 999 and one line naming it.
+TEST_F(PictureLoader, APictureClaimingMorePixelsThanItsBytesHoldIsRefusedUnread)
+{
+    const auto tga = [](int type, int width, int height, int bytes) {
+        QByteArray file(bytes, '\x11');
+        file.replace(0, 18, QByteArray(18, '\0'));
+        file[2] = char(type);
+        qToLittleEndian<quint16>(quint16(width), file.data() + 12);
+        qToLittleEndian<quint16>(quint16(height), file.data() + 14);
+        file[16] = 24;
+        return file;
+    };
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    qToBigEndian<quint32>(8000, png.data() + 16); // 8000 x 8000 in a few hundred bytes
+    qToBigEndian<quint32>(8000, png.data() + 20);
+    const std::pair<const char*, QByteArray> files[] = {
+        { "raw.tga", tga(2, 65286, 255, 50) },
+        { "runs.tga", tga(10, 22573, 70, 56) },
+        { "packed.png", png },
+    };
+    for (const auto& [name, bytes] : files)
+        TempDrives::writeFile(drives.drive('C') + "/" + name, bytes);
+    const LoggedLines log;
+    for (const auto& [name, bytes] : files) {
+        const QString path = QStringLiteral("C:\\") + name;
+        for (int load = 0; load < 2; ++load) {
+            qint32 w = -1, h = -1;
+            EXPECT_THROW(modGDIPlusResize::LoadPictureResized(path, w, h, 0, true), RuntimeError) << name;
+        }
+        EXPECT_EQ(log.with(path).size(), 1) << log.all().join('\n').toStdString();
+    }
+    EXPECT_TRUE(log.with("Rejecting").isEmpty()) << log.all().join('\n').toStdString();
+}
