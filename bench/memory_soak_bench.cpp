@@ -131,10 +131,12 @@ void layNewsLogoAndClock(const QString& data)
     Settings.playout.ShowTimeBox = 1;
 }
 
-// state.range(0) entries of 1 s at an output of state.range(1) x state.range(2).
+// state.range(0) entries of 1 s at an output of state.range(1) x state.range(2);
+// PELLIOR_SOAK_ENTRIES plays as many instead (3600: an hour on air).
 void BM_MemoryOverEntryChanges(benchmark::State& state)
 {
-    const int entries = int(state.range(0));
+    const int soak = qEnvironmentVariableIntValue("PELLIOR_SOAK_ENTRIES");
+    const int entries = soak > 0 ? soak : int(state.range(0));
     const QSize size(int(state.range(1)), int(state.range(2)));
     const QString clip = soakClip(size);
     QTemporaryDir clips;
