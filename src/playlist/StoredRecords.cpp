@@ -1,6 +1,7 @@
 #include "StoredRecords.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr qsizetype Slot = PlaylistEntry::SlotLength;
@@ -17,7 +18,8 @@ void StoredRecords::append(QByteArrayView held)
     if (held.size() < Fields) m_fields.append(Fields - held.size(), '\0');
     if (held.size() <= Fields) return;
     const QByteArrayView tail = held.sliced(Fields).first(std::min(held.size(), Slot) - Fields);
-    if (std::all_of(tail.begin(), tail.end(), [](char b) { return b == 0; })) return;
+    static const char zeros[Tail] {};
+    if (std::memcmp(tail.data(), zeros, tail.size()) == 0) return;
     QByteArray kept(Tail, '\0');
     std::copy_n(tail.data(), tail.size(), kept.data());
     m_tails.insert(record, kept);
