@@ -35,7 +35,12 @@ QByteArray readBytes(const QString& path)
 {
     // The queue's pop may still be on its way to the disk: read what it will leave.
     if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) return *pending;
-    return readLocal(localFile(path));
+    QFile file(localFile(path));
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    // A buffer of the file's size: readAll() would leave it room to grow by a sixth.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    bytes.truncate(qMax<qint64>(0, file.read(bytes.data(), bytes.size())));
+    return bytes;
 }
 
 QString localFile(const QString& path)
@@ -44,17 +49,6 @@ QString localFile(const QString& path)
     QFile file(local);
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
     return local;
-}
-
-QByteArray readLocal(const QString& localPath)
-{
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    // Read into a buffer of the file's size: the bytes are kept as the rows' records,
-    // and readAll() would leave them room to grow by a sixth.
-    QByteArray bytes(file.size(), Qt::Uninitialized);
-    bytes.truncate(qMax<qint64>(0, file.read(bytes.data(), bytes.size())));
-    return bytes;
 }
 
 QList<PlaylistEntry> decode(const QByteArray& bytes)

@@ -23,11 +23,9 @@ bool intact(QByteArrayView slot);
 // The file's bytes. An absent file is created empty, as the record opening
 // does; a missing folder raises error 76.
 QByteArray readBytes(const QString& path);
-// What readBytes reads when no write of the file is pending, in two halves:
-// the local file (created empty when absent; a missing folder raises error
-// 76), and its bytes, which any thread may read.
+// The local file readBytes reads when no write of the file is pending,
+// created empty when absent (a missing folder raises error 76).
 QString localFile(const QString& path);
-QByteArray readLocal(const QString& localPath);
 // The records of a file's bytes; a short last slot reads as padded with zeros.
 QList<PlaylistEntry> decode(const QByteArray& bytes);
 QByteArray encode(const QList<PlaylistEntry>& entries);

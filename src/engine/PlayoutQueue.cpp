@@ -396,11 +396,13 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
                                            << length << "s ): taken as ended";
     } catch (const RuntimeError& e) {
         m_cued.reset();
+        m_nothingToCue.reset();
         const int number = e.number();
         reportSkipped(path, number != Err::FileNotFound && number != Err::PathNotFound && number != Err::BadFileName);
         return false;
     }
     m_cued.reset();
+    m_nothingToCue.reset();
     aired();
 
     if (category == 11) {
@@ -476,9 +478,13 @@ void PlayoutQueue::cueNext()
         const QString queue = QueueFile::currentPath();
         // Asked every second: while the queue stays as it was, the cue stands.
         const std::optional<QueueFile::Stamp> stamp = QueueFile::stamp(queue);
-        if (m_cued && stamp && m_cued->queue == stamp) return;
+        if (stamp && ((m_cued && m_cued->queue == stamp) || m_nothingToCue == stamp)) return;
         PlaylistEntry next;
-        if (QueueFile::count(queue) < 2 || !QueueFile::readIntact(queue, 2, next)) return;
+        if (QueueFile::count(queue) < 2 || !QueueFile::readIntact(queue, 2, next)) {
+            m_nothingToCue = stamp;
+            return;
+        }
+        m_nothingToCue.reset();
         QString path, gone;
         if (kindOf(next.File) != EntryKind::Media || lookUpMedia(next, path, gone) != Media::Found) return;
         // The next entry starts with no resume position.

@@ -121,6 +121,8 @@ private:
     Cadmer& m_player;
     PlayoutHost& m_host;
     std::optional<Cued> m_cued;
+    // The queue as it was when it held no next entry to cue.
+    std::optional<QueueFile::Stamp> m_nothingToCue;
     // The saved copy was put in place of the empty queue and nothing has aired since.
     bool m_reloadedWithoutAiring = false;
     // The queue was kept beside it for the skips since something last aired.

@@ -136,11 +136,6 @@ void PlaylistModel::settle(Row& row) const
         m_looks(row, recordOf(row));
 }
 
-PlaylistSlot PlaylistModel::recordOf(const Row& row) const
-{
-    return PlaylistSlot(m_records.constData() + qsizetype(row.record) * PlaylistEntry::SlotLength);
-}
-
 QString PlaylistModel::recordText(const Row& row, int column) const
 {
     return cellOf(recordOf(row), column);
@@ -151,6 +146,7 @@ void PlaylistModel::ownTexts(Row& row) const
     settle(row); // while the row still has its record
     for (int c = 0; c < ColumnCount; ++c)
         if (c != Time || !row.ownTime) row.cells[c] = recordText(row, c);
+    row.loadedRecord = row.record;
     row.record = -1;
     row.ownTime = false;
     row.slot.clear();
@@ -217,7 +213,7 @@ void PlaylistModel::setRows(QList<Row> rows)
     textsChanged();
 }
 
-void PlaylistModel::load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill, Looks looks)
+void PlaylistModel::load(const std::function<void(QList<Row>& rows, StoredRecords& records)>& fill, Looks looks)
 {
     arrive();
     beginResetModel();
@@ -281,6 +277,7 @@ void PlaylistModel::swapTexts(int a, int b)
     std::swap(x.record, y.record);
     std::swap(x.ownTime, y.ownTime);
     std::swap(x.slot, y.slot);
+    std::swap(x.loadedRecord, y.loadedRecord);
     std::swap(x.fileBackground, y.fileBackground);
     textsChanged();
     changed(std::min(a, b), std::max(a, b), 0, ColumnCount - 1);
@@ -295,8 +292,7 @@ void PlaylistModel::dropFirst(int count)
     m_durationTotal -= durationSum(0, count);
     m_rows.remove(0, count);
     endRemoveRows();
-    // The image only moves its start: no copy of a long queue's bytes at every entry change.
-    if (m_image) m_imageStart = std::min(m_image->size(), m_imageStart + qsizetype(count) * PlaylistEntry::SlotLength);
+    if (m_imageSize) m_imageSize = std::max<qint64>(0, *m_imageSize - qint64(count) * PlaylistEntry::SlotLength);
     if (!m_dayStarts) return paintDays();
     // Every row but the new first one compares its hour with the same row
     // before it as it did: only the rows between the old and the new start
@@ -311,14 +307,16 @@ void PlaylistModel::appendSlot(int row, QByteArray& out)
 {
     arrive();
     Row& r = m_rows[row];
-    if (r.record >= 0) {
-        const qsizetype at = out.size();
-        out.append(m_records.constData() + qsizetype(r.record) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength);
-        if (r.ownTime) PlaylistEntry::setTime(out.data() + at, r.cells[Time]);
-        return;
-    }
+    if (r.record >= 0) return appendRecord(r, out);
     if (r.slot.isEmpty()) r.slot = entryOf(r.cells).encode();
     out.append(r.slot);
+}
+
+void PlaylistModel::appendRecord(const Row& row, QByteArray& out) const
+{
+    const qsizetype at = out.size();
+    m_records.appendSlot(row.record, out);
+    if (row.ownTime) PlaylistEntry::setTime(out.data() + at, row.cells[Time]);
 }
 
 void PlaylistModel::setTimeBackground(int row, const QColor& colour)
@@ -429,19 +427,32 @@ qint64 PlaylistModel::durationSum(int first, int count) const
     return sum;
 }
 
-std::optional<QByteArrayView> PlaylistModel::fileImage(const QString& path) const
+std::optional<qint64> PlaylistModel::fileImageSize(const QString& path) const
 {
     arrive();
-    if (!m_image || m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return std::nullopt;
-    return QByteArrayView(*m_image).sliced(m_imageStart);
+    if (!m_imageSize || m_imagePath.compare(path, Qt::CaseInsensitive) != 0) return std::nullopt;
+    return m_imageSize;
 }
 
-void PlaylistModel::setFileImage(const QString& path, const QByteArray& bytes)
+QByteArray PlaylistModel::imageSlot(int row) const
+{
+    arrive();
+    const Row& r = m_rows[row];
+    QByteArray bytes;
+    // Once saved a row is what it saved as; until then the record it was loaded from.
+    if (!r.slot.isEmpty()) bytes = r.slot;
+    else if (r.record >= 0) appendRecord(r, bytes);
+    else if (r.loadedRecord >= 0) m_records.appendSlot(r.loadedRecord, bytes);
+    const qint64 start = qint64(row) * PlaylistEntry::SlotLength;
+    if (m_imageSize) bytes.truncate(std::clamp<qint64>(*m_imageSize - start, 0, bytes.size()));
+    return bytes;
+}
+
+void PlaylistModel::setFileImage(const QString& path, qint64 size)
 {
     arrive();
     m_imagePath = path;
-    m_image = bytes;
-    m_imageStart = 0;
+    m_imageSize = size;
 }
 
 void PlaylistModel::changed(int firstRow, int lastRow, int firstColumn, int lastColumn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlaylistGrid.h"
+#include "StoredRecords.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -39,9 +40,9 @@ private:
 // commands give the Time and File cells. The grid view shows what is
 // visible of it; every change tells the view only the rows it touched.
 //
-// A loaded row keeps no texts of its own: it reads them from its record in
-// the loaded file's bytes, and saves as those bytes with its new start time,
-// until any other text of it changes. A long list so loads, recalculates and
+// A loaded row keeps no texts of its own: it reads them from its record as
+// loaded, and saves as that record with its new start time, until any other
+// text of it changes. A long list so loads, recalculates and
 // saves without making and converting every row's texts.
 class PlaylistModel : public QAbstractTableModel {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
         // rows that read one: rows given to the model hold all their texts.
         qint32 record = -1;
         bool ownTime = false;
+        // The record a row that owns its texts was loaded from: the file
+        // holds it there until the rows are saved.
+        qint32 loadedRecord = -1;
         // What own texts convert to, kept from the first save that needs it
         // until a text of the row changes.
         QByteArray slot;
@@ -93,16 +97,15 @@ public:
     // One column of every row (one text per row); tells the view the span that changed.
     void setColumn(int column, const QStringList& texts);
 
-    // Replaces every row (a load); an empty list clears the grid. Rows that
-    // read a record read slot `record` of `records`, a playlist file's bytes.
+    // Replaces every row (a load); an empty list clears the grid.
     void setRows(QList<Row> rows);
     // Replaces every row by those `fill` makes (a load): rows that read a
-    // record read slot `record` of `records`, a playlist file's bytes. The
+    // record read record `record` of `records`, a playlist file's. The
     // old rows go first, so the new ones take their memory; when `fill`
     // raises, the grid is left empty. Rows left with `looksPending` get
     // their colours from `looks` only when first shown or read: a long list
     // loads without looking up every row's media file. `looks` must not raise.
-    void load(const std::function<void(QList<Row>& rows, QByteArray& records)>& fill, Looks looks = {});
+    void load(const std::function<void(QList<Row>& rows, StoredRecords& records)>& fill, Looks looks = {});
     void insertRow(int at, Row row);
     // Inserts `rows` before row `at` in one step (the view hears of the block once).
     void insertBlock(int at, QList<Row> rows);
@@ -112,7 +115,7 @@ public:
     // other look stays with the row position.
     void swapTexts(int a, int b);
     // Drops the first `count` rows: the file lost the same records, so the
-    // kept file image loses their slots too. The Time backgrounds become what
+    // file image loses their slots too. The Time backgrounds become what
     // paintDays() gives the rows left, touching only rows whose colour changes.
     void dropFirst(int count);
 
@@ -136,11 +139,16 @@ public:
         return m_durationTotal;
     }
 
-    // The bytes of playlist file `path` as the rows were last loaded from or
-    // saved to it, while no text and no row has changed since.
-    // None when there is none; valid until the rows change.
-    std::optional<QByteArrayView> fileImage(const QString& path) const;
-    void setFileImage(const QString& path, const QByteArray& bytes);
+    // The length of playlist file `path` as the rows were last loaded from
+    // or saved to it, while no text and no row has changed since (the file
+    // image); none when there is none.
+    std::optional<qint64> fileImageSize(const QString& path) const;
+    // The bytes of the file image that row `row` was loaded from or saved as
+    // (fewer for a last slot cut short).
+    QByteArray imageSlot(int row) const;
+    // The rows are those of file `path` of `size` bytes, as just loaded or saved.
+    void setFileImage(const QString& path, qint64 size);
+    void forgetFileImage() { m_imageSize.reset(); }
 
     // The rows are still on their way (a load finishing behind the UI
     // thread): every use of them but the view's runs `finish` first, which
@@ -156,7 +164,7 @@ private:
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void textsChanged()
     {
-        m_image.reset();
+        m_imageSize.reset();
         m_dayStarts.reset();
     }
     // Sets one text of a row; false when it held that text already.
@@ -164,7 +172,9 @@ private:
     // The row takes every text as its own and stops reading its record.
     void ownTexts(Row& row) const;
     // The record a row reads (record >= 0).
-    PlaylistSlot recordOf(const Row& row) const;
+    PlaylistSlot recordOf(const Row& row) const { return m_records.fields(row.record); }
+    // Appends the slot a row that reads a record saves as.
+    void appendRecord(const Row& row, QByteArray& out) const;
     QString recordText(const Row& row, int column) const;
     // The row with its looks worked out.
     Row& settled(int row) const;
@@ -181,11 +191,10 @@ private:
 
     QList<Row> m_rows;
     mutable std::function<void()> m_arriving;
-    QByteArray m_records;
+    StoredRecords m_records;
     Looks m_looks;
     QString m_imagePath;
-    std::optional<QByteArray> m_image;
-    qsizetype m_imageStart = 0; // bytes of the image the queue dropped since
+    std::optional<qint64> m_imageSize;
     qint64 m_durationTotal = 0;
     // The rows (from the second on) whose hour is below the row before's, as
     // paintDays() found them; `dropped` rows have left the top since. Kept

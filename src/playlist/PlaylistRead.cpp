@@ -1,52 +1,89 @@
 #include "PlaylistRead.h"
 
 #include "core/PlaylistFile.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
+#include "platform/RuntimeError.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QObject>
 
 using namespace PlaylistGrid;
 
-PlaylistRows readRows(QByteArray bytes, const QString& path)
+namespace {
+constexpr qsizetype Slot = PlaylistEntry::SlotLength;
+// Slots read at a time.
+constexpr qsizetype ChunkSlots = 1024;
+
+// Adds record `index`, of which the file holds `held` (a whole slot, or the
+// start of a last slot cut short), and its row.
+void addRecord(PlaylistRows& list, qsizetype index, QByteArrayView held)
+{
+    list.records.append(held);
+    const QByteArray padded = held.size() < Slot ? list.records.slot(qint32(index)) : QByteArray();
+    const QByteArrayView slot = padded.isEmpty() ? held : QByteArrayView(padded);
+    const PlaylistSlot record(slot.data());
+    PlaylistModel::Row& row = list.rows.emplace_back();
+    if (PlaylistGrid::isDamaged(held)) {
+        row.record = qint32(index);
+        row.fileBackground = PlaylistGrid::DamagedColour;
+        row.fileText = Qt::white;
+        list.damagedRows.append(int(index));
+        return;
+    }
+    // The row reads its texts from the record unless a save would not
+    // give the record back; its looks wait until it is shown.
+    if (savesAsRead(record)) {
+        row.record = qint32(index);
+        row.looksPending = true;
+    } else {
+        row.cells = cellsOf(PlaylistEntry::decode(slot.toByteArray()));
+        row.loadedRecord = qint32(index);
+        list.ownRows.append(int(index));
+    }
+}
+}
+
+PlaylistRows readRows(QIODevice& file, const QString& path)
 {
     PlaylistRows list;
-    list.bytes = std::move(bytes);
-    const qsizetype size = list.bytes.size();
     // The records that are there are read, however the file ends (count rounded half to even).
-    if (!PlaylistFile::wholeSlots(size))
-        qCWarning(logPlaylist).noquote() << path << "ends in a partial slot:" << size << "bytes";
-    const qsizetype count = PlaylistFile::recordCount(size);
-    // Shared with the file's bytes, not copied, unless a last slot must be padded.
-    list.records = list.bytes;
-    if (list.records.size() < count * PlaylistEntry::SlotLength)
-        list.records.resize(count * PlaylistEntry::SlotLength, '\0');
-    list.rows.reserve(count); // exactly: a long list's rows stay without room to grow
-    list.rows.resize(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const PlaylistSlot record(list.records.constData() + i * PlaylistEntry::SlotLength);
-        PlaylistModel::Row& row = list.rows[i];
-        const qsizetype at = i * PlaylistEntry::SlotLength;
-        // The last slot of a cut file holds only what the file holds of it.
-        const qsizetype held = std::min<qsizetype>(PlaylistEntry::SlotLength, size - at);
-        if (PlaylistGrid::isDamaged(QByteArrayView(list.records).sliced(at, std::max<qsizetype>(held, 0)))) {
-            row.record = qint32(i);
-            row.fileBackground = PlaylistGrid::DamagedColour;
-            row.fileText = Qt::white;
-            list.damagedRows.append(int(i));
-            continue;
-        }
-        // The row reads its texts from the record unless a save would not
-        // give the record back; its looks wait until it is shown.
-        if (savesAsRead(record)) {
-            row.record = qint32(i);
-            row.looksPending = true;
-        } else {
-            row.cells = cellsOf(PlaylistEntry::decode(
-                list.records.mid(i * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength)));
-            list.ownRows.append(int(i));
-        }
+    const qsizetype expected = PlaylistFile::recordCount(file.size());
+    list.rows.reserve(expected); // exactly: a long list's rows stay without room to grow
+    list.records.reserve(expected);
+    QByteArray chunk;
+    qsizetype left = 0; // bytes of the chunk not yet taken
+    for (;;) {
+        chunk.remove(0, chunk.size() - left);
+        chunk.resize(left + ChunkSlots * Slot);
+        const qint64 got = file.read(chunk.data() + left, ChunkSlots * Slot);
+        chunk.resize(left + std::max<qint64>(got, 0));
+        list.fileSize += std::max<qint64>(got, 0);
+        qsizetype at = 0;
+        for (; chunk.size() - at >= Slot; at += Slot)
+            addRecord(list, list.rows.size(), QByteArrayView(chunk).sliced(at, Slot));
+        left = chunk.size() - at;
+        if (got <= 0) break;
     }
+    if (!PlaylistFile::wholeSlots(list.fileSize))
+        qCWarning(logPlaylist).noquote() << path << "ends in a partial slot:" << list.fileSize << "bytes";
+    if (list.rows.size() < PlaylistFile::recordCount(list.fileSize))
+        addRecord(list, list.rows.size(), QByteArrayView(chunk).last(left));
     return list;
+}
+
+PlaylistRows readRows(const QString& path)
+{
+    // The queue's pop may still be on its way to the disk: read what it will leave.
+    if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) {
+        QBuffer bytes(&*pending);
+        bytes.open(QIODevice::ReadOnly);
+        return readRows(bytes, path);
+    }
+    QFile file(PlaylistFile::localFile(path));
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    return readRows(file, path);
 }
 
 PlaylistReadBehind::PlaylistReadBehind(
@@ -59,7 +96,9 @@ PlaylistReadBehind::PlaylistReadBehind(
             const std::function<void()>& ready;
             ~Tell() { QMetaObject::invokeMethod(receiver, ready, Qt::QueuedConnection); }
         } tell { receiver, ready };
-        return readRows(PlaylistFile::readLocal(localPath), path);
+        QFile file(localPath);
+        if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+        return readRows(file, path);
     }))
 {
 }

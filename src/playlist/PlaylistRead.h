@@ -1,21 +1,21 @@
 #pragma once
 
 #include "PlaylistModel.h"
+#include "StoredRecords.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <future>
 
+class QIODevice;
 class QObject;
 
-// A playlist file as grid rows: rows that read their records in the file's
-// bytes, and rows that own their texts because a save would not give their
-// record back.
+// A playlist file as grid rows: rows that read their records, and rows that
+// own their texts because a save would not give their record back.
 struct PlaylistRows {
-    QByteArray bytes; // the file as read
-    QByteArray records; // its whole slots; a last slot cut short reads as padded with zeros
+    qint64 fileSize = 0; // the bytes read
+    StoredRecords records; // every record, whatever its row
     QList<PlaylistModel::Row> rows;
     // The rows that own their texts: their File looks are still to be worked out.
     QList<int> ownRows;
@@ -24,9 +24,15 @@ struct PlaylistRows {
     QList<int> damagedRows;
 };
 
-// The rows of `bytes`, read from the playlist file `path` (named in the log
-// when the file ends in a partial slot). Touches no window: any thread.
-PlaylistRows readRows(QByteArray bytes, const QString& path);
+// The rows of the playlist file `path` read from `file` (open for reading),
+// a few slots at a time: a long list leaves no buffer of its file's size
+// behind. `path` is named in the log when the file ends in a partial slot.
+// Touches no window: any thread.
+PlaylistRows readRows(QIODevice& file, const QString& path);
+// The rows of the playlist file `path` as PlaylistFile::readBytes would read
+// it (a pending write's bytes, or the local file; error 76 when that cannot
+// be opened).
+PlaylistRows readRows(const QString& path);
 
 // The current playlist read and turned into rows on a worker thread, so that
 // the first reading of a long list, into memory touched for the first time,

@@ -320,7 +320,7 @@ private:
     // with their colours and the totals.
     void showRows(const QString& path, const std::function<PlaylistRows()>& read);
     // Shows and logs, once for the same damage, the damaged records a load found.
-    void reportDamagedRows(const QString& path, const QByteArray& bytes, const QList<int>& rows);
+    void reportDamagedRows(const QString& path, const QList<int>& rows);
     // The current playlist goes into the grid behind the UI thread; false
     // when it must be read here.
     bool showPlaylistBehind();

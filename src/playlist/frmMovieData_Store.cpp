@@ -197,10 +197,10 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
         QPointer<PlaylistModel> model = FlexGModel;
         FileWriteQueue::replace(path, bytes, [model](const QString&) {
             // The old file stayed whole: the rows no longer match it.
-            if (model) model->setFileImage({}, {});
+            if (model) model->forgetFileImage();
             SharedHelpers::ShowMessage("Error when Saving Playlist SAVPL" + Vb::Str(Err::PathFileAccess));
         });
-        FlexGModel->setFileImage(path, bytes);
+        FlexGModel->setFileImage(path, bytes.size());
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
         if (IsThisTheMainone == 1)
             logs.write(App.DataFolder);
@@ -217,7 +217,7 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
     FlexG->hide();
     try {
         // The old rows go before the file is read, so the new ones take their memory.
-        showRows(path, [&] { return readRows(PlaylistFile::readBytes(path), path); });
+        showRows(path, [&] { return readRows(path); });
     } catch (const RuntimeError&) {
         FlexG->show();
         throw;
@@ -228,24 +228,22 @@ void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
 void frmMovieData::showRows(const QString& path, const std::function<PlaylistRows()>& read)
 {
     try {
-        QByteArray bytes;
+        qint64 size = 0;
         QList<int> damaged;
         const auto folders = std::make_shared<LoadedFolders>(ExtraFolderPaths);
-        FlexGModel->load([&](QList<PlaylistModel::Row>& rows, QByteArray& records) {
+        FlexGModel->load([&](QList<PlaylistModel::Row>& rows, StoredRecords& records) {
             PlaylistRows list = read();
-            for (int i : list.ownRows) {
-                const qsizetype at = qsizetype(i) * PlaylistEntry::SlotLength;
-                folders->look(list.rows[i], PlaylistSlot(list.records.constData() + at));
-            }
+            for (int i : list.ownRows)
+                folders->look(list.rows[i], list.records.fields(i));
             rows = std::move(list.rows);
             records = std::move(list.records);
-            bytes = std::move(list.bytes);
+            size = list.fileSize;
             damaged = std::move(list.damagedRows);
         }, [folders](PlaylistModel::Row& row, const PlaylistSlot& record) { folders->look(row, record); });
         FlexGModel->paintDays();
-        FlexGModel->setFileImage(path, bytes);
+        FlexGModel->setFileImage(path, size);
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
-        reportDamagedRows(path, bytes, damaged);
+        reportDamagedRows(path, damaged);
         showFirstStart();
         if (Rows() >= 2) showTotals();
     } catch (const RuntimeError&) {
@@ -256,13 +254,13 @@ void frmMovieData::showRows(const QString& path, const std::function<PlaylistRow
     }
 }
 
-void frmMovieData::reportDamagedRows(const QString& path, const QByteArray& bytes, const QList<int>& rows)
+void frmMovieData::reportDamagedRows(const QString& path, const QList<int>& rows)
 {
     if (rows.isEmpty()) return;
     // Told once for the same damage: the queue's pops load the list again and again.
     QByteArray damage = path.toUtf8();
     for (int row : rows)
-        damage += bytes.mid(qsizetype(row) * PlaylistEntry::SlotLength, PlaylistEntry::SlotLength);
+        damage += FlexGModel->imageSlot(row);
     const size_t key = qHash(damage);
     if (m_damageTold == key) return;
     m_damageTold = key;
@@ -338,29 +336,31 @@ void frmMovieData::showFirstStart()
 
 bool frmMovieData::dropPlayedRows()
 {
-    const std::optional<QByteArrayView> image = FlexGModel->fileImage(currentPlaylist());
+    const std::optional<qint64> image = FlexGModel->fileImageSize(currentPlaylist());
     if (!image || isTimeMarker(cell(Rows() - 1, Time))) return false;
     // The pop that called here is usually still on its way to the disk: the
     // size it will leave counts.
     const std::optional<qint64> pending = FileWriteQueue::pendingSize(currentPlaylist());
     const QFileInfo file(WinPath::toLocal(currentPlaylist()));
     if (!pending && !file.isFile()) return false;
-    const qint64 dropped = image->size() - (pending ? *pending : file.size());
+    const qint64 dropped = *image - (pending ? *pending : file.size());
     if (dropped <= 0 || dropped % PlaylistEntry::SlotLength != 0) return false;
+    const int droppedRows = int(dropped / PlaylistEntry::SlotLength);
+    const int kept = FlexGModel->size() - droppedRows;
+    if (kept < 0) return false;
     // The file is the grid's image less its first rows when its first, middle
     // and last records say so; reading all of a long queue here would hold
     // the output at every change.
-    const QByteArrayView rest = image->sliced(dropped);
-    const qint64 last = rest.size() - PlaylistEntry::SlotLength;
-    for (qint64 at : { qint64(0), last / 2 / PlaylistEntry::SlotLength * PlaylistEntry::SlotLength, last }) {
-        if (at >= 0 && at <= last
-            && PlaylistFile::readSlot(currentPlaylist(), at) != rest.sliced(at, PlaylistEntry::SlotLength))
+    for (int row : { 0, (kept - 1) / 2, kept - 1 }) {
+        if (row >= 0 && row < kept
+            && PlaylistFile::readSlot(currentPlaylist(), qint64(row) * PlaylistEntry::SlotLength)
+                != FlexGModel->imageSlot(droppedRows + row))
             return false;
     }
 
     // The rows go in one step and the rest of the grid stays as it is: no
     // hiding and showing, which would lay out the whole window again.
-    FlexGModel->dropFirst(int(dropped / PlaylistEntry::SlotLength));
+    FlexGModel->dropFirst(droppedRows);
     showFirstStart();
     if (Rows() >= 2) showTotals();
     return true;

@@ -167,3 +167,59 @@ TEST_F(OperatorWindowTest, ALoadedListSavesAsItsConvertedTexts)
     EXPECT_EQ(PlaylistFile::readBytes(queue), saved);
     EXPECT_TRUE(MessageSink::shown().last().contains("SAVPL")) << MessageSink::shown().last().toStdString();
 }
+
+// Records with bytes of their own past their fields, one a damaged record cut
+// short at the file's end: a save writes a damaged record back as the file
+// held it, every other as its texts convert; the queue's pops drop the rows
+// in place both before and after the save, as the grid's rows stand for
+// what the file holds.
+TEST_F(OperatorWindowTest, BytesPastTheFieldsOfADamagedRecordSaveBackAsTheyWere)
+{
+    const QByteArray plain = OperatorWindowTest::slot("01/01/2025 10:00:00", "Alpha.mpg", 30, 1, 0, 31, "00100204");
+    const QByteArray damaged = withBytes(withBytes(plain, 30, "\x01" "Bad.mpg"), 400, "kept as it was");
+    const QList<QByteArray> records {
+        plain,
+        damaged,
+        withBytes(plain, 700, "x"), // saves as its texts convert
+        withBytes(plain, 30, "Beta.mpg "),
+        withBytes(damaged, 480, "end").first(500),
+    };
+    const QString queue = "C:\\Pellior3\\PlayList.Ref";
+    TempDrives::writeFile(local("Pellior3/PlayList.Ref"), records.join());
+    frmMovieData& w = window();
+    w.SHOWPLAYLIST();
+    ASSERT_EQ(w.Rows(), records.size() + 1);
+    int hidden = 0;
+    struct HideCounter : QObject {
+        int& hidden;
+        explicit HideCounter(int& count) : hidden(count) { }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide) ++hidden;
+            return false;
+        }
+    } hides(hidden);
+    w.FlexG->installEventFilter(&hides);
+
+    auto popAndFollow = [&](int rowsLeft) {
+        hidden = 0; // a save hides the grid while it runs
+        PlaylistFile::dropLeading(queue, 1);
+        w.SHOWPLAYLIST();
+        EXPECT_EQ(w.Rows(), rowsLeft + 1);
+        EXPECT_EQ(hidden, 0) << "the list was read again";
+    };
+    popAndFollow(4);
+    w.JustSave();
+    FileWriteQueue::drain();
+    QByteArray expected = records[1] + convertedThroughTexts(records[2]) + convertedThroughTexts(records[3])
+        + records[4] + QByteArray(PlaylistEntry::SlotLength - 500, '\0');
+    EXPECT_EQ(PlaylistFile::readBytes(queue), expected);
+    popAndFollow(3);
+    for (int r = 0; r < 3; ++r) {
+        const Cells texts = cellsOf(PlaylistEntry::decode(records[r + 2]));
+        EXPECT_EQ(rowTexts(r + 1), QStringList(texts.begin(), texts.end())) << "row " << r + 1;
+    }
+    w.JustSave();
+    FileWriteQueue::drain();
+    EXPECT_EQ(PlaylistFile::readBytes(queue), expected.mid(PlaylistEntry::SlotLength));
+}
