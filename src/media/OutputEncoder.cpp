@@ -231,6 +231,7 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        pthread_setname_np(pthread_self(), "encoder-frames");
         for (;;) {
             const char* frame;
             {

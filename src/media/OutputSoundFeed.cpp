@@ -23,6 +23,9 @@ constexpr int FrameBytes = OutputSoundFeed::Channels * 2;
 // Blocks of 40 ms, one frame time at 25 a second: the capture's own delay.
 // The thread wakes for each; smaller blocks cost more than they would give.
 constexpr int BlockFrames = OutputSoundFeed::Rate / 25;
+// The sound server hands the monitor's sound on in packets of a few
+// milliseconds; between reads the thread sleeps this long.
+constexpr int ReadPauseMs = 30;
 // The captured blocks follow each other unchanged: the sound is its own
 // clock. Where they belong by their capture times is told by the median of
 // the last two seconds, which a passing hold-up does not move (a busy
@@ -160,6 +163,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        pthread_setname_np(pthread_self(), "encoder-sound");
         pa_simple* pulse = connect();
         std::vector<char> block(size_t(BlockFrames * FrameBytes));
         bool ok = true;
@@ -172,6 +176,12 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
                 std::unique_lock lock(mutex);
                 wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return endFrames >= 0; });
                 continue;
+            }
+            // Most of a block comes in while the thread sleeps, so the read
+            // waits only for its last packets instead of waking for each.
+            if (last < 0) {
+                std::unique_lock lock(mutex);
+                wake.wait_for(lock, std::chrono::milliseconds(ReadPauseMs), [this] { return endFrames >= 0; });
             }
             int error = 0;
             if (pa_simple_read(pulse, block.data(), block.size(), &error) < 0) {
