@@ -25,13 +25,13 @@
 
 namespace {
 constexpr int FrameBytes = OutputSoundFeed::Channels * 2;
-// Blocks of 40 ms, one frame time at 25 a second: the capture's own delay.
-// The thread wakes for each; smaller blocks cost more than they would give.
+// Blocks of 40 ms, one frame time at 25 a second, each placed by its capture time.
 constexpr int BlockFrames = OutputSoundFeed::Rate / 25;
 // The sound server hands the monitor's sound on in packets of a few
 // milliseconds, as the loop to the speakers wants them; the thread takes
-// them in one go after sleeping this long instead of waking for each.
-constexpr int ReadPauseMs = 30;
+// them in one go after sleeping this long instead of waking for each (the
+// recording waits for its sound that much longer, which costs it nothing).
+constexpr int ReadPauseMs = 70;
 // How long the sound server may take to answer.
 constexpr int ConnectMs = 3000;
 // The captured blocks follow each other unchanged: the sound is its own
