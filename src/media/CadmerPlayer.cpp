@@ -337,9 +337,12 @@ void CadmerPlayer::prepareFrame()
 const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
 {
     prepareFrame();
-    // Only the widget shows the output: drawn straight into it, one full-frame copy less.
+    // Only the widget shows the output: drawn straight into it, one full-frame
+    // copy less. The encoders take the main video's frame then when that is
+    // the output alone, and else a frame composed for them.
     const bool encoding = m_encoders && m_encoders->active();
-    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && !encoding) {
+    const QImage* alone = encoding ? m_compositor->videoAlone() : nullptr;
+    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && (!encoding || alone)) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); },
             [this](QImage& store, const QPoint& origin, const QRegion& clip) {
                 return m_compositor->drawVideoAlone(store, origin, clip);
@@ -352,6 +355,7 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     }
     for (auto& [layer, window] : m_previews)
         if (window) window->update();
+    if (encoding) m_encoders->frameComposed(alone ? *alone : m_compositor->frame());
     const Compositor::Events events = advance ? m_compositor->advance() : Compositor::Events();
     if (advance) m_lastAdvance.start();
     ++m_composed;
@@ -925,7 +929,6 @@ OutputEncoders& CadmerPlayer::encoders()
             return m_compositor->frame();
         };
         m_encoders = std::make_unique<OutputEncoders>(lastFrame, 1000 / std::max(1, m_refresh->interval()));
-        connect(this, &CadmerPlayer::frameComposed, m_encoders.get(), &OutputEncoders::frameComposed);
     }
     return *m_encoders;
 }

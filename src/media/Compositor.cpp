@@ -365,13 +365,19 @@ void Compositor::draw(QPainter& painter)
         if (!(mainKeyed && isMainBackdrop(above->first))) drawLayer(painter, above->first, above->second);
 }
 
+const QImage* Compositor::videoAlone() const
+{
+    if (m_main.isNull() || m_mainAsLayer || mainHasKey() || videoRect() != QRect(QPoint(), m_frameSize))
+        return nullptr;
+    for (const auto& [number, layer] : m_layers)
+        if (isDrawn(layer)) return nullptr;
+    return &m_main;
+}
+
 bool Compositor::drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const
 {
-    const QRect frame(QPoint(), m_frameSize);
-    if (m_main.isNull() || m_mainAsLayer || mainHasKey() || videoRect() != frame) return false;
-    for (const auto& [number, layer] : m_layers)
-        if (isDrawn(layer)) return false;
-    return copyOpaque(target, m_main, frame.translated(origin), clip);
+    const QImage* video = videoAlone();
+    return video && copyOpaque(target, *video, QRect(origin, m_frameSize), clip);
 }
 
 Compositor::Events Compositor::advance()

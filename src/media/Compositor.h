@@ -105,6 +105,9 @@ public:
     // when it is the opaque main video alone over the whole frame; false
     // (nothing drawn) when it is more than that.
     bool drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const;
+    // The main video's frame when the output is that alone, opaque over the
+    // whole frame; else null.
+    const QImage* videoAlone() const;
     // Moves pictures and sequences on by one output frame.
     Events advance();
     // A picture moves or a sequence runs: the output changes with every frame.

@@ -16,11 +16,16 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -35,20 +40,35 @@ constexpr double SteadyFrames = 0.55;
 
 // The frames on their way to the child's standard input: a few buffers that
 // go round between the UI thread, which fills them, and the writer thread,
-// which empties them into the pipe, each as many times as it has frame times.
+// which hands them to the pipe, each as many times as it has frame times.
+// The pipe takes the buffers' pages as they are, without copying them (the
+// child's read copies them out), so a buffer handed over stays untouched
+// until the child has read past it; only then does it go back to be filled.
 // The thread holds the writer too, so that one let go drains on its own.
 struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
     struct Frame {
-        QByteArray bytes;
+        char* bytes;
         qint64 times = 1;
+    };
+    struct Handed {
+        char* bytes;
+        quint64 endsAt; // the pipe's byte count after it
+    };
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
     };
     int readFd = -1;
     int writeFd = -1;
+    size_t frameBytes = 0;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable wake;
+    std::vector<std::unique_ptr<char, Free>> buffers;
     std::deque<Frame> queue; // the front one is being written
-    std::vector<QByteArray> spare;
+    std::deque<Handed> handed; // in the pipe, perhaps not read yet; the last written at the back
+    std::vector<char*> spare;
+    std::atomic<quint64> written { 0 }; // bytes handed to the pipe
+    bool copying = false; // the pipe cannot take pages: plain writes
     bool stopping = false; // stop now, whatever is queued
     bool draining = false; // stop once the queue is written
     std::atomic<bool> broken { false };
@@ -60,7 +80,7 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
         if (readFd >= 0) ::close(readFd);
     }
 
-    void open(qsizetype frameBytes)
+    void open(qsizetype bytes)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -68,28 +88,53 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
         readFd = fds[0];
         writeFd = fds[1];
         ::fcntl(writeFd, F_SETFL, O_NONBLOCK);
-        // Fewer, larger writes per frame where the system allows it.
+        // Fewer, larger hand-overs per frame where the system allows it.
         ::fcntl(writeFd, F_SETPIPE_SZ, 1 << 20);
-        for (int i = 0; i < Buffers; ++i)
-            spare.emplace_back(frameBytes, '\0');
+        frameBytes = size_t(bytes);
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        const size_t allocated = (frameBytes + page - 1) / page * page;
+        for (int i = 0; i < Buffers; ++i) {
+            auto buffer = std::unique_ptr<char, Free>(static_cast<char*>(std::aligned_alloc(page, allocated)));
+            if (!buffer) throw std::bad_alloc();
+            std::memset(buffer.get(), 0, allocated);
+            spare.push_back(buffer.get());
+            buffers.push_back(std::move(buffer));
+        }
         thread = std::thread([self = shared_from_this()] { self->run(); });
     }
 
-    // A free buffer, or an empty one when all are queued.
-    QByteArray take()
+    // The buffers the child has read past go back to be filled; under the lock.
+    void reclaim()
+    {
+        if (handed.empty()) return;
+        // The count before the pipe's: a hand-over between them only makes the guess safer.
+        const quint64 before = written;
+        int waiting = 0;
+        if (::ioctl(writeFd, FIONREAD, &waiting) != 0) return;
+        const quint64 read = before > quint64(waiting) ? before - quint64(waiting) : 0;
+        while (!handed.empty() && handed.front().endsAt <= read) {
+            spare.push_back(handed.front().bytes);
+            handed.pop_front();
+        }
+    }
+
+    // A free buffer, or none when all are queued or still in the pipe.
+    char* take()
     {
         std::lock_guard lock(mutex);
-        if (spare.empty() || stopping || draining || broken) return {};
-        QByteArray buffer = std::move(spare.back());
+        if (stopping || draining || broken) return nullptr;
+        if (spare.empty()) reclaim();
+        if (spare.empty()) return nullptr;
+        char* buffer = spare.back();
         spare.pop_back();
         return buffer;
     }
 
-    void put(QByteArray buffer, qint64 times)
+    void put(char* buffer, qint64 times)
     {
         {
             std::lock_guard lock(mutex);
-            queue.push_back({ std::move(buffer), times });
+            queue.push_back({ buffer, times });
         }
         wake.notify_one();
     }
@@ -103,9 +148,13 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
             if (stopping || broken) return false;
             if (!queue.empty()) {
                 queue.back().times += times;
+            } else if (!handed.empty()) {
+                // Handed over again as it is: its pages are not touched.
+                queue.push_back({ handed.back().bytes, times });
+                handed.pop_back();
             } else {
                 if (spare.empty()) return false;
-                queue.push_back({ std::move(spare.back()), times });
+                queue.push_back({ spare.back(), times });
                 spare.pop_back();
             }
         }
@@ -141,17 +190,30 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
         thread.detach();
     }
 
-    bool writeAll(const QByteArray& bytes)
+    // Hands the pages over, or copies them where the pipe cannot take pages.
+    ssize_t handOver(const char* bytes, size_t size)
     {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
+        if (!copying) {
+            iovec part { const_cast<char*>(bytes), size };
+            const ssize_t n = ::vmsplice(writeFd, &part, 1, SPLICE_F_NONBLOCK);
+            if (n >= 0 || (errno != EINVAL && errno != ENOSYS)) return n;
+            copying = true;
+        }
+        return ::write(writeFd, bytes, size);
+    }
+
+    bool writeAll(const char* bytes)
+    {
+        size_t done = 0;
+        while (done < frameBytes) {
             {
                 std::lock_guard lock(mutex);
                 if (stopping) return false;
             }
-            const ssize_t n = ::write(writeFd, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = handOver(bytes + done, frameBytes - done);
             if (n > 0) {
-                done += n;
+                done += size_t(n);
+                written += quint64(n);
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
@@ -169,25 +231,24 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        pthread_setname_np(pthread_self(), "encoder-frames");
         for (;;) {
-            QByteArray frame;
+            const char* frame;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stopping || draining || !queue.empty(); });
                 if (stopping || queue.empty()) return;
                 frame = queue.front().bytes;
             }
-            const bool written = writeAll(frame);
-            // Let go of it before it goes back, so that filling it again copies nothing.
-            frame = QByteArray();
-            if (!written) {
+            if (!writeAll(frame)) {
                 broken = true;
                 return;
             }
             std::lock_guard lock(mutex);
             if (--queue.front().times > 0) continue;
-            spare.push_back(std::move(queue.front().bytes));
+            handed.push_back({ queue.front().bytes, written });
             queue.pop_front();
+            reclaim();
         }
     }
 };
@@ -308,8 +369,8 @@ bool OutputEncoder::feed(const QImage& frame)
     if (slot < 0) return true; // its frame time has a picture already
     // The picture before stands until this one's frame time.
     repeatLastUntil(slot);
-    QByteArray buffer = m_writer->take();
-    if (buffer.isEmpty()) {
+    char* buffer = m_writer->take();
+    if (!buffer) {
         // The encoder lags: the picture before stands for this one, and no time is lost.
         repeatLastUntil(slot + 1);
         ++m_dropped;
@@ -320,10 +381,10 @@ bool OutputEncoder::feed(const QImage& frame)
         ? frame
         : frame.convertToFormat(QImage::Format_RGB32);
     const qsizetype row = qsizetype(m_frameSize.width()) * 4;
-    char* out = buffer.data();
+    char* out = buffer;
     for (int y = 0; y < m_frameSize.height(); ++y)
         std::memcpy(out + y * row, source.constScanLine(y), size_t(row));
-    m_writer->put(std::move(buffer), 1);
+    m_writer->put(buffer, 1);
     ++m_fed;
     return true;
 }

@@ -19,10 +19,11 @@ class QProcess;
 // output, which the program sends on to the target (or to the stream
 // server's clients), so no address stands in its arguments. The sound comes
 // from the output sink's monitor, kept by the same clock as the pictures
-// (silence without a sound server). Frames go to its standard input from a writer thread of our own: feed()
-// copies the frame into a free buffer and returns at once, and when every
-// buffer is still waiting for a lagging encoder the picture is dropped and
-// counted, so the compositor never waits. The stream keeps time by the clock,
+// (silence without a sound server). Frames go to its standard input from a
+// writer thread of our own, which hands the pipe the buffers' pages without
+// copying them: feed() copies the frame into a free buffer and returns at
+// once, and when every buffer is still waiting for a lagging encoder the
+// picture is dropped and counted, so the compositor never waits. The stream keeps time by the clock,
 // not by the pictures it gets: each picture goes to the frame time it was
 // shown at, the one before standing until then, and a dropped picture's time
 // repeats the one before, so ten seconds recorded are ten seconds long

@@ -66,12 +66,11 @@ quint16 OutputEncoders::serve(quint16 port)
 
 bool OutputEncoders::active() const { return m_recording || m_push || m_served; }
 
-void OutputEncoders::frameComposed()
+void OutputEncoders::frameComposed(const QImage& frame)
 {
     if (!active()) return;
     QElapsedTimer took;
     took.start();
-    const QImage& frame = m_frames();
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->feed(frame);
     const qint64 micro = took.nsecsElapsed() / 1000;

@@ -13,7 +13,8 @@ class QTimer;
 // The encoders of a player's composed output: a recording (a file or the
 // virtual camera), a push to a server and the direct stream server, at most
 // one of each; starting one again replaces it. Each new output frame goes to
-// every encoder as it is composed, and a timer at the output rate keeps their
+// every encoder as it is composed (the main video's own frame when the output
+// is that alone), and a timer at the output rate keeps their
 // time while the picture stands still. Their sound is the output sink's.
 class OutputEncoders : public QObject {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
     OutputStreamServer* streamServer() const { return m_server.get(); }
 
     // A new output frame was composed: to every encoder.
-    void frameComposed();
+    void frameComposed(const QImage& frame);
     // One tick of the output rate: the picture stands for the time gone by.
     void tmrFeed_Timer();
     // How long the new frames took to hand over, in microseconds.

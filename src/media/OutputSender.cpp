@@ -108,7 +108,10 @@ void OutputSender::start()
 {
     ::close(m_channel->writeFd);
     m_channel->writeFd = -1;
-    std::thread([channel = m_channel] { channel->send(); }).detach();
+    std::thread([channel = m_channel] {
+        pthread_setname_np(pthread_self(), "encoder-send");
+        channel->send();
+    }).detach();
 }
 
 bool OutputSender::finish(int timeoutMs)

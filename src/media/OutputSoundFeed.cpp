@@ -3,26 +3,37 @@
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/context.h>
+#include <pulse/mainloop.h>
+#include <pulse/stream.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 constexpr int FrameBytes = OutputSoundFeed::Channels * 2;
-// Blocks of 40 ms, one frame time at 25 a second: the capture's own delay.
-// The thread wakes for each; smaller blocks cost more than they would give.
+// Blocks of 40 ms, one frame time at 25 a second, each placed by its capture time.
 constexpr int BlockFrames = OutputSoundFeed::Rate / 25;
+// The sound server hands the monitor's sound on in packets of a few
+// milliseconds, as the loop to the speakers wants them; the thread takes
+// them in one go after sleeping this long instead of waking for each (the
+// recording waits for its sound that much longer, which costs it nothing).
+constexpr int ReadPauseMs = 70;
+// How long the sound server may take to answer.
+constexpr int ConnectMs = 3000;
 // The captured blocks follow each other unchanged: the sound is its own
 // clock. Where they belong by their capture times is told by the median of
 // the last two seconds, which a passing hold-up does not move (a busy
@@ -39,6 +50,98 @@ constexpr size_t PlacesKept = 2 * OutputSoundFeed::Rate / BlockFrames;
 constexpr qint64 SoundLagMs = 25;
 // How long after its end the sound still waits for the capture to bring it.
 constexpr qint64 EndGraceMs = 150;
+
+// A record stream on a main loop of its own, run by the capture thread only
+// when it takes what has come.
+class RecordStream {
+public:
+    RecordStream(const QByteArray& source, const pa_buffer_attr& attr)
+        : m_loop(pa_mainloop_new())
+        , m_context(pa_context_new(pa_mainloop_get_api(m_loop), "Pellior 3"))
+    {
+        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
+        if (!settle([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; })) return;
+        const pa_sample_spec spec { PA_SAMPLE_S16LE, OutputSoundFeed::Rate, OutputSoundFeed::Channels };
+        m_stream = pa_stream_new(m_context, "Output recording", &spec, nullptr);
+        // The timing is asked for as the sound is taken too: the loop runs only then, so
+        // answers to the automatic requests alone would wait for it and seem to have travelled long.
+        const auto flags = pa_stream_flags_t(
+            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+        if (!m_stream || pa_stream_connect_record(m_stream, source.constData(), &attr, flags) < 0) return;
+        m_ready = settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; });
+    }
+    ~RecordStream()
+    {
+        if (m_stream) {
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+        }
+        if (m_context) {
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+        pa_mainloop_free(m_loop);
+    }
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
+
+    bool ready() const { return m_ready; }
+    QByteArray why() const
+    {
+        return m_context ? QByteArray(pa_strerror(pa_context_errno(m_context))) : QByteArray("no context");
+    }
+
+    // Appends what has come to `samples`; false when the stream has failed.
+    bool take(std::vector<char>& samples)
+    {
+        while (pa_mainloop_iterate(m_loop, 0, nullptr) > 0) { }
+        if (pa_stream_get_state(m_stream) != PA_STREAM_READY) return false;
+        if (pa_operation* timing = pa_stream_update_timing_info(m_stream, nullptr, nullptr)) {
+            while (pa_operation_get_state(timing) == PA_OPERATION_RUNNING)
+                if (pa_mainloop_iterate(m_loop, 1, nullptr) < 0) break;
+            pa_operation_unref(timing);
+        }
+        for (;;) {
+            const void* data = nullptr;
+            size_t size = 0;
+            if (pa_stream_peek(m_stream, &data, &size) < 0) return false;
+            if (size == 0) return true;
+            // A hole in the stream comes without data and is left out: the sound's
+            // place is told by its capture times, which fill a gap with silence.
+            if (data) samples.insert(samples.end(), static_cast<const char*>(data), static_cast<const char*>(data) + size);
+            pa_stream_drop(m_stream);
+        }
+    }
+    // How long ago the newest sound taken was captured, in microseconds.
+    qint64 latencyUs() const
+    {
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (pa_stream_get_latency(m_stream, &latency, &negative) < 0) return 0;
+        return negative ? -qint64(latency) : qint64(latency);
+    }
+
+private:
+    template<typename Done>
+    bool settle(Done done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))
+                || (m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) || waited.hasExpired(ConnectMs)
+                || pa_mainloop_iterate(m_loop, 0, nullptr) < 0)
+                return false;
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    pa_mainloop* m_loop;
+    pa_context* m_context;
+    pa_stream* m_stream = nullptr;
+    bool m_ready = false;
+};
 }
 
 struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
@@ -137,21 +240,32 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
 
     bool silenceToNow() { return put(nullptr, framesAt(clock() * 1000) - written); }
 
-    pa_simple* connect()
+    std::unique_ptr<RecordStream> connect()
     {
         if (source.isEmpty()) return nullptr;
-        const pa_sample_spec spec { PA_SAMPLE_S16LE, Rate, Channels };
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength = attr.prebuf = attr.minreq = uint32_t(-1);
         attr.fragsize = BlockFrames * FrameBytes;
-        int error = 0;
-        pa_simple* pulse = pa_simple_new(nullptr, "Pellior 3", PA_STREAM_RECORD, source.constData(),
-            "Output recording", &spec, nullptr, &attr, &error);
-        if (!pulse)
-            qCWarning(logMpv).noquote() << "The output's sound cannot be read, the stream carries silence:"
-                                        << pa_strerror(error);
-        return pulse;
+        auto stream = std::make_unique<RecordStream>(source, attr);
+        if (stream->ready()) return stream;
+        qCWarning(logMpv).noquote() << "The output's sound cannot be read, the stream carries silence:"
+                                    << stream->why();
+        return nullptr;
+    }
+
+    // Places the whole blocks taken, the newest ending where the capture's delay puts it.
+    bool placeTaken(std::vector<char>& samples, qint64 delayUs)
+    {
+        const qint64 blocks = qint64(samples.size()) / (BlockFrames * FrameBytes);
+        if (blocks == 0) return true;
+        const qint64 endsAt = framesAt(clock() * 1000 - delayUs - SoundLagMs * 1000)
+            - (qint64(samples.size()) / FrameBytes - blocks * BlockFrames);
+        bool ok = true;
+        for (qint64 i = 0; i < blocks && ok; ++i)
+            ok = place(samples.data() + i * BlockFrames * FrameBytes, endsAt - (blocks - i) * BlockFrames, BlockFrames);
+        samples.erase(samples.begin(), samples.begin() + blocks * BlockFrames * FrameBytes);
+        return ok;
     }
 
     void run()
@@ -160,32 +274,33 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        pa_simple* pulse = connect();
-        std::vector<char> block(size_t(BlockFrames * FrameBytes));
+        pthread_setname_np(pthread_self(), "encoder-sound");
+        std::unique_ptr<RecordStream> pulse = connect();
+        std::vector<char> samples;
         bool ok = true;
         while (ok) {
             const qint64 last = end();
             if (last >= 0 && (!pulse || written >= last)) break;
             if (last >= 0 && clock() > startedMs + last * 1000 / Rate + EndGraceMs) break;
+            {
+                // Once the end is known, the last of the sound is taken as it comes.
+                std::unique_lock lock(mutex);
+                wake.wait_for(lock, std::chrono::milliseconds(last >= 0 || !pulse ? 10 : ReadPauseMs),
+                    [this, last] { return last < 0 && endFrames >= 0; });
+            }
             if (!pulse) {
                 ok = silenceToNow();
-                std::unique_lock lock(mutex);
-                wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return endFrames >= 0; });
                 continue;
             }
-            int error = 0;
-            if (pa_simple_read(pulse, block.data(), block.size(), &error) < 0) {
+            if (!pulse->take(samples)) {
                 qCWarning(logMpv).noquote() << "The output's sound stopped, the stream goes on in silence:"
-                                            << pa_strerror(error);
-                pa_simple_free(pulse);
-                pulse = nullptr;
+                                            << pulse->why();
+                pulse.reset();
                 continue;
             }
-            const pa_usec_t delay = pa_simple_get_latency(pulse, &error);
-            const qint64 endsAt = framesAt(clock() * 1000 - qint64(delay) - SoundLagMs * 1000);
-            ok = place(block.data(), endsAt - BlockFrames, BlockFrames);
+            ok = placeTaken(samples, pulse->latencyUs());
         }
-        if (pulse) pa_simple_free(pulse);
+        pulse.reset();
         const qint64 last = end();
         if (ok && last >= 0) put(nullptr, last - written);
         ::close(writeFd);
