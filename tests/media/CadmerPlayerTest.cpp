@@ -6,12 +6,12 @@
 #include "platform/RuntimeError.h"
 #include "support/MediaClip.h"
 #include "support/LoggedLines.h"
+#include "support/LyingPicture.h"
 #include "support/RaisedNumber.h"
 
 #include <QDir>
 #include <QFile>
 #include <QWidget>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,14 +251,9 @@ TEST(CadmerPlayer, ASequencePictureWithALyingHeaderIsLoggedOnceByName)
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     picture.save(folder + "/b.png");
-    QFile good(folder + "/b.png");
-    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-    QByteArray lying = good.readAll();
-    qToBigEndian<quint32>(60000, lying.data() + 16); // IHDR width
-    qToBigEndian<quint32>(60000, lying.data() + 20); // IHDR height
     QFile file(folder + "/a.png");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(lying);
+    file.write(lyingPng());
     file.close();
     CadmerPlayer player;
     player.widget()->resize(32, 32);

@@ -2,9 +2,8 @@
 #include "LogosFixture.h"
 #include "engine/OverlaysLink.h"
 #include "support/LoggedLines.h"
+#include "support/LyingPicture.h"
 
-#include <QBuffer>
-#include <QtEndian>
 
 namespace {
 
@@ -66,14 +65,7 @@ TEST_F(WatermarkTest, MissingFileKeepsThePictureAndOffShowsNothing)
 TEST_F(WatermarkTest, APictureWithALyingHeaderIsNamedOnceAndKeepsThePicture)
 {
     Links::call(&OverlaysLink::ShowWaterMark, QString());
-    QImage small(8, 8, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
-    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    const QByteArray png = lyingPng();
     TempDrives::writeFile(data("lying.png"), png);
     Settings.logos.LogoName5 = "lying.png";
     const LoggedLines log;

@@ -18,10 +18,9 @@
 #include "schedule/BannerPreload.h"
 #include "support/LinkFakes.h"
 #include "support/LoggedLines.h"
+#include "support/LyingPicture.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <QFile>
 #include <QFileInfo>
@@ -358,14 +357,7 @@ TEST_F(VideoSqueezeTest, OverlaysThatCollideWithTheBannerAreHiddenAndComeBack)
 TEST(BannerPreloadTest, ABannerWithALyingHeaderIsNamedOnceAndLeftOut)
 {
     QTemporaryDir dir;
-    QImage small(8, 8, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
-    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    const QByteArray png = lyingPng();
     const QString path = dir.filePath("lying.png");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 #include "common/TempDrives.h"
 #include "platform/RuntimeError.h"
 #include "support/LoggedLines.h"
+#include "support/LyingPicture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -121,14 +122,7 @@ TEST_F(PictureLoader, UnreadableFileRaises999AndKeepsTheSizes)
 // any unreadable one, and a line naming the file in the log, once.
 TEST_F(PictureLoader, APictureWhoseHeaderLiesAboutItsSizeIsLoggedOnce)
 {
-    QImage small(4, 4, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
-    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    const QByteArray png = lyingPng();
     TempDrives::writeFile(drives.drive('C') + "/lying.png", png);
     const LoggedLines log;
     for (int load = 0; load < 3; ++load) {

@@ -1,0 +1,18 @@
+#include "LyingPicture.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtEndian>
+
+QByteArray lyingPng()
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
+    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    return png;
+}
