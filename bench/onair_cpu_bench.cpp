@@ -8,6 +8,7 @@
 // Both play on the machine's sound device when it has one, else on mpv's null
 // output.
 #include "BarePlayer.h"
+#include "OnAirClip.h"
 #include "OutputAtRest.h"
 #include "engine/frmPlay.h"
 #include "media/CadmerDouble.h"
@@ -15,7 +16,6 @@
 #include "render/FlashMovie.h"
 #include "media/MpvAudioOutput.h"
 #include "media/MpvPlayer.h"
-#include "support/MediaClip.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -24,18 +24,8 @@
 
 namespace {
 
-constexpr int Width = 720;
-constexpr int Height = 576;
 // The first second (opening, first frames, the sound device starting) is left out of the figures.
 constexpr int SettleMs = 1000;
-
-// 30 s of moving picture with grain and a tone, made once and kept between runs.
-QString clip576()
-{
-    const QString file = keptClipFolder() + "/onair-576p25-30s.mp4";
-    makeClip(file, { "testsrc2=size=720x576:rate=25,noise=alls=12:allf=t+u", 30, true, "veryfast" });
-    return file;
-}
 
 // The sound output both players use: none named when the machine has a device (each picks it).
 QList<std::pair<QByteArray, QByteArray>> soundOptions()
@@ -51,8 +41,8 @@ double programCpuPerSecond(const QString& file, benchmark::State& state)
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
     // As the window's load does: the coming-up list waits until it is wanted.
     output.ShockwaveFlash1->Stop();
-    output.resize(Width, Height);
-    player->widget()->resize(Width, Height);
+    output.resize(OnAirWidth, OnAirHeight);
+    player->widget()->resize(OnAirWidth, OnAirHeight);
     output.show();
     // Nothing of the benchmark's own wakes the thread while the clip plays.
     QEventLoop playing;
@@ -73,7 +63,7 @@ double programCpuPerSecond(const QString& file, benchmark::State& state)
 
 void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
 {
-    const QString file = clip576();
+    const QString file = onAirClip576();
     const auto sound = soundOptions();
     MpvPlayer::setGlobalOptions(sound);
     for (auto _ : state) {
@@ -82,7 +72,7 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         double bare = 0;
         quint64 bareFrames = 0;
         {
-            BarePlayer player(QSize(Width, Height), sound);
+            BarePlayer player(QSize(OnAirWidth, OnAirHeight), sound);
             bare = player.play(file, SettleMs);
             bareFrames = player.frames();
         }

@@ -6,6 +6,7 @@
 // a file with its sound, in the same run. The figures are the program's own
 // CPU-seconds per second in each and their ratio, and beside them the
 // encoder child's (ffmpeg's x264 and AAC), which runs as a process of its own.
+#include "OnAirClip.h"
 #include "OutputAtRest.h"
 #include "engine/frmPlay.h"
 #include "media/CadmerDouble.h"
@@ -14,7 +15,6 @@
 #include "media/OutputEncoder.h"
 #include "media/OutputEncoders.h"
 #include "render/FlashMovie.h"
-#include "support/MediaClip.h"
 #include "support/PrivateSoundServer.h"
 
 #include <QEventLoop>
@@ -26,16 +26,7 @@
 
 namespace {
 
-constexpr int Width = 720;
-constexpr int Height = 576;
 constexpr int SettleMs = 1000;
-
-QString clip576()
-{
-    const QString file = keptClipFolder() + "/onair-576p25-30s.mp4";
-    makeClip(file, { "testsrc2=size=720x576:rate=25,noise=alls=12:allf=t+u", 30, true, "veryfast" });
-    return file;
-}
 
 // A child's CPU-seconds so far, from /proc.
 double childCpuSeconds(qint64 pid)
@@ -58,8 +49,8 @@ Run playOnAir(const QString& file, const QString& recording)
     auto* player = new CadmerPlayer(nullptr, true);
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
     output.ShockwaveFlash1->Stop();
-    output.resize(Width, Height);
-    player->widget()->resize(Width, Height);
+    output.resize(OnAirWidth, OnAirHeight);
+    player->widget()->resize(OnAirWidth, OnAirHeight);
     output.show();
     QEventLoop playing;
     QObject::connect(player, &Cadmer::MediaEnded, &playing, &QEventLoop::quit);
@@ -84,7 +75,7 @@ Run playOnAir(const QString& file, const QString& recording)
 
 void BM_OnAirCpuWithRecording(benchmark::State& state)
 {
-    const QString file = clip576();
+    const QString file = onAirClip576();
     MpvPlayer::setGlobalOptions({});
     const PrivateSoundServer sound;
     QTemporaryDir dir;

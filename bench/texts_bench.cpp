@@ -73,14 +73,14 @@ struct DataFolder {
 
 const std::vector<int64_t> Lengths = { 1000, 16 << 10, 256 << 10, 8 << 20 };
 
-// A pass end of news line 1: its message of the given length and a short one
-// loaded and drawn into the line's picture. The end point is the one a
-// damaged or hand-made file gives: longer than any picture.
-void BM_NewsLineLongMessage(benchmark::State& state)
+// Pass ends of news line 1 as on air, one each round: `message` ending at
+// `endPoint`, then a short one, read, laid out and drawn into the line's
+// picture; the picture's width.
+int drawNewsLinePassEnds(benchmark::State& state, const QByteArray& message, const QByteArray& endPoint)
 {
     DataFolder data;
-    writeFile(data.local("Info1/A.RTF"), wordsRtf(state.range(0), 48));
-    writeFile(data.local("Info1/A.txt"), "-2000000\r\n");
+    writeFile(data.local("Info1/A.RTF"), message);
+    writeFile(data.local("Info1/A.txt"), endPoint + "\r\n");
     writeFile(data.local("Info1/B.RTF"), wordsRtf(200, 48));
     writeFile(data.local("Info1/B.txt"), "-3000\r\n");
     NewsSettings& s = Settings.news;
@@ -95,7 +95,14 @@ void BM_NewsLineLongMessage(benchmark::State& state)
         lines->RenderInfoLineFile(1, 0);
         static_cast<CadmerDouble&>(window.Cadmer1()).takeCalls();
     }
-    state.counters["picture_width"] = lines->picInfoLine[0].width();
+    return lines->picInfoLine[0].width();
+}
+
+// A pass end of news line 1: its message of the given length and a short one.
+// The end point is the one a damaged or hand-made file gives: longer than any picture.
+void BM_NewsLineLongMessage(benchmark::State& state)
+{
+    state.counters["picture_width"] = drawNewsLinePassEnds(state, wordsRtf(state.range(0), 48), "-2000000");
 }
 BENCHMARK(BM_NewsLineLongMessage)->ArgsProduct({ Lengths })->Unit(benchmark::kMillisecond);
 
@@ -183,28 +190,11 @@ QByteArray shapeRtf(Shape shape)
         + "\\par}";
 }
 
-// A pass end of news line 1 with a message of the given shape: read, laid
-// out and drawn into the line's picture, as on air.
+// A pass end of news line 1 with a message of the given shape.
 void BM_NewsLineTextShape(benchmark::State& state)
 {
-    DataFolder data;
     const QByteArray rtf = shapeRtf(Shape(state.range(0)));
-    writeFile(data.local("Info1/A.RTF"), rtf);
-    writeFile(data.local("Info1/A.txt"), "-4000\r\n");
-    writeFile(data.local("Info1/B.RTF"), wordsRtf(200, 48));
-    writeFile(data.local("Info1/B.txt"), "-3000\r\n");
-    NewsSettings& s = Settings.news;
-    s.InfoLine1show = 1;
-    s.InfoLine1Height = 60;
-    s.InfoLine1Top = 990;
-    s.InfoLine1Speed = 4;
-    frmPlay window(std::make_unique<CadmerDouble>(), std::make_unique<CadmerDouble>());
-    NewsLines* lines = NewsLines::of(&window);
-    lines->RefreshInfoLines();
-    for (auto _ : state) {
-        lines->RenderInfoLineFile(1, 0);
-        static_cast<CadmerDouble&>(window.Cadmer1()).takeCalls();
-    }
+    drawNewsLinePassEnds(state, rtf, "-4000");
     state.counters["file_KB"] = double(rtf.size()) / 1024;
 }
 BENCHMARK(BM_NewsLineTextShape)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
