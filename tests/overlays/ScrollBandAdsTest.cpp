@@ -36,6 +36,27 @@ protected:
             .arg(step);
     }
     void play() { band->OpenScriptFile(); }
+
+    // `name` as a Flash ad of the group and as the graphic of the text ad after
+    // it: both are left out, each named in the log once, and the text rolls alone.
+    void expectFlashLeftOut(const QString& name, const QByteArray& adMovie, const QByteArray& graphic)
+    {
+        TempDrives::writeFile(data("ads/" + name), adMovie);
+        TempDrives::writeFile(data("images/" + name), graphic);
+        addToGroup(name);
+        addTextAd("a.ad", "Buy", name);
+        addToGroup("a.ad");
+        const LoggedLines log;
+        play();
+        EXPECT_EQ(loggedAds(), QStringList({ "a.ad" }));
+        EXPECT_FALSE(band->tmrForENDswfUCN->isActive());
+        EXPECT_FALSE(band->tmrForSWFBanners->isActive());
+        EXPECT_EQ(layerCalls(24).last(), textRoll());
+        band->PUSH2NEXTSCROLL();
+        band->PUSH2NEXTSCROLL();
+        EXPECT_EQ(log.with(ad(name)).size(), 1) << log.all().join('\n').toStdString();
+        EXPECT_EQ(log.with("C:\\Pellior3\\images\\" + name).size(), 1);
+    }
 };
 
 }
@@ -344,21 +365,7 @@ TEST_F(ScrollBandAds, RefreshOnALoadedOutputWindowChangesNothingOnAir)
 // the ads after it.
 TEST_F(ScrollBandAds, AFlashMovieClaimingAPassLongerThanAnyAdIsLeftOut)
 {
-    TempDrives::writeFile(data("ads/endless.swf"), swf(640, 480, 65535));
-    TempDrives::writeFile(data("images/endless.swf"), swf(720, 60, 65535));
-    addToGroup("endless.swf");
-    addTextAd("a.ad", "Buy", "endless.swf");
-    addToGroup("a.ad");
-    const LoggedLines log;
-    play();
-    EXPECT_EQ(loggedAds(), QStringList({ "a.ad" }));
-    EXPECT_FALSE(band->tmrForENDswfUCN->isActive());
-    EXPECT_FALSE(band->tmrForSWFBanners->isActive());
-    EXPECT_EQ(layerCalls(24).last(), textRoll()); // the text rolls without its graphic
-    band->PUSH2NEXTSCROLL();
-    band->PUSH2NEXTSCROLL();
-    EXPECT_EQ(log.with(ad("endless.swf")).size(), 1) << log.all().join('\n').toStdString();
-    EXPECT_EQ(log.with("C:\\Pellior3\\images\\endless.swf").size(), 1);
+    expectFlashLeftOut("endless.swf", swf(640, 480, 65535), swf(720, 60, 65535));
 }
 
 // A Flash ad or graphic whose header claims 65,535 frames at 255 a second in
@@ -368,21 +375,7 @@ TEST_F(ScrollBandAds, AFlashMovieClaimingMoreFramesThanItHoldsIsLeftOut)
 {
     const QByteArray lying = swf(640, 480, 65535, 255, 28);
     ASSERT_LE(lying.size(), 80);
-    TempDrives::writeFile(data("ads/lying.swf"), lying);
-    TempDrives::writeFile(data("images/lying.swf"), lying);
-    addToGroup("lying.swf");
-    addTextAd("a.ad", "Buy", "lying.swf");
-    addToGroup("a.ad");
-    const LoggedLines log;
-    play();
-    EXPECT_EQ(loggedAds(), QStringList({ "a.ad" }));
-    EXPECT_FALSE(band->tmrForENDswfUCN->isActive());
-    EXPECT_FALSE(band->tmrForSWFBanners->isActive());
-    EXPECT_EQ(layerCalls(24).last(), textRoll());
-    band->PUSH2NEXTSCROLL();
-    band->PUSH2NEXTSCROLL();
-    EXPECT_EQ(log.with(ad("lying.swf")).size(), 1) << log.all().join('\n').toStdString();
-    EXPECT_EQ(log.with("C:\\Pellior3\\images\\lying.swf").size(), 1);
+    expectFlashLeftOut("lying.swf", lying, lying);
 }
 
 // A strip ad's text longer than the band shows is cut to what it shows, and
