@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QtEndian>
 
-QByteArray lyingPng()
+QByteArray lyingPng(quint32 side)
 {
     QImage small(8, 8, QImage::Format_RGB32);
     small.fill(Qt::red);
@@ -12,7 +12,7 @@ QByteArray lyingPng()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     small.save(&buffer, "PNG");
-    qToBigEndian<quint32>(60000, png.data() + 16); // IHDR width
-    qToBigEndian<quint32>(60000, png.data() + 20); // IHDR height
+    qToBigEndian<quint32>(side, png.data() + 16); // IHDR width
+    qToBigEndian<quint32>(side, png.data() + 20); // IHDR height
     return png;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QtGlobal>
 
-// An 8 x 8 red PNG whose header claims 60000 x 60000 pixels: far more than its
-// bytes hold or a picture may take.
-QByteArray lyingPng();
+// An 8 x 8 red PNG whose header claims `side` x `side` pixels (by default far
+// more than its bytes hold or a picture may take).
+QByteArray lyingPng(quint32 side = 60000);

@@ -5,7 +5,6 @@
 #include "support/LoggedLines.h"
 #include "support/LyingPicture.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
@@ -151,14 +150,7 @@ TEST_F(PictureLoader, APictureClaimingMorePixelsThanItsBytesHoldIsRefusedUnread)
         file[16] = 24;
         return file;
     };
-    QImage small(64, 64, QImage::Format_RGB32);
-    small.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    qToBigEndian<quint32>(8000, png.data() + 16); // 8000 x 8000 in a few hundred bytes
-    qToBigEndian<quint32>(8000, png.data() + 20);
+    const QByteArray png = lyingPng(8000); // 8000 x 8000 in a few hundred bytes
     const std::pair<const char*, QByteArray> files[] = {
         { "raw.tga", tga(2, 65286, 255, 50) },
         { "runs.tga", tga(10, 22573, 70, 56) },
