@@ -315,9 +315,12 @@ TEST_F(OperatorWindowTest, OnAirTickFollowsTheClockAndSavesFiveSecondsBeforeTheE
     w.cmdAdd->click();
     w.lblTotalDurn->setText("60");
     Settings.run.PlayPosition = 55;
+    // The save is written behind the UI thread: the test waits for the writer on both sides.
+    FileWriteQueue::drain();
     QFile::remove(local("Pellior3/PlayList.Ref"));
     w.Timer1_Timer();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "5");
+    FileWriteQueue::drain();
     EXPECT_TRUE(QFile::exists(local("Pellior3/PlayList.Ref")));
     EXPECT_FALSE(w.PictureShield->isHidden());
     Settings.run.PlayPosition = 56;
