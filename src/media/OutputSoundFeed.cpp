@@ -61,8 +61,8 @@ public:
     {
         if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
         if (!settle([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; })) return;
-        const pa_sample_spec spec { PA_SAMPLE_S16LE, OutputSoundFeed::Rate, OutputSoundFeed::Channels };
-        m_stream = pa_stream_new(m_context, "Output recording", &spec, nullptr);
+        const pa_sample_spec format { PA_SAMPLE_S16LE, OutputSoundFeed::Rate, OutputSoundFeed::Channels };
+        m_stream = pa_stream_new(m_context, "Output recording", &format, nullptr);
         // The timing is asked for as the sound is taken too: the loop runs only then, so
         // answers to the automatic requests alone would wait for it and seem to have travelled long.
         const auto flags = pa_stream_flags_t(
