@@ -13,7 +13,6 @@
 #include "engine/frmPlay.h"
 #include "media/CadmerDouble.h"
 #include "media/CadmerPlayer.h"
-#include "render/FlashMovie.h"
 #include "media/MpvAudioOutput.h"
 #include "media/MpvPlayer.h"
 
@@ -39,11 +38,7 @@ double programCpuPerSecond(const QString& file, benchmark::State& state)
 {
     auto* player = new CadmerPlayer;
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
-    // As the window's load does: the coming-up list waits until it is wanted.
-    output.ShockwaveFlash1->Stop();
-    output.resize(OnAirWidth, OnAirHeight);
-    player->widget()->resize(OnAirWidth, OnAirHeight);
-    output.show();
+    showOnAirOutput(output, *player);
     // Nothing of the benchmark's own wakes the thread while the clip plays.
     QEventLoop playing;
     QObject::connect(player, &Cadmer::MediaEnded, &playing, &QEventLoop::quit);

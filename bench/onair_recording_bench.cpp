@@ -14,7 +14,6 @@
 #include "media/MpvPlayer.h"
 #include "media/OutputEncoder.h"
 #include "media/OutputEncoders.h"
-#include "render/FlashMovie.h"
 #include "support/PrivateSoundServer.h"
 
 #include <QEventLoop>
@@ -48,10 +47,7 @@ Run playOnAir(const QString& file, const QString& recording)
 {
     auto* player = new CadmerPlayer(nullptr, true);
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
-    output.ShockwaveFlash1->Stop();
-    output.resize(OnAirWidth, OnAirHeight);
-    player->widget()->resize(OnAirWidth, OnAirHeight);
-    output.show();
+    showOnAirOutput(output, *player);
     QEventLoop playing;
     QObject::connect(player, &Cadmer::MediaEnded, &playing, &QEventLoop::quit);
     player->Open(file, 0, 0, 0);
