@@ -83,6 +83,14 @@ public:
         wait(pa_context_unload_module(m_context, index, [](pa_context*, int, void*) {}, nullptr));
     }
 
+    // Suspends and resumes `sink`: it starts its timing anew.
+    void restart(const QByteArray& sink)
+    {
+        for (const int suspend : { 1, 0 })
+            wait(pa_context_suspend_sink_by_name(
+                m_context, sink.constData(), suspend, [](pa_context*, int, void*) {}, nullptr));
+    }
+
     struct Module {
         uint32_t index;
         QByteArray name;
@@ -187,6 +195,12 @@ bool OutputSound::open()
         "source=" + sink + ".monitor source_dont_move=true latency_msec=" + QByteArray::number(LoopbackLatencyMs));
     if (s.loopbackModule == PA_INVALID_INDEX)
         qCWarning(logMpv).noquote() << "The output sink is not heard (" + pulse.why() + ")";
+    // A new null sink renders its first two seconds at once, before any
+    // reader has asked for its pace, and then hands nothing on until they
+    // have passed: the first entry would be silent on air and in the
+    // recording. Started anew once the loopback reads it, it keeps the
+    // pace its readers ask for from the start.
+    pulse.restart(sink);
     s.sink = sink;
     s.absenceLogged = false;
     qCInfo(logMpv).noquote() << "Output sound: sink" << sink << "played on the default device";

@@ -1,4 +1,5 @@
 #include "CadmerTestMedia.h"
+#include "support/FreePort.h"
 #include "support/PrivateSoundServer.h"
 #include "RecordedAir.h"
 #include "common/TempDrives.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr int Entries = 5;
 constexpr double EntrySeconds = 2;
 constexpr double Tolerance = 0.040; // one frame
-// The session's first entry: its sound can reach the sink up to about 150 ms
-// after its first frame, while the sound server's stream of the player starts.
-// Still open: the first entry's sound should start with its picture too.
-constexpr double FirstOnsetTolerance = 0.200;
 
 // Each process's command line that holds `text`, but for `except`.
 QStringList commandLinesWith(const QByteArray& text, qint64 except)
@@ -56,13 +53,6 @@ bool listening(quint16 port)
     for (const QByteArray& line : table.readAll().split('\n'))
         if (line.contains(local) && line.mid(line.indexOf(local) + local.size()).contains(" 0A ")) return true;
     return false;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // The diagnostic log in a state folder of the test's own.
@@ -100,7 +90,7 @@ void expectEntriesInTune(const RecordedAir& air, const QString& name)
         ASSERT_GE(start, 0);
         ASSERT_GE(toneEnd, 0);
         const auto [loudFrom, loudTill] = air.loudBetween(start - 0.5, start + 1.5);
-        EXPECT_NEAR(loudFrom, start, id == 1 ? FirstOnsetTolerance : Tolerance);
+        EXPECT_NEAR(loudFrom, start, Tolerance);
         EXPECT_NEAR(loudTill, toneEnd, Tolerance);
         EXPECT_NEAR(air.pitch(start + 0.2, start + 0.8), 1000, 10);
         EXPECT_GT(air.level(start + 0.2, start + 0.8), 0.2);
@@ -134,6 +124,21 @@ TEST(OutputSound, TheSinkIsLoopedToTheDefaultDeviceAndRemovedWithLeftOversOfEnde
     OutputSound::close();
     EXPECT_FALSE(sound.pactl({ "list", "short", "modules" }).contains("pellior_output_"));
     EXPECT_TRUE(OutputSound::sinkName().isEmpty());
+}
+
+// A sink just opened hands its sound on at once. (A new null sink renders
+// its first seconds ahead and then nothing until they have passed: the
+// session's first entry went silent on air and in the recording.)
+TEST(OutputSound, AJustOpenedSinkIsHeardAtOnce)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    QProcess reader;
+    reader.start("parec", { "-d", QString::fromUtf8(OutputSound::monitorName()), "--raw", "--latency-msec=40" });
+    ASSERT_TRUE(reader.waitForStarted(5000));
+    EXPECT_TRUE(reader.waitForReadyRead(1500));
+    reader.kill();
+    reader.waitForFinished(5000);
 }
 
 TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
@@ -183,7 +188,7 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
     MpvPlayer::setGlobalOptions({}); // real time, on the output sink
 
     const QByteArray key = "SECRETKEY" + QByteArray::number(QRandomGenerator::global()->generate());
-    const quint16 port = freePort();
+    const quint16 port = freeLoopbackPort();
     QTemporaryDir received;
     QProcess receiver;
     receiver.start("ffmpeg",
@@ -215,7 +220,7 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
         client.connectToHost(QHostAddress::LocalHost, outputs.streamServer()->port());
         ASSERT_TRUE(client.waitForConnected(5000));
         client.write("GET / HTTP/1.1\r\n\r\n");
-        // The sound server's first blocks come while the capture settles.
+        // Each capture connects to the sound server on a thread of its own.
         serveUntil([] { return false; }, 300);
         player.Play();
         player.Cue(clips[1], 0, 0);
