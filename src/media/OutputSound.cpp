@@ -83,6 +83,19 @@ public:
         wait(pa_context_unload_module(m_context, index, [](pa_context*, int, void*) {}, nullptr));
     }
 
+    // The server's name: "pulseaudio", or "PulseAudio (on PipeWire ...)".
+    QByteArray serverName()
+    {
+        QByteArray name;
+        wait(pa_context_get_server_info(
+            m_context,
+            [](pa_context*, const pa_server_info* info, void* out) {
+                if (info && info->server_name) *static_cast<QByteArray*>(out) = info->server_name;
+            },
+            &name));
+        return name;
+    }
+
     // Suspends and resumes `sink`: it starts its timing anew.
     void restart(const QByteArray& sink)
     {
@@ -195,12 +208,13 @@ bool OutputSound::open()
         "source=" + sink + ".monitor source_dont_move=true latency_msec=" + QByteArray::number(LoopbackLatencyMs));
     if (s.loopbackModule == PA_INVALID_INDEX)
         qCWarning(logMpv).noquote() << "The output sink is not heard (" + pulse.why() + ")";
-    // A new null sink renders its first two seconds at once, before any
-    // reader has asked for its pace, and then hands nothing on until they
-    // have passed: the first entry would be silent on air and in the
-    // recording. Started anew once the loopback reads it, it keeps the
-    // pace its readers ask for from the start.
-    pulse.restart(sink);
+    // PulseAudio's new null sink renders its first two seconds at once,
+    // before any reader has asked for its pace, and then hands nothing on
+    // until they have passed: the first entry would be silent on air and in
+    // the recording. Started anew once the loopback reads it, it keeps the
+    // pace its readers ask for from the start. (PipeWire's sinks run with
+    // its graph and are left as they are.)
+    if (!pulse.serverName().contains("PipeWire")) pulse.restart(sink);
     s.sink = sink;
     s.absenceLogged = false;
     qCInfo(logMpv).noquote() << "Output sound: sink" << sink << "played on the default device";
