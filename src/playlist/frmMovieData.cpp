@@ -191,6 +191,9 @@ void frmMovieData::buildControls()
     txtStartTime = new QLineEdit("060000", Picture7);
     txtStartTime->setObjectName("txtStartTime");
     withoutShaping(txtStartTime);
+    // The row is full: without a width of its own the box would show a digit or two of the time.
+    txtStartTime->setMinimumWidth(
+        txtStartTime->minimumSizeHint().width() + txtStartTime->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     times->addWidget(txtStartTime);
     cmdSetTime = button("cmdSetTime", "Now", Picture7, times);
     cmdResetTimer = button("cmdResetTimer", "Reset", Picture7, times);

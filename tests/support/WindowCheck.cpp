@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -79,6 +80,17 @@ bool blankLabel(const QWidget& w)
         && !label->autoFillBackground() && label->frameShape() == QFrame::NoFrame;
 }
 
+// The box shows less than its whole text (as typed, not as a password).
+bool textIsCut(const QLineEdit& line)
+{
+    if (line.text().isEmpty() || line.echoMode() != QLineEdit::Normal) return false;
+    const QMargins margins = line.textMargins();
+    // The frame's width and the box's own margin on either side of the text.
+    const int frame = line.hasFrame() ? line.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &line) : 0;
+    const int room = line.width() - 2 * frame - 4 - margins.left() - margins.right();
+    return line.fontMetrics().horizontalAdvance(line.text()) > room;
+}
+
 QString screenName(const QScreen* screen)
 {
     const QSize s = screen ? screen->geometry().size() : QSize();
@@ -91,6 +103,7 @@ QString describe(const QWidget& w)
 {
     QString text;
     if (const auto* b = qobject_cast<const QAbstractButton*>(&w)) text = b->text();
+    else if (const auto* e = qobject_cast<const QLineEdit*>(&w)) text = e->text();
     else if (const auto* l = qobject_cast<const QLabel*>(&w)) text = l->text();
     else if (const auto* g = qobject_cast<const QGroupBox*>(&w)) text = g->title();
     const QRect r = w.geometry();
@@ -137,6 +150,8 @@ QStringList faults(const QWidget& window, const QList<Overlap>& overlaps, const 
         if (const auto* b = qobject_cast<const QPushButton*>(w); b && !b->text().isEmpty()
             && b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) > b->contentsRect().width() - 4)
             found << QStringLiteral("a button's caption is cut: ") + describe(*w);
+        if (const auto* line = qobject_cast<const QLineEdit*>(w); line && textIsCut(*line))
+            found << QStringLiteral("a text box's text is cut: ") + describe(*w);
     }
     // Controls of one box against each other; a box against its neighbours
     // stands for all it holds.
