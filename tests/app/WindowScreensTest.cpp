@@ -261,7 +261,7 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
              "frmTelePromter", "frmEditNotepad", "frmMakeInfoLine", "frmSelectAdPath", "frmPainter",
              "frmMakeAdLine", "frmSelectJPGSCROLL", "frmTV", "frmCustomLayout", "frmTBPLSelect", "frmTBPLSave",
              "frmTBPLOpen", "frmVideoPoint", "frmNSetFillerCat", "frmAdWizard", "frmVerticalAdSch",
-             "frmDirectCricketScores", "frmCommunicate" }) {
+             "frmDirectCricketScores", "frmCommunicate", "frmTessalyLogin", "frmVantreoLogin" }) {
         SCOPED_TRACE(name);
         const QString window = QString::fromLatin1(name);
         ASSERT_TRUE(Forms::isRegistered(window));
