@@ -1,8 +1,8 @@
 #include "OutputSoundFeed.h"
 
+#include "OutputEncoderPipe.h"
 #include "OutputSoundSession.h"
 #include "platform/Log.h"
-#include "platform/RuntimeError.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <deque>
-#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -259,11 +258,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
 
     void run()
     {
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        pthread_setname_np(pthread_self(), "encoder-sound");
+        OutputEncoderPipe::writeFromThisThread("encoder-sound");
         std::unique_ptr<RecordStream> pulse = connect();
         std::vector<char> samples;
         bool ok = true;
@@ -308,13 +303,12 @@ OutputSoundFeed::~OutputSoundFeed() { letGo(m_capture->written); }
 
 int OutputSoundFeed::open()
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
-    m_capture->readFd = fds[0];
-    m_capture->writeFd = fds[1];
-    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 18);
-    return fds[0];
+    const OutputEncoderPipe::Ends ends = OutputEncoderPipe::open();
+    m_capture->readFd = ends.read;
+    m_capture->writeFd = ends.write;
+    ::fcntl(ends.write, F_SETFL, O_NONBLOCK);
+    ::fcntl(ends.write, F_SETPIPE_SZ, 1 << 18);
+    return ends.read;
 }
 
 void OutputSoundFeed::start(qint64 startedMs)
