@@ -2,6 +2,7 @@
 
 #include "UiThreadWakes.h"
 #include "media/CadmerPlayer.h"
+#include "ui/GetWorkingSetText.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -25,11 +26,8 @@ double loadAverage()
 
 double residentMegabytes()
 {
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    const double bytes = OwnWorkingSet();
+    return bytes > 0 ? bytes / (1 << 20) : -1;
 }
 
 HeapFigures heapFigures()

@@ -289,7 +289,7 @@ void MpvPlayer::noteWhereLoadStarts()
     int image = 0;
     m_stillPicture = mpv_get_property(m_mpv, "current-tracks/video/image", MPV_FORMAT_FLAG, &image) >= 0 && image
         && propertyText(m_mpv, "current-tracks/audio/id").isEmpty();
-    m_pictureLeftMs = m_stillPicture && m_till > 0 ? qint64(std::max(0.0, m_till - m_from) * 1000) : -1;
+    m_pictureLeftMs = pictureRangeMs();
     // Started within two frames of its end, a video played from a paused
     // start may stand on its last frame for good: that start is its end.
     const double rate = propertyDouble(m_mpv, "container-fps");
@@ -298,6 +298,11 @@ void MpvPlayer::noteWhereLoadStarts()
     m_startsAtEnd = !m_stillPicture
         && ((m_till > 0 && m_from >= m_till) || (length > 0 && m_from > 0 && m_from >= length - nearEnd));
     if (!m_paused) playingChanged(true);
+}
+
+qint64 MpvPlayer::pictureRangeMs() const
+{
+    return m_stillPicture && m_till > 0 ? qint64(std::max(0.0, m_till - m_from) * 1000) : -1;
 }
 
 void MpvPlayer::playingChanged(bool playing)
@@ -408,7 +413,7 @@ void MpvPlayer::seek(double seconds)
     // Moved back into the media: an end told by us is undone, a picture's range plays again.
     if (m_endDecided && !(m_startsAtEnd && seconds >= m_from)) {
         m_endDecided = m_ended = false;
-        if (m_stillPicture && m_till > 0) m_pictureLeftMs = qint64(std::max(0.0, m_till - m_from) * 1000);
+        m_pictureLeftMs = pictureRangeMs();
         if (!m_paused) playingChanged(true);
     }
     const QByteArray target = QByteArray::number(std::max(0.0, seconds), 'f', 3);

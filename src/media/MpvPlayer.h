@@ -116,6 +116,8 @@ private:
     // there, may never tell: the end is ours to tell. And a still picture
     // shows for ever: with a play range it ends when the range has played.
     void noteWhereLoadStarts();
+    // How long a still picture's play range lasts; -1 for none.
+    qint64 pictureRangeMs() const;
     void playingChanged(bool playing);
     void endNow();
     void scheduleWakeup();

@@ -1,5 +1,6 @@
 #include "OutputEncoder.h"
 
+#include "OutputEncoderPipe.h"
 #include "OutputSender.h"
 #include "OutputSound.h"
 #include "OutputSoundFeed.h"
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -82,11 +82,9 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
 
     void open(qsizetype bytes)
     {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
-        readFd = fds[0];
-        writeFd = fds[1];
+        const OutputEncoderPipe::Ends ends = OutputEncoderPipe::open();
+        readFd = ends.read;
+        writeFd = ends.write;
         ::fcntl(writeFd, F_SETFL, O_NONBLOCK);
         // Fewer, larger hand-overs per frame where the system allows it.
         ::fcntl(writeFd, F_SETPIPE_SZ, 1 << 20);
@@ -226,12 +224,7 @@ struct OutputEncoder::Writer : std::enable_shared_from_this<Writer> {
 
     void run()
     {
-        // A child that has gone makes the write fail with EPIPE; its signal stays with this thread.
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        pthread_setname_np(pthread_self(), "encoder-frames");
+        OutputEncoderPipe::writeFromThisThread("encoder-frames");
         for (;;) {
             const char* frame;
             {

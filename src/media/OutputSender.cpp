@@ -1,14 +1,12 @@
 #include "OutputSender.h"
 
+#include "OutputEncoderPipe.h"
 #include "platform/Log.h"
-#include "platform/RuntimeError.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -97,11 +95,10 @@ OutputSender::~OutputSender()
 
 int OutputSender::open()
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
-    m_channel->readFd = fds[0];
-    m_channel->writeFd = fds[1];
-    return fds[1];
+    const OutputEncoderPipe::Ends ends = OutputEncoderPipe::open();
+    m_channel->readFd = ends.read;
+    m_channel->writeFd = ends.write;
+    return ends.write;
 }
 
 void OutputSender::start()

@@ -1,133 +1,21 @@
 #include "OutputSound.h"
 
+#include "OutputSoundSession.h"
 #include "platform/Log.h"
 
-#include <QDeadlineTimer>
 #include <QList>
 #include <QRegularExpression>
 #include <csignal>
 #include <cerrno>
 #include <mutex>
-#include <pulse/pulseaudio.h>
+#include <pulse/def.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int AnswerTimeoutMs = 3000;
 const QByteArray SinkPrefix = "pellior_output_";
 // The operator hears the output this much after the picture at most.
 constexpr int LoopbackLatencyMs = 20;
-
-// One short session with the sound server on a main loop of its own, each
-// request waited for in turn.
-class PulseSession {
-public:
-    PulseSession()
-        : m_loop(pa_mainloop_new())
-    {
-        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Pellior 3");
-        // A bare server has no sound server: none is started for us.
-        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
-        const QDeadlineTimer deadline(AnswerTimeoutMs);
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
-            if (state == PA_CONTEXT_READY) {
-                m_ready = true;
-                return;
-            }
-            if (!PA_CONTEXT_IS_GOOD(state) || deadline.hasExpired()) return;
-            pa_mainloop_iterate(m_loop, 0, nullptr);
-            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) return;
-            ::usleep(2000);
-        }
-    }
-    ~PulseSession()
-    {
-        if (m_context) {
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-        }
-        pa_mainloop_free(m_loop);
-    }
-
-    bool ready() const { return m_ready; }
-    QByteArray why() const
-    {
-        return m_context ? QByteArray(pa_strerror(pa_context_errno(m_context))) : QByteArray("no context");
-    }
-
-    // Waits for `operation` to finish; false when the server did not answer in time.
-    bool wait(pa_operation* operation)
-    {
-        if (!operation) return false;
-        const QDeadlineTimer deadline(AnswerTimeoutMs);
-        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && !deadline.hasExpired())
-            pa_mainloop_iterate(m_loop, 1, nullptr);
-        const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
-        pa_operation_unref(operation);
-        return done;
-    }
-
-    // The module's index, or PA_INVALID_INDEX.
-    uint32_t load(const QByteArray& module, const QByteArray& arguments)
-    {
-        uint32_t index = PA_INVALID_INDEX;
-        wait(pa_context_load_module(
-            m_context, module.constData(), arguments.constData(),
-            [](pa_context*, uint32_t loaded, void* out) { *static_cast<uint32_t*>(out) = loaded; }, &index));
-        return index;
-    }
-
-    void unload(uint32_t index)
-    {
-        wait(pa_context_unload_module(m_context, index, [](pa_context*, int, void*) {}, nullptr));
-    }
-
-    // The server's name: "pulseaudio", or "PulseAudio (on PipeWire ...)".
-    QByteArray serverName()
-    {
-        QByteArray name;
-        wait(pa_context_get_server_info(
-            m_context,
-            [](pa_context*, const pa_server_info* info, void* out) {
-                if (info && info->server_name) *static_cast<QByteArray*>(out) = info->server_name;
-            },
-            &name));
-        return name;
-    }
-
-    // Suspends and resumes `sink`: it starts its timing anew.
-    void restart(const QByteArray& sink)
-    {
-        for (const int suspend : { 1, 0 })
-            wait(pa_context_suspend_sink_by_name(
-                m_context, sink.constData(), suspend, [](pa_context*, int, void*) {}, nullptr));
-    }
-
-    struct Module {
-        uint32_t index;
-        QByteArray name;
-        QByteArray arguments;
-    };
-    QList<Module> modules()
-    {
-        QList<Module> list;
-        wait(pa_context_get_module_info_list(
-            m_context,
-            [](pa_context*, const pa_module_info* info, int eol, void* out) {
-                if (eol || !info) return;
-                static_cast<QList<Module>*>(out)->append(
-                    { info->index, QByteArray(info->name), QByteArray(info->argument ? info->argument : "") });
-            },
-            &list));
-        return list;
-    }
-
-private:
-    pa_mainloop* m_loop;
-    pa_context* m_context = nullptr;
-    bool m_ready = false;
-};
 
 struct State {
     std::mutex mutex;
@@ -147,11 +35,11 @@ State& state()
 }
 
 // The sinks of copies of this program that are gone, and their loopbacks.
-void removeLeftOvers(PulseSession& pulse)
+void removeLeftOvers(OutputSoundSession& pulse)
 {
     static const QRegularExpression ours(QStringLiteral("(?:sink_name|source)=") + QString::fromLatin1(SinkPrefix)
         + QStringLiteral("(\\d+)\\b"));
-    for (const PulseSession::Module& module : pulse.modules()) {
+    for (const OutputSoundSession::Module& module : pulse.modules()) {
         const QRegularExpressionMatch match = ours.match(QString::fromUtf8(module.arguments));
         if (!match.hasMatch()) continue;
         const pid_t owner = pid_t(match.captured(1).toLongLong());
@@ -164,7 +52,7 @@ void removeLeftOvers(PulseSession& pulse)
 void unloadLocked(State& s)
 {
     if (s.sinkModule == PA_INVALID_INDEX && s.loopbackModule == PA_INVALID_INDEX) return;
-    PulseSession pulse;
+    OutputSoundSession pulse;
     if (pulse.ready()) {
         if (s.loopbackModule != PA_INVALID_INDEX) pulse.unload(s.loopbackModule);
         if (s.sinkModule != PA_INVALID_INDEX) pulse.unload(s.sinkModule);
@@ -186,7 +74,7 @@ bool OutputSound::open()
     State& s = state();
     std::lock_guard lock(s.mutex);
     unloadLocked(s);
-    PulseSession pulse;
+    OutputSoundSession pulse;
     if (!pulse.ready()) {
         if (!s.absenceLogged)
             qCWarning(logMpv).noquote() << "No sound server runs (" + pulse.why()

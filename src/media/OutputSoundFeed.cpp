@@ -1,7 +1,8 @@
 #include "OutputSoundFeed.h"
 
+#include "OutputEncoderPipe.h"
+#include "OutputSoundSession.h"
 #include "platform/Log.h"
-#include "platform/RuntimeError.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <deque>
-#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -32,7 +32,7 @@ constexpr int BlockFrames = OutputSoundFeed::Rate / 25;
 // them in one go after sleeping this long instead of waking for each (the
 // recording waits for its sound that much longer, which costs it nothing).
 constexpr int ReadPauseMs = 70;
-// How long the sound server may take to answer.
+// How long the sound server may take to start the record stream.
 constexpr int ConnectMs = 3000;
 // The captured blocks follow each other unchanged: the sound is its own
 // clock. Where they belong by their capture times is told by the median of
@@ -56,49 +56,37 @@ constexpr qint64 EndGraceMs = 150;
 class RecordStream {
 public:
     RecordStream(const QByteArray& source, const pa_buffer_attr& attr)
-        : m_loop(pa_mainloop_new())
-        , m_context(pa_context_new(pa_mainloop_get_api(m_loop), "Pellior 3"))
     {
-        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
-        if (!settle([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; })) return;
+        if (!m_session.ready()) return;
         const pa_sample_spec format { PA_SAMPLE_S16LE, OutputSoundFeed::Rate, OutputSoundFeed::Channels };
-        m_stream = pa_stream_new(m_context, "Output recording", &format, nullptr);
+        m_stream = pa_stream_new(m_session.context(), "Output recording", &format, nullptr);
         // The timing is asked for as the sound is taken too: the loop runs only then, so
         // answers to the automatic requests alone would wait for it and seem to have travelled long.
         const auto flags = pa_stream_flags_t(
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (!m_stream || pa_stream_connect_record(m_stream, source.constData(), &attr, flags) < 0) return;
-        m_ready = settle([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; });
+        m_ready = settle();
     }
     ~RecordStream()
     {
-        if (m_stream) {
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
-        }
-        if (m_context) {
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-        }
-        pa_mainloop_free(m_loop);
+        if (!m_stream) return;
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
     }
     RecordStream(const RecordStream&) = delete;
     RecordStream& operator=(const RecordStream&) = delete;
 
     bool ready() const { return m_ready; }
-    QByteArray why() const
-    {
-        return m_context ? QByteArray(pa_strerror(pa_context_errno(m_context))) : QByteArray("no context");
-    }
+    QByteArray why() const { return m_session.why(); }
 
     // Appends what has come to `samples`; false when the stream has failed.
     bool take(std::vector<char>& samples)
     {
-        while (pa_mainloop_iterate(m_loop, 0, nullptr) > 0) { }
+        while (pa_mainloop_iterate(m_session.loop(), 0, nullptr) > 0) { }
         if (pa_stream_get_state(m_stream) != PA_STREAM_READY) return false;
         if (pa_operation* timing = pa_stream_update_timing_info(m_stream, nullptr, nullptr)) {
             while (pa_operation_get_state(timing) == PA_OPERATION_RUNNING)
-                if (pa_mainloop_iterate(m_loop, 1, nullptr) < 0) break;
+                if (pa_mainloop_iterate(m_session.loop(), 1, nullptr) < 0) break;
             pa_operation_unref(timing);
         }
         for (;;) {
@@ -122,23 +110,23 @@ public:
     }
 
 private:
-    template<typename Done>
-    bool settle(Done done)
+    // Waits for the stream to start; false when it failed or took too long.
+    bool settle()
     {
         QElapsedTimer waited;
         waited.start();
-        while (!done()) {
-            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))
-                || (m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) || waited.hasExpired(ConnectMs)
-                || pa_mainloop_iterate(m_loop, 0, nullptr) < 0)
+        while (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+            if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(m_session.context()))
+                || !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)) || waited.hasExpired(ConnectMs)
+                || pa_mainloop_iterate(m_session.loop(), 0, nullptr) < 0)
                 return false;
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
 
-    pa_mainloop* m_loop;
-    pa_context* m_context;
+    OutputSoundSession m_session;
     pa_stream* m_stream = nullptr;
     bool m_ready = false;
 };
@@ -270,11 +258,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
 
     void run()
     {
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        pthread_setname_np(pthread_self(), "encoder-sound");
+        OutputEncoderPipe::writeFromThisThread("encoder-sound");
         std::unique_ptr<RecordStream> pulse = connect();
         std::vector<char> samples;
         bool ok = true;
@@ -319,13 +303,12 @@ OutputSoundFeed::~OutputSoundFeed() { letGo(m_capture->written); }
 
 int OutputSoundFeed::open()
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) raiseError(Err::FileNotFound, QStringLiteral("No pipe for the encoder"));
-    m_capture->readFd = fds[0];
-    m_capture->writeFd = fds[1];
-    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 18);
-    return fds[0];
+    const OutputEncoderPipe::Ends ends = OutputEncoderPipe::open();
+    m_capture->readFd = ends.read;
+    m_capture->writeFd = ends.write;
+    ::fcntl(ends.write, F_SETFL, O_NONBLOCK);
+    ::fcntl(ends.write, F_SETPIPE_SZ, 1 << 18);
+    return ends.read;
 }
 
 void OutputSoundFeed::start(qint64 startedMs)

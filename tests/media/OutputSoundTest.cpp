@@ -10,6 +10,7 @@
 #include "media/OutputSound.h"
 #include "media/OutputStreamServer.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/TempStateHome.h"
 #include "support/LoggedLines.h"
 
 #include <QDir>
@@ -54,24 +55,6 @@ bool listening(quint16 port)
         if (line.contains(local) && line.mid(line.indexOf(local) + local.size()).contains(" 0A ")) return true;
     return false;
 }
-
-// The diagnostic log in a state folder of the test's own.
-struct TestDiagnosticLog {
-    QTemporaryDir dir;
-    QByteArray old = qgetenv("XDG_STATE_HOME");
-    TestDiagnosticLog()
-    {
-        qputenv("XDG_STATE_HOME", dir.path().toUtf8());
-        DiagnosticLog::install();
-    }
-    ~TestDiagnosticLog()
-    {
-        DiagnosticLog::uninstall();
-        if (old.isEmpty()) qunsetenv("XDG_STATE_HOME");
-        else qputenv("XDG_STATE_HOME", old);
-    }
-    QByteArray text() const { return TempDrives::readFile(DiagnosticLog::filePath()); }
-};
 
 // Every entry's tone lies at its frames: it starts with frame 0 and stops
 // with frame 25, within a frame, at the 1 kHz of the clip; its silence is
@@ -180,7 +163,8 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
 {
     PrivateSoundServer sound;
     ASSERT_TRUE(sound.ready());
-    TestDiagnosticLog diagnostics;
+    TempStateHome state;
+    DiagnosticLog::install();
     TempDrives drives;
     QDir(drives.drive('C')).mkpath("rec");
     QStringList clips;
@@ -255,8 +239,9 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
     receiver.waitForFinished(20000);
     ASSERT_EQ(receiver.state(), QProcess::NotRunning);
     expectEntriesInTune(RecordedAir::read(received.filePath("pushed.flv")), "push");
-    EXPECT_FALSE(diagnostics.text().contains(key));
-    EXPECT_TRUE(diagnostics.text().contains("rtmp://127.0.0.1:" + QByteArray::number(port) + "/live/..."));
+    const QByteArray log = fileContents(DiagnosticLog::filePath());
+    EXPECT_FALSE(log.contains(key));
+    EXPECT_TRUE(log.contains("rtmp://127.0.0.1:" + QByteArray::number(port) + "/live/..."));
     CadmerTestMedia::instance().useTestOptions();
 }
 
@@ -267,7 +252,8 @@ TEST(OutputSoundOnAir, AStreamRefusedByItsServerLeavesItsKeyOutOfTheLogAndThePro
 {
     PrivateSoundServer sound;
     ASSERT_TRUE(sound.ready());
-    TestDiagnosticLog diagnostics;
+    TempStateHome state;
+    DiagnosticLog::install();
     MpvPlayer::setGlobalOptions({});
     const QByteArray key = "SECRETKEY" + QByteArray::number(QRandomGenerator::global()->generate());
     QTcpServer refusing;
@@ -293,14 +279,14 @@ TEST(OutputSoundOnAir, AStreamRefusedByItsServerLeavesItsKeyOutOfTheLogAndThePro
         serveUntil(
             [&] {
                 leaks += commandLinesWith(key, 0);
-                return diagnostics.text().contains("cannot open");
+                return fileContents(DiagnosticLog::filePath()).contains("cannot open");
             },
             10000);
         EXPECT_GE(refused, 1);
         player.outputEncoders()->pushing()->finish(10000);
         EXPECT_TRUE(leaks.isEmpty()) << leaks.join('\n').toStdString();
     }
-    const QByteArray log = diagnostics.text();
+    const QByteArray log = fileContents(DiagnosticLog::filePath());
     EXPECT_FALSE(log.contains(key)) << log.toStdString();
     EXPECT_TRUE(log.contains("The stream to rtmp://127.0.0.1:" + QByteArray::number(refusing.serverPort()) + "/live/... cannot open"))
         << log.toStdString();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+
+struct pa_context;
+struct pa_mainloop;
+struct pa_operation;
+
+// One session with the desktop's sound server (PulseAudio, or PipeWire
+// through its PulseAudio interface) on a main loop of its own, each request
+// waited for in turn. A bare server has no sound server: none is started for us.
+class OutputSoundSession {
+public:
+    // Connects, waiting a few seconds at most for the server to answer.
+    OutputSoundSession();
+    ~OutputSoundSession();
+    OutputSoundSession(const OutputSoundSession&) = delete;
+    OutputSoundSession& operator=(const OutputSoundSession&) = delete;
+
+    bool ready() const { return m_ready; }
+    QByteArray why() const;
+    pa_mainloop* loop() const { return m_loop; }
+    pa_context* context() const { return m_context; }
+
+    // Waits for `operation` to finish; false when the server did not answer in time.
+    bool wait(pa_operation* operation);
+    // The module's index, or PA_INVALID_INDEX.
+    uint32_t load(const QByteArray& module, const QByteArray& arguments);
+    void unload(uint32_t index);
+    // The server's name: "pulseaudio", or "PulseAudio (on PipeWire ...)".
+    QByteArray serverName();
+    // Suspends and resumes `sink`: it starts its timing anew.
+    void restart(const QByteArray& sink);
+
+    struct Module {
+        uint32_t index;
+        QByteArray name;
+        QByteArray arguments;
+    };
+    QList<Module> modules();
+
+private:
+    pa_mainloop* m_loop;
+    pa_context* m_context = nullptr;
+    bool m_ready = false;
+};
