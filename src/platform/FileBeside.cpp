@@ -1,6 +1,9 @@
 #include "FileBeside.h"
 
+#include "RuntimeError.h"
+
 #include <QFile>
+#include <QLoggingCategory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,4 +86,12 @@ QString FileBeside::replace(const QString& localPath, QByteArrayView bytes)
     FileBeside file(localPath);
     if (file.write(bytes) && file.finish()) file.renameOver();
     return file.error();
+}
+
+void FileBeside::replaceOrRaise(const QString& localPath, QByteArrayView bytes, const QLoggingCategory& category)
+{
+    const QString error = replace(localPath, bytes);
+    if (error.isEmpty()) return;
+    qCWarning(category).noquote() << "file write failed:" << error;
+    raiseError(Err::PathFileAccess);
 }

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QLoggingCategory;
+
 // The new content of a local file, written to a temporary file in the same
 // folder and renamed over the file only once every write and the flush to
 // disk are known to have worked: on any failure, a full disk among them, the
@@ -25,6 +27,9 @@ public:
 
     // Writes `bytes` whole and renames; the error's text, empty on success.
     static QString replace(const QString& localPath, QByteArrayView bytes);
+    // The same for the program's file statements: a failure is logged in
+    // `category` and raises error 75.
+    static void replaceOrRaise(const QString& localPath, QByteArrayView bytes, const QLoggingCategory& category);
 
     bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }

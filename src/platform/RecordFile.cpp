@@ -88,9 +88,5 @@ void RecordFile::rewrite(const QString& path, int slotLength, const QList<Record
     bytes.reserve(qsizetype(records.size()) * slotLength);
     for (const Record& record : records)
         bytes += slotBytes(record, slotLength);
-    const QString error = FileBeside::replace(FileLocation::forWrite(path), bytes);
-    if (!error.isEmpty()) {
-        qCWarning(logPlatform).noquote() << "file write failed:" << error;
-        raiseError(Err::PathFileAccess);
-    }
+    FileBeside::replaceOrRaise(FileLocation::forWrite(path), bytes, logPlatform());
 }

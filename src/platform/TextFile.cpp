@@ -57,11 +57,7 @@ QString TextFile::readFirstItem(const QString& path)
 void TextFile::rewrite(const QString& path, const QStringList& lines)
 {
     // A full drive leaves the old file as it was.
-    const QString error = FileBeside::replace(FileLocation::forWrite(path), encode(lines));
-    if (!error.isEmpty()) {
-        qCWarning(logPlatform).noquote() << "file write failed:" << error;
-        raiseError(Err::PathFileAccess);
-    }
+    FileBeside::replaceOrRaise(FileLocation::forWrite(path), encode(lines), logPlatform());
 }
 
 void TextFile::appendLine(const QString& path, const QString& line)

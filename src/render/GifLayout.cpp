@@ -56,7 +56,6 @@ GifLayout GifLayout::of(const QByteArray& bytes)
     blocks.skip(2); // background colour, aspect
     if (blocks.atEnd()) return layout;
     layout.isGif = true;
-    layout.screen = QSize(width, height);
     blocks.skipColourTable(flags);
     while (!blocks.atEnd()) {
         const char block = blocks.byte();

@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSize>
 
-// What a GIF's blocks say of it before any frame is decoded: its screen, its
-// frames and the pixels they take once decoded (each frame is decoded as
-// large as the union of the screen and the frame's own rectangle).
+// What a GIF's blocks say of it before any frame is decoded: its frames and
+// the pixels they take once decoded (each frame is decoded as large as the
+// union of the screen and the frame's own rectangle).
 struct GifLayout {
     bool isGif = false;
-    QSize screen;
     int frames = 0;
     qint64 pixels = 0; // of all frames together
 

@@ -9,7 +9,6 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 constexpr double TwipsPerPixel = 15.0;
@@ -85,18 +84,6 @@ QImage decodeFile(const QByteArray& bytes, const char* format, qint64 mostPixels
     return fits(image.size()) && pixelsOf(image.size()) <= mostPixels ? image : QImage();
 }
 
-const char* fileFormat(RichText::Picture::Kind kind)
-{
-    using Kind = RichText::Picture::Kind;
-    return kind == Kind::Png ? "png" : kind == Kind::Jpeg ? "jpg" : kind == Kind::Dib ? "bmp" : nullptr;
-}
-
-// The picture data as a file of its format: a DIB gets its file header.
-QByteArray fileOf(const RichText::Picture& picture)
-{
-    return picture.kind == RichText::Picture::Kind::Dib ? bmpFileOf(picture.data) : picture.data;
-}
-
 // A device-dependent bitmap: rows from the top, \wbmwidthbytes each, of 1
 // (0 black, 1 white), 24 or 32 bits a pixel in blue, green, red order. The
 // rows are copied whole into an image of that layout and converted by Qt.
@@ -160,21 +147,25 @@ void RichText::Picture::addBytes(const QByteArray& bytes)
     data += bytes;
 }
 
-QImage RichText::decode(const Picture& picture) { return decode(picture, std::numeric_limits<qint64>::max()); }
-
-QImage RichText::decode(const Picture& picture, qint64 mostPixels, bool* overBound)
+QImage RichText::decode(const Picture& picture, qint64 mostPixels, bool& overBound)
 {
-    bool over = false;
-    QImage image;
-    if (picture.broken || picture.data.isEmpty()) {
-    } else if (picture.kind == Picture::Kind::DeviceBitmap) {
-        image = decodeDeviceBitmap(picture, mostPixels, over);
-    } else if (const char* format = fileFormat(picture.kind)) {
-        const QByteArray file = fileOf(picture);
-        if (!file.isEmpty()) image = decodeFile(file, format, mostPixels, over);
+    overBound = false;
+    if (picture.broken || picture.data.isEmpty()) return {};
+    switch (picture.kind) {
+    case Picture::Kind::Png:
+        return decodeFile(picture.data, "png", mostPixels, overBound);
+    case Picture::Kind::Jpeg:
+        return decodeFile(picture.data, "jpg", mostPixels, overBound);
+    case Picture::Kind::Dib: {
+        const QByteArray file = bmpFileOf(picture.data);
+        return file.isEmpty() ? QImage() : decodeFile(file, "bmp", mostPixels, overBound);
     }
-    if (overBound) *overBound = over;
-    return image;
+    case Picture::Kind::DeviceBitmap:
+        return decodeDeviceBitmap(picture, mostPixels, overBound);
+    case Picture::Kind::Unknown:
+        break;
+    }
+    return {};
 }
 
 QSizeF RichText::displaySize(const Picture& picture, const QSize& pixels)

@@ -41,11 +41,10 @@ private:
 };
 
 // The picture's pixels; a null image when the data cannot be read or the
-// picture is larger than a picture may be.
-QImage decode(const Picture& picture);
-// The same, with a null image and `overBound` set when the picture's header
-// gives more than `mostPixels` pixels: no pixel of it is decoded.
-QImage decode(const Picture& picture, qint64 mostPixels, bool* overBound = nullptr);
+// picture is larger than a picture may be, and a null image with `overBound`
+// set when its header gives more than `mostPixels` pixels: no pixel of it is
+// decoded.
+QImage decode(const Picture& picture, qint64 mostPixels, bool& overBound);
 
 // The size the picture shows at, in pixels: its goal size scaled, else the
 // size of its pixels. Empty when that is larger than a picture may be.

@@ -402,7 +402,7 @@ private:
     {
         const RichText::Picture picture = std::exchange(m_picture, {});
         bool overBound = false;
-        const QImage image = RichText::decode(picture, m_pixelsRoom, &overBound);
+        const QImage image = RichText::decode(picture, m_pixelsRoom, overBound);
         if (overBound) {
             m_outcome.picturesLeftOut = true;
             return;

@@ -13,9 +13,5 @@ void BitmapFile::replace(const QString& localPath, const QImage& picture)
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) raiseError(Err::PathFileAccess);
     // A full drive leaves the old file as it was.
-    const QString error = FileBeside::replace(localPath, bytes);
-    if (!error.isEmpty()) {
-        qCWarning(logUi).noquote() << "file write failed:" << error;
-        raiseError(Err::PathFileAccess);
-    }
+    FileBeside::replaceOrRaise(localPath, bytes, logUi());
 }
