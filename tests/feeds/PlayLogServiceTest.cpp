@@ -224,7 +224,7 @@ TEST_F(PlayLogs, AHalfClosedClientGetsItsWholeReply)
 {
     TempDrives::writeFile(data("playLogs/02Jan2025.txt"), longLog(600 * 1024, "\r\n"));
     const QByteArray whole = PlayLogReply::whole(App.DataFolder, "xxxxx02Jan2025");
-    for (const QByteArray request : { QByteArray("xxxxx02Jan2025\r\n"), QByteArray("xxxxx02Jan2025") }) {
+    for (const QByteArray& request : { QByteArray("xxxxx02Jan2025\r\n"), QByteArray("xxxxx02Jan2025") }) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_GE(fd, 0);
         sockaddr_in to {};
