@@ -43,7 +43,6 @@ PlayLogConnection::~PlayLogConnection()
 
 void PlayLogConnection::setReading(bool wanted)
 {
-    m_reading = wanted;
     if (m_fd >= 0) m_readNotifier->setEnabled(wanted && !m_inputEnded);
 }
 

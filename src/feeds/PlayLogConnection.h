@@ -44,7 +44,6 @@ private:
     QSocketNotifier* m_readNotifier;
     QSocketNotifier* m_writeNotifier;
     QByteArray m_out;
-    bool m_reading = false;
     bool m_inputEnded = false;
     bool m_finishing = false;
 };

@@ -43,6 +43,14 @@ void addRecord(PlaylistRows& list, qsizetype index, QByteArrayView held)
         list.ownRows.append(int(index));
     }
 }
+
+// The rows of the local file `localPath`; a path/file access error when it cannot be opened.
+PlaylistRows readLocalRows(const QString& localPath, const QString& path)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    return readRows(file, path);
+}
 }
 
 PlaylistRows readRows(QIODevice& file, const QString& path)
@@ -81,9 +89,7 @@ PlaylistRows readRows(const QString& path)
         bytes.open(QIODevice::ReadOnly);
         return readRows(bytes, path);
     }
-    QFile file(PlaylistFile::localFile(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    return readRows(file, path);
+    return readLocalRows(PlaylistFile::localFile(path), path);
 }
 
 PlaylistReadBehind::PlaylistReadBehind(
@@ -96,9 +102,7 @@ PlaylistReadBehind::PlaylistReadBehind(
             const std::function<void()>& ready;
             ~Tell() { QMetaObject::invokeMethod(receiver, ready, Qt::QueuedConnection); }
         } tell { receiver, ready };
-        QFile file(localPath);
-        if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-        return readRows(file, path);
+        return readLocalRows(localPath, path);
     }))
 {
 }

@@ -22,7 +22,6 @@ public:
     void append(QByteArrayView held);
 
     qsizetype size() const { return m_fields.size() / PlaylistEntry::FieldBytes; }
-    bool isEmpty() const { return m_fields.isEmpty(); }
     void clear();
 
     // The fields of record `record`, read in place; valid until the records change.

@@ -213,9 +213,8 @@ void frmMovieData::FileForTab_DblClick(int index)
             CadmerLoad->Play();
             CheckClipBeforeAdd();
         } else if (Cadmer* live = livePanels().Cadmer1Live()) {
-            // The frame at one second, over a range that ends: a range that
-            // ends where it starts never ends on the player, and the list
-            // would stay disabled until a restart.
+            // The frame at one second, over the same short range as on the
+            // other pages: its end gives the list back.
             live->Open(MoreFFile, 1, 1.2, 0);
             live->setVolume(0);
             live->Play();

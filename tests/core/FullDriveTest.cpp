@@ -10,6 +10,7 @@
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
+#include "support/RaisedNumber.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
 
@@ -56,28 +57,16 @@ TEST_F(FullDrive, FilesWrittenWholeKeepTheirOldContent)
     const QByteArray ini = onDisk("pelr.ini");
     ASSERT_TRUE(drive.fill());
 
-    bool raised = false;
-    try {
-        PlaylistFile::writeBytes("D:\\Pellior3\\PlayList.Ref", records(20, 'b'));
-    } catch (const RuntimeError& e) {
-        raised = e.number() == Err::PathFileAccess;
-    }
-    EXPECT_TRUE(raised);
-    raised = false;
-    try {
+    EXPECT_EQ(raisedNumber([] { PlaylistFile::writeBytes("D:\\Pellior3\\PlayList.Ref", records(20, 'b')); }),
+        Err::PathFileAccess);
+    EXPECT_EQ(raisedNumber([] {
         RecordFile::rewrite("D:\\Pellior3\\extracats.ref", 4, QList<Record>(3000, Record::fromBytes("wxyz")));
-    } catch (const RuntimeError& e) {
-        raised = e.number() == Err::PathFileAccess;
-    }
-    EXPECT_TRUE(raised);
+    }),
+        Err::PathFileAccess);
     EXPECT_FALSE(ProfileFile::writeString("D:\\Pellior3\\pelr.ini", "General", "Note", QString(9000, 'n')));
-    raised = false;
-    try {
-        TextFile::rewrite("D:\\Pellior3\\caption.txt", QStringList(500, "a longer line"));
-    } catch (const RuntimeError& e) {
-        raised = e.number() == Err::PathFileAccess;
-    }
-    EXPECT_TRUE(raised);
+    EXPECT_EQ(raisedNumber(
+                  [] { TextFile::rewrite("D:\\Pellior3\\caption.txt", QStringList(500, "a longer line")); }),
+        Err::PathFileAccess);
     EXPECT_EQ(onDisk("PlayList.Ref"), records(10, 'a'));
     EXPECT_EQ(onDisk("extracats.ref"), "abcd");
     EXPECT_EQ(onDisk("pelr.ini"), ini);

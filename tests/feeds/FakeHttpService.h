@@ -15,7 +15,7 @@
 // A web service on 127.0.0.1 at a free port for the tests: it keeps every
 // request (its first line and its body) and answers each with `reply`, or
 // with nothing at all while `silent` is set, or with `rawReply` as it stands
-// (a redirect) when that is set, or while `trickle` is set with a long reply
+// (a redirect, see redirectTo) when that is set, or while `trickle` is set with a long reply
 // of which one byte comes every 50 ms. Made an HTTP proxy, it keeps the
 // requests sent through it. An HTTPS one serves with the loopback certificate.
 class FakeHttpService : public QObject {
@@ -64,6 +64,12 @@ public:
             + "://127.0.0.1:" + QString::number(m_server->serverPort());
     }
     quint16 port() const { return m_server->serverPort(); }
+    // Every request is answered with a redirect to `location`.
+    void redirectTo(const QString& location)
+    {
+        rawReply = "HTTP/1.1 307 Moved\r\nLocation: " + location.toLatin1()
+            + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
 
     QList<Request> requests;
     QByteArray reply = "OK";

@@ -97,14 +97,12 @@ TEST(ServiceRequests, EveryHopOfALoginIsHttpsOrThisMachine)
     FakeHttpService login;
     const auto post = [&] { return postSecret(login.base() + "/clogin.asp"); };
     // A redirect that stays on this machine is followed.
-    login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: " + next.base().toLatin1()
-        + "/clogin.asp\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    login.redirectTo(next.base() + "/clogin.asp");
     EXPECT_TRUE(post());
     ASSERT_EQ(next.requests.size(), 1);
     EXPECT_EQ(next.requests[0].body, "passwd=secret");
     // One to a plain HTTP host elsewhere is not.
-    login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: http://collector.example/steal\r\n"
-                     "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    login.redirectTo("http://collector.example/steal");
     EXPECT_FALSE(post());
     EXPECT_TRUE(proxy.requests.isEmpty());
 }
@@ -115,16 +113,12 @@ TEST(ServiceRequests, ALoginOverHttpsIsNeverRedirectedToHttp)
     FakeHttpService login(FakeHttpService::Scheme::Https);
     FakeHttpService secure(FakeHttpService::Scheme::Https);
     FakeHttpService plain;
-    const auto redirectTo = [&](const FakeHttpService& target) {
-        login.rawReply = "HTTP/1.1 307 Moved\r\nLocation: " + target.base().toLatin1()
-            + "/clogin.asp\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    };
-    redirectTo(secure);
+    login.redirectTo(secure.base() + "/clogin.asp");
     EXPECT_TRUE(postSecret(login.base() + "/clogin.asp"));
     ASSERT_EQ(secure.requests.size(), 1);
     EXPECT_EQ(secure.requests[0].body, "passwd=secret");
     // Plain HTTP, even to this machine, is not followed from HTTPS.
-    redirectTo(plain);
+    login.redirectTo(plain.base() + "/clogin.asp");
     EXPECT_FALSE(postSecret(login.base() + "/clogin.asp"));
     EXPECT_EQ(login.requests.size(), 2);
     EXPECT_TRUE(plain.requests.isEmpty());

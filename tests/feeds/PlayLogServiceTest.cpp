@@ -49,6 +49,14 @@ protected:
         });
         return got;
     }
+    // A play log of at least `bytes` bytes, a numbered line at a time.
+    static QByteArray longLog(qsizetype bytes, const QByteArray& lineEnd)
+    {
+        QByteArray log;
+        for (int line = 0; log.size() < bytes; ++line)
+            log += "ADL - 10:01:00  Soap" + QByteArray::number(line) + ".mpg" + lineEnd;
+        return log;
+    }
 
     const QByteArray log = "\r\nMVL - 10:00:00  Alpha.mpg\r\nADL - 10:01:00  Soap.mpg";
 };
@@ -139,10 +147,7 @@ TEST_F(PlayLogs, AnIdleClientDelaysNoOtherAndIsDroppedPastTheTimeOut)
 TEST_F(PlayLogs, AClientThatAsksAndNeverReadsHoldsLittleAndOthersAreServed)
 {
     // A log of about 4 MB.
-    QByteArray big;
-    for (int line = 0; big.size() < 4 * 1024 * 1024; ++line)
-        big += "MVL - 10:00:00  Clip" + QByteArray::number(line) + ".mpg\r\n";
-    TempDrives::writeFile(data("playLogs/01Jan2025.txt"), big);
+    TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(4 * 1024 * 1024, "\r\n"));
 
     // A client that never reads asks for it sixty times in 900 bytes.
     QTcpSocket flood;
@@ -168,9 +173,7 @@ TEST_F(PlayLogs, AClientThatAsksAndNeverReadsHoldsLittleAndOthersAreServed)
 
 TEST_F(PlayLogs, ALargeLogIsSentWholeAPieceAtATime)
 {
-    QByteArray big;
-    for (int line = 0; big.size() < 300 * 1024; ++line)
-        big += "ADL - 10:01:00  Soap" + QByteArray::number(line) + ".mpg\n";
+    const QByteArray big = longLog(300 * 1024, "\n");
     TempDrives::writeFile(data("playLogs/02Jan2025.txt"), big);
     const QByteArray expected = PlayLogReply::whole(App.DataFolder, "xxxxx02Jan2025");
     EXPECT_EQ(expected.size(), big.size() + big.count('\n'));
@@ -219,12 +222,9 @@ TEST_F(PlayLogs, AClientIsPaced)
 // reply before the connection ends; the last request needs no line end.
 TEST_F(PlayLogs, AHalfClosedClientGetsItsWholeReply)
 {
-    QByteArray big;
-    for (int line = 0; big.size() < 600 * 1024; ++line)
-        big += "ADL - 10:01:00  Soap" + QByteArray::number(line) + ".mpg\r\n";
-    TempDrives::writeFile(data("playLogs/02Jan2025.txt"), big);
+    TempDrives::writeFile(data("playLogs/02Jan2025.txt"), longLog(600 * 1024, "\r\n"));
     const QByteArray whole = PlayLogReply::whole(App.DataFolder, "xxxxx02Jan2025");
-    for (const QByteArray request : { QByteArray("xxxxx02Jan2025\r\n"), QByteArray("xxxxx02Jan2025") }) {
+    for (const QByteArray& request : { QByteArray("xxxxx02Jan2025\r\n"), QByteArray("xxxxx02Jan2025") }) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_GE(fd, 0);
         sockaddr_in to {};

@@ -1,27 +1,14 @@
 // The grid on air: what it shows after each pop of the queue, and once the
 // window opened during playout has its list, is what a full load of the same
 // file shows.
+#include "HideCounter.h"
 #include "OperatorWindowFixture.h"
 
 #include <QDeadlineTimer>
-#include <QEvent>
 
 namespace {
 
 const QString Queue = "C:\\Pellior3\\PlayList.Ref";
-
-// Counts the times the grid is hidden: each costs a layout of the window.
-class HideCounter : public QObject {
-public:
-    int hidden = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide) ++hidden;
-        return false;
-    }
-};
 
 // A list that crosses midnight twice, with a COPIED mark between the
 // crossings, a spot ad and a file missing from its folder.

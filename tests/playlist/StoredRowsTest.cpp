@@ -1,6 +1,7 @@
 // Rows of a loaded list read their texts from the file's records and save
 // back as those records: what they show and what a save writes must be what
 // converting every row's texts gives.
+#include "HideCounter.h"
 #include "OperatorWindowFixture.h"
 #include "platform/RuntimeError.h"
 #include "playlist/PlaylistGrid.h"
@@ -189,24 +190,15 @@ TEST_F(OperatorWindowTest, BytesPastTheFieldsOfADamagedRecordSaveBackAsTheyWere)
     frmMovieData& w = window();
     w.SHOWPLAYLIST();
     ASSERT_EQ(w.Rows(), records.size() + 1);
-    int hidden = 0;
-    struct HideCounter : QObject {
-        int& hidden;
-        explicit HideCounter(int& count) : hidden(count) { }
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Hide) ++hidden;
-            return false;
-        }
-    } hides(hidden);
+    HideCounter hides;
     w.FlexG->installEventFilter(&hides);
 
     auto popAndFollow = [&](int rowsLeft) {
-        hidden = 0; // a save hides the grid while it runs
+        hides.hidden = 0; // a save hides the grid while it runs
         PlaylistFile::dropLeading(queue, 1);
         w.SHOWPLAYLIST();
         EXPECT_EQ(w.Rows(), rowsLeft + 1);
-        EXPECT_EQ(hidden, 0) << "the list was read again";
+        EXPECT_EQ(hides.hidden, 0) << "the list was read again";
     };
     popAndFollow(4);
     w.JustSave();
