@@ -96,11 +96,7 @@ void write(const QString& path, const QList<PlaylistEntry>& entries) { writeByte
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     FileWriteQueue::waitFor(path);
-    const QString error = FileBeside::replace(FileLocation::forWrite(path), bytes);
-    if (!error.isEmpty()) {
-        qCWarning(logPlatform).noquote() << "file write failed:" << error;
-        raiseError(Err::PathFileAccess);
-    }
+    FileBeside::replaceOrRaise(FileLocation::forWrite(path), bytes, logPlatform());
 }
 
 int dropLeading(const QString& path, int count)

@@ -106,7 +106,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     // A message raised while one is written (by the file calls) goes to standard error alone.
     static thread_local bool writing = false;
     if (writing) {
-        const QByteArray line = now.toString(Qt::ISODateWithMs).toUtf8() + ' ' + text + '\n';
+        const QByteArray line = DiagnosticLogRepeats::stamped(now, text);
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         return;
     }

@@ -33,12 +33,13 @@ public:
         return line;
     }
 
-private:
+    // One line of the log: `text` after the time it came at.
     static QByteArray stamped(const QDateTime& at, const QByteArray& text)
     {
         return at.toString(Qt::ISODateWithMs).toUtf8() + ' ' + text + '\n';
     }
 
+private:
     QByteArray m_last;
     QDateTime m_since;
     qint64 m_count = 0;
