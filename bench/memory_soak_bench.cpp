@@ -23,6 +23,7 @@
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
+#include "support/StripAdLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,17 +77,11 @@ QByteArray rtf(const char* text)
 // The band's ad group: a text ad and a picture ad, as the ad builder saves them.
 void layScrollBand(const QString& data)
 {
-    AdLayoutString::Controls c;
-    c.labelHeight = "60";
-    c.lblScrollLevel = "480";
-    c.txtScrollSpeed = "3";
-    c.lblScWidth = "720";
-    c.lblScrollBoxHeight = "100";
-    c.lblTextBoxHeight = "50";
-    c.Label5 = "20";
-    c.lblAlphaG = c.lblAlphaT = "200";
-    c.cmbFont = "Arial";
-    const QString layout = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+    const QString layout = stripAdLayout([](AdLayoutString::Controls& c) {
+        c.lblScrollLevel = "480";
+        c.Label5 = "20";
+        c.lblAlphaG = c.lblAlphaT = "200";
+    });
     for (const char* folder : { "ads", "images", "scripts" })
         QDir().mkpath(data + "/" + folder);
     QImage shop(160, 60, QImage::Format_RGB32);
