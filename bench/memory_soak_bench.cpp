@@ -12,6 +12,7 @@
 #include "ads/AdLayoutString.h"
 #include "ads/AdRecord.h"
 #include "ads/StripAdFile.h"
+#include "common/TempDrives.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "engine/QueueFile.h"
@@ -27,7 +28,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -59,14 +59,6 @@ QString soakClip(QSize size)
     return file;
 }
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-}
-
 QByteArray rtf(const char* text)
 {
     return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}"
@@ -88,10 +80,10 @@ void layScrollBand(const QString& data)
     shop.fill(Qt::darkGreen);
     shop.save(data + "/images/shop.jpg", "JPG");
     StripAdFile::write("C:\\Pellior3\\ads\\Text.ad", AdRecord { 20, layout, -300, 0, 1048592 }, {});
-    writeText(data + "/ads/Text.mt", rtf("Fresh bread daily at the corner bakery"));
+    TempDrives::writeFile(data + "/ads/Text.mt", rtf("Fresh bread daily at the corner bakery"));
     StripAdFile::write("C:\\Pellior3\\ads\\Picture.ad", AdRecord { 20, layout, 1, 0, 1048592 },
         { { 0, "shop.jpg", 0, 2 } });
-    writeText(data + "/ads/Picture.mt", rtf("None"));
+    TempDrives::writeFile(data + "/ads/Picture.mt", rtf("None"));
     AdGroupEntry text;
     text.AdFile = "Text.ad";
     text.FromDate = "01-Jan-2000";
@@ -112,8 +104,9 @@ void layNewsLogoAndClock(const QString& data)
     n.InfoLine1Height = 40;
     n.InfoLine1Speed = 4;
     n.InfoLine1Trans = 255;
-    writeText(data + "/Info1/A.RTF", rtf("Council approves the bridge; work starts in the spring"));
-    writeText(data + "/Info1/A.txt", "-700\r\n");
+    TempDrives::writeFile(
+        data + "/Info1/A.RTF", rtf("Council approves the bridge; work starts in the spring"));
+    TempDrives::writeFile(data + "/Info1/A.txt", "-700\r\n");
     QImage logo(120, 60, QImage::Format_RGB32);
     logo.fill(Qt::white);
     logo.save(data + "/logo.bmp", "BMP");
