@@ -8,6 +8,7 @@
 // per entry), what the heap holds in use and free at the end, and the
 // resident set once the heap has given back what it can.
 #include "Channel.h"
+#include "OutputAtRest.h"
 #include "ads/AdGroupFile.h"
 #include "ads/AdLayoutString.h"
 #include "ads/AdRecord.h"
@@ -33,20 +34,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-constexpr double MB = 1024.0 * 1024.0;
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / MB;
-}
 
 // A 1 s clip at the output size, made once and kept between runs.
 QString soakClip(QSize size)
@@ -156,7 +146,8 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
             break;
         }
         std::vector<double> resident;
-        QObject::connect(player, &Cadmer::MediaStarted, player, [&] { resident.push_back(residentMb()); });
+        QObject::connect(
+            player, &Cadmer::MediaStarted, player, [&] { resident.push_back(residentMegabytes()); });
         const bool done = serveUntil([&] { return int(resident.size()) > entries; }, entries * 4000 + 60000);
         if (!done || resident.size() < 10) {
             state.SkipWithError("the queue did not play through");
@@ -164,16 +155,16 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
         }
         const size_t tenth = resident.size() / 10;
         const double early = resident[tenth], late = resident.back();
-        const struct mallinfo2 heap = mallinfo2();
+        const HeapFigures heap = heapFigures();
         state.counters["entries"] = double(resident.size());
         state.counters["rss_mb_at_a_tenth"] = early;
         state.counters["rss_mb_at_the_end"] = late;
         state.counters["growth_percent"] = 100.0 * (late - early) / early;
         state.counters["growth_kb_per_entry"] = (late - early) * 1024.0 / double(resident.size() - 1 - tenth);
-        state.counters["heap_in_use_mb"] = double(heap.uordblks + heap.hblkhd) / MB;
-        state.counters["heap_free_mb"] = double(heap.fordblks) / MB;
+        state.counters["heap_in_use_mb"] = heap.usedMb;
+        state.counters["heap_free_mb"] = heap.keptFreeMb;
         malloc_trim(0);
-        state.counters["rss_mb_trimmed"] = residentMb();
+        state.counters["rss_mb_trimmed"] = residentMegabytes();
         if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) {
             const QString shown = keptClipFolder() + QStringLiteral("/soak-last-frame.png");
             player->composeNextFrame().save(shown);
