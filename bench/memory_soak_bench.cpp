@@ -8,10 +8,12 @@
 // per entry), what the heap holds in use and free at the end, and the
 // resident set once the heap has given back what it can.
 #include "Channel.h"
+#include "OutputAtRest.h"
 #include "ads/AdGroupFile.h"
 #include "ads/AdLayoutString.h"
 #include "ads/AdRecord.h"
 #include "ads/StripAdFile.h"
+#include "common/TempDrives.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "engine/QueueFile.h"
@@ -23,29 +25,18 @@
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
+#include "support/StripAdLayout.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-constexpr double MB = 1024.0 * 1024.0;
-
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / MB;
-}
 
 // A 1 s clip at the output size, made once and kept between runs.
 QString soakClip(QSize size)
@@ -58,14 +49,6 @@ QString soakClip(QSize size)
     return file;
 }
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-}
-
 QByteArray rtf(const char* text)
 {
     return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl ;\\red255\\green255\\blue255;}"
@@ -76,27 +59,21 @@ QByteArray rtf(const char* text)
 // The band's ad group: a text ad and a picture ad, as the ad builder saves them.
 void layScrollBand(const QString& data)
 {
-    AdLayoutString::Controls c;
-    c.labelHeight = "60";
-    c.lblScrollLevel = "480";
-    c.txtScrollSpeed = "3";
-    c.lblScWidth = "720";
-    c.lblScrollBoxHeight = "100";
-    c.lblTextBoxHeight = "50";
-    c.Label5 = "20";
-    c.lblAlphaG = c.lblAlphaT = "200";
-    c.cmbFont = "Arial";
-    const QString layout = AdLayoutString::MakeAStringOfScrollPositionVars(c, 576);
+    const QString layout = stripAdLayout([](AdLayoutString::Controls& c) {
+        c.lblScrollLevel = "480";
+        c.Label5 = "20";
+        c.lblAlphaG = c.lblAlphaT = "200";
+    });
     for (const char* folder : { "ads", "images", "scripts" })
         QDir().mkpath(data + "/" + folder);
     QImage shop(160, 60, QImage::Format_RGB32);
     shop.fill(Qt::darkGreen);
     shop.save(data + "/images/shop.jpg", "JPG");
     StripAdFile::write("C:\\Pellior3\\ads\\Text.ad", AdRecord { 20, layout, -300, 0, 1048592 }, {});
-    writeText(data + "/ads/Text.mt", rtf("Fresh bread daily at the corner bakery"));
+    TempDrives::writeFile(data + "/ads/Text.mt", rtf("Fresh bread daily at the corner bakery"));
     StripAdFile::write("C:\\Pellior3\\ads\\Picture.ad", AdRecord { 20, layout, 1, 0, 1048592 },
         { { 0, "shop.jpg", 0, 2 } });
-    writeText(data + "/ads/Picture.mt", rtf("None"));
+    TempDrives::writeFile(data + "/ads/Picture.mt", rtf("None"));
     AdGroupEntry text;
     text.AdFile = "Text.ad";
     text.FromDate = "01-Jan-2000";
@@ -117,8 +94,9 @@ void layNewsLogoAndClock(const QString& data)
     n.InfoLine1Height = 40;
     n.InfoLine1Speed = 4;
     n.InfoLine1Trans = 255;
-    writeText(data + "/Info1/A.RTF", rtf("Council approves the bridge; work starts in the spring"));
-    writeText(data + "/Info1/A.txt", "-700\r\n");
+    TempDrives::writeFile(
+        data + "/Info1/A.RTF", rtf("Council approves the bridge; work starts in the spring"));
+    TempDrives::writeFile(data + "/Info1/A.txt", "-700\r\n");
     QImage logo(120, 60, QImage::Format_RGB32);
     logo.fill(Qt::white);
     logo.save(data + "/logo.bmp", "BMP");
@@ -168,7 +146,8 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
             break;
         }
         std::vector<double> resident;
-        QObject::connect(player, &Cadmer::MediaStarted, player, [&] { resident.push_back(residentMb()); });
+        QObject::connect(
+            player, &Cadmer::MediaStarted, player, [&] { resident.push_back(residentMegabytes()); });
         const bool done = serveUntil([&] { return int(resident.size()) > entries; }, entries * 4000 + 60000);
         if (!done || resident.size() < 10) {
             state.SkipWithError("the queue did not play through");
@@ -176,16 +155,16 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
         }
         const size_t tenth = resident.size() / 10;
         const double early = resident[tenth], late = resident.back();
-        const struct mallinfo2 heap = mallinfo2();
+        const HeapFigures heap = heapFigures();
         state.counters["entries"] = double(resident.size());
         state.counters["rss_mb_at_a_tenth"] = early;
         state.counters["rss_mb_at_the_end"] = late;
         state.counters["growth_percent"] = 100.0 * (late - early) / early;
         state.counters["growth_kb_per_entry"] = (late - early) * 1024.0 / double(resident.size() - 1 - tenth);
-        state.counters["heap_in_use_mb"] = double(heap.uordblks + heap.hblkhd) / MB;
-        state.counters["heap_free_mb"] = double(heap.fordblks) / MB;
+        state.counters["heap_in_use_mb"] = heap.usedMb;
+        state.counters["heap_free_mb"] = heap.keptFreeMb;
         malloc_trim(0);
-        state.counters["rss_mb_trimmed"] = residentMb();
+        state.counters["rss_mb_trimmed"] = residentMegabytes();
         if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) {
             const QString shown = keptClipFolder() + QStringLiteral("/soak-last-frame.png");
             player->composeNextFrame().save(shown);

@@ -1,11 +1,11 @@
 // The scroll band's reader of ad groups and strip ads, over files as the ad
 // builder and the group editor write them.
-#include "StripAdLayout.h"
 #include "ads/AdFilesForBand.h"
 
 #include "ads/AdGroupFile.h"
 #include "ads/StripAdFile.h"
 #include "common/TempDrives.h"
+#include "support/StripAdLayout.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The scroll band playing ad files as the ad builder writes them, through the
 // reader the ads library installs.
-#include "StripAdLayout.h"
 #include "ads/AdGroupFile.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
 #include "overlays/BandFixture.h"
+#include "support/StripAdLayout.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A strip ad whose graphic is a Flash movie: the scroll band hands the
 // movie's text template to its Flash box as it plays the ad.
-#include "StripAdLayout.h"
 #include "ads/AdGroupFile.h"
 #include "ads/AdsRegistration.h"
 #include "ads/StripAdFile.h"
 #include "ads/TemplateRecord.h"
 #include "overlays/BandFixture.h"
 #include "render/FlashMovie.h"
+#include "support/StripAdLayout.h"
 
 namespace {
 

@@ -7,32 +7,41 @@
 #include "playlist/frmMovieData.h"
 #include "support/ServeUntil.h"
 
-#include <QListWidget>
-#include <QTabWidget>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 namespace {
 
-class LibraryPreview : public ProgramFixture { };
-
-TEST_F(LibraryPreview, ListComesBackWhenThePreviewRangeEnds)
-{
-    App.MediaFilePattern = QStringLiteral("*.MP4");
-    for (int tab : { 0, 1 }) {
-        SCOPED_TRACE(tab);
+class LibraryPreview : public ProgramFixture {
+protected:
+    // Double-clicks clip.mp4 in the movies list with library tab `tab` shown: its preview starts.
+    QListWidget* previewAClip(int tab)
+    {
+        App.MediaFilePattern = QStringLiteral("*.MP4");
         place({ QStringLiteral("clip.mp4"), 3 });
         frmMovieData& window = operatorWindow();
         window.RefreshCategories();
         window.SSTab2->setCurrentIndex(tab);
         QListWidget* movies = window.FileForTab[0];
-        ASSERT_GT(movies->count(), 0);
+        if (movies->count() == 0) return nullptr;
         movies->setCurrentRow(0);
         window.FileForTab_DblClick(0);
+        return movies;
+    }
+};
+
+TEST_F(LibraryPreview, ListComesBackWhenThePreviewRangeEnds)
+{
+    for (int tab : { 0, 1 }) {
+        SCOPED_TRACE(tab);
+        QListWidget* movies = previewAClip(tab);
+        ASSERT_NE(movies, nullptr) << "no clip in the list";
         EXPECT_FALSE(movies->isEnabled());
         EXPECT_TRUE(serveUntil([&] { return movies->isEnabled(); }, 8000)) << "the list stays disabled";
-        if (tab == 1) EXPECT_TRUE(window.cmdAdd->isEnabled());
+        if (tab == 1) EXPECT_TRUE(operatorWindow().cmdAdd->isEnabled());
     }
 }
 
@@ -40,17 +49,10 @@ TEST_F(LibraryPreview, ListComesBackWhenThePreviewRangeEnds)
 // back at once.
 TEST_F(LibraryPreview, StopGivesTheListBack)
 {
-    App.MediaFilePattern = QStringLiteral("*.MP4");
-    place({ QStringLiteral("clip.mp4"), 3 });
-    frmMovieData& window = operatorWindow();
-    window.RefreshCategories();
-    window.SSTab2->setCurrentIndex(0);
-    QListWidget* movies = window.FileForTab[0];
-    ASSERT_GT(movies->count(), 0);
-    movies->setCurrentRow(0);
-    window.FileForTab_DblClick(0);
+    QListWidget* movies = previewAClip(0);
+    ASSERT_NE(movies, nullptr) << "no clip in the list";
     ASSERT_FALSE(movies->isEnabled());
-    auto* panel = window.findChild<LivePanel*>();
+    auto* panel = operatorWindow().findChild<LivePanel*>();
     ASSERT_NE(panel, nullptr);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(30, 7), panel->picPlayStop->mapToGlobal(QPointF(30, 7)),
         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

@@ -26,6 +26,7 @@
 #include "playlist/PlaylistModel.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
+#include "support/NoiseBytes.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -283,13 +284,11 @@ TEST_F(QueueSurvives, AQueueOfAHundredThousandEntriesLoadsWholeAndAutoStarts)
 
 TEST_F(QueueSurvives, ADamagedQueueAtStartIsNamedInTheLogAndTheProgramGoesOn)
 {
-    QByteArray noise(3 * 712, '\0');
-    for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919 + 13) % 251);
     const struct {
         const char* what;
         QByteArray bytes;
-    } cases[] { { "random bytes", noise }, { "zeros", QByteArray(3 * 712, '\0') }, { "a folder", {} } };
+    } cases[] { { "random bytes", noiseBytes(3 * 712) }, { "zeros", QByteArray(3 * 712, '\0') },
+        { "a folder", {} } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString file = local("Pellior3/PlayList.Ref");

@@ -2,6 +2,7 @@
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
 #include "support/MediaClip.h"
+#include "support/NoiseBytes.h"
 #include "support/ServeUntil.h"
 
 #include <QDir>
@@ -207,10 +208,7 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
     program.kill();
     ASSERT_TRUE(program.waitForFinished(5000));
     ASSERT_TRUE(QFile::exists(data("pelr.ini.lastgood")));
-    QByteArray noise(5000, '\0');
-    for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919 + 13) % 251);
-    TempDrives::writeFile(data("pelr.ini"), noise);
+    TempDrives::writeFile(data("pelr.ini"), noiseBytes(5000));
 
     const qsizetype played = entryLines();
     QFile::remove(runtime.path() + "/pellior3.lock");

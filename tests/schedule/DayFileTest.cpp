@@ -5,6 +5,7 @@
 #include "schedule/SlotPlacement.h"
 #include "schedule/WizardAdEntry.h"
 #include "support/LoggedLines.h"
+#include "support/NoiseBytes.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -159,9 +160,7 @@ TEST_F(DayFileTest, ASaveOverADamagedDayKeepsItBesideAndOverAWholeOneKeepsNone)
                          .bytes();
         return bytes;
     };
-    QByteArray noise(5000, '\0');
-    for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919 + 13) % 251);
+    const QByteArray noise = noiseBytes(5000);
     QByteArray wholeLengthNoise = daySlots(DayFile::RecordsADay, "NEWS.REF");
     wholeLengthNoise.replace(2384 * 7 + 30, 40, noise.first(40));
     const struct {

@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 #include "schedule/FileListBox.h"
 #include "schedule/frmTBPLSelect.h"
+#include "support/NoiseBytes.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -102,8 +103,7 @@ TEST_F(DayPanelTest, ADamagedDayAtStartIsKeptBesideTheDaySavedInItsPlace)
                        .toRecord()
                        .bytes()
                        .left(row == 101 ? 1500 : 2384);
-    for (int i = 0; i < 5000; ++i)
-        damaged += char((i * 7919 + 13) % 251);
+    damaged += noiseBytes(5000);
     const QString today = "Pellior3/playlists/MV-" + SchedulePaths::dateText(QDate::currentDate()) + ".ref";
     TempDrives::writeFile(local(today), damaged);
 
