@@ -26,6 +26,14 @@
 namespace {
 QString day(int offset) { return Vb::dateText(QDate::currentDate().addDays(offset)); }
 
+// The list's start is a time of day on today's date: a start `seconds` from
+// now, give or take the test's own run, must not fall on another day.
+bool startFallsToday(int seconds)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.addSecs(seconds - 30).date() == now.date() && now.addSecs(seconds + 30).date() == now.date();
+}
+
 QMessageBox* openBox(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -211,6 +219,7 @@ TEST_F(OperatorWindowTest, SavingAnEmptyGridEmptiesThePlaylistFile)
 
 TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdits)
 {
+    if (!startFallsToday(-100)) GTEST_SKIP() << "the start would fall on another day";
     Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
@@ -238,6 +247,7 @@ TEST_F(OperatorWindowTest, CalibratedStartDropsElapsedEntriesAndKeepsUnsavedEdit
 
 TEST_F(OperatorWindowTest, CalibratedStartStillAheadStartsNothing)
 {
+    if (!startFallsToday(60)) GTEST_SKIP() << "the start would fall on another day";
     Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
     pick(0, "Alpha.mpg", 60);
@@ -436,6 +446,7 @@ TEST_F(OperatorWindowTest, TheWindowGoesWithEveryOtherBeforeTheApplicationEnds)
 
 TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
 {
+    if (!startFallsToday(-200)) GTEST_SKIP() << "the start would fall on another day";
     // 200 s since the start: past the total (150 s), short of the total and the last entry again (240 s).
     Settings.playout.AlwaysCalibrate = 1;
     frmMovieData& w = window();
