@@ -721,7 +721,6 @@ void frmEditRTFNews::Command14_Click()
 
 void frmEditRTFNews::Command15_Click() { Forms::show(QLatin1String(frmMakeInfoLine::WindowName)); }
 
-
 frmMakeInfoLine::frmMakeInfoLine()
 {
     setAttribute(Qt::WA_DeleteOnClose);

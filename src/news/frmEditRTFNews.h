@@ -100,8 +100,6 @@ public:
     QLabel* PictureSave;
     QImage savePicture;
 
-protected:
-
 private:
     void build();
     void connectHandlers();

@@ -473,7 +473,6 @@ void frmNewsRelevant::cmdSave_Click()
 
 void frmNewsRelevant::cmdExit_Click() { close(); }
 
-
 void frmNewsRelevant::cmdRefreshBN_Click()
 {
     if (Links::call(&OperatorLink::OnAirFlag) != 1) return;

@@ -121,7 +121,6 @@ void frmPref::Command11_Click() { picMsg->hide(); }
 
 void frmPref::SSTab1_Click(int tab) { Picture2->setVisible(tab >= 1 && tab <= 3); }
 
-
 // Live switches: they act on the output while it is on air; Save stores the setting.
 
 void frmPref::Check3_Click()

@@ -41,7 +41,9 @@ TEST_F(LibraryPreview, ListComesBackWhenThePreviewRangeEnds)
         ASSERT_NE(movies, nullptr) << "no clip in the list";
         EXPECT_FALSE(movies->isEnabled());
         EXPECT_TRUE(serveUntil([&] { return movies->isEnabled(); }, 8000)) << "the list stays disabled";
-        if (tab == 1) EXPECT_TRUE(operatorWindow().cmdAdd->isEnabled());
+        if (tab == 1) {
+            EXPECT_TRUE(operatorWindow().cmdAdd->isEnabled());
+        }
     }
 }
 

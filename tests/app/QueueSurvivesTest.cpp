@@ -313,7 +313,9 @@ TEST_F(QueueSurvives, ADamagedQueueAtStartIsNamedInTheLogAndTheProgramGoesOn)
             << diagnosticLog().constData();
         EXPECT_TRUE(frmMovieData::loaded()->isVisible());
         // The file waits for the operator as it is.
-        if (!c.bytes.isEmpty()) EXPECT_EQ(queueBytes(), c.bytes);
+        if (!c.bytes.isEmpty()) {
+            EXPECT_EQ(queueBytes(), c.bytes);
+        }
         Forms::unloadAll();
         OperatorPanels::clear();
         FileWriteQueue::drain();

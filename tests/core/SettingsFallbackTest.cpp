@@ -3,6 +3,7 @@
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
 #include "support/LoggedLines.h"
+#include "support/NoiseBytes.h"
 
 #include <QFileInfo>
 
@@ -13,20 +14,12 @@ struct Damage {
     QByteArray bytes;
 };
 
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 7919 + 13) % 251);
-    return bytes;
-}
-
 const QByteArray good = "[General]\r\nDIRECTSTART=1\r\nSCROLLTOP=300\r\n";
 
 QList<Damage> damages()
 {
     return {
-        { "random bytes", randomBytes(5000) },
+        { "random bytes", noiseBytes(5000) },
         { "empty", {} },
         { "5 MB", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(5 << 20, 'x') },
         { "zeros after the first key", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(4096, '\0') },
@@ -98,7 +91,7 @@ TEST_F(SettingsFallback, TheCopyFollowsTheLastFileThatLoadedWhole)
 
     SettingsLoader::Readini();
     EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), TempDrives::readFile(ini));
-    TempDrives::writeFile(ini, randomBytes(300));
+    TempDrives::writeFile(ini, noiseBytes(300));
     useDataFolder("Followed");
     SettingsLoader::Readini();
     EXPECT_EQ(Settings.playout.DIRECTSTART, 0);
@@ -112,7 +105,7 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
         SCOPED_TRACE(damage.what);
         const QString ini = useDataFolder(QStringLiteral("Alone%1").arg(++n));
         TempDrives::writeFile(ini, damage.bytes);
-        TempDrives::writeFile(ini + ".lastgood", randomBytes(100));
+        TempDrives::writeFile(ini + ".lastgood", noiseBytes(100));
         LoggedLines log;
         SettingsLoader::Readini();
         const QString path = App.DataFolder + "\\pelr.ini";

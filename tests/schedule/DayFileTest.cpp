@@ -185,7 +185,9 @@ TEST_F(DayFileTest, ASaveOverADamagedDayKeepsItBesideAndOverAWholeOneKeepsNone)
         const LoggedLines log;
         DayFile::write(SchedulePaths::dayFile(date), DayFile::read(SchedulePaths::dayFile(date)).mid(0, 3));
         EXPECT_EQ(QFileInfo::exists(local(file + ".damaged")), c.damaged);
-        if (c.damaged) EXPECT_EQ(bytes(file + ".damaged"), c.file);
+        if (c.damaged) {
+            EXPECT_EQ(bytes(file + ".damaged"), c.file);
+        }
         EXPECT_EQ(log.with(SchedulePaths::dayFile(date)).filter("kept as").size(), c.damaged ? 1 : 0)
             << log.all().join('\n').toStdString();
     }
