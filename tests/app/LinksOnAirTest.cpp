@@ -1,13 +1,9 @@
-// The calls from the queue to the overlays and the feeds, run over what the
-// program's start-up installs behind the links, on the real player.
+// The output window's calls to the overlays, run over what the program's
+// start-up installs behind the links, on the real player.
 #include "ProgramFixture.h"
-#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
-#include "feeds/FakeHttpService.h"
-#include "playlist/frmMovieData.h"
 #include "render/FlashMovie.h"
-#include "support/ServeUntil.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -33,28 +29,4 @@ TEST_F(LinksOnAir, TheClockBoxShowsTheTimeOnAir)
         << window.ShockwaveTimeBox->GetVariable("txttime").toStdString();
     const QRect clock(QPoint(580, 20), window.PicShockwaveTimeBox->size());
     EXPECT_GT(brightPixels(frame(), clock), 20) << "the clock is not in the picture";
-}
-
-// A still picture is reported to the ad-play service for the duration it stands on air.
-TEST_F(LinksOnAir, AStillPictureIsReportedForItsDuration)
-{
-    FakeHttpService service;
-    Settings.feeds.AdReportEndpoint = service.base();
-    Settings.playout.DoNotLogPlintor = 0;
-    ASSERT_TRUE(QImage(320, 240, QImage::Format_RGB32).save(data("../Media/Movies/Still.png")));
-    PlaylistEntry still;
-    still.Time = "07/03/2026 10:00:00";
-    still.File = "Still.png";
-    still.Duration = 2;
-    still.CAT = 1;
-    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { still, place({ "Next.mp4", 3 }) });
-    operatorWindow().SHOWPLAYLIST();
-    startPlay();
-    const auto reported = [&] {
-        for (const FakeHttpService::Request& request : service.requests)
-            if (request.target.contains("adfile=Still.png")) return request.target;
-        return QByteArray();
-    };
-    ASSERT_TRUE(serveUntil([&] { return !reported().isEmpty(); }, 10000));
-    EXPECT_TRUE(reported().contains("&vdur=2&")) << reported().toStdString();
 }

@@ -1,11 +1,13 @@
 // The channel stays on air through entries that start where their media
 // ends (a restart whose resume point lies in an entry's last second, a still
-// picture in the queue) and through a data drive that fills up. The whole
+// picture in the queue, reported for its duration) and through a data drive
+// that fills up. The whole
 // program on the real player, in real time.
 #include "ProgramFixture.h"
 
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
+#include "feeds/FakeHttpService.h"
 #include "media/CadmerPlayer.h"
 #include "playlist/frmMovieData.h"
 #include "platform/FileWriteQueue.h"
@@ -41,8 +43,12 @@ TEST_F(OnAirAfterAnything, ARestartInAnEntrysLastSecondGoesOnAirWithTheEntryAfte
     EXPECT_TRUE(movesOnTo("Next.mp4"));
 }
 
+// The ad-play service hears of the picture for the duration it stands on air.
 TEST_F(OnAirAfterAnything, APictureEntryPlaysItsDurationAndTheQueueGoesOn)
 {
+    FakeHttpService service;
+    Settings.feeds.AdReportEndpoint = service.base();
+    Settings.playout.DoNotLogPlintor = 0;
     ASSERT_TRUE(QImage(320, 240, QImage::Format_RGB32).save(data("../Media/Movies/Still.png")));
     PlaylistEntry still;
     still.Time = "07/03/2026 10:00:00";
@@ -54,6 +60,13 @@ TEST_F(OnAirAfterAnything, APictureEntryPlaysItsDurationAndTheQueueGoesOn)
     startPlay();
     EXPECT_FALSE(movesOnTo("Next.mp4", 1500)) << "the picture is on air for its duration";
     EXPECT_TRUE(movesOnTo("Next.mp4"));
+    const auto reported = [&] {
+        for (const FakeHttpService::Request& request : service.requests)
+            if (request.target.contains("adfile=Still.png")) return request.target;
+        return QByteArray();
+    };
+    ASSERT_TRUE(serveUntil([&] { return !reported().isEmpty(); }, 10000));
+    EXPECT_TRUE(reported().contains("&vdur=2&")) << reported().toStdString();
 }
 
 TEST_F(OnAirAfterAnything, AFullDataDriveLeavesTheQueueFileWholeAndTheChannelOnAir)
