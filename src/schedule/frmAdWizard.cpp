@@ -287,7 +287,7 @@ void frmAdWizard::OpenREF(const QString& slotCode)
             QTableWidgetItem* item = itemAt(FlexSel, i, c);
             item->setText(cells[c]);
             item->setTextAlignment(
-                c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
+                c == FileColumn ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
         }
     }
 }
@@ -326,7 +326,7 @@ void frmAdWizard::cmdAdd_Click()
         QTableWidgetItem* item = itemAt(FlexSel, row, c);
         item->setText(cells[c]);
         item->setTextAlignment(
-            c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
+            c == FileColumn ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
     }
 }
 
