@@ -384,9 +384,10 @@ void frmPlay::Form_Load()
         const QString& skin = Settings.nowNext.BarSkin;
         if (WinPath::fileExists(skin)) {
             shockYouAreBar->setMovie(WinPath::toLocal(skin));
-        } else if (skin.trimmed().isEmpty()
-            || skin.compare(DataFiles::defaultBarSkin(App.DataFolder), Qt::CaseInsensitive) == 0) {
-            // No skin, or the program's own not yet laid in a fresh data folder: nothing the operator chose.
+        } else if (skin.trimmed().isEmpty()) {
+            // No skin chosen: the bar stays empty, as the operator set it.
+        } else if (skin.compare(DataFiles::defaultBarSkin(App.DataFolder), Qt::CaseInsensitive) == 0) {
+            // The program's own skin, not yet laid in a fresh data folder: nothing the operator chose.
             static bool logged = false;
             if (!std::exchange(logged, true)) qCWarning(logEngine) << "the watching bar's own skin is missing:" << skin;
         } else if (!quietEdition) {
