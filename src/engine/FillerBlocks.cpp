@@ -46,8 +46,9 @@ FillerBlocks::FillerBlocks(Cadmer& player, PlayoutQueue& queue, PlayoutHost& hos
 
 void FillerBlocks::pointListAt(const QString& folder)
 {
-    // No filler folder set is no error: there are simply no fillers.
-    fileFillers = folder.trimmed().isEmpty() ? QStringList() : listFolder(folder, App.MediaFilePattern);
+    // No filler folder set is no error: the list stays as it is.
+    if (folder.trimmed().isEmpty()) return;
+    fileFillers = listFolder(folder, App.MediaFilePattern);
     fillerFolder = folder;
     selectedFiller = -1;
 }
