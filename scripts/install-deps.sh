@@ -3,12 +3,21 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t packages < <(grep -v '^#' "$here/packages.txt" | grep -v '^$')
+# A name counts as there when a package of that name is installed or an installed
+# package provides it, as apt-get resolves a virtual package.
+declare -A installed=()
+while read -r status names; do
+  [ "$status" = ii ] || continue
+  for name in ${names//,/ }; do
+    case "$name" in "("*|*")"|=*|"<"*|">"*) ;; *) installed[$name]=1 ;; esac
+  done
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null)
 # The output's sound goes through the desktop's sound server: PulseAudio, unless
 # PipeWire's PulseAudio interface is there already (the two would take the same socket).
-dpkg-query -W -f='${Status}' pipewire-pulse 2>/dev/null | grep -q 'install ok installed' || packages+=(pulseaudio)
+[ -n "${installed[pipewire-pulse]:-}" ] || packages+=(pulseaudio)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""

@@ -46,6 +46,8 @@ FillerBlocks::FillerBlocks(Cadmer& player, PlayoutQueue& queue, PlayoutHost& hos
 
 void FillerBlocks::pointListAt(const QString& folder)
 {
+    // No filler folder set is no error: the list stays as it is.
+    if (folder.trimmed().isEmpty()) return;
     fileFillers = listFolder(folder, App.MediaFilePattern);
     fillerFolder = folder;
     selectedFiller = -1;

@@ -333,7 +333,10 @@ bool frmPlay::loadSetUp()
             shockcricketscore->SetVariable(QStringLiteral("txtLine1"), QStringLiteral("CRICKET"));
             shockcricketscore->SetVariable(QStringLiteral("txtLine2"), QStringLiteral("SCORE"));
             Links::call(&NewsLink::RefreshInfoLines);
-            setWindowFlag(Qt::WindowStaysOnTopHint);
+            // On a display of its own the output stays above everything; on
+            // the operator's one display the operator's windows come to the
+            // front when clicked.
+            if (Session.OutputWindowActive == -1) setWindowFlag(Qt::WindowStaysOnTopHint);
             for (size_t i = 0; i < 4; ++i)
                 AniGIF1[i]->setBackColor(KeyColour);
         },
@@ -381,6 +384,8 @@ void frmPlay::Form_Load()
         const QString& skin = Settings.nowNext.BarSkin;
         if (WinPath::fileExists(skin)) {
             shockYouAreBar->setMovie(WinPath::toLocal(skin));
+        } else if (skin.trimmed().isEmpty()) {
+            // No skin chosen: the bar stays empty, as the operator set it.
         } else if (skin.compare(DataFiles::defaultBarSkin(App.DataFolder), Qt::CaseInsensitive) == 0) {
             // The program's own skin, not yet laid in a fresh data folder: nothing the operator chose.
             static bool logged = false;

@@ -78,7 +78,8 @@ bool OutputSound::open()
     if (!pulse.ready()) {
         if (!s.absenceLogged)
             qCWarning(logMpv).noquote() << "No sound server runs (" + pulse.why()
-                    + "): recordings and streams of the output carry silence";
+                    + "): recordings and streams of the output carry silence; start one with"
+                      " `pulseaudio --start` (or log in to a desktop session) and start the program again";
         s.absenceLogged = true;
         return false;
     }
@@ -105,7 +106,11 @@ bool OutputSound::open()
     if (!pulse.serverName().contains("PipeWire")) pulse.restart(sink);
     s.sink = sink;
     s.absenceLogged = false;
-    qCInfo(logMpv).noquote() << "Output sound: sink" << sink << "played on the default device";
+    if (s.loopbackModule == PA_INVALID_INDEX)
+        qCInfo(logMpv).noquote() << "Output sound: sink" << sink
+                                 << "made; it is heard on no sound device, only in recordings and streams";
+    else
+        qCInfo(logMpv).noquote() << "Output sound: sink" << sink << "looped to the default sound device";
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "ui/WindowPlacement.h"
 #include "ui/frmMonitor.h"
 
 #include <QCheckBox>
@@ -194,6 +195,9 @@ void frmMovieData::placeOutputWindow()
     const double left = App.NativeResolutionMode ? ParkedLeftTwips / 15 : Session.OutputOriginX;
     window->move(int(left), 0);
     window->show();
+    // On one display the operator keeps working beside the picture on air.
+    if (QGuiApplication::screenAt(window->geometry().center()) == screen())
+        WindowPlacement::placeBeside(*this, window->frameGeometry());
 }
 
 void frmMovieData::cmdStartLive_Click()

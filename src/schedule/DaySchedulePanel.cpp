@@ -23,6 +23,7 @@
 #include "platform/WinPath.h"
 #include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
+#include "ui/CalendarButtons.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -128,6 +129,7 @@ void DaySchedulePanel::buildControls()
     top->addLayout(head);
     MonthView1 = new QCalendarWidget(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
+    nameCalendarButtons(*MonthView1);
     MonthView1->setMaximumSize(280, 200);
     head->addWidget(MonthView1);
 

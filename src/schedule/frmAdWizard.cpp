@@ -18,6 +18,7 @@
 #include "platform/WinPath.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/SessionState.h"
+#include "ui/CalendarButtons.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -136,6 +137,7 @@ void frmAdWizard::buildControls()
     layout->addWidget(new QLabel(QStringLiteral("Select From-To Ad  dates"), this), 0, 5);
     MonthView1 = new QCalendarWidget(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
+    nameCalendarButtons(*MonthView1);
     layout->addWidget(MonthView1, 1, 5, 4, 1);
 
     ScheduleWindows::dress(
@@ -287,7 +289,7 @@ void frmAdWizard::OpenREF(const QString& slotCode)
             QTableWidgetItem* item = itemAt(FlexSel, i, c);
             item->setText(cells[c]);
             item->setTextAlignment(
-                c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
+                c == FileColumn ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
         }
     }
 }
@@ -326,7 +328,7 @@ void frmAdWizard::cmdAdd_Click()
         QTableWidgetItem* item = itemAt(FlexSel, row, c);
         item->setText(cells[c]);
         item->setTextAlignment(
-            c == FileColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter));
+            c == FileColumn ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
     }
 }
 

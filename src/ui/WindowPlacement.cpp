@@ -1,9 +1,11 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 namespace WindowPlacement {
@@ -37,6 +39,36 @@ bool keepsItsPlace(const QWidget& window)
         || type == Qt::SplashScreen || type == Qt::Desktop || window.isFullScreen() || window.isMaximized();
 }
 
+QMargins frameMargins(const QWidget& window)
+{
+    const QRect inner = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom());
+}
+
+// The window's frame; until the window manager has framed it, the frame
+// that the windows before it were given.
+QMargins expectedFrame(const QWidget& window)
+{
+    static QMargins lastFrame;
+    const QMargins margins = frameMargins(window);
+    if (margins.isNull()) return lastFrame;
+    lastFrame = margins;
+    return margins;
+}
+
+// The frame the window was last fitted with, and when it was shown, kept on the window.
+constexpr char FittedFrame[] = "pellior.fittedFrame";
+constexpr char ShownAt[] = "pellior.shownAt";
+// How long after a window is shown its placement is the program's and the
+// window manager's, not yet the operator's: moves in it are fitted again.
+constexpr qint64 PlacingMs = 1000;
+
+qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QRect asRect(const QMargins& m) { return QRect(m.left(), m.top(), m.right(), m.bottom()); }
+
 class FitAsShown : public QObject {
 public:
     using QObject::QObject;
@@ -44,10 +76,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* window = static_cast<QWidget*>(watched);
-            if (window->isWindow() && !keepsItsPlace(*window)) fitOnScreen(*window);
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint)
+            || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow() || keepsItsPlace(*window)) return false;
+        if (type == QEvent::Show) {
+            window->setProperty(ShownAt, now());
+            fitOnScreen(*window);
+            return false;
         }
+        // A window manager frames and places a window only after it is
+        // shown, and its moves may cross the program's own: while the window
+        // is being placed, and whenever its frame changes, it is fitted
+        // again, frame and all. Later moves are the operator's and stand.
+        if (!window->isVisible()) return false;
+        const bool placing = now() - window->property(ShownAt).toLongLong() < PlacingMs;
+        if (placing || window->property(FittedFrame).toRect() != asRect(frameMargins(*window))) fitOnScreen(*window);
         return false;
     }
 };
@@ -58,10 +104,10 @@ void fitOnScreen(QWidget& window)
 {
     QScreen* screen = screenOf(window);
     if (!screen) return;
+    window.setProperty(FittedFrame, asRect(frameMargins(window)));
+    const QMargins margins = expectedFrame(window);
     const QRect inner = window.geometry();
-    const QRect frame = window.frameGeometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom());
+    const QRect frame = inner + margins;
     const QRect place = fitted(frame, margins, screen->availableGeometry());
     if (place == inner) return;
     if (place.size() != inner.size()) {
@@ -69,6 +115,31 @@ void fitOnScreen(QWidget& window)
         window.resize(place.size());
     }
     // A window's position is that of its frame.
+    window.move(place.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+void placeBeside(QWidget& window, const QRect& taken)
+{
+    QScreen* screen = screenOf(window);
+    if (!screen) return;
+    const QRect frame = window.frameGeometry();
+    if (!frame.intersects(taken)) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = expectedFrame(window);
+    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(margins);
+    const QRect right(QPoint(taken.right() + 1, area.top()), area.bottomRight());
+    const QRect below(QPoint(area.left(), taken.bottom() + 1), area.bottomRight());
+    QRect room = area;
+    QPoint at(taken.right() + 1, frame.top());
+    for (const QRect& free : { right, below }) {
+        if (free.width() >= least.width() && free.height() >= least.height()) {
+            room = free;
+            at = free.topLeft();
+            break;
+        }
+    }
+    const QRect place = fitted(QRect(at, frame.size()), margins, room);
+    if (place.size() != window.size()) window.resize(place.size());
     window.move(place.topLeft() - QPoint(margins.left(), margins.top()));
 }
 

@@ -18,6 +18,11 @@ QRect fitted(const QRect& frame, const QMargins& margins, const QRect& area);
 // Moves and, where it must, shrinks `window` onto its screen now.
 void fitOnScreen(QWidget& window);
 
+// Moves `window` off the area `taken` on its screen (the output window on
+// the operator's one display): beside it where the screen has room, else as
+// far from it as the screen allows, the window wholly on the screen.
+void placeBeside(QWidget& window, const QRect& taken);
+
 // From now on every framed top-level window is fitted as it is shown.
 // Frameless windows (the output, the splash) keep the place they chose.
 void fitEveryWindowAsShown();

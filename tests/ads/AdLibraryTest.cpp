@@ -188,7 +188,9 @@ TEST_F(AdLibraryTest, OpenAppliesTheStoredLayoutWithItsDefaultsAndLimits)
         expectShown(a, c.expected, c.what);
         EXPECT_EQ(a->cmbFont->currentText(), l.font) << c.what;
         EXPECT_EQ(a->lblutfcolor->text(), "16777215") << c.what;
-        if (l.jpg.isEmpty()) EXPECT_FALSE(a->cmdSelectJPGSCROLL->isEnabled()) << c.what;
+        if (l.jpg.isEmpty()) {
+            EXPECT_FALSE(a->cmdSelectJPGSCROLL->isEnabled()) << c.what;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // again: a breaking-news file longer than the show holds, a day-schedule
 // list named like an extension, a wizard opened and left.
 #include "ProgramFixture.h"
+#include "platform/FileWriteQueue.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
@@ -45,6 +46,8 @@ TEST_F(ProgramFixture, ADayListNamedLikeAnExtensionIsSavedAsAList)
         save->Option1->setChecked(true);
         save->Command1->click();
     }
+    // The lists are written behind the window.
+    FileWriteQueue::drain();
     const QStringList lists = QDir(data("playlists/movies")).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(lists, (QStringList { "Late.ref", "Xref.REF" }));
 }

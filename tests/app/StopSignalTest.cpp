@@ -153,7 +153,7 @@ TEST_F(ProgramRun, TerminateAtAnEntryChangeEndsTheSessionAndTheProgram)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList audioLines = QString::fromUtf8(log.readAll())
                                        .split('\n')
-                                       .filter(QRegularExpression("pellior\\.mpv: .*audio",
+                                       .filter(QRegularExpression("pellior\\.mpv: (?!No sound server).*audio",
                                            QRegularExpression::CaseInsensitiveOption));
     EXPECT_EQ(audioLines.size(), 1) << audioLines.join('\n').toStdString();
 }

@@ -14,6 +14,7 @@
 #include "schedule/SchedulePaths.h"
 #include "news/frmEditRTFNews.h"
 #include "news/frmNewsRelevant.h"
+#include "engine/frmPlay.h"
 #include "playlist/frmMovieData.h"
 #include "render/RichTextBox.h"
 #include "support/WindowCheck.h"
@@ -70,6 +71,7 @@ protected:
         const QList<const QWidget*>& scrolling = {})
     {
         QApplication::processEvents();
+        WindowCheck::settle(window);
         const QString file = WindowCheck::save(window, picture);
         for (const QString& fault : WindowCheck::faults(window, overlaps, scrolling))
             ADD_FAILURE() << picture.toStdString() << ": " << fault.toStdString();
@@ -170,6 +172,7 @@ TEST_F(WindowScreens, WindowsOpenWhollyOnTheScreen)
         w->move(screen.width() / 4, screen.height() * 2 / 3);
         w->show();
         QApplication::processEvents();
+        WindowCheck::settle(*w);
         EXPECT_TRUE(screen.contains(w->frameGeometry()))
             << name << " at " << w->frameGeometry().y() << " height " << w->frameGeometry().height();
         w->close();
@@ -278,4 +281,27 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
     }
 }
 
+}
+
+// On one display the operator works while the channel plays: beside the
+// output where the screen has room, and in front of it when clicked where it
+// has not; either way wholly on the screen.
+TEST_F(WindowScreens, TheOperatorWindowWorksBesideTheOutputOnOneDisplay)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    queue({ { "movie.mp4", 4 } });
+    frmMovieData& op = operatorWindow();
+    op.show();
+    frmPlay& play = startPlay();
+    QApplication::processEvents();
+    WindowCheck::settle(op);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect output = play.frameGeometry();
+    const QRect operatorFrame = op.frameGeometry();
+    EXPECT_TRUE(screen.contains(operatorFrame)) << operatorFrame.x() << "," << operatorFrame.y();
+    if (screen.width() - output.width() >= op.minimumSizeHint().width() + operatorFrame.width() - op.width()) {
+        EXPECT_FALSE(operatorFrame.intersects(output)) << "the operator window lies over the output";
+    }
+    EXPECT_FALSE(play.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the output hides the operator window";
+    stop();
 }

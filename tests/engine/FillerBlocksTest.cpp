@@ -1,4 +1,5 @@
 #include "engine/FillerBlocks.h"
+#include "support/LoggedLines.h"
 
 #include "QueueFixture.h"
 #include "engine/FillerOrderList.h"
@@ -64,12 +65,17 @@ TEST_F(FillerBlocksTest, FolderCodesPointTheListAtTheirFolders)
         { 100, "C:\\ads", { "ad.mpg" } }, { 103, "C:\\extra3", { "x.mpg" } },
         { 102, "C:\\extra3", { "x.mpg" } }, // a missing folder keeps the list as it was
         { 50, "C:\\extra3", { "x.mpg" } }, // no such extra folder
+        { 1, "C:\\extra3", { "x.mpg" } }, // a category without a folder
     };
+    Settings.run.CategoryFolders[1].clear();
+    const LoggedLines logged;
     for (const auto& c : cases) {
         fillers.SetFillerPath(c.code);
         EXPECT_EQ(fillers.fillerFolder, c.folder) << c.code;
         EXPECT_EQ(fillers.fileFillers, c.files) << c.code;
     }
+    // Only the missing folder is an error; no folder set is none.
+    EXPECT_EQ(logged.with("ignored").size(), 1) << logged.all().join('\n').toStdString();
 }
 
 TEST_F(FillerBlocksTest, EachShuffleIsShownInPlayingOrder)

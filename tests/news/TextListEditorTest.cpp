@@ -64,7 +64,7 @@ TEST_F(TextListEditorTest, LeadingEmptyLinesAreDroppedAndTheSaveReportsOnlyAfter
 // file (not one empty line shown on air), and a text ending in an empty line keeps it.
 TEST_F(TextListEditorTest, SavingTheBreakingNewsAsReadKeepsTheFile)
 {
-    for (const QByteArray file : { QByteArray(""), QByteArray("First\r\n\r\n") }) {
+    for (const QByteArray& file : { QByteArray(""), QByteArray("First\r\n\r\n") }) {
         write("BreakingNews.txt", file);
         for (int save = 0; save < 2; ++save) {
             settings().cmdEditBreakingNews->click();

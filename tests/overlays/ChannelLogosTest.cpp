@@ -66,7 +66,9 @@ TEST_F(ChannelLogosTest, OverlayLogoPlacesEachKindOnItsLayer)
         const QStringList calls = logoCalls();
         ASSERT_EQ(calls.size(), c.count) << calls.join('\n').toStdString();
         EXPECT_EQ(calls.mid(0, c.firstCalls.size()), c.firstCalls);
-        if (!c.lastCall.isEmpty()) EXPECT_EQ(calls.last(), c.lastCall);
+        if (!c.lastCall.isEmpty()) {
+            EXPECT_EQ(calls.last(), c.lastCall);
+        }
     }
 }
 

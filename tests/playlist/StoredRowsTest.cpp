@@ -70,7 +70,9 @@ TEST(StoredRows, ARecordIsReadInPlaceAsItsDecodedTextsAndSavesBackOnlyWhenTheyGi
         SCOPED_TRACE(c.name);
         const PlaylistSlot stored(c.slot.constData());
         EXPECT_EQ(savesAsRead(stored), c.savesAsRead);
-        if (c.savesAsRead) EXPECT_EQ(convertedThroughTexts(c.slot), c.slot);
+        if (c.savesAsRead) {
+            EXPECT_EQ(convertedThroughTexts(c.slot), c.slot);
+        }
         const Cells texts = cellsOf(PlaylistEntry::decode(c.slot));
         for (int column = 0; column < ColumnCount; ++column)
             EXPECT_EQ(cellOf(stored, column), texts[column]) << heading(column).toStdString();

@@ -301,7 +301,9 @@ TEST_F(TimeBasedScheduleTest, SessionStartsPartWayIntoWhateverShouldBeOnAir)
         PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", {});
         schedule.TBFindWhattoStartWith(at(c.now));
         EXPECT_EQ(output.calls, QStringList({ c.call })) << c.now;
-        if (!c.onAir.isEmpty()) EXPECT_EQ(onAir(), c.onAir) << c.now;
+        if (!c.onAir.isEmpty()) {
+            EXPECT_EQ(onAir(), c.onAir) << c.now;
+        }
         EXPECT_EQ(Settings.run.PlayPosition, c.position) << c.now;
         EXPECT_EQ(schedule.CurrentScheduledList, c.scheduled) << c.now;
     }

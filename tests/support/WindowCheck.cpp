@@ -1,4 +1,5 @@
 #include "WindowCheck.h"
+#include "ServeUntil.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +44,9 @@ bool insideControl(const QWidget& w, const QWidget& window)
             || qobject_cast<const QAbstractButton*>(p))
             return true;
     }
-    return w.objectName().startsWith(QLatin1String("qt_"));
+    // Qt's own parts of a control are the control's, except its buttons,
+    // which must say what they do like any other.
+    return w.objectName().startsWith(QLatin1String("qt_")) && !qobject_cast<const QAbstractButton*>(&w);
 }
 
 bool isControl(const QWidget& w)
@@ -188,6 +192,24 @@ QStringList typing(QWidget& box, const QString& text)
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(&box)) shows = spin->text();
     if (shows.contains(text)) return {};
     return { QStringLiteral("typed \"%1\" but it shows \"%2\": ").arg(text, shows.left(40)) + describe(box) };
+}
+
+void settle(QWidget& window)
+{
+    if (!qEnvironmentVariableIsSet("PELLIOR_WINDOW_MANAGER") || !window.isVisible()) return;
+    serveUntil([&] { return window.frameGeometry() != window.geometry(); }, 3000);
+    // Placed when it has kept its frame for a while: the window manager's
+    // moves and the program's fit after them have passed.
+    QRect last = window.frameGeometry();
+    QElapsedTimer still;
+    still.start();
+    serveUntil([&] {
+        if (window.frameGeometry() != last) {
+            last = window.frameGeometry();
+            still.restart();
+        }
+        return still.elapsed() >= 300;
+    }, 3000);
 }
 
 QString save(QWidget& window, const QString& name)

@@ -23,6 +23,11 @@ using Overlap = QPair<const QWidget*, const QWidget*>;
 QStringList faults(
     const QWidget& window, const QList<Overlap>& overlaps = {}, const QList<const QWidget*>& scrolling = {});
 
+// Under a window manager (the test runs under one when
+// PELLIOR_WINDOW_MANAGER is set), waits until `window` has its frame and has
+// stopped moving, a few seconds at most; at once without one.
+void settle(QWidget& window);
+
 // Types `text` into `box` (a line edit, a text editor, a spin box or an
 // editable combo box) as keys; a fault unless the box then shows it.
 QStringList typing(QWidget& box, const QString& text);

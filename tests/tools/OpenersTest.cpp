@@ -94,12 +94,16 @@ TEST_F(OpenersTest, EachOperatorOpenerOpensItsToolsWindowOnceInTheAskedMode)
         for (int round = 0; round < 2; ++round) {
             ShownWindows windows;
             c.open();
-            if (round == 0) ASSERT_EQ(windows.shown.size(), 1);
+            if (round == 0) {
+                ASSERT_EQ(windows.shown.size(), 1);
+            }
             QWidget* loaded = Forms::find(QString::fromLatin1(c.window));
             ASSERT_NE(loaded, nullptr);
             EXPECT_TRUE(loaded->isVisible());
             EXPECT_LE(windows.shown.size(), 1);
-            if (!windows.shown.isEmpty()) EXPECT_EQ(windows.shown[0], loaded);
+            if (!windows.shown.isEmpty()) {
+                EXPECT_EQ(windows.shown[0], loaded);
+            }
             c.check(loaded);
         }
         Forms::unload(QString::fromLatin1(c.window));
