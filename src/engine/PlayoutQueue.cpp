@@ -206,8 +206,10 @@ void PlayoutQueue::PlayTopVideo()
             const Media media
                 = kindOf(top.File) == EntryKind::Media ? lookUpMedia(top, path, gone) : Media::Found;
             if (media == Media::Missing || media == Media::OutsideFolder) {
-                if (media == Media::Missing) reportSkipped(path, false);
-                else reportOutsideFolder(path);
+                if (media == Media::Missing)
+                    reportSkipped(path, false);
+                else
+                    reportOutsideFolder(path);
                 ++skipped;
                 continue;
             }

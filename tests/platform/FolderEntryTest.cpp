@@ -1,5 +1,6 @@
-#include "common/TempDrives.h"
 #include "platform/FolderEntry.h"
+
+#include "common/TempDrives.h"
 
 #include <QDir>
 #include <QFile>
