@@ -2,6 +2,7 @@
 
 #include "DataFiles.h"
 #include "PlaylistFile.h"
+#include "platform/FolderEntry.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -28,8 +29,11 @@ QString slot(const QStringList& list, int index)
 
 QString join(const QString& folder, const QString& name) { return folder.trimmed() + u'\\' + name; }
 
-// The file in `folder`; none without a folder.
-QString inFolder(const QString& folder, const QString& name) { return folder.isEmpty() ? QString() : join(folder, name); }
+// The file in `folder`; none without a folder, or for a name that leads out of it.
+QString inFolder(const QString& folder, const QString& name)
+{
+    return FolderEntry::pathIn(folder, name).value_or(QString());
+}
 
 bool present(const QString& path) { return !path.isEmpty() && WinPath::fileExists(path); }
 
@@ -47,7 +51,7 @@ QString pathToTest(const Folders& f, int code, const QString& name)
         }
     }
     if (code > 100) path = inFolder(slot(f.extraFolders, code - 100), name);
-    if (code == 11) path = join(f.adFolder, name);
+    if (code == 11) path = inFolder(f.adFolder, name);
     return path;
 }
 

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "render/FlashMovie.h"
+#include "platform/FolderEntry.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -173,8 +174,11 @@ void ComingUpList::FillComingUpFromQueue()
             return;
         }
         const PlaylistEntry& first = announced[0];
-        const QString path = (folderOf(first.CAT) + u'\\' + first.File.trimmed()).trimmed();
-        m_player.Open(path, first.Duration / 3.0, double(first.Duration), 0);
+        // Its preview is the entry's own file, as playout finds it; a name that
+        // leads out of its folder shows nothing.
+        const std::optional<QString> path = FolderEntry::pathIn(folderOf(first.CAT), first.File);
+        if (!path) raiseError(Err::BadFileName);
+        m_player.Open(*path, first.Duration / 3.0, double(first.Duration), 0);
         QList<Line> lines;
         for (const PlaylistEntry& entry : announced)
             lines << Line { lessExtension(entry.File.trimmed()), hoursAndMinutes(entry.Time) };

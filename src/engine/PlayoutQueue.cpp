@@ -23,10 +23,10 @@
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FileLocation.h"
+#include "platform/FolderEntry.h"
 #include "platform/Log.h"
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
-#include "platform/SafeFileName.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -83,6 +83,13 @@ void reportSkipped(const QString& path, bool exists)
     const QString reason = exists ? QStringLiteral("cannot be played!") : QStringLiteral("not found!");
     SharedHelpers::ShowMessage(path + QStringLiteral(" used in the playlist ") + reason);
     qCWarning(logEngine).noquote() << "entry skipped:" << path << reason;
+}
+
+// An entry whose name leads out of its folder is refused; the queue plays on.
+void reportOutsideFolder(const QString& path)
+{
+    SharedHelpers::ShowMessage(path + QStringLiteral(" used in the playlist lies outside its folder!"));
+    qCWarning(logEngine).noquote() << "entry refused, its name leads out of its folder:" << path;
 }
 
 enum class EntryKind { Filler, ComingUp, Blank, Live, Media };
@@ -198,8 +205,11 @@ void PlayoutQueue::PlayTopVideo()
             }
             const Media media
                 = kindOf(top.File) == EntryKind::Media ? lookUpMedia(top, path, gone) : Media::Found;
-            if (media == Media::Missing) {
-                reportSkipped(path, false);
+            if (media == Media::Missing || media == Media::OutsideFolder) {
+                if (media == Media::Missing)
+                    reportSkipped(path, false);
+                else
+                    reportOutsideFolder(path);
                 ++skipped;
                 continue;
             }
@@ -346,8 +356,7 @@ PlayoutQueue::Media PlayoutQueue::lookUpMedia(const PlaylistEntry& entry, QStrin
 {
     path = mediaPath(entry.CAT, entry.File);
     gone.clear();
-    // An entry names a file in its category folder, never a path that leads out of it.
-    if (!SafeFileName::isBare(entry.File)) return Media::Missing;
+    QString outside;
     // A category-1 file missing from its folder is looked for in folders 2, 3 and 4.
     const QList<int> categories = entry.CAT == 1 ? QList<int> { 1, 2, 3, 4 } : QList<int> { entry.CAT };
     for (const int category : categories) {
@@ -359,11 +368,22 @@ PlayoutQueue::Media PlayoutQueue::lookUpMedia(const PlaylistEntry& entry, QStrin
                 gone = QStringLiteral("The folder of category %1").arg(category);
             continue;
         }
+        // An entry names a file in its category folder, never a path that leads out of it.
+        const std::optional<QString> inside = FolderEntry::pathIn(folder, entry.File);
+        if (!inside) {
+            if (outside.isEmpty()) outside = path;
+            continue;
+        }
+        path = *inside;
         if (!folderReachable(folder)) {
             if (gone.isEmpty()) gone = folder;
             continue;
         }
         if (mediaExists(path)) return Media::Found;
+    }
+    if (!outside.isEmpty()) {
+        path = outside;
+        return Media::OutsideFolder;
     }
     return gone.isEmpty() ? Media::Missing : Media::FolderGone;
 }

@@ -108,10 +108,11 @@ public:
     // the emptied queue went to the day schedule. Needs no output window.
     static bool popLeading(int records);
 private:
-    enum class Media { Found, Missing, FolderGone };
+    enum class Media { Found, Missing, OutsideFolder, FolderGone };
     // The media file of an entry (the last path tried when not found). Missing
-    // when its name is no bare name or no reachable folder holds it; FolderGone,
-    // with `gone` naming it, when a folder it may lie in cannot be reached.
+    // when no reachable folder holds it; OutsideFolder when no folder holds it
+    // and its name leads out of one; FolderGone, with `gone` naming it, when a
+    // folder it may lie in cannot be reached.
     Media lookUpMedia(const PlaylistEntry& entry, QString& path, QString& gone) const;
     QString folderOf(int category) const;
     // Whether a category has a folder of its own: 1 to 11, and the extra categories there are.

@@ -3,16 +3,14 @@
 #include "core/AppGlobals.h"
 #include "core/PlaylistEntry.h"
 #include "core/Settings.h"
-#include "platform/SafeFileName.h"
+#include "platform/FolderEntry.h"
 
 QString InstructionFiles::pathFor(int cat, const QString& file, const QStringList& extraFolders)
 {
     if (cat == CategoryCode::Live) return App.DataFolder + QStringLiteral("\\liveinstru.ini");
     if (cat == CategoryCode::Blank) return App.DataFolder + QStringLiteral("\\blankinstru.ini");
     const QString name = file.trimmed();
-    // An entry names a file in its folder, never a path that leads out of it;
-    // playout applies no instructions to any other.
-    if (CategoryCode::isFiller(name) || !SafeFileName::isBare(name)) return {};
+    if (CategoryCode::isFiller(name)) return {};
     QString folder;
     if (cat >= 1 && cat <= 10)
         folder = Settings.run.CategoryFolders[cat];
@@ -20,6 +18,8 @@ QString InstructionFiles::pathFor(int cat, const QString& file, const QStringLis
         folder = Settings.run.AdFolder;
     else if (cat > CategoryCode::FirstExtra)
         folder = extraFolders.value(cat - CategoryCode::FirstExtra - 1);
-    if (folder.trimmed().isEmpty()) return {};
-    return folder + QLatin1Char('\\') + name + QStringLiteral(".ini");
+    // Beside the media file; a name that leads out of its folder plays
+    // nowhere, and has no instructions either.
+    const std::optional<QString> media = FolderEntry::pathIn(folder, name);
+    return media ? *media + QStringLiteral(".ini") : QString();
 }

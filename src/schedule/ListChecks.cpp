@@ -2,6 +2,7 @@
 
 #include "WizardAdEntry.h"
 #include "core/Settings.h"
+#include "platform/FolderEntry.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
@@ -55,8 +56,12 @@ const QHash<QString, QString>& ListChecker::filesOf(const QString& folder)
 
 bool ListChecker::mediaExists(const QString& folder, const QString& file)
 {
-    // A name with a folder of its own is looked up whole.
-    if (file.contains(u'\\') || file.contains(u'/')) return WinPath::fileExists(folder + u'\\' + file);
+    // A name with a subfolder is looked up whole, as playout finds it; one that
+    // leads out of its folder plays nothing.
+    if (file.contains(u'\\') || file.contains(u'/')) {
+        const std::optional<QString> inside = FolderEntry::pathIn(folder, file);
+        return inside && WinPath::fileExists(*inside);
+    }
     WinPath::requireDrive(folder, Err::BadFileName);
     return filesOf(folder).contains(file.toLower());
 }

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FolderEntry.h"
 #include "platform/Log.h"
 #include "media/Players.h"
 #include "platform/RuntimeError.h"
@@ -268,8 +269,13 @@ void frmAMovieWiz::Timer1_Timer()
     List2->setCurrentRow(m_listPos);
     lblStatus->setText(QStringLiteral("Loading Video %1").arg(m_listPos + 1));
     try {
-        Cadmer1->Open(
-            lblPath->text() + Label1->text() + QLatin1Char('\\') + List2->currentItem()->text(), 0, 0.5, 0);
+        // Measured where playout will find it; a file whose entry would lead
+        // out of the category folder (a link, say) is one that cannot be loaded.
+        QString folder = lblPath->text();
+        folder.chop(1);
+        const std::optional<QString> file = FolderEntry::pathIn(folder, entryName());
+        if (!file) raiseError(Err::BadFileName);
+        Cadmer1->Open(*file, 0, 0.5, 0);
         WriteProbedEntry();
     } catch (const RuntimeError& e) {
         qCWarning(logTools) << "movie wizard stopped at" << List2->currentItem()->text() << e.number();
@@ -279,6 +285,11 @@ void frmAMovieWiz::Timer1_Timer()
     }
 }
 
+QString frmAMovieWiz::entryName() const
+{
+    return Label1->text() + QLatin1Char('\\') + List2->currentItem()->text();
+}
+
 void frmAMovieWiz::WriteProbedEntry()
 {
     const double length = Cadmer1->Duration();
@@ -286,7 +297,7 @@ void frmAMovieWiz::WriteProbedEntry()
         throw RuntimeError(6, QStringLiteral("Overflow"));
     PlaylistEntry e;
     e.Time = QStringLiteral("00:00:00");
-    e.File = Label1->text() + QLatin1Char('\\') + List2->currentItem()->text();
+    e.File = entryName();
     e.Duration = qint16(std::floor(length) + 1);
     e.CAT = qint16(lblMultiCat->text().toInt());
     e.VDOT = chkShowTitle->isChecked() ? 1 : 0;

@@ -54,6 +54,8 @@ public:
 private:
     void RefreshSubDirs();
     void LoadExtraPaths();
+    // The entry's File for the file being measured: "<subfolder>\<file>".
+    QString entryName() const;
     void WriteProbedEntry();
     void endRun(bool succeeded);
     void moveTo(int from, int to);

@@ -93,6 +93,22 @@ TEST_F(MissingMediaTest, PresentFilesAndPseudoEntriesAreNotReported)
     EXPECT_TRUE(report().contains("C:\\Ads\\blank.mpg"));
 }
 
+// Playout's own judgement: a file in a subfolder is there, a name that leads
+// out of its folder names no file of it, whatever lies where it points.
+TEST_F(MissingMediaTest, EntriesInSubfoldersArePresentAndNamesLeadingOutAreReported)
+{
+    TempDrives::writeFile(drives.drive('C') + "/Media/Videos/Drama/Alpha.mpg", "x");
+    TempDrives::writeFile(drives.drive('C') + "/Media/outside.mpg", "x");
+    TempDrives::writeFile(drives.drive('C') + "/spot.mpg", "x");
+    writePlaylist({ { "", "drama\\ALPHA.mpg", 5, 1 }, { "", "..\\outside.mpg", 5, 1 },
+        { "", "C:\\Media\\outside.mpg", 5, 1 }, { "", "..\\spot.mpg", 5, 11 } });
+    EXPECT_TRUE(MissingMedia::writeReport(folders));
+    EXPECT_FALSE(report().contains("ALPHA")) << report().constData();
+    for (const char* line : { "\r\nC:\\Media\\Videos\\..\\outside.mpg ",
+             "\r\nC:\\Media\\Videos\\C:\\Media\\outside.mpg ", "\r\nC:\\Ads\\..\\spot.mpg " })
+        EXPECT_TRUE(report().contains(line)) << line;
+}
+
 TEST_F(MissingMediaTest, EntriesWithoutAFolderOfTheirOwnAreJudgedByTheirOwnName)
 {
     // A file of the first entry's name exists; the second entry must not borrow its path.

@@ -113,6 +113,23 @@ TEST_F(ComingUpListTest, NothingToAnnounceOrAFailedFillPlaysTheNextEntry)
     EXPECT_EQ(readQueue().size(), 1);
 }
 
+// The preview is the first announced file in its subfolder; a name that leads
+// out of its folder is never opened, and the list fails as a preview that cannot open.
+TEST_F(ComingUpListTest, ThePreviewOpensOnlyAFileInsideItsFolder)
+{
+    touch("cat2/drama/a.mpg");
+    writeQueue({ entry("COMING UP", 98), announced("Drama\\a.mpg", "07/03/2026 10:05:00") });
+    comingUp.PlayComingUp("07-03-2026");
+    EXPECT_EQ(player.main().source, "C:\\cat2\\Drama\\a.mpg");
+
+    touch("outside.mpg");
+    writeQueue({ entry("COMING UP", 98), announced("..\\outside.mpg", "07/03/2026 10:05:00") });
+    player.Stop();
+    comingUp.PlayComingUp("07-03-2026");
+    EXPECT_TRUE(player.calls().filter("outside").isEmpty()) << player.calls().join('|').toStdString();
+    EXPECT_TRUE(MessageSink::shown().contains("Error when Updating Banner UPB 52"));
+}
+
 TEST_F(ComingUpListTest, DayScheduleFillListsLaterSlotsOfThatDay)
 {
     Settings.playout.TimeBasedPlayout = 1;

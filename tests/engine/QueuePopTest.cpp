@@ -188,6 +188,19 @@ TEST_F(QueueFixture, MediaInstructionFileIsAppliedWithTheEntry)
     EXPECT_TRUE(QFile::exists(local("cat2/m.mpg.ini")));
 }
 
+// As the movie wizard writes it: the file in a subfolder of the category
+// folder, spelt in another case than the disk has it.
+TEST_F(QueueFixture, AnEntryInASubfolderPlaysWithTheInstructionFileBesideIt)
+{
+    touch("cat2/drama/m.mpg");
+    writeInstructions("C:\\cat2\\drama\\m.mpg.ini", "111111", "one.png");
+    writeQueue({ entry("Drama\\m.mpg", 2) });
+    queue.PlayTopVideo();
+    EXPECT_EQ(opens(), QStringList { "Open(\"C:\\cat2\\Drama\\m.mpg\", 0, 0, 0)" });
+    EXPECT_TRUE(host.has("OverlayLogo(0, C:\\Pellior3\\one.png, 0, 0, 0, 0)"));
+    EXPECT_TRUE(playLog().contains("  -  Drama\\m.mpg - "));
+}
+
 TEST_F(QueueFixture, AlignToTheClock)
 {
     struct Case {

@@ -133,6 +133,19 @@ TEST_F(DayGridTest, CheckColoursSlotsByTheCarryAndNamesBadListsOnce)
     EXPECT_FALSE(grid.movieMissing(rowOf("03:00")));
 }
 
+// A movie-wizard list names its files in a subfolder: the check finds them
+// where playout does, and a name that leads out of the folder is bad.
+TEST_F(DayGridTest, ListCheckFindsSubfolderEntriesAndRefusesNamesLeadingOut)
+{
+    TempDrives::writeFile(local("Media/Movies/Drama/Alpha.mpg"), "x");
+    TempDrives::writeFile(local("Media/outside.mpg"), "x");
+    writeList("DRAMA.REF", 60, false, "drama\\ALPHA.mpg");
+    writeList("OUT.REF", 60, false, "..\\outside.mpg");
+    ListChecker lists(MediaFolders::fromSettings({}));
+    EXPECT_EQ(lists.getAvailabilityOfREF("C:\\Pellior3\\playlists\\movies\\DRAMA.REF"), 0);
+    EXPECT_EQ(lists.getAvailabilityOfREF("C:\\Pellior3\\playlists\\movies\\OUT.REF"), 1);
+}
+
 TEST_F(DayGridTest, ListCheckFailureCountsTheListCompleteAndSaysGaoref)
 {
     PlaylistEntry extra;

@@ -7,6 +7,7 @@
 #include "playlist/InstructionFiles.h"
 #include "schedule/FileListBox.h"
 #include "support/LinkFakes.h"
+#include "support/WindowCheck.h"
 #include "tools/frmVideoInstructions.h"
 
 #include <QAction>
@@ -61,9 +62,10 @@ TEST_F(InstructionsTest, FileLiesBesideTheMediaOrInTheSharedLiveAndBlankFiles)
     };
     const Case cases[] = {
         { 1, " Alpha.mpg ", "C:\\Media\\Movies\\Alpha.mpg.ini" },
-        // Names that are paths, leading out of the folder or not, have none.
-        { 1, "Drama\\Alpha.mpg", "" },
+        // Beside the file in its subfolder; names that lead out of the folder have none.
+        { 1, "Drama\\Alpha.mpg", "C:\\Media\\Movies\\Drama\\Alpha.mpg.ini" },
         { 1, "..\\..\\Pellior3\\pelr", "" },
+        { 1, "Drama\\..\\..\\Pellior3\\pelr", "" },
         { 11, "../Soap.mpg", "" },
         { 102, "C:pelr", "" },
         { 102, "Flash.mpg", "C:\\Media\\News\\Flash.mpg.ini" },
@@ -86,6 +88,20 @@ TEST_F(InstructionsTest, AnEntryNamedAsAPathOpensNoEditor)
     addRow({ "", "..\\..\\Pellior3\\pelr", "60", "1" });
     EXPECT_EQ(open(1), nullptr);
     EXPECT_EQ(bytesOf("Pellior3/pelr.ini"), settings);
+}
+
+// A movie-wizard entry keeps its instruction beside its file, in the subfolder.
+TEST_F(InstructionsTest, AnEntryInASubfolderKeepsItsInstructionBesideItsFile)
+{
+    QDir(drives.drive('C')).mkpath("Media/Movies/Drama");
+    addRow({ "", "Drama\\Alpha.mpg", "60", "1" });
+    frmVideoInstructions* d = open(1);
+    ASSERT_NE(d, nullptr);
+    d->chkLogo[0]->setChecked(true);
+    WindowCheck::save(*d, "videoInstructions-subfolderEntry");
+    d->Command1->click();
+    EXPECT_TRUE(bytesOf("Media/Movies/Drama/Alpha.mpg.ini").startsWith("[General]\r\nIC=100000\r\n"));
+    EXPECT_EQ(window().cell(1, 9), "Y");
 }
 
 TEST_F(InstructionsTest, OkWritesTheSixKeysMarksTheRowAndTheOutputAppliesThem)

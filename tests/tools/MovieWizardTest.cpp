@@ -1,6 +1,7 @@
 #include "OperatorToolsFixture.h"
 #include "TestClips.h"
 #include "core/PlaylistFile.h"
+#include "support/WindowCheck.h"
 #include "tools/frmAMovieWiz.h"
 
 #include <QCheckBox>
@@ -163,4 +164,38 @@ TEST_F(MovieWizardTest, FolderListHoldsOnlyTheDrivesFolders)
     w->Combo1_Click(1);
     EXPECT_EQ(texts(w->List1), QDir(drives.drive('C')).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     EXPECT_FALSE(texts(w->List1).contains("etc"));
+}
+
+// A listed file that is a link out of the category folder would make an entry
+// playout refuses: the run stops at it as at any file that cannot be loaded,
+// and goes through once the operator removed it.
+TEST_F(MovieWizardTest, AFileLinkedFromOutsideTheFolderStopsTheRunUntilItIsRemoved)
+{
+    TempDrives::writeFile(drama("a.mpg"), "x");
+    TempDrives::writeFile(drives.drive('C') + "/Private/secret.mpg", "x");
+    ASSERT_TRUE(QFile::link(drives.drive('C') + "/Private/secret.mpg", drama("b.mpg")));
+    frmAMovieWiz* w = open();
+    auto& player = *static_cast<CadmerDouble*>(w->Cadmer1);
+    player.setMediaDuration(10);
+    w->Combo1_Click(0);
+    click(w->List1, "Drama");
+    EXPECT_EQ(texts(w->List2), QStringList({ "a.mpg", "b.mpg" }));
+    run(w);
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList {
+            "Some files in this folder could not be loaded... \r\nPlease check the files again..." });
+    EXPECT_FALSE(QFileInfo::exists(listFile()));
+    EXPECT_EQ(player.calls().filter("Open("),
+        QStringList { "Open(\"C:\\Media\\Movies\\Drama\\a.mpg\", 0, 0.5, 0)" });
+
+    click(w->List1, "Drama");
+    click(w->List2, "b.mpg");
+    w->cmdRemove_Click();
+    run(w);
+    EXPECT_EQ(w->lblStatus->text(), "Created Playlist : Drama");
+    EXPECT_EQ(PlaylistFile::read("C:\\Pellior3\\playlists\\movies\\Drama.ref"),
+        QList<PlaylistEntry> { entry("Drama\\a.mpg", 11, 15, 0, 0) });
+    w->show();
+    EXPECT_EQ(WindowCheck::faults(*w), QStringList {});
+    WindowCheck::save(*w, "movieWizard-afterRemove");
 }
