@@ -298,6 +298,7 @@ void PlayoutQueue::playFiller(const PlaylistEntry& first, int count)
         }
     }
     const PlaylistEntry top = QueueFile::read(queue, 1);
+    breakOver();
     FillerFolderNo = top.CAT == 0 ? 10 : top.CAT;
     Links::call(&FillersLink::SetFillerPath, top.CAT);
     if (start >= stop.addSecs(1)) FillerStartedLate = true;
@@ -322,6 +323,7 @@ void PlayoutQueue::playComingUp(const QString& file)
 
 void PlayoutQueue::playBlank(const PlaylistEntry& top)
 {
+    breakOver();
     MinutesLeft = top.Duration / 60.0;
     Links::call(&OperatorLink::setMinutesLeft, captionNumber(MinutesLeft));
     Links::call(&OperatorLink::showLiveStatus);
@@ -344,6 +346,7 @@ void PlayoutQueue::playLive(const PlaylistEntry& top)
     Links::call(&OperatorLink::setMinutesLeft, captionNumber(MinutesLeft));
     Links::call(&OperatorLink::showLiveStatus);
     LiveSlotOnAir = true;
+    breakOver();
     ApplyItemInstructions(DataFiles::liveInstructions(App.DataFolder), Instructions);
     m_player.Stop();
     Links::call(&LiveLink::LiveStart);
@@ -440,7 +443,7 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
         m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         m_host.setBannerAdsRunning(false);
     } else {
-        PLAYINGSPOTADSCURRENTLY = false;
+        breakOver();
         if (Settings.scroll.CompressInterval > 0) m_host.setBannerAdsRunning(true);
         RestoreAfterInstructions(Instructions);
         Links::call(&OverlaysLink::EnableLogos);
@@ -535,6 +538,7 @@ bool PlayoutQueue::playEmptyQueue()
 
 void PlayoutQueue::showIdleOutput()
 {
+    breakOver();
     Links::call(&OverlaysLink::HideWatchingBar);
     if (Settings.scroll.ShowCrawlers == 1) startScrollBand();
     else ScrollStartDone = true;
@@ -569,6 +573,8 @@ void PlayoutQueue::StartItemOnAir()
     if (Settings.scroll.ShowCrawlers == 1 && Links::call(&ScrollBandLink::TextRollMark) == 0) m_host.yieldToEvents();
     if (Links::call(&OverlaysLink::ControlsShowing) == 0) m_host.startGapToShowControls();
 }
+
+void PlayoutQueue::breakOver() { PLAYINGSPOTADSCURRENTLY = AdsOverLive = false; }
 
 void PlayoutQueue::DeleteTopVideo() { dropLeading(1); }
 

@@ -48,6 +48,10 @@ public:
     // Where an entry's media lies by its category ("\" & file when no folder has that code).
     QString mediaPath(int category, const QString& file) const;
 
+    // An ad break is on air, whichever way its ads went on: what is set to
+    // hide for breaks stays hidden while it is.
+    bool breakOnAir() const { return PLAYINGSPOTADSCURRENTLY || AdsOverLive; }
+
     // Clocks for tests; the real date and time unless set.
     std::function<QDateTime()> now;
 
@@ -64,6 +68,9 @@ public:
     bool SkipNextPop = false;
     bool HandedToSchedule = false;
     bool AdsInLive = false;
+    // Ads over live, the live ad list's or a spot ad the operator plays
+    // there: on from their start until live or the queue's next programme is back.
+    bool AdsOverLive = false;
     bool ComingUpShown = false;
     bool NoControlsItem = false;
     bool NoScrollItem = false;
@@ -87,6 +94,8 @@ private:
     void playLive(const PlaylistEntry& top);
     // False when the file cannot be opened; nothing has changed then.
     bool playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path);
+    // The queue's next programme is on: whatever break was on air is over.
+    void breakOver();
     // True when the saved copy was put in place of the empty queue.
     bool playEmptyQueue();
     void showIdleOutput();

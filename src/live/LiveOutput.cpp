@@ -298,5 +298,6 @@ void LiveOutput::StopLive()
         t->stop();
     Live.CaptureCardInUse.fill(0);
     Live.InputOnAir.fill(false);
+    m_window.queue().AdsOverLive = false;
     if (currentLive() == this) currentLive() = nullptr;
 }

@@ -62,6 +62,8 @@ void LiveOutput::PlayLiveAd()
     if (lstAds4Live.isEmpty() || m_startingAd) return;
     const QPointer<LiveOutput> alive(this);
     m_startingAd = true;
+    // The break is on before anything lets events run: no logo refresh comes back over it.
+    m_window.queue().AdsOverLive = true;
     Links::call(&OverlaysLink::HideChannelLogozForAds);
     Links::call(&OverlaysLink::HideCONTROLS);
     if (!alive) return;
@@ -79,6 +81,7 @@ void LiveOutput::PlayLiveAd()
         lstAds4Live.removeFirst();
     }
     if (lstAds4Live.isEmpty()) {
+        m_window.queue().AdsOverLive = false;
         Links::call(&OverlaysLink::EnableLogos);
         m_window.startGapToShowControls();
         return;
@@ -139,6 +142,7 @@ void LiveOutput::cadmost2_MovieOver()
         startAdsTimer();
     }
     Session.ClipOverLive = 0;
+    m_window.queue().AdsOverLive = false;
     if (LivePanel* panel = LivePanel::hosted()) panel->clipOff();
     if (Session.LiveSessionActive == 1 && Settings.live.UseIPLive == 1)
         StartLiveIPAfterAds();

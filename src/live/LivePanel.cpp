@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
+#include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
 #include "frmTV.h"
 #include "media/Cadmer.h"
@@ -341,6 +342,7 @@ void LivePanel::cmdPlayVideoDuringLive_Click()
     }
     m_clipInPip = false;
     if (live && LiveClipCategory == SpotAdCategory) {
+        live->window().queue().AdsOverLive = true;
         Links::call(&OverlaysLink::HideChannelLogozForAds);
         Links::call(&OverlaysLink::HideCONTROLS);
         Live.ControlsHiddenDuringVideoPlayoutDuringLive = 1;

@@ -159,6 +159,11 @@ void ChannelLogos::OverlayLogo(int slot, const QString& file, int left, int top,
     }
 }
 
+bool ChannelLogos::heldForBreak(int logo) const
+{
+    return *logoFields(logo).hideForBreaks == 1 && m_window.queue().breakOnAir();
+}
+
 bool ChannelLogos::isDataFolderFile(const QString& path)
 {
     const QString root = App.DataFolder + u'\\';
@@ -244,7 +249,7 @@ void ChannelLogos::loadAndShow(int logo)
     const int i = logo - 1;
     const LogoFields f = logoFields(logo);
     Cadmer& player = m_window.Cadmer1();
-    if (m_window.queue().PLAYINGSPOTADSCURRENTLY && *f.hideForBreaks == 1) return;
+    if (heldForBreak(logo)) return;
     if (*f.show == 0) {
         player.SetLayerAlpha(layer(i), 0);
         return;
@@ -298,7 +303,7 @@ void ChannelLogos::JustShowChannelLogoz(int logo)
     }
     if (*f.hideForBreaks != 1) return;
     // The refresh at each media start must not bring a logo back over the break that hid it.
-    if (m_window.queue().PLAYINGSPOTADSCURRENTLY) return;
+    if (heldForBreak(logo)) return;
     m_window.Cadmer1().SetLayerAlpha(layer(i), *f.transparency);
     if (LogoExtension[i] == u"GIF") {
         m_window.AniGIF1[i]->Play();
@@ -310,7 +315,8 @@ void ChannelLogos::EnableLogos()
 {
     for (int n = 1; n <= 4; ++n) {
         const int i = n - 1;
-        if (HideLogoForThisSession[i] == 1 || EntryLogoHeld[i]) continue;
+        // A rotation started under a break would keep its logo off air after it.
+        if (HideLogoForThisSession[i] == 1 || EntryLogoHeld[i] || heldForBreak(n)) continue;
         if (*logoFields(n).timeBased != 1) {
             if (LogoLoaded[i])
                 JustShowChannelLogoz(n);
@@ -422,6 +428,8 @@ void ChannelLogos::ShowWaterMark(const QString& file)
             const QImage picture = PictureFile::read(WinPath::toLocal(path), path, logOverlays());
             if (!picture.isNull()) picWaterMark = picture;
         });
+    // Loaded all the same: the break's end shows the picture just chosen.
+    if (heldForBreak(5)) return;
     m_window.Cadmer1().SetPictureLayer(
         watermarkLayer(), picWaterMark, s.LogoLeft5, s.LogoTop5, watermarkKey(), s.WMARKTRANS, 0, 0);
 }

@@ -32,6 +32,9 @@ public:
     void reloadChannelLogo(int logo);
     void JustShowChannelLogoz(int logo);
     void HideChannelLogozForAds();
+    // Logo 1-4, or 5 the watermark, is set to hide for breaks and a break
+    // is on air, whichever way its ads went on: nothing shows it until the break is over.
+    bool heldForBreak(int logo) const;
     // Puts `file` on the slot's layer by its kind; `smooth` fades it in to `alpha`.
     void OverlayLogo(int slot, const QString& file, int left, int top, bool smooth, int alpha);
     // A playlist entry's own logo: loaded into the slot's Flash box or GIF

@@ -175,8 +175,10 @@ void OperatorOverlayPanel::chkLogo_Click(int logo)
             return;
         }
         if (ChannelLogos* logos = ChannelLogos::of(output())) {
-            logos->OverlayLogo(
-                logo - 1, logos->LogoPath[size_t(logo - 1)], *f.left, *f.top, true, *f.transparency);
+            // Under a break the logo comes back with the break's end.
+            if (!logos->heldForBreak(logo))
+                logos->OverlayLogo(
+                    logo - 1, logos->LogoPath[size_t(logo - 1)], *f.left, *f.top, true, *f.transparency);
             logos->HideLogoForThisSession[size_t(logo - 1)] = 0;
         }
         return;
@@ -225,7 +227,8 @@ void OperatorOverlayPanel::cmdRefreshLogos_Click()
             if (ChannelLogos* l = ChannelLogos::of(output())) l->LoadNShowChannelLogoz(n);
             yieldOnce();
         }
-        if (ChannelLogos* l = ChannelLogos::of(output()); l && Settings.logos.ShowLogo5 == 1) {
+        if (ChannelLogos* l = ChannelLogos::of(output());
+            l && Settings.logos.ShowLogo5 == 1 && !l->heldForBreak(5)) {
             const OverlayLayerTable& t = overlayLayerTable();
             output()->Cadmer1().SetPictureLayer(t.layer(t.Watermark), l->picWaterMark,
                 Settings.logos.LogoLeft5, Settings.logos.LogoTop5,

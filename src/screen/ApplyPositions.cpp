@@ -7,6 +7,7 @@
 #include "engine/NewsLink.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/OverlaysLink.h"
+#include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
 #include "media/Cadmer.h"
@@ -83,6 +84,8 @@ void ApplyPositions::ApplyPositionsToOverlays()
     marker("RPO-3");
     step([&] {
         if (logos.ShowLogo5 != 1) return;
+        // A watermark hidden for the break on air stays hidden: the break's end puts it back.
+        if (logos.LogoHide5ForBreaks == 1 && output->queue().breakOnAir()) return;
         player.SetPictureLayer(layer(table.Watermark), Links::call(&OverlaysLink::WaterMarkPicture),
             logos.LogoLeft5, logos.LogoTop5, logos.SEETHRUCOLOR5 != 0 ? White : 0, logos.WMARKTRANS, 0, 0);
     });

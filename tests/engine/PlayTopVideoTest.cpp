@@ -253,3 +253,29 @@ TEST_F(QueueFixture, ExtraCategoryFoldersComeFromTheirRecordFile)
     queue.LoadExtraCategoryFolders();
     EXPECT_EQ(MessageSink::shown().last(), "Error when Loading More Categories LECA 76");
 }
+
+// The queue's next programme of any kind ends the break on air, the spot
+// ads' and the ads' over live alike; so does the queue running out, which
+// puts the output's idle picture on.
+TEST_F(QueueFixture, TheNextProgrammeOfAnyKindEndsTheBreak)
+{
+    touch("ads/a.mpg");
+    touch("cat2/m.mpg");
+    touch("Pellior3/banner.jpg");
+    const QList<PlaylistEntry> programmes = { entry("m.mpg", 2), entry("BLANK", 99, 90),
+        entry("LIVE", 97, 120), entry("FILLER - Songs", 0, 300) };
+    for (const PlaylistEntry& next : programmes) {
+        writeQueue({ entry("a.mpg", 11, 30), next });
+        queue.PlayTopVideo();
+        EXPECT_TRUE(queue.breakOnAir());
+        queue.AdsOverLive = true;
+        queue.DeleteTopVideo();
+        queue.PlayTopVideo();
+        EXPECT_FALSE(queue.breakOnAir()) << next.File.toStdString();
+    }
+    writeQueue({ entry("a.mpg", 11, 30) });
+    queue.PlayTopVideo();
+    queue.DeleteTopVideo();
+    queue.PlayTopVideo();
+    EXPECT_FALSE(queue.breakOnAir());
+}

@@ -2,6 +2,7 @@
 #include "live/LivePanel.h"
 
 #include "LiveFixture.h"
+#include "engine/PlayoutQueue.h"
 #include "live/frmTV.h"
 #include "platform/SharedHelpers.h"
 #include "ui/FolderList.h"
@@ -111,6 +112,7 @@ TEST_F(LivePanelTest, ClipOverLiveFullFrameAndItsStop)
     EXPECT_EQ(Session.ClipOverLive, 1);
     EXPECT_TRUE(panel().Timer3Ad->isActive());
     EXPECT_TRUE(overlayCalls.isEmpty());
+    EXPECT_FALSE(output().queue().breakOnAir()) << "a clip that is no ad makes no break";
 
     // The end of the clip on the output runs the same Stop.
     emit player().MediaEnded();
@@ -141,8 +143,10 @@ TEST_F(LivePanelTest, SpotAdClipHidesTheOverlaysFirst)
     play()->click();
     EXPECT_EQ(overlayCalls, QStringList({ "HideChannelLogozForAds", "HideCONTROLS" }));
     EXPECT_EQ(Live.ControlsHiddenDuringVideoPlayoutDuringLive, 1);
+    EXPECT_TRUE(output().queue().breakOnAir());
     overlayCalls.clear();
     panel().cmdStopVideoDuringLive->click();
+    EXPECT_FALSE(output().queue().breakOnAir());
     EXPECT_EQ(overlayCalls, QStringList({ "EnableLogos" }));
     EXPECT_TRUE(output().tmrGapToShowControls->isActive());
 }

@@ -205,6 +205,40 @@ TEST_F(TimedAds, ATickInsideTheOverlayFadeStartsNoAdOfItsOwn)
     EXPECT_TRUE(live().tmrJustAsecBeforeIstartAds->isActive());
 }
 
+// The break is on before the overlays' fade lets events run, through every
+// ad, and over once live is back.
+TEST_F(TimedAds, TheBreakIsOnFromItsFirstHideUntilLiveIsBack)
+{
+    class BreakWatch : public RecordingOverlays {
+    public:
+        BreakWatch(QStringList& calls, frmPlay& window)
+            : RecordingOverlays(calls)
+            , m_calls(calls)
+            , m_window(window)
+        {
+        }
+        void HideCONTROLS() override
+        {
+            m_calls << (m_window.queue().breakOnAir() ? "HideCONTROLS in a break" : "HideCONTROLS");
+        }
+
+    private:
+        QStringList& m_calls;
+        frmPlay& m_window;
+    };
+    goLive("09:29:59.500", { { "0930", "A.mpg" }, { "0930", "B.mpg" } });
+    Links::install<OverlaysLink>(std::make_unique<BreakWatch>(overlayCalls, output()));
+    tickAt("09:30:00.300");
+    EXPECT_EQ(overlayCalls, QStringList({ "HideChannelLogozForAds", "HideCONTROLS in a break" }));
+    live().tmrJustAsecBeforeIstartAds_Timer();
+    mediaEnds();
+    EXPECT_EQ(player().main().source, "C:\\Ads\\B.mpg");
+    EXPECT_TRUE(output().queue().breakOnAir());
+    mediaEnds();
+    EXPECT_EQ(live().LiveAdBreakActive(), 0);
+    EXPECT_FALSE(output().queue().breakOnAir());
+}
+
 TEST_F(TimedAds, TickedPipBoxDoesNotStallTheBreak)
 {
     goLive("09:29:59.500", { { "0930", "A.mpg" } });

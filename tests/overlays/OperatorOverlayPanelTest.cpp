@@ -9,6 +9,8 @@
 #include "engine/frmPlay.h"
 #include "engine/LiveLink.h"
 #include "engine/NewsLink.h"
+#include "engine/OverlaysLink.h"
+#include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 #include "playlist/frmMovieData.h"
 #include "support/LinkFakes.h"
@@ -137,6 +139,49 @@ TEST_F(OperatorOverlayPanelTest, RefreshReShowsLogosAndLeavesBoxesWhileScrollsAr
     Settings.scroll.ShowCrawlers = 0;
     panel->cmdRefreshLogos->click();
     EXPECT_TRUE(operatorWindow->chkLogo[1]->isChecked());
+}
+
+// A break over live, which the queue knows nothing of, holds every show of
+// what is set to hide for breaks: the refresh at each media start (its
+// re-show, its loads, the box it ticks again, the watermark), the watermark
+// at each entry start and a rotation's tick. Logo 2, not set to hide, is
+// refreshed as ever; the break's end brings the others back.
+TEST_F(OperatorOverlayPanelTest, ABreakOverLiveHoldsEveryShowOfWhatHidesForBreaks)
+{
+    writePicture("mark.bmp", QSize(30, 20));
+    writePicture("logos3/a.bmp", QSize(10, 10));
+    LogoSettings& s = Settings.logos;
+    s.ShowLogo1 = s.ShowLogo3 = s.ShowLogo5 = 1;
+    s.LogoName1 = "logo.bmp";
+    s.LogoTrans1 = 3;
+    s.LogoTB3 = 1;
+    s.LogoInterval3 = 1;
+    window->FileLogo[2] = { "a.bmp" };
+    s.LogoName5 = "mark.bmp";
+    s.LogoHide1ForBreaks = s.LogoHide3ForBreaks = s.LogoHide5ForBreaks = 1;
+    logos->SetIniLogoNames();
+    logos->EnableLogos();
+    operatorWindow->LogoBoxesArmed = -1;
+    operatorWindow->chkLogo[0]->setChecked(false); // taken off for the session
+
+    window->queue().AdsOverLive = true;
+    logos->HideChannelLogozForAds();
+    logoCalls();
+    panel->cmdRefreshLogos->click();
+    Links::call(&OverlaysLink::ShowWaterMark, QString("C:\\Pellior3\\mark.bmp"));
+    logos->tmrChannelLogo_Timer(3);
+    const QString during = logoCalls().join('\n');
+    for (const char* held : { "(41,", "(43,", "(14," })
+        EXPECT_FALSE(during.contains(held)) << held << "\n" << during.toStdString();
+    EXPECT_TRUE(during.contains("SetPictureLayer(42,"));
+    EXPECT_TRUE(operatorWindow->chkLogo[0]->isChecked());
+    EXPECT_EQ(logos->HideLogoForThisSession[0], 0);
+
+    window->queue().AdsOverLive = false;
+    logos->EnableLogos();
+    const QString after = logoCalls().join('\n');
+    for (const char* back : { "SetLayerAlpha(41, 3)", "SetPictureLayer(43,", "SetPictureLayer(14," })
+        EXPECT_TRUE(after.contains(back)) << back << "\n" << after.toStdString();
 }
 
 TEST_F(OperatorOverlayPanelTest, LiveScoreToggleFollowsEachPress)

@@ -8,6 +8,7 @@
 #include "engine/NewsLink.h"
 #include "engine/OutputRegistration.h"
 #include "engine/OverlaysLink.h"
+#include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 #include "engine/frmPlay.h"
 #include "playlist/OperatorWindowFixture.h"
@@ -223,6 +224,21 @@ TEST_F(ApplyPositionsTest, EveryFamilyOnAirInOrderWithTheMarkers)
     EXPECT_EQ(calls[2], "SetPictureLayer(14, Picture(40x30), 9, 10, 0, 50, 0, 0)");
     EXPECT_TRUE(calls.last().startsWith("SetPictureLayer(27, Picture(")) << calls.last().toStdString();
     EXPECT_TRUE(calls.last().endsWith(", 19, 400, -1, 255, 0, 0)"));
+}
+
+// A save during a break leaves a watermark set to hide for breaks off air;
+// one not set to hide goes to its place as ever.
+TEST_F(ApplyPositionsTest, ABreakKeepsAWatermarkHiddenForBreaksOffAir)
+{
+    Settings.logos.ShowLogo5 = 1;
+    frmPlay& output = startSession();
+    output.queue().AdsOverLive = true;
+    player().takeCalls();
+    for (const int hides : { 1, 0 }) {
+        Settings.logos.LogoHide5ForBreaks = qint16(hides);
+        ApplyPositions::ApplyPositionsToOverlays();
+        EXPECT_EQ(player().takeCalls().join(' ').contains("SetPictureLayer(14,"), hides == 0) << hides;
+    }
 }
 
 TEST_F(ApplyPositionsTest, TheScreenSavesMovesAndDrawsTheBackInBox)
