@@ -29,7 +29,8 @@ QString sideFileOf(const QString& key)
 QString add(const QString& sideFile, const QString& path, QByteArrayView lines)
 {
     QDir().mkpath(folder());
-    const QByteArray bytes = QFile::exists(sideFile) ? lines.toByteArray() : headerOf(path) + lines.toByteArray();
+    const QByteArray bytes
+        = QFile::exists(sideFile) ? lines.toByteArray() : headerOf(path) + lines.toByteArray();
     const WholeAppend appended = WholeAppend::to(sideFile, bytes, 0600);
     return appended.written ? QString() : sideFile + QStringLiteral(": ") + appended.error;
 }
@@ -48,15 +49,18 @@ void forget(const QString& sideFile) { QFile::remove(sideFile); }
 QList<Kept> all()
 {
     QList<Kept> kept;
-    const QFileInfoList sides = QDir(folder()).entryInfoList({ QStringLiteral("*.lines") }, QDir::Files, QDir::Name);
+    const QFileInfoList sides
+        = QDir(folder()).entryInfoList({ QStringLiteral("*.lines") }, QDir::Files, QDir::Name);
     for (const QFileInfo& side : sides) {
         QFile file(side.filePath());
         QByteArray bytes;
-        if (file.size() <= BoundedRead::TextListLimit && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+        if (file.size() <= BoundedRead::TextListLimit && file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
         const qsizetype headerEnd = bytes.indexOf('\n');
         const QString path = QString::fromUtf8(bytes.left(qMax<qsizetype>(headerEnd, 0)));
         if (path.isEmpty()) {
-            qCWarning(logPlatform).noquote() << "not a file of unwritten lines, left as it is:" << side.filePath();
+            qCWarning(logPlatform).noquote()
+                << "not a file of unwritten lines, left as it is:" << side.filePath();
             continue;
         }
         kept.append({ side.filePath(), path, bytes.mid(headerEnd + 1) });

@@ -22,7 +22,7 @@ WholeAppend WholeAppend::to(const QString& localPath, QByteArrayView bytes, mode
 {
     WholeAppend result;
     const QByteArray name = QFile::encodeName(localPath);
-    struct stat info {};
+    struct stat info { };
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, mode);
     if (fd < 0) {
         const int error = errno;

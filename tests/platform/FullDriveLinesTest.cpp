@@ -3,11 +3,11 @@
 // them, and they are written as soon as there is room, before any newer line;
 // at the program's end they stay kept for the next start. On a small file
 // system of the test's own (skipped where it cannot be mounted).
+#include "TempStateHome.h"
+#include "common/TempDrives.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/UnwrittenLines.h"
-#include "TempStateHome.h"
-#include "common/TempDrives.h"
 #include "support/LoggedLines.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
@@ -37,7 +37,8 @@ protected:
     ~FullDriveLines() override
     {
         drive.makeRoom();
-        EXPECT_TRUE(serveUntil([] { return !FileWriteQueue::pending(Log) && !FileWriteQueue::pending(Sequence); }, 10000));
+        EXPECT_TRUE(serveUntil(
+            [] { return !FileWriteQueue::pending(Log) && !FileWriteQueue::pending(Sequence); }, 10000));
         FileWriteQueue::drain();
     }
 
@@ -84,24 +85,28 @@ TEST_F(FullDriveLines, TheyWaitInOrderAndGoBeforeAnyNewerLine)
         EXPECT_TRUE(side.sideFile.startsWith(state.path() + "/pellior/"));
         EXPECT_FALSE(QFile(side.sideFile).permissions().testAnyFlags(QFile::ReadOther | QFile::ReadGroup));
         if (side.path == Log)
-            EXPECT_EQ(side.lines, "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n");
+            EXPECT_EQ(
+                side.lines, "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n");
         else
             EXPECT_EQ(side.lines, "saved\r\n") << side.path.toStdString();
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(MessageSink::shown().filter("is full!").size(), 1) << MessageSink::shown().join('|').toStdString();
+    EXPECT_EQ(MessageSink::shown().filter("is full!").size(), 1)
+        << MessageSink::shown().join('|').toStdString();
 
     // The next line of the play log finds room: the waiting ones go first. The
     // sequence log gets no new line: the writer's own round writes it.
     drive.makeRoom();
     append(Log, { "MVL - 25/12/2026 10:00:40  -  c.mp4\r\n" });
     EXPECT_EQ(onDisk("25Dec2026.txt"),
-        header + "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n"
-        "MVL - 25/12/2026 10:00:40  -  c.mp4\r\n");
+        header
+            + "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n"
+              "MVL - 25/12/2026 10:00:40  -  c.mp4\r\n");
     ASSERT_TRUE(writtenOut(Sequence));
     EXPECT_EQ(onDisk("SEQUENCE-25Dec2026-1000.txt"), "saved\r\n");
     EXPECT_TRUE(UnwrittenLines::all().isEmpty()) << "the side files go once their lines are written";
-    EXPECT_EQ(log.with("written again, now that there is room").size(), 2) << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.with("written again, now that there is room").size(), 2)
+        << log.all().join('\n').toStdString();
 }
 
 // A line that fits only in part is taken back whole and written whole later:
@@ -137,7 +142,8 @@ TEST_F(FullDriveLines, PastTheBoundLinesAreLostAndTheLogSaysSo)
     drive.makeRoom();
     ASSERT_TRUE(writtenOut(Log));
     EXPECT_EQ(QFileInfo(logs + "/25Dec2026.txt").size(), 4 << 20);
-    EXPECT_EQ(log.with("1 lines that could not be kept are missing").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.with("1 lines that could not be kept are missing").size(), 1)
+        << log.all().join('\n').toStdString();
 }
 
 // The program's end with the drive still full: the log says where the lines
