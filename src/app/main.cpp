@@ -66,12 +66,14 @@ int main(int argc, char** argv)
         showEndMessage(load.message);
         return 0;
     }
+    // This copy is the only one: lines that the last run could not write go before any of this run.
+    FileWriteQueue::takeBackKeptLines();
     menu.show();
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();
     if (stopSignalled) stopSessionOnAir();
-    // Every window goes before the application does, and every pending write is on disk.
+    // Every window goes before the application does, and every pending write is on disk or kept.
     Forms::unloadAll();
-    FileWriteQueue::drain();
+    FileWriteQueue::finish();
     return status;
 }

@@ -11,7 +11,8 @@ class QDateTime;
 // midnight goes on in the next day's file. The writes go through the
 // FileWriteQueue, off the UI thread and in the order they were asked for: a
 // missing folder raises error 76 at once, a write that fails later goes to
-// the diagnostic log.
+// the diagnostic log, and lines that find the drive full wait, with the time
+// they were made, until there is room (across a restart too).
 namespace PlayLog {
 
 QString logFile(const QString& dataFolder, const QDateTime& now);

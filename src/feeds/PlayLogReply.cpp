@@ -1,6 +1,7 @@
 #include "PlayLogReply.h"
 
 #include "platform/ErrorTrap.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
 #include "platform/SafeFileName.h"
 #include "platform/WinPath.h"
@@ -19,26 +20,36 @@ PlayLogReply::PlayLogReply(const QString& dataFolder, const QString& request)
 {
     const QString name = request.mid(5);
     if (!SafeFileName::isBare(name)) return;
+    const QString path = dataFolder + QStringLiteral("\\PLAYLOGS\\") + name + QStringLiteral(".txt");
+    // Lines that wait for room on a full drive are read with the file.
+    std::optional<qint64> waiting;
     ErrorTrap::ignore(QStringLiteral("PLOGA"), [&] {
-        m_file.setFileName(
-            WinPath::toLocal(dataFolder + QStringLiteral("\\PLAYLOGS\\") + name + QStringLiteral(".txt")));
+        m_file.setFileName(WinPath::toLocal(path));
+        waiting = FileWriteQueue::pendingSize(path);
     });
-    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::ReadOnly)) return;
-    if (m_file.size() > LogLimit) {
+    if ((waiting ? *waiting : m_file.size()) > LogLimit) {
         qCWarning(logFeeds) << "play log too large to send:" << name;
-        m_file.close();
+        return;
     }
+    if (waiting) {
+        ErrorTrap::ignore(QStringLiteral("PLOGA"),
+            [&] { m_waiting.setData(FileWriteQueue::pendingContent(path).value_or(QByteArray())); });
+        m_source = &m_waiting;
+    } else if (!m_file.fileName().isEmpty()) {
+        m_source = &m_file;
+    }
+    if (m_source && !m_source->open(QIODevice::ReadOnly)) m_source = nullptr;
 }
 
 QByteArray PlayLogReply::next(qint64 bytes)
 {
     QByteArray out;
     while (!m_done && out.isEmpty()) {
-        const QByteArray piece = m_file.isOpen() ? m_file.read(bytes) : QByteArray();
+        const QByteArray piece = m_source && m_source->isOpen() ? m_source->read(bytes) : QByteArray();
         if (piece.isEmpty()) {
             // A held CR ended the last line: it goes with the line end.
             m_done = true;
-            m_file.close();
+            if (m_source) m_source->close();
             if (!m_sentAny) out = NoData;
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -25,6 +26,8 @@ private:
     void frame(const QByteArray& bytes, QByteArray* out);
 
     QFile m_file;
+    QBuffer m_waiting; // the log with lines that wait for room
+    QIODevice* m_source = nullptr;
     bool m_sentAny = false;
     bool m_done = false;
     bool m_atLineStart = true;

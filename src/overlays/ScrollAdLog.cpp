@@ -1,5 +1,6 @@
 #include "ScrollAdLog.h"
 
+#include "platform/FileWriteQueue.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
 
@@ -25,7 +26,8 @@ QString line(const QDateTime& at, const QString& adFile)
 
 void append(const QString& dataFolder, const QDateTime& at, const QString& adFile)
 {
-    TextFile::appendLine(path(dataFolder, at), line(at, adFile));
+    // Behind the UI thread, and kept until there is room when the drive is full.
+    FileWriteQueue::append(path(dataFolder, at), TextFile::encode({ line(at, adFile) }));
 }
 
 }

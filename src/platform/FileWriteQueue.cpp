@@ -3,7 +3,10 @@
 #include "FileBeside.h"
 #include "FileLocation.h"
 #include "Log.h"
+#include "RuntimeError.h"
 #include "SharedHelpers.h"
+#include "UnwrittenLines.h"
+#include "WholeAppend.h"
 #include "WinPath.h"
 
 #include <QCoreApplication>
@@ -33,10 +36,13 @@ struct Write {
     QByteArray bytes; // Replace, Append
     qint64 count = 0; // DropLeading
     Failure onFailure;
+    QString path = {}; // Append: the Windows path, for the lines kept beside while they wait
 };
 
 // What a reader sees of a file whose pending writes are replacements and
-// drops: the last replacement's content, or the file on disk, less `skip` bytes.
+// drops: the last replacement's content, or the file on disk, less `skip`
+// bytes; of a file whose appended lines wait for room: the file on disk up
+// to `diskEnd`, then those lines.
 struct View {
     bool pending = false;
     bool settled = true; // false while an append or delete of the file waits
@@ -44,7 +50,56 @@ struct View {
     QByteArray bytes;
     QString local;
     qint64 skip = 0;
+    qint64 diskEnd = -1; // all of the file on disk when negative
+    QByteArray tail {};
 };
+
+// Lines appended to a file that found no room on its drive, in the order they
+// were asked for, each append a piece of its own that is written whole or not
+// at all. The pieces are kept beside as well, in a side file on the state
+// drive, so that they outlive the program.
+struct HeldLines {
+    QString local;
+    QString path;
+    QString sideFile;
+    std::deque<QByteArray> pieces;
+    qint64 bytes = 0;
+    qint64 diskEnd = 0; // the file's size without them
+    qint64 dropped = 0; // lines past the bound, lost
+    bool kept = true; // the side file holds every piece
+};
+
+// The memory lines may take while they wait: enough for weeks of a play log.
+constexpr qint64 HeldLinesPerFile = qint64(4) << 20;
+constexpr qint64 HeldLinesInAll = qint64(16) << 20;
+// The lines of a file that is lost are named in the log, up to so many.
+constexpr int LostLinesLogged = 1000;
+
+qint64 linesIn(QByteArrayView bytes)
+{
+    return bytes.count('\n') + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
+}
+
+QByteArray joined(const std::deque<QByteArray>& pieces)
+{
+    QByteArray all;
+    for (const QByteArray& piece : pieces)
+        all += piece;
+    return all;
+}
+
+// The lines of a side file as pieces: one a line, so that each finds room of its own.
+std::deque<QByteArray> piecesOf(const QByteArray& lines)
+{
+    std::deque<QByteArray> pieces;
+    for (qsizetype at = 0; at < lines.size();) {
+        const qsizetype end = lines.indexOf('\n', at);
+        const qsizetype next = end < 0 ? lines.size() : end + 1;
+        pieces.push_back(lines.mid(at, next - at));
+        at = next;
+    }
+    return pieces;
+}
 
 // A replacement or drop written to its temporary file, to be renamed over the file.
 struct Prepared {
@@ -140,13 +195,8 @@ Prepared prepare(const Write& write, const QByteArray* held)
     case Kind::DropLeading:
         if (!held && !QFile::exists(write.local)) return prepared;
         return prepareBeside(write, held);
-    case Kind::Append: {
-        QFile file(write.local);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
-            || file.write(write.bytes) != write.bytes.size() || !file.flush())
-            prepared.error = file.errorString();
+    case Kind::Append: // written piece by piece by the worker, in order
         break;
-    }
     case Kind::Remove:
         if (QFile::exists(write.local) && !QFile::remove(write.local))
             prepared.error = QStringLiteral("cannot delete");
@@ -175,7 +225,7 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
-            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+            startThread();
             // The file holds this text already, as the writer left it: readers see the same bytes.
             if (write.kind == Kind::Replace && !holds(write.key) && holdsAlready(write)) return;
             // A waiting write of the same kind that is the last in line takes
@@ -204,7 +254,7 @@ public:
         View view = viewOf(key);
         if (!view.settled) {
             m_done.wait(lock, [&] { return !holds(key); });
-            return std::nullopt;
+            view = viewOf(key);
         }
         if (!view.pending) return std::nullopt;
         return read(view);
@@ -213,7 +263,7 @@ public:
     bool pending(const QString& key)
     {
         std::lock_guard lock(m_mutex);
-        return holds(key) || m_held.count(key);
+        return holds(key) || m_held.count(key) || m_lines.count(key);
     }
 
     void waitFor(const QString& key)
@@ -228,6 +278,45 @@ public:
         m_done.wait(lock, [&] { return m_line.empty(); });
     }
 
+    // The lines a run before this one kept beside go first, before any line of this run.
+    void takeBack(const QList<UnwrittenLines::Kept>& kept)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const UnwrittenLines::Kept& side : kept) {
+            QString local;
+            try {
+                local = WinPath::toLocal(side.path);
+            } catch (const RuntimeError& error) {
+                qCWarning(logPlatform).noquote() << "the lines kept in" << side.sideFile << "are for" << side.path
+                                                 << "which cannot be reached:" << error.text();
+                continue;
+            }
+            const QString key = keyOf(local);
+            if (m_lines.count(key)) continue; // this run holds them already
+            HeldLines held { local, side.path, side.sideFile, piecesOf(side.lines), side.lines.size(),
+                QFileInfo(local).size() };
+            qCInfo(logPlatform).noquote() << linesIn(side.lines) << "lines that the last run could not write wait for"
+                                          << side.path << "- they are written before any new line";
+            m_lineBytes += held.bytes;
+            m_lines.emplace(key, std::move(held));
+        }
+        if (m_lines.empty()) return;
+        startThread();
+        m_retryAt = Clock::now();
+        m_wake.notify_all();
+    }
+
+    // Every write asked for is done, what waits for room is tried once more,
+    // and what is still left is told in the log.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable()) return;
+        m_finishing = true;
+        m_wake.notify_all();
+        m_done.wait(lock, [&] { return !m_finishing; });
+    }
+
     void setHook(std::function<void(const QString&)> hook)
     {
         std::lock_guard lock(m_mutex);
@@ -235,6 +324,14 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto RetryEvery = std::chrono::seconds(2);
+
+    void startThread()
+    {
+        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+    }
+
     bool holdsAlready(const Write& write) const
     {
         const auto known = m_known.constFind(write.key);
@@ -258,9 +355,16 @@ private:
         return false;
     }
 
+    bool waitsForRoom() const { return !m_held.empty() || !m_lines.empty(); }
+
     View viewOf(const QString& key) const
     {
         View view;
+        if (const auto lines = m_lines.find(key); lines != m_lines.end()) {
+            view = View { true, true, false, {}, lines->second.local, 0 };
+            view.diskEnd = lines->second.diskEnd;
+            view.tail = joined(lines->second.pieces);
+        }
         if (const auto held = m_held.find(key); held != m_held.end())
             view = View { true, true, true, held->second.bytes, held->second.local, 0 };
         for (const Write& write : m_line) {
@@ -285,21 +389,21 @@ private:
 
     void run()
     {
-        using Clock = std::chrono::steady_clock;
-        constexpr auto RetryEvery = std::chrono::seconds(2);
-        auto retryAt = Clock::now();
         std::unique_lock lock(m_mutex);
         for (;;) {
-            const auto ready = [&] { return !m_line.empty() || m_stopping; };
-            if (m_held.empty()) {
+            // On a clock of their own: the files written every second do not put the held ones off.
+            const auto retryDue = [&] { return waitsForRoom() && Clock::now() >= m_retryAt; };
+            const auto ready = [&] { return !m_line.empty() || m_stopping || m_finishing || retryDue(); };
+            if (waitsForRoom())
+                m_wake.wait_until(lock, m_retryAt, ready);
+            else
                 m_wake.wait(lock, ready);
-                retryAt = Clock::now() + RetryEvery;
-            } else if (!m_wake.wait_until(lock, retryAt, ready) || Clock::now() >= retryAt) {
-                // On a clock of their own: the files written every second do not put the held ones off.
+            if (retryDue()) {
                 writeHeldAgain(lock);
-                retryAt = Clock::now() + RetryEvery;
+                m_retryAt = Clock::now() + RetryEvery;
             }
             if (m_line.empty()) {
+                if (m_finishing) tellWhatIsLeft(lock);
                 if (m_stopping) return;
                 continue;
             }
@@ -307,33 +411,170 @@ private:
             // The front stays in place (and unchanged) while it is written; later writes queue behind it.
             const Write& write = m_line.front();
             const auto hook = m_hook;
-            const auto held = m_held.find(write.key);
-            const std::optional<QByteArray> heldBytes
-                = held == m_held.end() ? std::nullopt : std::optional(held->second.bytes);
             lock.unlock();
             if (hook) hook(write.local);
-            Prepared prepared = prepare(write, heldBytes ? &*heldBytes : nullptr);
             lock.lock();
-            // A replacement or drop takes the file's place and leaves the line in
-            // one step, so that a reader sees it either pending or done, never both.
-            if (prepared.renameOver && !prepared.renameOver->renameOver()) prepared.error = prepared.renameOver->error();
-            const bool replaced = write.kind == Kind::Replace && prepared.error.isEmpty() && !prepared.unwritten;
-            learn(write, replaced, replaced ? stampOf(write.local) : std::nullopt);
-            if (prepared.unwritten) {
-                hold(write, std::move(*prepared.unwritten), prepared.error);
-            } else {
-                if (write.kind != Kind::Append && (prepared.error.isEmpty() || write.kind == Kind::Remove))
-                    release(write.key, write.kind != Kind::Remove);
-                // Reported before the write leaves the line: whoever waits for it finds the report sent.
-                if (!prepared.error.isEmpty()) report(write, prepared.error);
-            }
+            if (write.kind == Kind::Append)
+                appendInOrder(write, lock);
+            else
+                writeWhole(write, lock);
             m_line.pop_front();
             m_busy = false;
             m_done.notify_all();
-            lock.unlock();
-            prepared.renameOver.reset();
-            lock.lock();
         }
+    }
+
+    // A replacement, drop or delete of the front write.
+    void writeWhole(const Write& write, std::unique_lock<std::mutex>& lock)
+    {
+        const auto held = m_held.find(write.key);
+        const std::optional<QByteArray> heldBytes
+            = held == m_held.end() ? std::nullopt : std::optional(held->second.bytes);
+        lock.unlock();
+        Prepared prepared = prepare(write, heldBytes ? &*heldBytes : nullptr);
+        lock.lock();
+        // A replacement or drop takes the file's place and leaves the line in
+        // one step, so that a reader sees it either pending or done, never both.
+        if (prepared.renameOver && !prepared.renameOver->renameOver()) prepared.error = prepared.renameOver->error();
+        const bool replaced = write.kind == Kind::Replace && prepared.error.isEmpty() && !prepared.unwritten;
+        learn(write, replaced, replaced ? stampOf(write.local) : std::nullopt);
+        if (prepared.unwritten) {
+            hold(write, std::move(*prepared.unwritten), prepared.error);
+        } else {
+            if (prepared.error.isEmpty() || write.kind == Kind::Remove) release(write.key, write.kind != Kind::Remove);
+            // The file's new content or its deletion leaves no place for lines that waited.
+            if (prepared.error.isEmpty() && write.kind != Kind::DropLeading) forgetLines(write.key);
+            // Reported before the write leaves the line: whoever waits for it finds the report sent.
+            if (!prepared.error.isEmpty()) report(write, prepared.error);
+        }
+        lock.unlock();
+        prepared.renameOver.reset();
+        lock.lock();
+    }
+
+    // An append goes after the lines of its file that wait for room: once those
+    // are written, or behind them. Lines never go missing for want of room.
+    void appendInOrder(const Write& write, std::unique_lock<std::mutex>& lock)
+    {
+        if (m_lines.count(write.key)) {
+            keepLines(write.key, write.bytes, lock);
+            writeLines(write.key, lock);
+            return;
+        }
+        lock.unlock();
+        const WholeAppend appended = WholeAppend::to(write.local, write.bytes);
+        lock.lock();
+        if (appended.written) return;
+        if (!appended.noSpace) {
+            report(write, appended.error);
+            return;
+        }
+        if (!waitsForRoom()) {
+            m_retryAt = Clock::now() + RetryEvery;
+            tellFullDrive(write.local);
+        }
+        qCWarning(logPlatform).noquote() << "the drive is full:" << write.local << appended.error
+                                         << "- the lines are kept and written once there is room";
+        m_lines.emplace(write.key,
+            HeldLines { write.local, write.path, UnwrittenLines::sideFileOf(write.key), {}, 0, appended.sizeBefore });
+        keepLines(write.key, write.bytes, lock);
+    }
+
+    // Adds a piece to the lines of the file that wait, in memory and beside, within the bound.
+    void keepLines(const QString& key, const QByteArray& piece, std::unique_lock<std::mutex>& lock)
+    {
+        HeldLines& held = m_lines.at(key);
+        if (held.bytes + piece.size() > HeldLinesPerFile || m_lineBytes + piece.size() > HeldLinesInAll) {
+            if (held.dropped == 0)
+                qCCritical(logPlatform).noquote() << "no more lines can be kept for" << held.local
+                                                  << "while its drive is full: lines are lost until there is room";
+            held.dropped += linesIn(piece);
+            return;
+        }
+        held.pieces.push_back(piece);
+        held.bytes += piece.size();
+        m_lineBytes += piece.size();
+        if (!held.kept) return;
+        const QString sideFile = held.sideFile;
+        const QString path = held.path;
+        lock.unlock();
+        const QString error = UnwrittenLines::add(sideFile, path, piece);
+        lock.lock();
+        if (!error.isEmpty()) stopKeeping(key, error);
+    }
+
+    // The side file no longer holds every piece: it goes, lest the next start write what it holds twice.
+    void stopKeeping(const QString& key, const QString& error)
+    {
+        HeldLines& held = m_lines.at(key);
+        held.kept = false;
+        UnwrittenLines::forget(held.sideFile);
+        qCWarning(logPlatform).noquote() << "the lines that wait for" << held.local << "cannot be kept beside:"
+                                         << error << "- they are lost if the program ends before there is room";
+    }
+
+    // Writes the waiting lines of the file in order, as far as there is room.
+    void writeLines(const QString& key, std::unique_lock<std::mutex>& lock)
+    {
+        bool wroteAny = false;
+        for (auto held = m_lines.find(key); held != m_lines.end(); held = m_lines.find(key)) {
+            if (held->second.pieces.empty()) {
+                releaseLines(held);
+                return;
+            }
+            const QByteArray piece = held->second.pieces.front();
+            const QString local = held->second.local;
+            lock.unlock();
+            const WholeAppend appended = WholeAppend::to(local, piece);
+            lock.lock();
+            held = m_lines.find(key);
+            if (held == m_lines.end()) return;
+            if (!appended.written) {
+                if (wroteAny) keepRest(key, lock);
+                return;
+            }
+            wroteAny = true;
+            held->second.pieces.pop_front();
+            held->second.bytes -= piece.size();
+            held->second.diskEnd += piece.size();
+            m_lineBytes -= piece.size();
+        }
+    }
+
+    // Part of the lines found room: the side file keeps only the rest.
+    void keepRest(const QString& key, std::unique_lock<std::mutex>& lock)
+    {
+        const HeldLines& held = m_lines.at(key);
+        if (!held.kept) return;
+        const QString sideFile = held.sideFile;
+        const QString path = held.path;
+        const QByteArray rest = joined(held.pieces);
+        lock.unlock();
+        const QString error = UnwrittenLines::replace(sideFile, path, rest);
+        lock.lock();
+        if (!error.isEmpty() && m_lines.count(key)) stopKeeping(key, error);
+    }
+
+    void releaseLines(std::map<QString, HeldLines>::iterator held)
+    {
+        if (held->second.dropped == 0)
+            qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held->second.local;
+        else
+            qCCritical(logPlatform).noquote() << "written again, now that there is room:" << held->second.local
+                                              << "-" << held->second.dropped
+                                              << "lines that could not be kept are missing";
+        UnwrittenLines::forget(held->second.sideFile);
+        m_lineBytes -= held->second.bytes;
+        m_lines.erase(held);
+    }
+
+    void forgetLines(const QString& key)
+    {
+        const auto held = m_lines.find(key);
+        if (held == m_lines.end()) return;
+        UnwrittenLines::forget(held->second.sideFile);
+        m_lineBytes -= held->second.bytes;
+        m_lines.erase(held);
     }
 
     // For want of space the file's new content stays here, where readers see
@@ -341,13 +582,19 @@ private:
     // full drive is told once until every held file is written.
     void hold(const Write& write, QByteArray bytes, const QString& error)
     {
-        const bool first = m_held.empty();
+        const bool first = !waitsForRoom();
         m_held[write.key] = Held { write.local, std::move(bytes) };
         if (!first) return;
+        m_retryAt = Clock::now() + RetryEvery;
         qCWarning(logPlatform).noquote() << "the drive is full:" << error
                                          << "- the new content is kept in memory and written once there is room";
+        tellFullDrive(write.local);
+    }
+
+    static void tellFullDrive(const QString& local)
+    {
         if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(app, [local = write.local] {
+            QMetaObject::invokeMethod(app, [local] {
                 SharedHelpers::ShowMessage(QStringLiteral("The drive of ") + local
                     + QStringLiteral(" is full! Playout goes on; the files are written again once there is room."));
             }, Qt::QueuedConnection);
@@ -365,6 +612,7 @@ private:
 
     void writeHeldAgain(std::unique_lock<std::mutex>& lock)
     {
+        m_busy = true;
         for (auto it = m_held.begin(); it != m_held.end();) {
             if (holds(it->first)) { // the file's next write in line takes the held content in
                 ++it;
@@ -372,18 +620,67 @@ private:
             }
             const QString key = it->first;
             const Held held = it->second;
-            m_busy = true;
             lock.unlock();
             FileBeside file(held.local);
             const bool written = file.write(held.bytes) && file.finish();
             lock.lock();
-            m_busy = false;
             it = m_held.find(key);
             if (it == m_held.end() || it->second.bytes != held.bytes) continue; // replaced meanwhile
-            if (!written || !file.renameOver()) return; // still no room
+            if (!written || !file.renameOver()) break; // still no room
             qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held.local;
             it = m_held.erase(it);
         }
+        QStringList waiting;
+        for (const auto& [key, held] : m_lines)
+            if (!holds(key)) waiting << key; // else the file's next append writes them first
+        for (const QString& key : waiting)
+            writeLines(key, lock);
+        m_busy = false;
+    }
+
+    // At the program's end: what could not be written is kept for the next start, or named as lost.
+    void tellWhatIsLeft(std::unique_lock<std::mutex>& lock)
+    {
+        writeHeldAgain(lock);
+        for (const auto& [key, held] : m_held)
+            qCCritical(logPlatform).noquote() << "not written for want of room, the file keeps its old content:"
+                                              << held.local;
+        QStringList keys;
+        for (const auto& [key, held] : m_lines)
+            keys << key;
+        for (const QString& key : keys) {
+            HeldLines& held = m_lines.at(key);
+            if (!held.kept) {
+                const QString sideFile = held.sideFile;
+                const QString path = held.path;
+                const QByteArray lines = joined(held.pieces);
+                lock.unlock();
+                const bool kept = UnwrittenLines::replace(sideFile, path, lines).isEmpty();
+                lock.lock();
+                m_lines.at(key).kept = kept;
+            }
+            tellLeftLines(m_lines.at(key));
+        }
+        m_finishing = false;
+        m_done.notify_all();
+    }
+
+    static void tellLeftLines(const HeldLines& held)
+    {
+        const QByteArray lines = joined(held.pieces);
+        if (held.kept) {
+            qCWarning(logPlatform).noquote() << linesIn(lines) << "lines for" << held.local
+                                             << "wait for room: kept in" << held.sideFile
+                                             << "and written at the next start";
+            return;
+        }
+        const QList<QByteArray> lost = lines.trimmed().split('\n');
+        qCCritical(logPlatform).noquote() << lost.size() << "lines for" << held.local
+                                          << "are lost for want of room; they were:";
+        for (qsizetype i = 0; i < qMin<qsizetype>(lost.size(), LostLinesLogged); ++i)
+            qCCritical(logPlatform).noquote() << QString::fromLatin1(lost[i].trimmed());
+        if (lost.size() > LostLinesLogged)
+            qCCritical(logPlatform).noquote() << "... and" << lost.size() - LostLinesLogged << "lines more";
     }
 
     static void report(const Write& write, const QString& error)
@@ -404,8 +701,12 @@ private:
         QByteArray bytes;
     };
     std::map<QString, Held> m_held; // by key: files whose content waits for room on their drive
+    std::map<QString, HeldLines> m_lines; // by key: files whose appended lines wait for room
+    qint64 m_lineBytes = 0;
+    Clock::time_point m_retryAt;
     bool m_busy = false;
     bool m_stopping = false;
+    bool m_finishing = false;
     std::function<void(const QString&)> m_hook;
     QHash<QString, KnownText> m_known; // by key: kept for the run, so a restart rewrites
     std::thread m_thread;
@@ -423,15 +724,22 @@ QString keyFor(const QString& path) { return keyOf(WinPath::toLocal(path)); }
 QByteArray bytesOf(const View& view, qint64 offset, qint64 length)
 {
     if (view.inMemory) return view.bytes.mid(view.skip + offset, length);
+    const qint64 from = view.skip + offset;
+    qint64 fromDisk = length;
+    if (view.diskEnd >= 0) fromDisk = qMax<qint64>(0, view.diskEnd - from);
+    if (length >= 0) fromDisk = qMin(fromDisk < 0 ? length : fromDisk, length);
+    QByteArray bytes;
     QFile file(view.local);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    file.seek(view.skip + offset);
-    return length < 0 ? file.readAll() : file.read(length);
+    if (fromDisk != 0 && file.open(QIODevice::ReadOnly) && file.seek(from))
+        bytes = fromDisk < 0 ? file.readAll() : file.read(fromDisk);
+    if (view.diskEnd < 0) return bytes;
+    return bytes + view.tail.mid(qMax<qint64>(0, from - view.diskEnd), length < 0 ? -1 : length - bytes.size());
 }
 
 qint64 sizeOf(const View& view)
 {
-    const qint64 whole = view.inMemory ? view.bytes.size() : QFileInfo(view.local).size();
+    qint64 whole = view.inMemory ? view.bytes.size() : QFileInfo(view.local).size();
+    if (view.diskEnd >= 0) whole = view.diskEnd + view.tail.size();
     return qMax<qint64>(0, whole - view.skip);
 }
 
@@ -452,7 +760,7 @@ void dropLeading(const QString& path, qint64 bytes, Failure onFailure)
 void append(const QString& path, const QByteArray& bytes)
 {
     const QString local = FileLocation::forWrite(path);
-    worker().post({ Kind::Append, local, keyOf(local), bytes, 0, {} });
+    worker().post({ Kind::Append, local, keyOf(local), bytes, 0, {}, WinPath::toWindows(local) });
 }
 
 void remove(const QString& path)
@@ -479,6 +787,10 @@ bool pending(const QString& path) { return worker().pending(keyFor(path)); }
 void waitFor(const QString& path) { worker().waitFor(keyFor(path)); }
 
 void drain() { worker().drain(); }
+
+void takeBackKeptLines() { worker().takeBack(UnwrittenLines::all()); }
+
+void finish() { worker().finish(); }
 
 void setBeforeEachWrite(std::function<void(const QString&)> hook) { worker().setHook(std::move(hook)); }
 

@@ -27,14 +27,19 @@ void replace(const QString& path, const QByteArray& content, Failure onFailure =
 // the UI thread never holds the file's contents for it.
 void dropLeading(const QString& path, qint64 bytes, Failure onFailure = {});
 // Adds `bytes` at the end of the file, creating it when absent; raises as replace does.
+// Bytes that find no room on the drive wait in order, in memory (a few MB a
+// file) and in a side file on the state drive, and are written as soon as
+// there is room, before any later append of the file; a replacement or
+// deletion of the file puts an end to them.
 void append(const QString& path, const QByteArray& bytes);
 // Deletes the file when it exists.
 void remove(const QString& path);
 
-// The file as it will be once its pending replacements and drops are done:
-// its size, `length` bytes from `offset`, or all of it. With none pending,
-// waits for any other pending write of the file and answers nothing: the
-// file itself is then up to date.
+// The file as it will be once its pending replacements and drops are done,
+// or its appended bytes that wait for room are written: its size, `length`
+// bytes from `offset`, or all of it. With none pending, waits for any other
+// pending write of the file and answers nothing: the file itself is then up
+// to date.
 std::optional<qint64> pendingSize(const QString& path);
 std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint64 length);
 std::optional<QByteArray> pendingContent(const QString& path);
@@ -44,6 +49,13 @@ bool pending(const QString& path);
 void waitFor(const QString& path);
 // Waits until every write asked for so far is done.
 void drain();
+
+// At start, before anything is appended: the bytes that an earlier run kept
+// in side files for want of room are written first (or wait for room again).
+void takeBackKeptLines();
+// At the program's end: waits for every write, tries once more what waits
+// for room, and says in the log what is left and where it is kept.
+void finish();
 
 // For tests: runs on the worker thread before each write, with its local path;
 // a hook may block to hold the writes back, or look at the files between two writes.

@@ -1,133 +1,15 @@
-#include "common/TempDrives.h"
+#include "ProgramRun.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
-#include "support/MediaClip.h"
 #include "support/NoiseBytes.h"
 #include "support/ServeUntil.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <csignal>
-#include <cstdio>
-#include <gtest/gtest.h>
 #include <limits>
-
-namespace {
-
-// The program ends well within a second of a stop signal (a few hundred ms
-// in the sanitizer build); the bound leaves room for a busy machine.
-constexpr int EndBoundMs = 5000;
-
-// The program, `pellior`, started as an operator's machine would start it,
-// in a world of its own: drive C with the data folder, a program folder,
-// its own state, runtime and registry folders, and, where the system allows
-// it, a network of its own, so that the single-instance port is its own too.
-class ProgramRun : public testing::Test {
-protected:
-    ProgramRun()
-    {
-        TempDrives::writeFile(drives.programDir() + "/drive.ini", "[General]\r\nNetworkDrivename=C\r\n");
-        TempDrives::writeFile(drives.programDir() + "/pelr.ini",
-            "[General]\r\nVideoPath1=C:\\Pellior3\\Movies\r\ncatName1=Movies\r\n");
-        QDir().mkpath(data("Movies"));
-    }
-
-    ~ProgramRun() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        if (HasFailure()) std::fprintf(stderr, "%s", program.readAll().constData());
-    }
-
-    QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
-
-    // A queue of one-second clips, started by the auto start 3 s after the menu is up.
-    void prepareSession(int entries, const QByteArray& moreSettings = {})
-    {
-        TempDrives::writeFile(data("pelr.ini"), "[General]\r\nDIRECTSTART=1\r\n" + moreSettings);
-        QList<PlaylistEntry> queue;
-        for (int i = 1; i <= entries; ++i) {
-            const QString name = QStringLiteral("clip%1.mp4").arg(i);
-            ASSERT_TRUE(makeClip(data("Movies/" + name), { .seconds = 1 }));
-            PlaylistEntry entry;
-            entry.Time = QStringLiteral("18/12/2026 10:00:%1").arg(i, 2, 10, QChar('0'));
-            entry.File = name;
-            entry.Duration = 1;
-            entry.CAT = 1;
-            queue << entry;
-        }
-        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
-    }
-
-    // In a network of its own unless the test's services on this machine are to be reached.
-    void start(bool ownNetwork = true)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_STATE_HOME", state.path());
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        environment.insert("PELLIOR_REGISTRY", state.path() + "/registry");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        if (ownNetwork && ownNetworkAvailable())
-            program.start("unshare", { "--user", "--map-root-user", "--net", PELLIOR_EXECUTABLE });
-        else
-            program.start(PELLIOR_EXECUTABLE);
-        ASSERT_TRUE(program.waitForStarted(10000));
-    }
-
-    // The lock is taken at the start of the menu's load, after the signals are the program's own.
-    bool waitForMenu()
-    {
-        return serveUntil([&] { return QFile::exists(runtime.path() + "/pellior3.lock"); }, 30000);
-    }
-
-    // Sends `signal`; true when the program has ended by itself within the bound.
-    bool stopWith(int signal)
-    {
-        ::kill(pid_t(program.processId()), signal);
-        return program.waitForFinished(EndBoundMs) && program.exitStatus() == QProcess::NormalExit;
-    }
-
-    // The lines of the day's play logs, oldest day first.
-    QStringList playLogLines() const
-    {
-        QStringList lines;
-        const QFileInfoList logs
-            = QDir(data("PlayLogs"))
-                  .entryInfoList({ "[0-9][0-9][A-Za-z][a-z][a-z][0-9][0-9][0-9][0-9].txt" }, QDir::Files,
-                      QDir::Time | QDir::Reversed);
-        for (const QFileInfo& log : logs) {
-            QFile file(log.filePath());
-            if (file.open(QIODevice::ReadOnly))
-                lines += QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        }
-        return lines;
-    }
-
-    qsizetype entryLines() const { return playLogLines().filter(QRegularExpression("^MVL - ")).size(); }
-
-    static bool ownNetworkAvailable()
-    {
-        static const bool available
-            = QProcess::execute("unshare", { "--user", "--map-root-user", "--net", "true" }) == 0;
-        return available;
-    }
-
-    TempDrives drives;
-    QTemporaryDir state;
-    QTemporaryDir runtime;
-    QProcess program;
-};
-
-}
 
 // A stop sent as the queue moves to its next entry ends the session as Stop
 // does, its closing lines in the play log, and then the program. The players

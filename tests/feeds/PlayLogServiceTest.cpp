@@ -4,7 +4,10 @@
 #include "feeds/PlayLogClient.h"
 #include "feeds/PlayLogReply.h"
 #include "feeds/frmCommunicate.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/TempStateHome.h"
 #include "support/ServeUntil.h"
+#include "support/SmallDrive.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -77,6 +80,25 @@ TEST_F(PlayLogs, RepliesToEachKindOfRequest)
         EXPECT_EQ(PlayLogReply::whole(App.DataFolder, QString::fromLatin1(c.request).trimmed()), c.reply)
             << c.request;
     EXPECT_EQ(PlayLogReply::whole(App.DataFolder, QStringLiteral("xxxxx16Jul") + QChar(0) + "2024"), none);
+}
+
+// Lines that wait for room on a full drive are part of the reply, in their place.
+TEST_F(PlayLogs, LinesThatWaitForRoomAreInTheReply)
+{
+    TempStateHome state; // for the side files of the waiting lines
+    SmallDrive drive(data("playLogs"));
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    ASSERT_TRUE(drive.fill());
+    const QString path = App.DataFolder + "\\playLogs\\25Dec2026.txt";
+    FileWriteQueue::append(path, "MVL - 10:00:00  Alpha.mpg\r\n");
+    FileWriteQueue::append(path, "ADL - 10:01:00  Soap.mpg\r\n");
+    FileWriteQueue::drain();
+    EXPECT_TRUE(FileWriteQueue::pending(path));
+    EXPECT_EQ(PlayLogReply::whole(App.DataFolder, "xxxxx25Dec2026"), log);
+
+    drive.makeRoom();
+    EXPECT_TRUE(serveUntil([&] { return !FileWriteQueue::pending(path); }, 10000));
+    EXPECT_EQ(PlayLogReply::whole(App.DataFolder, "xxxxx25Dec2026"), log);
 }
 
 TEST_F(PlayLogs, AnswersAClientAndStopsOnStop)

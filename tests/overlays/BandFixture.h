@@ -13,6 +13,7 @@
 #include "overlays/ScrollAdFiles.h"
 #include "overlays/ScrollBand.h"
 #include "media/CadmerDouble.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
 #include "playlist/SessionState.h"
@@ -197,9 +198,10 @@ protected:
         return movie + body;
     }
 
-    // Plain lines of the day's scroll-ad log.
+    // Plain lines of the day's scroll-ad log, once its writes are done.
     QStringList logLines() const
     {
+        FileWriteQueue::drain();
         QDir dir(data("playLogs"));
         const QStringList logs = dir.entryList({ "ScrollAds-*.txt" });
         if (logs.isEmpty()) return {};

@@ -50,6 +50,7 @@ TEST_F(ScrollBandWalk, LogLineToTheCharacterInTheDaysFile)
 {
     threeAds();
     band->OpenScriptFile();
+    FileWriteQueue::drain();
     EXPECT_TRUE(QFileInfo::exists(data("playLogs/ScrollAds-07Mar2026.txt")));
     EXPECT_EQ(logLines(), QStringList({ "07-03-2026 10:15:00 a.ad" }));
     EXPECT_EQ(TempDrives::readFile(data("playLogs/ScrollAds-07Mar2026.txt")), "07-03-2026 10:15:00 a.ad\r\n");

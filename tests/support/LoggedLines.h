@@ -2,23 +2,29 @@
 
 #include <QStringList>
 #include <QtGlobal>
+#include <mutex>
 
 // The messages logged while it lives (diagnostic log lines), for tests that
-// check what a reader reports.
+// check what a reader reports; the file writer's thread logs here too.
 class LoggedLines {
 public:
     LoggedLines()
         : m_previous(qInstallMessageHandler(&LoggedLines::keep))
     {
+        std::lock_guard lock(mutex());
         lines().clear();
     }
     ~LoggedLines() { qInstallMessageHandler(m_previous); }
     LoggedLines(const LoggedLines&) = delete;
     LoggedLines& operator=(const LoggedLines&) = delete;
 
-    const QStringList& all() const { return lines(); }
+    QStringList all() const
+    {
+        std::lock_guard lock(mutex());
+        return lines();
+    }
     // The lines that contain `text`.
-    QStringList with(const QString& text) const { return lines().filter(text); }
+    QStringList with(const QString& text) const { return all().filter(text); }
 
 private:
     static QStringList& lines()
@@ -26,7 +32,16 @@ private:
         static QStringList kept;
         return kept;
     }
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
+    static std::mutex& mutex()
+    {
+        static std::mutex guard;
+        return guard;
+    }
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        std::lock_guard lock(mutex());
+        lines() << message;
+    }
 
     QtMessageHandler m_previous;
 };

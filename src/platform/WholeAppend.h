@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <sys/types.h>
+
+// Adds bytes at the end of a local file, creating it when absent, whole or
+// not at all: a write cut short (a full drive) is taken back, so that the
+// file never ends in part of what was asked for and the same bytes can be
+// asked for again.
+struct WholeAppend {
+    bool written = false;
+    bool noSpace = false; // the failure was for want of room on the drive
+    qint64 sizeBefore = 0; // the file's size without these bytes
+    QString error;
+
+    static WholeAppend to(const QString& localPath, QByteArrayView bytes, mode_t mode = 0666);
+};

@@ -1,0 +1,150 @@
+// The program on air with its data drive full: every entry it plays gets its
+// line in the day's play log, in order and with the time it was played, once
+// there is room, whether the room comes while it runs or only before the
+// next start. The program as its entry builds it, on the real player, with
+// the data drive C a small file system of the test's own (skipped where it
+// cannot be mounted) and the media on drive D.
+#include "ProgramRun.h"
+#include "core/PlaylistFile.h"
+#include "support/ServeUntil.h"
+#include "support/SmallDrive.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <csignal>
+
+namespace {
+
+const QRegularExpression EntryLine(
+    "^MVL - (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)  -  (clip\\d+\\.mp4) - ");
+
+class FullDataDrive : public ProgramRun {
+protected:
+    static constexpr int Entries = 40;
+
+    FullDataDrive()
+    {
+        TempDrives::writeFile(drives.programDir() + "/pelr.ini",
+            "[General]\r\nVideoPath1=D:\\Media\\Movies\r\ncatName1=Movies\r\n");
+        if (drive.mounted()) QDir().mkpath(data("PlayLogs"));
+    }
+
+    // A queue of clips on drive D, and a data drive without a byte of room.
+    void prepareFullDrive()
+    {
+        prepareSession(Entries, {}, drives.drive('D') + "/Media/Movies");
+        ASSERT_TRUE(drive.fill());
+    }
+
+    // The entry lines that wait for room, as the program keeps them beside on its state drive.
+    QStringList keptEntries() const
+    {
+        QStringList lines;
+        const QDir sides(state.path() + "/pellior/unwritten");
+        for (const QString& side : sides.entryList({ "*.lines" }, QDir::Files))
+            lines += QString::fromLatin1(TempDrives::readFile(sides.filePath(side)))
+                         .split("\r\n")
+                         .filter(EntryLine);
+        return lines;
+    }
+
+    static QStringList entriesOf(const QStringList& lines) { return lines.filter(EntryLine); }
+
+    // The entry lines name clip1, clip2, ... in order, with times that never go back, none later than
+    // `latest`.
+    static void expectPlayedInOrder(const QStringList& entries, const QDateTime& latest)
+    {
+        QDateTime previous;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QRegularExpressionMatch match = EntryLine.match(entries[i]);
+            ASSERT_TRUE(match.hasMatch()) << entries[i].toStdString();
+            EXPECT_EQ(match.captured(2), QStringLiteral("clip%1.mp4").arg(i + 1))
+                << entries.join('\n').toStdString();
+            const QDateTime played = QDateTime::fromString(match.captured(1), "dd/MM/yyyy HH:mm:ss");
+            EXPECT_TRUE(played.isValid()) << entries[i].toStdString();
+            EXPECT_LE(played, latest) << entries[i].toStdString();
+            if (previous.isValid()) EXPECT_GE(played, previous) << entries.join('\n').toStdString();
+            previous = played;
+        }
+    }
+
+    // Drive C: 4 MB of its own.
+    SmallDrive drive { drives.drive('C'), 4 * 1024 };
+};
+
+}
+
+// Room made while on air: the lines of the entries played meanwhile are
+// written then, before any newer line. One line per entry the queue gave up
+// (and the one on air at the stop, which stays in the queue to resume).
+TEST_F(FullDataDrive, RoomMadeOnAirGivesEveryEntryItsLineInOrderWithTheTimeItPlayed)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    prepareFullDrive();
+    start();
+    ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3; }, 60000))
+        << program.readAll().constData();
+    EXPECT_EQ(entryLines(), 0) << "the drive has no room for them yet";
+    const QDateTime roomMade = QDateTime::currentDateTime();
+    const qsizetype playedWhileFull = keptEntries().size();
+    drive.makeRoom();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= playedWhileFull + 2; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
+
+    const QStringList entries = entriesOf(playLogLines());
+    const qsizetype gaveUp = Entries - PlaylistFile::read("C:\\Pellior3\\PlayList.Ref").size();
+    EXPECT_GE(entries.size(), gaveUp);
+    EXPECT_LE(entries.size(), gaveUp + 1);
+    expectPlayedInOrder(entries, QDateTime::currentDateTime());
+    for (qsizetype i = 0; i < playedWhileFull; ++i)
+        EXPECT_LE(QDateTime::fromString(EntryLine.match(entries.value(i)).captured(1), "dd/MM/yyyy HH:mm:ss"),
+            roomMade)
+            << "the time it was played, not the time it was written: " << entries.value(i).toStdString();
+    EXPECT_TRUE(keptEntries().isEmpty());
+}
+
+// Stopped while the drive is still full: the log says where the lines are
+// kept, and the next start, with room made, writes them first, the first
+// session's closing lines with them.
+TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesForTheNextStart)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    prepareFullDrive();
+    start();
+    ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3; }, 60000))
+        << program.readAll().constData();
+    ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
+    const QDateTime stopped = QDateTime::currentDateTime();
+    const QStringList kept = keptEntries();
+    EXPECT_EQ(entryLines(), 0);
+    const QStringList told = diagnosticLines().filter("wait for room: kept in");
+    EXPECT_EQ(told.filter(QRegularExpression("PlayLogs/\\d\\d[A-Z][a-z][a-z]\\d{4}\\.txt")).size(), 1)
+        << told.join('\n').toStdString();
+    EXPECT_EQ(told.filter("SEQUENCE-").size(), 1) << told.join('\n').toStdString();
+
+    drive.makeRoom();
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= kept.size() + 2; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+
+    const QStringList lines = playLogLines();
+    const qsizetype second = lines.lastIndexOf("SESSION PLAY LOG");
+    ASSERT_EQ(lines.count("SESSION PLAY LOG"), 2) << lines.join('\n').toStdString();
+    const QStringList firstSession = lines.mid(0, second);
+    EXPECT_EQ(entriesOf(firstSession), kept) << lines.join('\n').toStdString();
+    expectPlayedInOrder(entriesOf(firstSession), stopped);
+    EXPECT_EQ(firstSession.filter(QRegularExpression("^SESSION OVER AT ")).size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_GE(entriesOf(lines.mid(second)).size(), 2) << "the second session's lines come after";
+    EXPECT_TRUE(keptEntries().isEmpty());
+
+    qsizetype saves = 0;
+    for (const QString& log : QDir(data("PlayLogs")).entryList({ "SEQUENCE-*.txt" }))
+        saves += QString::fromLatin1(TempDrives::readFile(data("PlayLogs/" + log))).count(" DATA SAVED ON ");
+    EXPECT_EQ(saves, 2) << "the sequence log of each start";
+}

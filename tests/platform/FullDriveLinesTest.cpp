@@ -1,0 +1,197 @@
+// Lines appended to a log while its drive is full: none goes missing. They
+// wait in order, in memory and in a side file on the state drive, readers see
+// them, and they are written as soon as there is room, before any newer line;
+// at the program's end they stay kept for the next start. On a small file
+// system of the test's own (skipped where it cannot be mounted).
+#include "TempStateHome.h"
+#include "common/TempDrives.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/MessageSink.h"
+#include "platform/UnwrittenLines.h"
+#include "support/LoggedLines.h"
+#include "support/ServeUntil.h"
+#include "support/SmallDrive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Log = "D:\\Pellior3\\PlayLogs\\25Dec2026.txt";
+const QString Sequence = "D:\\Pellior3\\PlayLogs\\SEQUENCE-25Dec2026-1000.txt";
+
+// A data folder D:\Pellior3\PlayLogs on a drive of its own, and a state
+// folder of the test's own for the side files. Every test ends with room
+// made and nothing waiting, so that the next one starts from a writer that holds nothing.
+class FullDriveLines : public testing::Test {
+protected:
+    FullDriveLines()
+    {
+        MessageSink::clear();
+        if (drive.mounted()) QDir().mkpath(logs);
+    }
+    ~FullDriveLines() override
+    {
+        drive.makeRoom();
+        EXPECT_TRUE(serveUntil(
+            [] { return !FileWriteQueue::pending(Log) && !FileWriteQueue::pending(Sequence); }, 10000));
+        FileWriteQueue::drain();
+    }
+
+    QByteArray onDisk(const QString& name) const { return TempDrives::readFile(logs + "/" + name); }
+    // Appends `lines` one append each, and waits until the writer has tried them.
+    static void append(const QString& path, const QList<QByteArray>& lines)
+    {
+        for (const QByteArray& line : lines)
+            FileWriteQueue::append(path, line);
+        FileWriteQueue::drain();
+    }
+    bool writtenOut(const QString& path) const
+    {
+        return serveUntil([&] { return !FileWriteQueue::pending(path); }, 10000);
+    }
+
+    TempStateHome state;
+    TempDrives drives;
+    const QString logs = drives.drive('D') + "/Pellior3/PlayLogs";
+    SmallDrive drive { drives.drive('D'), 6 * 1024 };
+};
+
+}
+
+TEST_F(FullDriveLines, TheyWaitInOrderAndGoBeforeAnyNewerLine)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    LoggedLines log;
+    // A page of the drive, so that the file's last page has no room left either.
+    const QByteArray header = QByteArray(4094, 'h') + "\r\n";
+    append(Log, { header });
+    ASSERT_TRUE(drive.fill());
+    append(Log, { "MVL - 25/12/2026 10:00:01  -  a.mp4\r\n", "MVL - 25/12/2026 10:00:02  -  b.mp4\r\n" });
+    append(Sequence, { "saved\r\n" });
+
+    EXPECT_EQ(onDisk("25Dec2026.txt"), header);
+    EXPECT_EQ(FileWriteQueue::pendingContent(Log),
+        header + "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n")
+        << "readers see the lines that wait";
+    EXPECT_EQ(FileWriteQueue::pendingSize(Sequence), 7);
+    const QList<UnwrittenLines::Kept> kept = UnwrittenLines::all();
+    ASSERT_EQ(kept.size(), 2);
+    for (const UnwrittenLines::Kept& side : kept) {
+        EXPECT_TRUE(side.sideFile.startsWith(state.path() + "/pellior/"));
+        EXPECT_FALSE(QFile(side.sideFile).permissions().testAnyFlags(QFile::ReadOther | QFile::ReadGroup));
+        if (side.path == Log)
+            EXPECT_EQ(
+                side.lines, "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n");
+        else
+            EXPECT_EQ(side.lines, "saved\r\n") << side.path.toStdString();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MessageSink::shown().filter("is full!").size(), 1)
+        << MessageSink::shown().join('|').toStdString();
+
+    // The next line of the play log finds room: the waiting ones go first. The
+    // sequence log gets no new line: the writer's own round writes it.
+    drive.makeRoom();
+    append(Log, { "MVL - 25/12/2026 10:00:40  -  c.mp4\r\n" });
+    EXPECT_EQ(onDisk("25Dec2026.txt"),
+        header
+            + "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n"
+              "MVL - 25/12/2026 10:00:40  -  c.mp4\r\n");
+    ASSERT_TRUE(writtenOut(Sequence));
+    EXPECT_EQ(onDisk("SEQUENCE-25Dec2026-1000.txt"), "saved\r\n");
+    EXPECT_TRUE(UnwrittenLines::all().isEmpty()) << "the side files go once their lines are written";
+    EXPECT_EQ(log.with("written again, now that there is room").size(), 2)
+        << log.all().join('\n').toStdString();
+}
+
+// A line that fits only in part is taken back whole and written whole later:
+// the file never holds half a line, nor the same line twice.
+TEST_F(FullDriveLines, ALineThatFitsInPartIsWrittenWholeLater)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    TempDrives::writeFile(drives.drive('D') + "/spare", QByteArray(4096, 's'));
+    ASSERT_TRUE(drive.fill());
+    ASSERT_TRUE(QFile::remove(drives.drive('D') + "/spare")); // one page of room
+    const QByteArray longLine = QByteArray(10000, 'x') + "\r\n";
+    append(Log, { longLine, "short\r\n" });
+    EXPECT_EQ(QFileInfo(logs + "/25Dec2026.txt").size(), 0);
+    EXPECT_EQ(FileWriteQueue::pendingContent(Log), longLine + "short\r\n");
+
+    drive.makeRoom();
+    ASSERT_TRUE(writtenOut(Log));
+    EXPECT_EQ(onDisk("25Dec2026.txt"), longLine + "short\r\n");
+}
+
+// The lines that wait are bounded: past a few MB the newest are lost, and the
+// log says so, when it begins and when the rest is written.
+TEST_F(FullDriveLines, PastTheBoundLinesAreLostAndTheLogSaysSo)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    LoggedLines log;
+    ASSERT_TRUE(drive.fill());
+    const QByteArray megabyteLine = QByteArray((1 << 20) - 2, 'm') + "\r\n";
+    append(Log, QList<QByteArray>(5, megabyteLine));
+    EXPECT_EQ(FileWriteQueue::pendingSize(Log), 4 << 20);
+    EXPECT_EQ(log.with("lines are lost until there is room").size(), 1) << log.all().join('\n').toStdString();
+
+    drive.makeRoom();
+    ASSERT_TRUE(writtenOut(Log));
+    EXPECT_EQ(QFileInfo(logs + "/25Dec2026.txt").size(), 4 << 20);
+    EXPECT_EQ(log.with("1 lines that could not be kept are missing").size(), 1)
+        << log.all().join('\n').toStdString();
+}
+
+// The program's end with the drive still full: the log says where the lines
+// are kept; the next start writes them before any line of its own.
+TEST_F(FullDriveLines, TheEndKeepsThemAndTheNextStartWritesThemFirst)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    LoggedLines log;
+    ASSERT_TRUE(drive.fill());
+    append(Log, { "one\r\n", "two\r\n" });
+    FileWriteQueue::finish();
+    const QStringList told = log.with("wait for room: kept in");
+    ASSERT_EQ(told.size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith("2 lines for " + logs + "/25Dec2026.txt")) << told[0].toStdString();
+
+    // What a run before this one left beside, for another log: taken back at
+    // start while the drive is still full, it waits again, ahead of this run's lines.
+    const QString earlier = "D:\\Pellior3\\PlayLogs\\24Dec2026.txt";
+    const QString side = UnwrittenLines::sideFileOf(logs.toLower() + "/24dec2026.txt");
+    ASSERT_TRUE(UnwrittenLines::add(side, earlier, "late\r\nlast\r\n").isEmpty());
+    FileWriteQueue::takeBackKeptLines();
+    append(earlier, { "new\r\n" });
+    EXPECT_EQ(FileWriteQueue::pendingContent(earlier), "late\r\nlast\r\nnew\r\n");
+    EXPECT_EQ(log.with("2 lines that the last run could not write wait for " + earlier).size(), 1)
+        << log.all().join('\n').toStdString();
+
+    drive.makeRoom();
+    ASSERT_TRUE(writtenOut(earlier));
+    EXPECT_EQ(onDisk("24Dec2026.txt"), "late\r\nlast\r\nnew\r\n");
+    ASSERT_TRUE(writtenOut(Log));
+    EXPECT_EQ(onDisk("25Dec2026.txt"), "one\r\ntwo\r\n");
+    EXPECT_TRUE(UnwrittenLines::all().isEmpty());
+}
+
+// With no side file to be had either, the end names the lines in the log, the
+// only place left for them.
+TEST_F(FullDriveLines, WithNowhereToKeepThemTheEndNamesThemInTheLog)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    TempDrives::writeFile(state.path() + "/file", "not a folder");
+    qputenv("XDG_STATE_HOME", (state.path() + "/file").toUtf8());
+    LoggedLines log;
+    ASSERT_TRUE(drive.fill());
+    append(Log, { "MVL - 25/12/2026 10:00:01  -  a.mp4\r\n" });
+    EXPECT_EQ(log.with("cannot be kept beside").size(), 1) << log.all().join('\n').toStdString();
+    FileWriteQueue::finish();
+    EXPECT_EQ(log.with("1 lines for " + logs + "/25Dec2026.txt are lost for want of room").size(), 1)
+        << log.all().join('\n').toStdString();
+    EXPECT_EQ(log.all().filter(QRegularExpression("^MVL - 25/12/2026 10:00:01  -  a.mp4$")).size(), 1)
+        << log.all().join('\n').toStdString();
+}
