@@ -128,20 +128,23 @@ private:
     void tell(Outcome outcome, const QString& damaged) const
     {
         QString text = QStringLiteral("The settings file ") + m_path + QStringLiteral(" is damaged: ")
-            + (outcome == LastGood ? QStringLiteral("the last settings that loaded whole are used again.")
-                                   : QStringLiteral("settings that cannot be read from it take their defaults."));
-        if (!damaged.isEmpty()) text += QStringLiteral(" The damaged file is kept as ") + named(damaged) + u'.';
+            + (outcome == LastGood
+                    ? QStringLiteral("the last settings that loaded whole are used again.")
+                    : QStringLiteral("settings that cannot be read from it take their defaults."));
+        if (!damaged.isEmpty())
+            text += QStringLiteral(" The damaged file is kept as ") + named(damaged) + u'.';
         MessageSink::show(text);
     }
 
     void putBack(const QByteArray& good) const
     {
         const QString damaged = keepDamaged(m_local);
-        const QString error
-            = damaged.isEmpty() ? QStringLiteral("the damaged file cannot be kept") : writeOwnerOnly(m_local, good);
+        const QString error = damaged.isEmpty() ? QStringLiteral("the damaged file cannot be kept")
+                                                : writeOwnerOnly(m_local, good);
         if (!error.isEmpty()) {
             tell(Defaults, damaged);
-            DamagedFile::report(logCore(), m_path, QStringLiteral("not replaced by ") + m_kept + QStringLiteral(": ") + error);
+            DamagedFile::report(logCore(), m_path,
+                QStringLiteral("not replaced by ") + m_kept + QStringLiteral(": ") + error);
             return;
         }
         tell(LastGood, damaged);
@@ -165,7 +168,8 @@ private:
         else if (readable.isEmpty())
             fault += QStringLiteral("it is kept as ") + damaged;
         else
-            fault += QStringLiteral("it is kept as ") + damaged + QStringLiteral(" and its readable lines take its place");
+            fault += QStringLiteral("it is kept as ") + damaged
+                + QStringLiteral(" and its readable lines take its place");
         DamagedFile::report(logCore(), m_path, fault);
     }
 

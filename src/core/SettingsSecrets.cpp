@@ -9,7 +9,10 @@ namespace {
 // The buffer both keys are read with.
 constexpr int ReadBuffer = 200;
 
-bool isKey(const QString& name, const char* key) { return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0; }
+bool isKey(const QString& name, const char* key)
+{
+    return name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+}
 
 }
 

@@ -177,7 +177,8 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
         ScrollGroupEntry entry;
         bool due = false;
         try {
-            if (!std::exchange(counted, true)) ScrollRecordCount = ScrollAdFiles::get().groupRecordCount(path);
+            if (!std::exchange(counted, true))
+                ScrollRecordCount = ScrollAdFiles::get().groupRecordCount(path);
             if (skipsExhausted(skips)) return;
             if (ScrollRecordCount < record || record == 0) record = 2;
             ScrollCurrentRecord = record;
@@ -186,7 +187,8 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
         } catch (const RuntimeError& e) {
             // A group that cannot be read keeps the output on air: the message once, and the band waits.
             qCWarning(logOverlays) << "Scroll group" << path << "record" << record << "error" << e.number();
-            SharedHelpers::ShowMessage(ScrollSkips::unreadableGroup(Settings.scroll.ScrollFileForSession.trimmed()));
+            SharedHelpers::ShowMessage(
+                ScrollSkips::unreadableGroup(Settings.scroll.ScrollFileForSession.trimmed()));
             return;
         }
         if (due) {
@@ -237,7 +239,8 @@ bool ScrollBand::skipsExhausted(const ScrollSkips& skips)
     const QString folder = adsFolder().chopped(1);
     bool folderThere = false;
     ErrorTrap::ignore(QStringLiteral("ADSFOLDER"), [&] { folderThere = WinPath::folderExists(folder); });
-    SharedHelpers::ShowMessage(skips.message(Settings.scroll.ScrollFileForSession.trimmed(), folder, folderThere));
+    SharedHelpers::ShowMessage(
+        skips.message(Settings.scroll.ScrollFileForSession.trimmed(), folder, folderThere));
     return true;
 }
 

@@ -21,8 +21,8 @@ QString ScrollSkips::message(const QString& group, const QString& adsFolder, boo
     if (m_damaged && !m_unplayable)
         return QStringLiteral("The ad group ") + group
             + QStringLiteral(" is damaged... \r\nPlease make it again or select another group");
-    return QStringLiteral("No ad of the group ") + group + QStringLiteral(" can be played... \r\nPlease check its ads in ")
-        + adsFolder;
+    return QStringLiteral("No ad of the group ") + group
+        + QStringLiteral(" can be played... \r\nPlease check its ads in ") + adsFolder;
 }
 
 QString ScrollSkips::timeBarred()
@@ -32,5 +32,6 @@ QString ScrollSkips::timeBarred()
 
 QString ScrollSkips::unreadableGroup(const QString& group)
 {
-    return QStringLiteral("The ad group ") + group + QStringLiteral(" cannot be read... \r\nPlease check the scripts folder");
+    return QStringLiteral("The ad group ") + group
+        + QStringLiteral(" cannot be read... \r\nPlease check the scripts folder");
 }

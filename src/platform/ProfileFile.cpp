@@ -144,8 +144,7 @@ bool ProfileFile::writeStrings(
     // A file that holds a hashed code or password is its owner's alone, from the moment it exists.
     if (holdsSecret(text.lines)) file.setOwnerOnly();
     // A full drive leaves the old file as it was.
-    if (file.write(text.encode()) && file.finish() && file.renameOver())
-        return true;
+    if (file.write(text.encode()) && file.finish() && file.renameOver()) return true;
     qCWarning(logPlatform).noquote() << "file write failed:" << file.error();
     return false;
 }

@@ -67,7 +67,8 @@ QList<DayScheduleSlot> read(const QString& path)
     }
     if (!damaged.isEmpty())
         DamagedFile::report(logSchedule(), path,
-            QStringLiteral("slots %1 hold no slot's text; read as blank slots").arg(damaged.join(QStringLiteral(", "))));
+            QStringLiteral("slots %1 hold no slot's text; read as blank slots")
+                .arg(damaged.join(QStringLiteral(", "))));
     return records;
 }
 

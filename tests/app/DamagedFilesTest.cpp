@@ -91,7 +91,8 @@ TEST_F(DamagedFiles, ADayFileIsSavedWithBlankSlotsWhereItsRandomBytesWere)
 TEST_F(DamagedFiles, AnAdGroupOfRandomBytesIsNamedDamagedOnAir)
 {
     write("scripts/Today.sc", noiseBytes(20 << 20));
-    EXPECT_EQ(bandMessage(), "The ad group Today.sc is damaged... \r\nPlease make it again or select another group");
+    EXPECT_EQ(bandMessage(),
+        "The ad group Today.sc is damaged... \r\nPlease make it again or select another group");
 }
 
 TEST_F(DamagedFiles, AnAdsFolderThatWasRemovedIsNamedOnAir)
@@ -99,7 +100,8 @@ TEST_F(DamagedFiles, AnAdsFolderThatWasRemovedIsNamedOnAir)
     groupOf("Sale.ad", "01-Jan-2021", "31-Dec-2099");
     QDir(data("ads")).removeRecursively();
     EXPECT_EQ(bandMessage(),
-        "The ads folder C:\\Pellior3\\ads is missing... \r\nPlease put the ads back in it or check the data folder");
+        "The ads folder C:\\Pellior3\\ads is missing... \r\nPlease put the ads back in it or check the data "
+        "folder");
 }
 
 // The dates' own message stays where the ads are out of their dates.

@@ -100,7 +100,8 @@ TEST_F(SettingsAtStart, AFirstStartOnADamagedProgramFolderFileNamesIt)
     const LoggedLines log;
     start();
     EXPECT_TRUE(MessageSink::shown().contains("The settings file " + programIniPath()
-        + " is damaged: settings that cannot be read from it take their defaults. The damaged file is kept as "
+        + " is damaged: settings that cannot be read from it take their defaults. The damaged file is kept "
+          "as "
         + programIniPath() + ".damaged."))
         << MessageSink::shown().join('\n').toStdString();
     EXPECT_EQ(log.with("Damaged file " + programIniPath()).size(), 1) << log.all().join('\n').toStdString();
@@ -111,7 +112,8 @@ TEST_F(SettingsAtStart, AFirstStartOnADamagedProgramFolderFileNamesIt)
 // in a damaged one that gives way to its copy.
 TEST_F(SettingsAtStart, NoFileHoldsASecretInTheClearAfterAStart)
 {
-    const QByteArray secrets = "StreamTestUserID=tester\r\nStreamTestPassword=open sesame\r\nSecretPhoneCode=7654321\r\n";
+    const QByteArray secrets
+        = "StreamTestUserID=tester\r\nStreamTestPassword=open sesame\r\nSecretPhoneCode=7654321\r\n";
     writeEditionIni("LogServiceAddress=127.0.0.1:0\r\n" + secrets);
     TempDrives::writeFile(programIni(), categories);
     start();

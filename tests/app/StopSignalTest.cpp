@@ -248,8 +248,9 @@ TEST_F(ProgramRun, ARestartWithADamagedProgramFolderSettingsFileComesBackOnAir)
     EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), noiseBytes(3 << 20));
     QFile log(state.path() + "/pellior/pellior.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QStringList damaged
-        = QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file " + drives.programDir() + "\\pelr.ini");
+    const QStringList damaged = QString::fromUtf8(log.readAll())
+                                    .split('\n')
+                                    .filter("Damaged file " + drives.programDir() + "\\pelr.ini");
     ASSERT_EQ(damaged.size(), 1);
     EXPECT_TRUE(damaged[0].contains("kept as " + ini + ".damaged")) << damaged[0].toStdString();
 }
@@ -261,7 +262,8 @@ TEST_F(ProgramRun, AFirstStartOnASettingsFileSavedAsUtf16IsOnAirByItself)
 {
     prepareSession(3);
     const QString text = QString::fromLatin1(TempDrives::readFile(data("pelr.ini")));
-    TempDrives::writeFile(data("pelr.ini"), "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)));
+    TempDrives::writeFile(
+        data("pelr.ini"), "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)));
     start();
     EXPECT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
         << playLogLines().join('\n').toStdString();

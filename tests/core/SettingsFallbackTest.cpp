@@ -2,9 +2,9 @@
 // whole, kept beside it; the operator is told and the log names the file.
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
-#include "support/LoggedLines.h"
 #include "platform/ProfileFile.h"
 #include "platform/SecretCode.h"
+#include "support/LoggedLines.h"
 #include "support/NoiseBytes.h"
 
 #include <QFileInfo>
@@ -77,7 +77,8 @@ TEST_F(SettingsFallback, ADamagedFileGivesWayToTheLastOneThatLoadedWhole)
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
         const QString path = App.DataFolder + "\\pelr.ini";
         EXPECT_EQ(MessageSink::shown(),
-            QStringList { damagedMessage(path, "the last settings that loaded whole are used again.", true) });
+            QStringList {
+                damagedMessage(path, "the last settings that loaded whole are used again.", true) });
         EXPECT_EQ(log.with("Damaged file " + path).size(), 1) << log.all().join('\n').toStdString();
         EXPECT_EQ(TempDrives::readFile(ini), good);
         EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), damage.bytes);
@@ -124,7 +125,8 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
         const QString path = App.DataFolder + "\\pelr.ini";
         const bool tooLarge = damage.bytes.size() > (1 << 20);
         EXPECT_EQ(MessageSink::shown(),
-            QStringList { damagedMessage(path, "settings that cannot be read from it take their defaults.", tooLarge) });
+            QStringList { damagedMessage(
+                path, "settings that cannot be read from it take their defaults.", tooLarge) });
         EXPECT_EQ(log.with("Damaged file " + path).size(), 1) << log.all().join('\n').toStdString();
         EXPECT_EQ(Settings.playout.DIRECTSTART, damage.readableDirectStart) << "its readable keys count";
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 450);
@@ -160,9 +162,8 @@ TEST_F(SettingsFallback, EveryCopyHoldsTheSecretsSealed)
 {
     const QByteArray clear = "[General]\r\nDIRECTSTART=1\r\nSecretPhoneCode=0012345\r\n"
                              "streamtestpassword = open sesame\r\n";
-    const auto holdsClear = [](const QByteArray& bytes) {
-        return bytes.contains("12345") || bytes.contains("open sesame");
-    };
+    const auto holdsClear
+        = [](const QByteArray& bytes) { return bytes.contains("12345") || bytes.contains("open sesame"); };
     const QString ini = useDataFolder("Secrets");
     TempDrives::writeFile(ini, clear);
     SettingsLoader::Readini();
@@ -171,7 +172,8 @@ TEST_F(SettingsFallback, EveryCopyHoldsTheSecretsSealed)
     QString code;
     QString password;
     ProfileFile::getString(App.DataFolder + "\\pelr.ini.lastgood", "General", "SecretPhoneCode", 200, &code);
-    ProfileFile::getString(App.DataFolder + "\\pelr.ini.lastgood", "General", "StreamTestPassword", 200, &password);
+    ProfileFile::getString(
+        App.DataFolder + "\\pelr.ini.lastgood", "General", "StreamTestPassword", 200, &password);
     EXPECT_TRUE(SecretCode::matches(code, 12345)) << code.toStdString();
     EXPECT_TRUE(SecretCode::matchesText(password, "open sesame")) << password.toStdString();
 

@@ -116,7 +116,8 @@ TEST_F(ScrollBandWalk, EmptyMissingAndForeignAdFilesCountWithTheSkips)
     addToGroup("gone.swf"); // a Flash ad whose movie is missing
     band->OpenScriptFile();
     EXPECT_EQ(MessageSink::shown(),
-        QStringList({ "No ad of the group Today.sc can be played... \r\nPlease check its ads in C:\\Pellior3\\ads" }));
+        QStringList({ "No ad of the group Today.sc can be played... \r\nPlease check its ads in "
+                      "C:\\Pellior3\\ads" }));
     EXPECT_TRUE(logLines().isEmpty());
 }
 
@@ -124,9 +125,10 @@ TEST_F(ScrollBandWalk, EmptyMissingAndForeignAdFilesCountWithTheSkips)
 // ads are out of theirs.
 TEST_F(ScrollBandWalk, TheMessageAfterEveryRecordWasSkippedSaysWhatIsWrong)
 {
-    const QString damaged = "The ad group Today.sc is damaged... \r\nPlease make it again or select another group";
-    const QString noFolder
-        = "The ads folder C:\\Pellior3\\ads is missing... \r\nPlease put the ads back in it or check the data folder";
+    const QString damaged
+        = "The ad group Today.sc is damaged... \r\nPlease make it again or select another group";
+    const QString noFolder = "The ads folder C:\\Pellior3\\ads is missing... \r\nPlease put the ads back in "
+                             "it or check the data folder";
     const ScrollGroupEntry slotOfNoise { {}, {}, {}, {}, true };
     const struct {
         const char* what;
@@ -137,8 +139,8 @@ TEST_F(ScrollBandWalk, TheMessageAfterEveryRecordWasSkippedSaysWhatIsWrong)
         { "random bytes", { slotOfNoise, slotOfNoise, slotOfNoise }, true, damaged },
         { "random bytes, and an ad out of its dates",
             { slotOfNoise, { "a.ad", QDate(2020, 1, 1), QDate(2020, 12, 31), {} } }, true, TimeBarred },
-        { "due ads, the ads folder removed", { { "a.ad", QDate(2026, 1, 1), QDate(2026, 12, 31), {} } }, false,
-            noFolder },
+        { "due ads, the ads folder removed", { { "a.ad", QDate(2026, 1, 1), QDate(2026, 12, 31), {} } },
+            false, noFolder },
         { "ads out of their dates, the ads folder removed",
             { { "a.ad", QDate(2020, 1, 1), QDate(2020, 12, 31), {} } }, false, TimeBarred },
     };

@@ -113,7 +113,8 @@ TEST(ProfileFile, FilesSavedWithAByteOrderMarkReadAndStayInTheirEncoding)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto encoded = [&](const QString& t) { return c.mark + QByteArray(QStringEncoder(c.encoding)(t)); };
+        const auto encoded
+            = [&](const QString& t) { return c.mark + QByteArray(QStringEncoder(c.encoding)(t)); };
         TempDrives::writeFile(drives.drive('C') + "/Data/pelr.ini", encoded(text));
         QString value;
         EXPECT_EQ(get("C:\\Data\\pelr.ini", "DIRECTSTART", 8, &value), 1);
@@ -121,13 +122,15 @@ TEST(ProfileFile, FilesSavedWithAByteOrderMarkReadAndStayInTheirEncoding)
         EXPECT_EQ(get("C:\\Data\\pelr.ini", "catName1", 48, &value), 11);
         EXPECT_EQ(value, QString::fromUtf8("Café Ελλάδα"));
 
-        ASSERT_TRUE(ProfileFile::writeString("C:\\Data\\pelr.ini", "General", "SCROLLTOP", QString::fromUtf8("4½0")));
+        ASSERT_TRUE(
+            ProfileFile::writeString("C:\\Data\\pelr.ini", "General", "SCROLLTOP", QString::fromUtf8("4½0")));
         EXPECT_EQ(TempDrives::readFile(drives.drive('C') + "/Data/pelr.ini"),
             encoded(text + QString::fromUtf8("SCROLLTOP=4½0\r\n")));
     }
     // Without a mark the text is Windows-1252, as the program writes a new file.
     TempDrives::writeFile(drives.drive('C') + "/Data/plain.ini", "[General]\r\nName=Caf\xe9\r\n");
-    ASSERT_TRUE(ProfileFile::writeString("C:\\Data\\plain.ini", "General", "Town", QString::fromUtf8("Zürich")));
+    ASSERT_TRUE(
+        ProfileFile::writeString("C:\\Data\\plain.ini", "General", "Town", QString::fromUtf8("Zürich")));
     EXPECT_EQ(TempDrives::readFile(drives.drive('C') + "/Data/plain.ini"),
         "[General]\r\nName=Caf\xe9\r\nTown=Z\xfcrich\r\n");
 }

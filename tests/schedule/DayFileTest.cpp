@@ -200,8 +200,8 @@ TEST_F(DayFileTest, SlotsOfRandomBytesReadAndAreSavedAsBlankSlots)
     const QDate date(2024, 8, 1);
     QList<DayScheduleSlot> day;
     for (int row = 2; row <= 290; ++row)
-        day << DayScheduleSlot { row <= 289 ? DayGrid::slotTime(row) : "", row == 101 ? "NEWS.REF" : "", "", 0, 0,
-            "", 0, "", "", 0 };
+        day << DayScheduleSlot { row <= 289 ? DayGrid::slotTime(row) : "", row == 101 ? "NEWS.REF" : "", "",
+            0, 0, "", 0, "", "", 0 };
     QByteArray file;
     for (const DayScheduleSlot& slot : day)
         file += slot.toRecord().bytes();
