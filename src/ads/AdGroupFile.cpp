@@ -8,7 +8,6 @@
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -112,37 +111,36 @@ int slotCount(qint64 fileLength)
 QList<AdGroupEntry> read(const QString& path)
 {
     QList<AdGroupEntry> entries;
-    const int count = fileSlots(path);
-    if (count < 2) return entries;
-    const QList<Record> all = RecordFile::readAll(path, AdGroupEntry::SlotLength);
-    for (int i = 1; i < std::min<int>(count, all.size()); ++i) {
-        AdGroupEntry entry = AdGroupEntry::fromRecord(all[i]);
-        if (entry.damaged())
-            reportDamaged(path);
-        else
-            entries << entry;
-    }
+    for (const AdGroupSlot& slot : readSlots(path))
+        if (!slot.damaged) entries << slot.entry;
     return entries;
 }
 
-AdGroupEntry readSlot(const QString& path, int slot)
+QList<AdGroupSlot> readSlots(const QString& path)
 {
-    const QString local = FileLocation::forRead(path);
-    QFile file(local);
-    if (slot < 1 || !file.open(QIODevice::ReadOnly)) return {};
-    QByteArray bytes(AdGroupEntry::SlotLength, '\0');
-    if (file.seek(qint64(slot - 1) * AdGroupEntry::SlotLength)) {
-        const QByteArray got = file.read(AdGroupEntry::SlotLength);
-        std::copy(got.begin(), got.end(), bytes.begin());
+    QList<AdGroupSlot> read;
+    const int count = std::min(fileSlots(path), MostSlots);
+    if (count < 2) return read;
+    const QList<Record> all = RecordFile::readAll(path, AdGroupEntry::SlotLength, MostSlots);
+    read.reserve(std::min<int>(count, all.size()));
+    for (int i = 1; i < std::min<int>(count, all.size()); ++i) {
+        AdGroupSlot& slot = read.emplace_back(AdGroupSlot { AdGroupEntry::fromRecord(all[i]), false });
+        if (!slot.entry.damaged()) continue;
+        reportDamaged(path);
+        slot = AdGroupSlot { {}, true };
     }
-    const AdGroupEntry entry = AdGroupEntry::fromRecord(Record::fromBytes(bytes));
-    if (!entry.damaged()) return entry;
-    reportDamaged(path);
-    return {};
+    return read;
 }
+
+namespace {
+quint64 writeCount = 0;
+}
+
+quint64 writes() { return writeCount; }
 
 void write(const QString& path, const QList<AdGroupEntry>& entries)
 {
+    ++writeCount;
     QList<Record> records;
     if (!entries.isEmpty()) records << Record(AdGroupEntry::SlotLength);
     for (const AdGroupEntry& e : entries)

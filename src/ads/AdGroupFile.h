@@ -34,6 +34,12 @@ struct AdGroupEntry {
     bool operator==(const AdGroupEntry&) const = default;
 };
 
+// One slot of an ad group file as it reads.
+struct AdGroupSlot {
+    AdGroupEntry entry;
+    bool damaged = false; // it holds something else: read as an empty entry
+};
+
 // One row of the ad group builder's grid: its ten cells (Sno, Ad, From Date,
 // From Time, To Date, Play Time, Advertiser, Billed, Recd, Remark) and whether
 // the serial cell shows red (the ad is not due today).
@@ -49,17 +55,24 @@ namespace AdGroupFile {
 // File length / 1072, rounded half to even; the entries are that less one.
 int slotCount(qint64 fileLength);
 
+// The slots a group is read to: as many as a 16-bit count holds (35 MB), far
+// more than any group the builder makes.
+constexpr int MostSlots = 32767;
+
 // Every entry in order; a missing file is a group without entries (not
 // created). Damaged entries are left out and the file reported (once).
 QList<AdGroupEntry> read(const QString& path);
-// Slot `slot` (2 = the first entry); a slot past the end reads empty, a
-// damaged one too, and the file is reported (once).
-AdGroupEntry readSlot(const QString& path, int slot);
+// Every slot from 2 (the first entry) on, in order, to MostSlots; a damaged
+// one reads empty and marked, and the file is reported (once).
+QList<AdGroupSlot> readSlots(const QString& path);
 
 // Replaces the file whole through a temporary file: slot 1 zero bytes, then
 // the entries; no entries gives a 0-byte file. A write that fails raises its
 // error and leaves the old file as it was.
 void write(const QString& path, const QList<AdGroupEntry>& entries);
+// How many group files the program has written: a reader that keeps a group
+// in memory reads it again after a write, however fast the two follow.
+quint64 writes();
 
 // The file parts of the builder's save and of the chooser's open: grid rows
 // to entries (numbers by their leading digits, amounts rounded half to even

@@ -55,13 +55,14 @@ void SettingsLoader::Readini()
     KeyReader reader;
 
     CurrentIniPath = SettingsFile::editionIni();
-    SettingsFallback::checkEditionIni();
+    SettingsFallback::check(CurrentIniPath);
     readRows(before, CurrentIniPath, reader, onError);
     if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
     readRows(after, CurrentIniPath, reader, onError);
     StartOfRunValues::readResumePosition(onError);
 
     CurrentIniPath = SettingsFile::programFolderIni();
+    SettingsFallback::check(CurrentIniPath);
     readRows(SettingsCatalogue::categoryKeys(), CurrentIniPath, reader, onError);
     CurrentIniPath = SettingsFile::editionIni();
     ReadLogoINI();

@@ -4,8 +4,7 @@
 #include "Settings.h"
 #include "SettingsCatalogue.h"
 #include "SettingsFile.h"
-#include "platform/SecretCode.h"
-#include "platform/VbValue.h"
+#include "SettingsSecrets.h"
 
 using namespace Rules;
 
@@ -42,12 +41,14 @@ void shutTime(RuleContext& c)
 void secretPhoneCode(RuleContext&)
 {
     QString& code = S.SecretPhoneCode;
-    if (code.isEmpty() || SecretCode::isHash(code)) return;
-    const qint32 value = Vb::toLong(Vb::Val(code.left(9)));
-    if (value == 0)
-        code = QStringLiteral("0");
+    const QString key = QStringLiteral("SecretPhoneCode");
+    const QString kept = SettingsSecrets::sealed(key, code);
+    if (kept == code) return;
+    // No code ("0") is no secret: the file is left as it is.
+    if (kept == u"0")
+        code = kept;
     else
-        SettingsFile::writeSetting(QStringLiteral("SecretPhoneCode"), code, SecretCode::hash(value));
+        SettingsFile::writeSetting(key, code, kept);
 }
 
 const ReadKind Text = Read::Text;

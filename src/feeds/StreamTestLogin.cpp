@@ -1,6 +1,7 @@
 #include "StreamTestLogin.h"
 
 #include "core/SettingsFile.h"
+#include "core/SettingsSecrets.h"
 #include "platform/Log.h"
 #include "platform/ProfileFile.h"
 #include "platform/SecretCode.h"
@@ -13,14 +14,12 @@ Stored read()
     const QString section = QStringLiteral("General");
     Stored stored;
     ProfileFile::getString(file, section, QStringLiteral("StreamTestUserID"), 200, &stored.user);
+    const QString key = QStringLiteral("StreamTestPassword");
     QString password;
-    ProfileFile::getString(file, section, QStringLiteral("StreamTestPassword"), 200, &password);
-    if (password.isEmpty() || SecretCode::isHash(password)) {
-        stored.passwordHash = password;
-        return stored;
-    }
-    stored.passwordHash = SecretCode::hashText(password);
-    if (!ProfileFile::writeString(file, section, QStringLiteral("StreamTestPassword"), stored.passwordHash))
+    ProfileFile::getString(file, section, key, 200, &password);
+    stored.passwordHash = SettingsSecrets::sealed(key, password);
+    if (stored.passwordHash == password) return stored;
+    if (!ProfileFile::writeString(file, section, key, stored.passwordHash))
         qCWarning(logFeeds) << "the stream test password could not be sealed in" << file;
     return stored;
 }

@@ -14,6 +14,7 @@ struct ScrollGroupEntry {
     QDate FromDate; // null when the stored text is no date
     QDate ToDate;
     QString PlayTime; // "HH:MM:SS", or empty
+    bool damaged = false; // the slot holds no entry (random bytes, a file of another kind)
 
     // Due on `day` when both dates convert and the day lies between them.
     bool dueOn(const QDate& day) const
@@ -46,6 +47,7 @@ public:
 
     // Records of the group file, record 1 (which holds no ad) included.
     virtual int groupRecordCount(const QString& path) = 0;
+    // A record of the group as the last count of it found the file.
     virtual ScrollGroupEntry groupEntry(const QString& path, int record) = 0;
     virtual StripAdFileView readStripAd(const QString& path) = 0;
     // Sets a Flash graphic's text template lines as the movie's variables.

@@ -2,6 +2,7 @@
 
 #include "OperatorScrollPanel.h"
 #include "ScrollAdLog.h"
+#include "ScrollSkips.h"
 #include "SignagePlayer.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -27,15 +28,11 @@
 #include <QCoreApplication>
 #include <QTextDocument>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
 void yield() { QCoreApplication::processEvents(); }
-
-QString timeBarredMessage()
-{
-    return QStringLiteral("All Scrolls are Time Barred... \r\nPlease check FROM TO dates of scrolls");
-}
 
 QString fileEnding(const QString& name) { return name.trimmed().right(2).toUpper(); }
 
@@ -160,23 +157,29 @@ void ScrollBand::OpenScriptFile()
 }
 
 // Plays `record`, or the first ad after it that can play. Ads out of their
-// dates, empty or missing ad files and names that are no bare file names are
-// skipped without a log line; once as many have been skipped in a row as the
-// group has records, the band stays empty with the time-barred message, and
-// the next attempt looks through the group afresh.
+// dates, damaged records, empty or missing ad files and names that are no
+// bare file names are skipped without a log line; once as many have been
+// skipped in a row as the group has records, the band stays empty with a
+// message that says why (the time-barred one when the ads are out of their
+// dates), and the next attempt looks through the group afresh.
 void ScrollBand::GotoAdRecordInScriptFile(int& record)
 {
     const QString path = groupPath();
     const QDate today = now().date();
     TimeBarredSkips = 0;
+    ScrollSkips skips;
+    // Counted as the walk starts and after the last record: nothing else
+    // changes the group while the walk holds the thread.
+    bool counted = false;
     for (;;) {
         stopFlashWatchers();
         player().SetSequenceLayer(layer25(), {}, 0, 0, 0, 0, 0);
         ScrollGroupEntry entry;
         bool due = false;
         try {
-            ScrollRecordCount = ScrollAdFiles::get().groupRecordCount(path);
-            if (skipsExhausted()) return;
+            if (!std::exchange(counted, true))
+                ScrollRecordCount = ScrollAdFiles::get().groupRecordCount(path);
+            if (skipsExhausted(skips)) return;
             if (ScrollRecordCount < record || record == 0) record = 2;
             ScrollCurrentRecord = record;
             entry = ScrollAdFiles::get().groupEntry(path, record);
@@ -184,7 +187,8 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
         } catch (const RuntimeError& e) {
             // A group that cannot be read keeps the output on air: the message once, and the band waits.
             qCWarning(logOverlays) << "Scroll group" << path << "record" << record << "error" << e.number();
-            SharedHelpers::ShowMessage(timeBarredMessage());
+            SharedHelpers::ShowMessage(
+                ScrollSkips::unreadableGroup(Settings.scroll.ScrollFileForSession.trimmed()));
             return;
         }
         if (due) {
@@ -194,13 +198,18 @@ void ScrollBand::GotoAdRecordInScriptFile(int& record)
             } catch (const RuntimeError& e) {
                 qCWarning(logOverlays)
                     << "Scroll ad" << entry.AdFile << "could not start, error" << e.number();
+                counted = false; // its start may have let the group change
             }
         }
         ++TimeBarredSkips;
+        skips.note(entry, today);
         // The next record, as SkipToNextAD takes it; after the last the group is counted again.
         player().SetLayerAlpha(layer25(), 0);
         player().SetLayerAlpha(layer24(), 0);
-        if (++ScrollCurrentRecord > ScrollRecordCount) ScrollCurrentRecord = 2;
+        if (++ScrollCurrentRecord > ScrollRecordCount) {
+            ScrollCurrentRecord = 2;
+            counted = false;
+        }
         record = ScrollCurrentRecord;
     }
 }
@@ -224,10 +233,14 @@ bool ScrollBand::flashPassFits(const QString& path)
     return false;
 }
 
-bool ScrollBand::skipsExhausted()
+bool ScrollBand::skipsExhausted(const ScrollSkips& skips)
 {
     if (TimeBarredSkips < ScrollRecordCount) return false;
-    SharedHelpers::ShowMessage(timeBarredMessage());
+    const QString folder = adsFolder().chopped(1);
+    bool folderThere = false;
+    ErrorTrap::ignore(QStringLiteral("ADSFOLDER"), [&] { folderThere = WinPath::folderExists(folder); });
+    SharedHelpers::ShowMessage(
+        skips.message(Settings.scroll.ScrollFileForSession.trimmed(), folder, folderThere));
     return true;
 }
 

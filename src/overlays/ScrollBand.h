@@ -12,6 +12,7 @@ class Cadmer;
 class PlayoutQueue;
 class QTextDocument;
 class QTimer;
+class ScrollSkips;
 class SignagePlayer;
 class frmPlay;
 
@@ -177,8 +178,8 @@ private:
     int layer25() const;
     QString groupPath() const;
     QString adsFolder() const;
-    // Skipped ads in a row: what a not-due, empty or missing ad counts as.
-    bool skipsExhausted();
+    // Skipped ads in a row: what a not-due, damaged, empty or missing ad counts as.
+    bool skipsExhausted(const ScrollSkips& skips);
     // No ad of the band runs longer than this.
     static constexpr double LongestFlashPassSeconds = 10 * 60;
     static bool flashPassFits(const QString& path);

@@ -1,5 +1,7 @@
 #include "DamagedFile.h"
 
+#include "FileBeside.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -19,10 +21,28 @@ void DamagedFile::report(const QLoggingCategory& category, const QString& path, 
     qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
 }
 
-QString DamagedFile::keepCopy(const QString& localPath)
+namespace {
+
+QString freeCopyName(const QString& localPath)
 {
     QString copy = localPath + QStringLiteral(".damaged");
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = localPath + QStringLiteral(".damaged") + QString::number(n);
+    return copy;
+}
+
+}
+
+QString DamagedFile::keepCopy(const QString& localPath)
+{
+    const QString copy = freeCopyName(localPath);
     return QFile::copy(localPath, copy) ? copy : QString();
+}
+
+QString DamagedFile::keepCopy(const QString& localPath, QByteArrayView bytes)
+{
+    const QString copy = freeCopyName(localPath);
+    FileBeside file(copy);
+    file.setOwnerOnly();
+    return file.write(bytes) && file.finish() && file.renameOver() ? copy : QString();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 class QLoggingCategory;
@@ -15,5 +16,8 @@ void report(const QLoggingCategory& category, const QString& path, const QString
 // ".damaged2", ...), before it is replaced; the copy's path, empty when it
 // could not be made.
 QString keepCopy(const QString& localPath);
+// The same with `bytes` as the copy's content (the file's own with its
+// secrets sealed), readable by its owner alone.
+QString keepCopy(const QString& localPath, QByteArrayView bytes);
 
 }

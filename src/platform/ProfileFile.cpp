@@ -4,14 +4,13 @@
 #include "DamagedFile.h"
 #include "FileBeside.h"
 #include "Log.h"
+#include "ProfileText.h"
 #include "SecretCode.h"
-#include "TextFile.h"
-#include "VbValue.h"
 #include "WinPath.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -27,11 +26,18 @@ bool holdsSecret(const QStringList& lines)
 
 QString nameKey(const QString& name) { return name.trimmed().toLower(); }
 
+bool holdsControlCharacter(const QString& line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c < u' ' && c != u'\t'; });
+}
+
 // The section name of a "[name]" line, or a null string for any other line.
+// A line of random bytes that happens to start with "[" is no section: the
+// keys after it in a damaged file still count.
 QString sectionOf(const QString& line)
 {
     const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith(u'[')) return {};
+    if (!trimmed.startsWith(u'[') || holdsControlCharacter(trimmed)) return {};
     const qsizetype end = trimmed.indexOf(u']');
     return end < 0 ? trimmed.mid(1).trimmed() : trimmed.mid(1, end - 1).trimmed();
 }
@@ -43,7 +49,7 @@ QString localPath(const QString& path)
     return WinPath::toLocal(path);
 }
 
-QStringList readLines(const QString& local, const QString& path)
+ProfileText readText(const QString& local, const QString& path)
 {
     QFile file(local);
     if (local.isEmpty()) return {};
@@ -53,7 +59,7 @@ QStringList readLines(const QString& local, const QString& path)
             DamagedFile::report(logPlatform(), path, QStringLiteral("cannot be read: ") + file.errorString());
         return {};
     }
-    return TextFile::splitLines(Vb::fromCp1252(BoundedRead::readAll(file, path, BoundedRead::SettingsLimit)));
+    return ProfileText::decode(BoundedRead::readAll(file, path, BoundedRead::SettingsLimit));
 }
 
 // Sets `key` of `section` in the file's lines as one private-profile write does.
@@ -87,7 +93,7 @@ ProfileFile ProfileFile::load(const QString& path)
 {
     ProfileFile profile;
     QHash<QString, QString>* current = nullptr;
-    for (const QString& line : readLines(localPath(path), path)) {
+    for (const QString& line : readText(localPath(path), path).lines) {
         const QString section = sectionOf(line);
         if (!section.isNull()) {
             const QString name = nameKey(section);
@@ -130,17 +136,15 @@ bool ProfileFile::writeStrings(
 {
     const QString local = localPath(path);
     if (local.isEmpty()) return false;
-    QStringList lines = readLines(local, path);
+    ProfileText text = readText(local, path);
     for (const auto& [key, value] : keyValues)
-        setKey(lines, section, key, value);
+        setKey(text.lines, section, key, value);
 
     FileBeside file(local);
     // A file that holds a hashed code or password is its owner's alone, from the moment it exists.
-    if (holdsSecret(lines)) file.setOwnerOnly();
+    if (holdsSecret(text.lines)) file.setOwnerOnly();
     // A full drive leaves the old file as it was.
-    if (file.write(Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) && file.finish()
-        && file.renameOver())
-        return true;
+    if (file.write(text.encode()) && file.finish() && file.renameOver()) return true;
     qCWarning(logPlatform).noquote() << "file write failed:" << file.error();
     return false;
 }

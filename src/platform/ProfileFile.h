@@ -8,9 +8,10 @@
 // A private-profile settings file (".ini") read and written with the Windows
 // semantics the program relies on: sections and keys match without regard to
 // case or surrounding blanks, blanks around a value are not part of it, the
-// first section or key of a name wins, and the text is Windows-1252 with CR LF.
-// A file of more than 1 MB is no settings file: reading it raises error 7
-// naming the file.
+// first section or key of a name wins, and the text is Windows-1252 with CR LF
+// (a file an editor saved with a UTF-8 or UTF-16 byte-order mark is read and
+// rewritten in its own encoding: ProfileText). A file of more than 1 MB is no
+// settings file: reading it raises error 7 naming the file.
 class ProfileFile {
 public:
     // A snapshot of the file; a missing file, folder or drive gives an empty one.

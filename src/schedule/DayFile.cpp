@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 #include <algorithm>
 
 namespace {
@@ -51,8 +52,23 @@ QList<DayScheduleSlot> read(const QString& path)
     const qint64 length = QFileInfo(WinPath::toLocal(path)).size();
     const int count = std::min({ recordCount(length), RecordsADay, int(all.size()) });
     records.reserve(count);
-    for (int n = 0; n < count; ++n)
-        records.append(DayScheduleSlot::fromRecord(all[n]));
+    QStringList damaged;
+    for (int n = 0; n < count; ++n) {
+        if (DayScheduleSlot::holdsText(all[n])) {
+            records.append(DayScheduleSlot::fromRecord(all[n]));
+            continue;
+        }
+        // Random bytes in place of a slot: the slot's time and nothing in it,
+        // so that a save over the file leaves no damage in it.
+        DayScheduleSlot blank;
+        if (n < SlotsADay) blank.SlotTime = QTime(0, 0).addSecs(n * 300).toString(QStringLiteral("HH:mm:ss"));
+        records.append(blank);
+        damaged << QString::number(n + 1);
+    }
+    if (!damaged.isEmpty())
+        DamagedFile::report(logSchedule(), path,
+            QStringLiteral("slots %1 hold no slot's text; read as blank slots")
+                .arg(damaged.join(QStringLiteral(", "))));
     return records;
 }
 

@@ -17,7 +17,9 @@ constexpr int RecordsADay = 289;
 int recordCount(qint64 fileLength);
 
 // The records in order, at most 289 (nothing past them is read); an absent
-// file has none (and is not created).
+// file has none (and is not created). A slot whose texts hold control bytes
+// (random bytes, another kind of file) reads as a blank slot at its time,
+// and the file is reported.
 QList<DayScheduleSlot> read(const QString& path);
 
 // Whether the file holds records as a save leaves them: whole slots, no more

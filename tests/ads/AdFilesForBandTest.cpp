@@ -8,6 +8,7 @@
 #include "support/StripAdLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,28 @@ TEST_F(AdFilesForBandTest, GroupEntriesWithTheirDatesAndPlayTime)
     EXPECT_FALSE(second.FromDate.isValid());
     EXPECT_FALSE(second.dueOn(QDate(2026, 12, 24))) << "a date that does not convert is never due";
     EXPECT_TRUE(files.groupEntry(group, 9).AdFile.isEmpty()) << "past the end";
+}
+
+// The group is read once a change: each save, even of the same length in the
+// same second, is seen at the next look; a slot of random bytes reads as damaged.
+TEST_F(AdFilesForBandTest, EachSaveOfTheGroupIsSeenAtTheNextLook)
+{
+    QDir().mkpath(drives.drive('C') + "/Pellior3/scripts");
+    AdGroupEntry entry;
+    entry.FromDate = "01-Dec-2026";
+    entry.ToDate = "31-Dec-2026";
+    for (const char* name : { "First.ad", "Other.ad", "Third.ad" }) {
+        entry.AdFile = name;
+        AdGroupFile::write(group, { entry });
+        EXPECT_EQ(files.groupRecordCount(group), 2);
+        EXPECT_EQ(files.groupEntry(group, 2).AdFile, name);
+        EXPECT_FALSE(files.groupEntry(group, 2).damaged);
+    }
+    TempDrives::writeFile(drives.drive('C') + "/Pellior3/scripts/Morning.sc", QByteArray(3 * 1072, '\x01'));
+    EXPECT_EQ(files.groupRecordCount(group), 3);
+    EXPECT_TRUE(files.groupEntry(group, 3).damaged);
+    QFile::remove(drives.drive('C') + "/Pellior3/scripts/Morning.sc");
+    EXPECT_EQ(files.groupRecordCount(group), 0);
 }
 
 TEST_F(AdFilesForBandTest, StripAdLayoutAndFirstGraphic)

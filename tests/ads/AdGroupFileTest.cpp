@@ -186,8 +186,12 @@ TEST_F(AdGroupFileTest, SlotsOfRandomBytesAreLeftOutAndTheFileReportedOnce)
         const QList<AdGroupEntry> entries = AdGroupFile::read(path());
         ASSERT_EQ(entries.size(), 1);
         EXPECT_EQ(entries[0].AdFile, "Good.ad");
-        EXPECT_EQ(AdGroupFile::readSlot(path(), 2).AdFile, "Good.ad");
-        EXPECT_EQ(AdGroupFile::readSlot(path(), 3), AdGroupEntry {});
+        const QList<AdGroupSlot> read = AdGroupFile::readSlots(path());
+        ASSERT_EQ(read.size(), 4);
+        EXPECT_EQ(read[0].entry.AdFile, "Good.ad");
+        EXPECT_FALSE(read[0].damaged);
+        EXPECT_EQ(read[1].entry, AdGroupEntry {});
+        EXPECT_TRUE(read[1].damaged);
     }
     EXPECT_EQ(log.with(path()).size(), 1) << log.all().join('\n').toStdString();
 }

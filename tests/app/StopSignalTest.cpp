@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <csignal>
@@ -102,6 +103,57 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(
         QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
+}
+
+// The program folder's settings file (the category folders) damaged while
+// the program was down, here 3 MB of random bytes: the restart comes back on
+// air from its last good copy, and the log names the file and the damaged
+// file kept beside it.
+TEST_F(ProgramRun, ARestartWithADamagedProgramFolderSettingsFileComesBackOnAir)
+{
+    prepareSession(8);
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    const QString ini = drives.programDir() + "/pelr.ini";
+    ASSERT_TRUE(QFile::exists(ini + ".lastgood"));
+    TempDrives::writeFile(ini, noiseBytes(3 << 20));
+
+    const qsizetype played = entryLines();
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), noiseBytes(3 << 20));
+    QFile log(state.path() + "/pellior/pellior.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList damaged = QString::fromUtf8(log.readAll())
+                                    .split('\n')
+                                    .filter("Damaged file " + drives.programDir() + "\\pelr.ini");
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(damaged[0].contains("kept as " + ini + ".damaged")) << damaged[0].toStdString();
+}
+
+// A first start on a settings file an editor saved as UTF-16 with its
+// byte-order mark: its keys count (the auto start among them), and it is no
+// damaged file.
+TEST_F(ProgramRun, AFirstStartOnASettingsFileSavedAsUtf16IsOnAirByItself)
+{
+    prepareSession(3);
+    const QString text = QString::fromLatin1(TempDrives::readFile(data("pelr.ini")));
+    TempDrives::writeFile(
+        data("pelr.ini"), "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)));
+    start();
+    EXPECT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    QFile log(state.path() + "/pellior/pellior.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("Damaged file"));
+    EXPECT_TRUE(QFile::exists(data("pelr.ini.lastgood")));
 }
 
 // A queue with a record of NaN in the middle (as a damaged file leaves one)

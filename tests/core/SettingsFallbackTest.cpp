@@ -2,29 +2,43 @@
 // whole, kept beside it; the operator is told and the log names the file.
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
+#include "platform/ProfileFile.h"
+#include "platform/SecretCode.h"
 #include "support/LoggedLines.h"
 #include "support/NoiseBytes.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace {
 
 struct Damage {
     const char* what;
     QByteArray bytes;
+    quint8 readableDirectStart; // what still reads of it without a copy
 };
 
 const QByteArray good = "[General]\r\nDIRECTSTART=1\r\nSCROLLTOP=300\r\n";
 
 QList<Damage> damages()
 {
+    // Random bytes, one of their lines starting as a section would.
+    const QByteArray noise = noiseBytes(3000) + "\n[\x01\xfe\x02]\r\n" + noiseBytes(3000);
     return {
-        { "random bytes", noiseBytes(5000) },
-        { "empty", {} },
-        { "5 MB", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(5 << 20, 'x') },
-        { "zeros after the first key", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(4096, '\0') },
-        { "keys outside any section", "DIRECTSTART=1\r\nSCROLLTOP=300\r\n" },
+        { "random bytes", noiseBytes(5000), 0 },
+        { "empty", {}, 0 },
+        { "5 MB", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(5 << 20, 'x'), 1 },
+        { "zeros after the first key", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(4096, '\0'), 1 },
+        { "keys outside any section", "DIRECTSTART=1\r\nSCROLLTOP=300\r\n", 0 },
+        { "random bytes before a key", "[General]\r\n" + noise + "\r\nDIRECTSTART=1\r\n", 1 },
     };
+}
+
+// What the operator is told of a damaged file, named by the program's path `path`.
+QString damagedMessage(const QString& path, const QString& outcome, bool keptBeside)
+{
+    return "The settings file " + path + " is damaged: " + outcome
+        + (keptBeside ? " The damaged file is kept as " + path + ".damaged." : "");
 }
 
 }
@@ -63,8 +77,8 @@ TEST_F(SettingsFallback, ADamagedFileGivesWayToTheLastOneThatLoadedWhole)
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
         const QString path = App.DataFolder + "\\pelr.ini";
         EXPECT_EQ(MessageSink::shown(),
-            QStringList { "The settings file " + path
-                + " is damaged: the last settings that loaded whole are used again." });
+            QStringList {
+                damagedMessage(path, "the last settings that loaded whole are used again.", true) });
         EXPECT_EQ(log.with("Damaged file " + path).size(), 1) << log.all().join('\n').toStdString();
         EXPECT_EQ(TempDrives::readFile(ini), good);
         EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), damage.bytes);
@@ -109,15 +123,74 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
         LoggedLines log;
         SettingsLoader::Readini();
         const QString path = App.DataFolder + "\\pelr.ini";
+        const bool tooLarge = damage.bytes.size() > (1 << 20);
         EXPECT_EQ(MessageSink::shown(),
-            QStringList { "The settings file " + path
-                + " is damaged: settings that cannot be read from it take their defaults." });
+            QStringList { damagedMessage(
+                path, "settings that cannot be read from it take their defaults.", tooLarge) });
         EXPECT_EQ(log.with("Damaged file " + path).size(), 1) << log.all().join('\n').toStdString();
+        EXPECT_EQ(Settings.playout.DIRECTSTART, damage.readableDirectStart) << "its readable keys count";
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 450);
         EXPECT_EQ(Settings.playout.RefHz, 50) << "the load runs to its end";
     }
 }
 
+// An editor's Unicode file is no damaged one: it loads and is kept as it is.
+TEST_F(SettingsFallback, AFileSavedAsUnicodeLoadsWholeAndIsKept)
+{
+    const QString text = QString::fromLatin1(good);
+    const QByteArray files[] {
+        "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(text)),
+        "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE)(text)),
+        "\xEF\xBB\xBF" + good,
+    };
+    int n = 0;
+    for (const QByteArray& file : files) {
+        SCOPED_TRACE(n);
+        const QString ini = useDataFolder(QStringLiteral("Unicode%1").arg(++n));
+        TempDrives::writeFile(ini, file);
+        SettingsLoader::Readini();
+        EXPECT_EQ(MessageSink::shown(), QStringList {});
+        EXPECT_EQ(Settings.playout.DIRECTSTART, 1);
+        EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
+        EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), file);
+    }
+}
+
+// A code and a password written in the clear by hand: no copy beside the
+// file holds them so, the copy of a damaged file no more than the last good one.
+TEST_F(SettingsFallback, EveryCopyHoldsTheSecretsSealed)
+{
+    const QByteArray clear = "[General]\r\nDIRECTSTART=1\r\nSecretPhoneCode=0012345\r\n"
+                             "streamtestpassword = open sesame\r\n";
+    const auto holdsClear
+        = [](const QByteArray& bytes) { return bytes.contains("12345") || bytes.contains("open sesame"); };
+    const QString ini = useDataFolder("Secrets");
+    TempDrives::writeFile(ini, clear);
+    SettingsLoader::Readini();
+    const QByteArray copy = TempDrives::readFile(ini + ".lastgood");
+    EXPECT_FALSE(holdsClear(copy)) << copy.constData();
+    QString code;
+    QString password;
+    ProfileFile::getString(App.DataFolder + "\\pelr.ini.lastgood", "General", "SecretPhoneCode", 200, &code);
+    ProfileFile::getString(
+        App.DataFolder + "\\pelr.ini.lastgood", "General", "StreamTestPassword", 200, &password);
+    EXPECT_TRUE(SecretCode::matches(code, 12345)) << code.toStdString();
+    EXPECT_TRUE(SecretCode::matchesText(password, "open sesame")) << password.toStdString();
+
+    TempDrives::writeFile(ini, clear + noiseBytes(2000));
+    useDataFolder("Secrets");
+    SettingsLoader::Readini();
+    const QByteArray damaged = TempDrives::readFile(ini + ".damaged");
+    const QByteArray noise = noiseBytes(2000);
+    const qsizetype lineEnd = noise.indexOf('\n');
+    EXPECT_TRUE(damaged.contains(noise.sliced(lineEnd + 1, noise.indexOf('\n', lineEnd + 1) - lineEnd - 2)))
+        << "the damage is kept";
+    EXPECT_FALSE(holdsClear(damaged)) << damaged.first(200).constData();
+    EXPECT_EQ(QFileInfo(ini + ".damaged").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(SecretCode::matches(Settings.playout.SecretPhoneCode, 12345));
+}
+
+// What still reads of it takes its place: the next start finds it whole.
 TEST_F(SettingsFallback, AFileTooLargeToReadIsSetAsideSoThatSettingsCanBeSavedAgain)
 {
     const QString ini = useDataFolder("Large");
@@ -125,8 +198,21 @@ TEST_F(SettingsFallback, AFileTooLargeToReadIsSetAsideSoThatSettingsCanBeSavedAg
     TempDrives::writeFile(ini, large);
     SettingsLoader::Readini();
     EXPECT_EQ(MessageSink::shown().size(), 1) << MessageSink::shown().join('|').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(ini));
-    EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), large);
-    EXPECT_TRUE(SettingsFile::writeSetting("DIRECTSTART", Settings.playout.DIRECTSTART, quint8(1)));
     EXPECT_EQ(TempDrives::readFile(ini), "[General]\r\nDIRECTSTART=1\r\n");
+    EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), large);
+    EXPECT_TRUE(SettingsFile::writeSetting("SCROLLTOP", Settings.scroll.SCROLLTOP, qint16(300)));
+    EXPECT_EQ(TempDrives::readFile(ini), "[General]\r\nDIRECTSTART=1\r\nSCROLLTOP=300\r\n");
+    useDataFolder("Large");
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), TempDrives::readFile(ini));
+
+    // Nothing of it reads: it goes, and the first save makes it anew.
+    const QString noise = useDataFolder("LargeNoise");
+    TempDrives::writeFile(noise, noiseBytes(3 << 20));
+    SettingsLoader::Readini();
+    EXPECT_FALSE(QFileInfo::exists(noise));
+    EXPECT_EQ(TempDrives::readFile(noise + ".damaged"), noiseBytes(3 << 20));
+    EXPECT_TRUE(SettingsFile::writeSetting("DIRECTSTART", Settings.playout.DIRECTSTART, quint8(1)));
+    EXPECT_EQ(TempDrives::readFile(noise), "[General]\r\nDIRECTSTART=1\r\n");
 }

@@ -3,6 +3,7 @@
 #include "engine/PlayoutQueue.h"
 #include "engine/ScrollBandLink.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -115,8 +116,44 @@ TEST_F(ScrollBandWalk, EmptyMissingAndForeignAdFilesCountWithTheSkips)
     addToGroup("movie.mp4");
     addToGroup("gone.swf"); // a Flash ad whose movie is missing
     band->OpenScriptFile();
-    EXPECT_EQ(MessageSink::shown(), QStringList({ TimeBarred }));
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList({ "No ad of the group Today.sc can be played... \r\nPlease check its ads in "
+                      "C:\\Pellior3\\ads" }));
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+// Once every record was skipped, the message says why: the dates only when
+// ads are out of theirs.
+TEST_F(ScrollBandWalk, TheMessageAfterEveryRecordWasSkippedSaysWhatIsWrong)
+{
+    const QString damaged
+        = "The ad group Today.sc is damaged... \r\nPlease make it again or select another group";
+    const QString noFolder = "The ads folder C:\\Pellior3\\ads is missing... \r\nPlease put the ads back in "
+                             "it or check the data folder";
+    const ScrollGroupEntry slotOfNoise { {}, {}, {}, {}, true };
+    const struct {
+        const char* what;
+        QList<ScrollGroupEntry> records;
+        bool adsFolder;
+        QString message;
+    } cases[] {
+        { "random bytes", { slotOfNoise, slotOfNoise, slotOfNoise }, true, damaged },
+        { "random bytes, and an ad out of its dates",
+            { slotOfNoise, { "a.ad", QDate(2020, 1, 1), QDate(2020, 12, 31), {} } }, true, TimeBarred },
+        { "due ads, the ads folder removed", { { "a.ad", QDate(2026, 1, 1), QDate(2026, 12, 31), {} } },
+            false, noFolder },
+        { "ads out of their dates, the ads folder removed",
+            { { "a.ad", QDate(2020, 1, 1), QDate(2020, 12, 31), {} } }, false, TimeBarred },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files->groups[group()] = c.records;
+        if (!c.adsFolder) QDir(data("ads")).removeRecursively();
+        MessageSink::clear();
+        band->OpenScriptFile();
+        EXPECT_EQ(MessageSink::shown(), QStringList({ c.message }));
+        QDir().mkpath(data("ads"));
+    }
 }
 
 TEST_F(ScrollBandWalk, AnEmptyGroupSwitchesTheBandOffForTheRun)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,60 @@ TEST(ProfileFile, ManyKeysInOneRewriteGiveTheBytesOfOneWriteEach)
             << section.toStdString();
     }
     EXPECT_FALSE(ProfileFile::writeStrings("C:\\Missing\\pelr.ini", "General", keys));
+}
+
+// A file an editor saved as Unicode reads as the text it is, and a write
+// keeps it in its encoding, mark and all.
+TEST(ProfileFile, FilesSavedWithAByteOrderMarkReadAndStayInTheirEncoding)
+{
+    TempDrives drives;
+    const QString text = QString::fromUtf8("[General]\r\nDIRECTSTART=1\r\ncatName1=Café Ελλάδα\r\n");
+    const struct {
+        const char* what;
+        QByteArray mark;
+        QStringConverter::Encoding encoding;
+    } cases[] {
+        { "UTF-16 LE", "\xFF\xFE", QStringConverter::Utf16LE },
+        { "UTF-16 BE", "\xFE\xFF", QStringConverter::Utf16BE },
+        { "UTF-8", "\xEF\xBB\xBF", QStringConverter::Utf8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto encoded
+            = [&](const QString& t) { return c.mark + QByteArray(QStringEncoder(c.encoding)(t)); };
+        TempDrives::writeFile(drives.drive('C') + "/Data/pelr.ini", encoded(text));
+        QString value;
+        EXPECT_EQ(get("C:\\Data\\pelr.ini", "DIRECTSTART", 8, &value), 1);
+        EXPECT_EQ(value, "1");
+        EXPECT_EQ(get("C:\\Data\\pelr.ini", "catName1", 48, &value), 11);
+        EXPECT_EQ(value, QString::fromUtf8("Café Ελλάδα"));
+
+        ASSERT_TRUE(
+            ProfileFile::writeString("C:\\Data\\pelr.ini", "General", "SCROLLTOP", QString::fromUtf8("4½0")));
+        EXPECT_EQ(TempDrives::readFile(drives.drive('C') + "/Data/pelr.ini"),
+            encoded(text + QString::fromUtf8("SCROLLTOP=4½0\r\n")));
+    }
+    // Without a mark the text is Windows-1252, as the program writes a new file.
+    TempDrives::writeFile(drives.drive('C') + "/Data/plain.ini", "[General]\r\nName=Caf\xe9\r\n");
+    ASSERT_TRUE(
+        ProfileFile::writeString("C:\\Data\\plain.ini", "General", "Town", QString::fromUtf8("Zürich")));
+    EXPECT_EQ(TempDrives::readFile(drives.drive('C') + "/Data/plain.ini"),
+        "[General]\r\nName=Caf\xe9\r\nTown=Z\xfcrich\r\n");
+}
+
+// Random bytes inside a file: a line of them that starts with "[" opens no
+// section, so the keys after it still count.
+TEST(ProfileFile, RandomBytesInsideAFileLeaveItsKeysReadable)
+{
+    TempDrives drives;
+    TempDrives::writeFile(drives.drive('C') + "/Data/pelr.ini",
+        "[General]\r\nSCROLLTOP=300\r\n\x8e\x01\xff\n[\x03\xb7\x10]\r\n\x7f\x05\r\nDIRECTSTART=1\r\n"
+        "[Other]\r\nRefHz=60\r\n");
+    QString value;
+    EXPECT_EQ(get("C:\\Data\\pelr.ini", "SCROLLTOP", 8, &value), 3);
+    EXPECT_EQ(get("C:\\Data\\pelr.ini", "DIRECTSTART", 8, &value), 1);
+    EXPECT_EQ(get("C:\\Data\\pelr.ini", "RefHz", 8, &value), 0) << "a section of text still opens";
+    EXPECT_EQ(get("C:\\Data\\pelr.ini", "RefHz", 8, &value, "Other"), 2);
 }
 
 TEST(ProfileFile, AFileThatHoldsAHashIsItsOwnersAlone)

@@ -192,3 +192,39 @@ TEST_F(DayFileTest, ASaveOverADamagedDayKeepsItBesideAndOverAWholeOneKeepsNone)
             << log.all().join('\n').toStdString();
     }
 }
+
+// Random bytes in two slots: they read as blank slots at their times, and
+// the save over the file writes them so, keeping every slot that read whole.
+TEST_F(DayFileTest, SlotsOfRandomBytesReadAndAreSavedAsBlankSlots)
+{
+    const QDate date(2024, 8, 1);
+    QList<DayScheduleSlot> day;
+    for (int row = 2; row <= 290; ++row)
+        day << DayScheduleSlot { row <= 289 ? DayGrid::slotTime(row) : "", row == 101 ? "NEWS.REF" : "", "",
+            0, 0, "", 0, "", "", 0 };
+    QByteArray file;
+    for (const DayScheduleSlot& slot : day)
+        file += slot.toRecord().bytes();
+    const QByteArray noise = noiseBytes(2 * 2384);
+    file.replace(2384 * 100, 2384, noise.first(2384)); // slot 101, 08:20
+    file.replace(2384 * 102, 2384, noise.last(2384)); // slot 103, 08:30
+    const QString name = "Pellior3/playlists/MV-" + SchedulePaths::dateText(date) + ".ref";
+    TempDrives::writeFile(local(name), file);
+
+    const LoggedLines log;
+    const QList<DayScheduleSlot> read = DayFile::read(SchedulePaths::dayFile(date));
+    ASSERT_EQ(read.size(), DayFile::RecordsADay);
+    EXPECT_EQ(read[100], (DayScheduleSlot { "08:20:00", "", "", 0, 0, "", 0, "", "", 0 }));
+    EXPECT_EQ(read[102], (DayScheduleSlot { "08:30:00", "", "", 0, 0, "", 0, "", "", 0 }));
+    EXPECT_EQ(read[99].MovieTrack, "NEWS.REF");
+    EXPECT_EQ(log.with(SchedulePaths::dayFile(date)).filter("slots 101, 103").size(), 1)
+        << log.all().join('\n').toStdString();
+
+    DayFile::write(SchedulePaths::dayFile(date), read);
+    EXPECT_EQ(bytes(name + ".damaged"), file);
+    QByteArray expected = file;
+    expected.replace(2384 * 100, 2384, read[100].toRecord().bytes());
+    expected.replace(2384 * 102, 2384, read[102].toRecord().bytes());
+    EXPECT_EQ(bytes(name), expected);
+    EXPECT_TRUE(DayFile::readsWhole(SchedulePaths::dayFile(date)));
+}

@@ -6,6 +6,6 @@ inline QByteArray noiseBytes(int size)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 7919 + 13) % 251);
+        bytes[i] = char((qint64(i) * 7919 + 13) % 251);
     return bytes;
 }
