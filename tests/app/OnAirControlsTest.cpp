@@ -1,0 +1,156 @@
+// The controls of the "Online Changes" page as the operator meets them
+// session after session: each one is as usable as what is on air now,
+// whatever an earlier session (its scroll band, its live part, its Stop or
+// the windows opened during it) left.
+#include "ProgramFixture.h"
+#include "ads/AdGroupFile.h"
+#include "ads/StripAdFile.h"
+#include "core/AppGlobals.h"
+#include "core/Forms.h"
+#include "core/Settings.h"
+#include "engine/frmPlay.h"
+#include "live/frmMontages.h"
+#include "overlays/ScrollAdLog.h"
+#include "overlays/ScrollBand.h"
+#include "platform/FileWriteQueue.h"
+#include "platform/MessageSink.h"
+#include "platform/TextFile.h"
+#include "playlist/frmMovieData.h"
+#include "support/StripAdLayout.h"
+#include "support/WindowCheck.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QStringList AllScrollButtons { "cmdStartStopScrolls", "cmdRefreshScrolls", "cmdNextScroll" };
+const QString TimeBarred = "All Scrolls are Time Barred... \r\nPlease check FROM TO dates of scrolls";
+
+class OnAirControls : public ProgramFixture {
+protected:
+    OnAirControls()
+    {
+        QDir().mkpath(data("scripts"));
+        QDir().mkpath(data("ads"));
+        Settings.scroll.ShowCrawlers = 1;
+        Settings.scroll.ScrollFileForSession = "Today.sc";
+        StripAdFile::write("C:\\Pellior3\\ads\\Bread.ad", AdRecord { 20, stripAdLayout(), -300, 0, 1048592 }, {});
+        write("ads/Bread.mt", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs40 Fresh bread\\par}");
+    }
+
+    // The session's group: the one ad, due until `to`.
+    static void group(const QDate& to)
+    {
+        AdGroupEntry ad;
+        ad.AdFile = "Bread.ad";
+        ad.FromDate = "01-Jan-2020";
+        ad.ToDate = to.toString("dd-MMM-yyyy");
+        AdGroupFile::write("C:\\Pellior3\\scripts\\Today.sc", { ad });
+    }
+    // Start Play and the band's start as its timers run it.
+    ScrollBand& startWithScrolls()
+    {
+        queue({ { "Alpha.mp4", 30 } });
+        startPlay();
+        ScrollBand* band = ScrollBand::of(output());
+        band->tmrForScrollStart_Timer();
+        band->TmrWaitAminute_Timer();
+        return *band;
+    }
+    QPushButton* button(const QString& name) { return operatorWindow().findChild<QPushButton*>(name); }
+    QStringList enabledScrollButtons()
+    {
+        QStringList on;
+        for (const QString& name : AllScrollButtons)
+            if (button(name)->isEnabled()) on << name;
+        return on;
+    }
+    QStringList loggedAds() const
+    {
+        FileWriteQueue::drain();
+        return TextFile::readLines(ScrollAdLog::path(App.DataFolder, QDateTime::currentDateTime()));
+    }
+    void showOnlineChanges(const QString& name)
+    {
+        frmMovieData& window = operatorWindow();
+        window.resize(1000, 700);
+        window.show();
+        window.SSTab2->setCurrentIndex(2);
+        QApplication::processEvents();
+        WindowCheck::save(window, name);
+    }
+};
+
+}
+
+// A time-based band locks three scroll buttons for its session; the next
+// session, with the ads out of date, has them back; with the dates fixed
+// the band runs and Next Scroll moves it on.
+TEST_F(OnAirControls, TheScrollButtonsFollowEachSessionsBand)
+{
+    group(QDate::currentDate().addYears(-1));
+    Settings.scroll.TimeBasedScrolls = 1;
+    startWithScrolls();
+    EXPECT_EQ(enabledScrollButtons(), QStringList {}) << "a time-based band leaves its buttons on";
+    stop();
+
+    Settings.scroll.TimeBasedScrolls = 0;
+    MessageSink::clear();
+    startWithScrolls();
+    EXPECT_TRUE(MessageSink::shown().contains(TimeBarred));
+    EXPECT_EQ(enabledScrollButtons(), AllScrollButtons) << "the last session's lock holds";
+    stop();
+
+    group(QDate::currentDate().addYears(1));
+    MessageSink::clear();
+    startWithScrolls();
+    EXPECT_FALSE(MessageSink::shown().contains(TimeBarred));
+    EXPECT_EQ(enabledScrollButtons(), AllScrollButtons);
+    ASSERT_EQ(loggedAds().size(), 1) << "the band does not run";
+    button("cmdNextScroll")->click();
+    EXPECT_EQ(loggedAds().size(), 2) << "Next Scroll does not move the band";
+    showOnlineChanges("frmMovieData-online-scrolls");
+    stop();
+
+    Settings.scroll.ShowCrawlers = 0;
+    queue({ { "Alpha.mp4", 30 } });
+    startPlay();
+    EXPECT_EQ(enabledScrollButtons(), QStringList {}) << "scroll buttons without a band";
+}
+
+// Live Views serves every session; the music box serves live, as its
+// session's buttons say, also after a Stop and a window opened meanwhile.
+TEST_F(OnAirControls, LiveViewsAndTheMusicBoxFollowWhatIsOnAir)
+{
+    Settings.scroll.ShowCrawlers = 0;
+    frmMovieData& window = operatorWindow();
+    for (int session = 1; session <= 2; ++session) {
+        queue({ { "Alpha.mp4", 30 } });
+        startPlay();
+        EXPECT_TRUE(window.Command12->isEnabled()) << "session " << session;
+        EXPECT_FALSE(window.PictureMP3->isEnabled()) << "session " << session << ": the music box during a playlist";
+        window.cmdSetBNEws->click();
+        QWidget* news = Forms::find<QWidget>("frmNewsRelevant");
+        ASSERT_NE(news, nullptr);
+        news->close();
+        QApplication::processEvents();
+
+        window.cmdStartLive_Click();
+        EXPECT_TRUE(window.Command12->isEnabled()) << "session " << session << " on live";
+        EXPECT_TRUE(window.PictureMP3->isEnabled()) << "session " << session << ": no music box on live";
+        EXPECT_TRUE(window.Command40->isEnabled() && window.Command23->isEnabled());
+        if (session == 2) showOnlineChanges("frmMovieData-online-live");
+        window.cmdStartPlaylist_Click();
+        EXPECT_FALSE(window.PictureMP3->isEnabled()) << "session " << session << ": the music box back on the playlist";
+        window.Command12->click();
+        QWidget* views = Forms::find<QWidget>(frmMontages::WindowName);
+        ASSERT_NE(views, nullptr) << "Live Views does not open";
+        views->close();
+        stop();
+        EXPECT_FALSE(window.Command12->isEnabled()) << "Live Views without a session";
+    }
+}
