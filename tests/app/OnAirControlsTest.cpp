@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -74,14 +75,15 @@ protected:
         FileWriteQueue::drain();
         return TextFile::readLines(ScrollAdLog::path(App.DataFolder, QDateTime::currentDateTime()));
     }
-    void showOnlineChanges(const QString& name)
+    // The page as the operator sees it, saved as a screenshot; the file.
+    QString showOnlineChanges(const QString& name)
     {
         frmMovieData& window = operatorWindow();
         window.resize(1000, 700);
         window.show();
         window.SSTab2->setCurrentIndex(2);
         QApplication::processEvents();
-        WindowCheck::save(window, name);
+        return WindowCheck::save(window, name);
     }
 };
 
@@ -153,4 +155,41 @@ TEST_F(OnAirControls, LiveViewsAndTheMusicBoxFollowWhatIsOnAir)
         stop();
         EXPECT_FALSE(window.Command12->isEnabled()) << "Live Views without a session";
     }
+}
+
+// Start with saved text and no template chosen: the built-in one goes on air
+// and the button says so; where the edition has none, the operator is told.
+TEST_F(OnAirControls, BreakingNewsWithoutATemplateShowsTheBuiltInOneOrSaysWhy)
+{
+    Settings.scroll.ShowCrawlers = 0;
+    // The news keys as the settings loader leaves them for a fresh data folder.
+    NewsSettings& news = Settings.news;
+    news.BnewsSWF.clear();
+    news.BNswfWidth = 645;
+    news.BNswfHeight = 45;
+    news.BNFont = "Arial";
+    news.BNSize = 20;
+    Settings.positions.BNEWSTOP = 400;
+    write("BreakingNews.txt", "Storm warning for the coast\r\n");
+    queue({ { "Alpha.mp4", 30 } });
+    startPlay();
+    QPushButton* start = button("cmdStartStopBreakingNews");
+    ASSERT_NE(start, nullptr);
+    MessageSink::clear();
+    start->click();
+    EXPECT_EQ(start->text(), "Stop");
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    const QString page = showOnlineChanges("frmMovieData-breaking-news");
+    const QImage shown = frame();
+    shown.save(QFileInfo(page).path() + "/output-breaking-news.png");
+    EXPECT_GT(brightPixels(shown, QRect(0, 400, 645, 45), 60), 1000) << "nothing of breaking news on the output";
+    start->click();
+    EXPECT_EQ(start->text(), "Start");
+    EXPECT_EQ(brightPixels(frame(), QRect(0, 400, 645, 45), 60), 0) << "breaking news stays on the output";
+
+    App.EditionNews = 0;
+    start->click();
+    EXPECT_EQ(start->text(), "Start");
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "Breaking News has no Animation File...\rPlease select one in News Based Items" });
 }
