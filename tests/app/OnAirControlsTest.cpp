@@ -10,6 +10,9 @@
 #include "core/Settings.h"
 #include "engine/frmPlay.h"
 #include "live/frmMontages.h"
+#include "news/BreakingNews.h"
+#include "news/frmEditNotepad.h"
+#include "news/frmNewsRelevant.h"
 #include "overlays/ScrollAdLog.h"
 #include "overlays/ScrollBand.h"
 #include "platform/FileWriteQueue.h"
@@ -23,6 +26,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -192,4 +198,47 @@ TEST_F(OnAirControls, BreakingNewsWithoutATemplateShowsTheBuiltInOneOrSaysWhy)
     EXPECT_EQ(start->text(), "Start");
     EXPECT_EQ(MessageSink::shown(),
         QStringList { "Breaking News has no Animation File...\rPlease select one in News Based Items" });
+}
+
+// Online Changes > Breaking News "Set News" > "Edit Text": the text typed and
+// saved goes on air at the next Start; Exit and Esc close the editor.
+TEST_F(OnAirControls, TheBreakingNewsEditorSavesAndClosesWithExitAndEsc)
+{
+    Settings.scroll.ShowCrawlers = 0;
+    queue({ { "Alpha.mp4", 30 } });
+    startPlay();
+    operatorWindow().cmdSetBNEws->click();
+    auto* settings = Forms::find<frmNewsRelevant>(frmNewsRelevant::WindowName);
+    ASSERT_NE(settings, nullptr);
+    const auto openEditor = [&] {
+        settings->cmdEditBreakingNews->click();
+        return Forms::find<frmEditNotepad>(frmEditNotepad::WindowName);
+    };
+    const auto gone = [] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Forms::find<frmEditNotepad>(frmEditNotepad::WindowName) == nullptr;
+    };
+
+    frmEditNotepad* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->Text1->clear();
+    EXPECT_EQ(WindowCheck::typing(*editor->Text1, "Bridge closed"), QStringList {});
+    editor->Command1->click();
+    EXPECT_EQ(editor->Label2->text(), "Saved!");
+    WindowCheck::save(*editor, "frmEditNotepad-breaking-news");
+    editor->Command2->click();
+    EXPECT_TRUE(gone()) << "Exit leaves the editor open";
+
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Text1->toPlainText(), "Bridge closed");
+    editor->Text1->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor->Text1, &esc);
+    EXPECT_TRUE(gone()) << "Esc leaves the editor open";
+
+    settings->close();
+    button("cmdStartStopBreakingNews")->click();
+    EXPECT_EQ(BreakingNews::of(output())->BreakingNewsLines[0], "Bridge closed");
 }
