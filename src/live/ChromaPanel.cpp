@@ -1,6 +1,7 @@
 #include "ChromaPanel.h"
 
 #include "ChromaKeys.h"
+#include "core/DesktopOpener.h"
 #include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
@@ -18,14 +19,12 @@
 #include "ui/ControlColor.h"
 #include "ui/frmColorPicker.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QUrl>
 
 namespace {
 
@@ -269,7 +268,7 @@ void ChromaPanel::SaveChromaSettings(int i)
 
 void ChromaPanel::cmdOpenChromaBG_Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(folder())));
+    DesktopOpener::open(WinPath::toLocal(folder()));
 }
 
 void ChromaPanel::Command13_Click()

@@ -1,6 +1,7 @@
 #include "frmMontages.h"
 
 #include "ChromaKeys.h"
+#include "core/DesktopOpener.h"
 #include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
@@ -19,7 +20,6 @@
 #include "ui/frmColorPicker.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 const QString frmMontages::WindowName = QStringLiteral("frmMontages");
@@ -419,7 +418,7 @@ void frmMontages::Picture23_Click()
 
 void frmMontages::openFolder(const QString& folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(folder)));
+    DesktopOpener::open(WinPath::toLocal(folder));
 }
 
 void frmMontages::Command3_Click() { openFolder(newsClips()); }

@@ -1,6 +1,7 @@
 #include "ChannelLogoSave.h"
 #include "FileListing.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/LogoSizeSidecar.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
@@ -15,14 +16,12 @@
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QUrl>
 
 namespace {
 
@@ -125,7 +124,7 @@ void frmChannelLogos::chkTimebased_Click(int index)
 
 void frmChannelLogos::cmdOpen_Click(int index)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(logoFolder(index))));
+    DesktopOpener::open(WinPath::toLocal(logoFolder(index)));
 }
 
 QString frmChannelLogos::timeBasedFile(int index) const
