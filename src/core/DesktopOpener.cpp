@@ -20,10 +20,9 @@ Handler& handler()
 void tell(const QString& localPath, const QString& notOpened, const QString& why)
 {
     qCWarning(logCore) << "the desktop could not open" << localPath << why;
-    SharedHelpers::ShowMessage(notOpened.isEmpty()
-            ? QStringLiteral("No program on this computer could open ") + localPath
-                + QStringLiteral("...\rOpen it with the file manager yourself")
-            : notOpened);
+    SharedHelpers::ShowMessage(notOpened.isEmpty() ? QStringLiteral("No program on this computer could open ")
+                + localPath + QStringLiteral("...\rOpen it with the file manager yourself")
+                                                   : notOpened);
 }
 
 }
@@ -50,11 +49,12 @@ void open(const QString& localPath, const QString& notOpened)
                 tell(localPath, notOpened, QStringLiteral("(xdg-open ended with %1)").arg(exitCode));
             process->deleteLater();
         });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, localPath, notOpened](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        tell(localPath, notOpened, QStringLiteral("(xdg-open did not start)"));
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+        [process, localPath, notOpened](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart) return;
+            tell(localPath, notOpened, QStringLiteral("(xdg-open did not start)"));
+            process->deleteLater();
+        });
     process->start();
 }
 

@@ -1,12 +1,12 @@
 #include "ChromaPanel.h"
 
 #include "ChromaKeys.h"
-#include "core/DesktopOpener.h"
 #include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
 #include "LiveState.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
@@ -266,10 +266,7 @@ void ChromaPanel::SaveChromaSettings(int i)
     ChromaKeys::save(i, lblBackImage->text(), swatchColour(), lbltolerance->text());
 }
 
-void ChromaPanel::cmdOpenChromaBG_Click()
-{
-    DesktopOpener::open(WinPath::toLocal(folder()));
-}
+void ChromaPanel::cmdOpenChromaBG_Click() { DesktopOpener::open(WinPath::toLocal(folder())); }
 
 void ChromaPanel::Command13_Click()
 {

@@ -1,13 +1,13 @@
 #include "frmMontages.h"
 
 #include "ChromaKeys.h"
-#include "core/DesktopOpener.h"
 #include "ui/ClickWatch.h"
 #include "FolderFiles.h"
 #include "LiveOutput.h"
 #include "LiveState.h"
 #include "StyleButton.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "media/Cadmer.h"
@@ -416,10 +416,7 @@ void frmMontages::Picture23_Click()
     frmColorPicker::showPicker();
 }
 
-void frmMontages::openFolder(const QString& folder)
-{
-    DesktopOpener::open(WinPath::toLocal(folder));
-}
+void frmMontages::openFolder(const QString& folder) { DesktopOpener::open(WinPath::toLocal(folder)); }
 
 void frmMontages::Command3_Click() { openFolder(newsClips()); }
 void frmMontages::Command4_Click() { openFolder(backgrounds()); }

@@ -5,8 +5,8 @@
 #include "core/Settings.h"
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
-#include "overlays/OperatorOverlayPanel.h"
 #include "media/Cadmer.h"
+#include "overlays/OperatorOverlayPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 #include "platform/SharedHelpers.h"
@@ -21,7 +21,10 @@
 namespace {
 constexpr int White = 16777215;
 
-bool hasBuiltInTemplates() { return App.EditionNews == 1 || App.EditionVideo == 1 || App.EditionMoviePlus == 1; }
+bool hasBuiltInTemplates()
+{
+    return App.EditionNews == 1 || App.EditionVideo == 1 || App.EditionMoviePlus == 1;
+}
 
 // The template to show: the one the settings name, or, with none named, the
 // first built-in one where the edition has them.
@@ -35,7 +38,8 @@ QString templateName()
 QString nothingToShowMessage(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("Breaking News has no Animation File...\rPlease select one in News Based Items");
+        return QStringLiteral(
+            "Breaking News has no Animation File...\rPlease select one in News Based Items");
     return QStringLiteral("Breaking News cannot show the Animation File ") + name
         + QStringLiteral("...\rPlease select a SWF, PNG or TGA file or a Sample in News Based Items");
 }

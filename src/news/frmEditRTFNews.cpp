@@ -714,10 +714,7 @@ void frmEditRTFNews::cmdDelete_Click()
 
 void frmEditRTFNews::Command12_Click() { refreshList(); }
 
-void frmEditRTFNews::Command14_Click()
-{
-    DesktopOpener::open(WinPath::toLocal(lblPath->text()));
-}
+void frmEditRTFNews::Command14_Click() { DesktopOpener::open(WinPath::toLocal(lblPath->text())); }
 
 void frmEditRTFNews::Command15_Click() { Forms::show(QLatin1String(frmMakeInfoLine::WindowName)); }
 

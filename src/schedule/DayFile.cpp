@@ -39,7 +39,6 @@ QList<Record> encode(const QList<DayScheduleSlot>& records)
         encoded.append(slot.toRecord());
     return encoded;
 }
-
 }
 
 namespace DayFile {

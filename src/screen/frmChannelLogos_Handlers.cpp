@@ -122,10 +122,7 @@ void frmChannelLogos::chkTimebased_Click(int index)
     }
 }
 
-void frmChannelLogos::cmdOpen_Click(int index)
-{
-    DesktopOpener::open(WinPath::toLocal(logoFolder(index)));
-}
+void frmChannelLogos::cmdOpen_Click(int index) { DesktopOpener::open(WinPath::toLocal(logoFolder(index))); }
 
 QString frmChannelLogos::timeBasedFile(int index) const
 {

@@ -41,7 +41,8 @@ frmMsgBox::frmMsgBox()
 bool frmMsgBox::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::WindowActivate) || watched == this || !watched->isWidgetType())
+    if ((type != QEvent::Show && type != QEvent::WindowActivate) || watched == this
+        || !watched->isWidgetType())
         return false;
     // Windows, not the menus and tips that open over them.
     const Qt::WindowType kind = static_cast<QWidget*>(watched)->windowType();

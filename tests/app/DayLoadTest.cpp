@@ -17,16 +17,18 @@
 #include "support/WindowCheck.h"
 
 #include <QCoreApplication>
-#include <QTabWidget>
-
 #include <QDate>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <sys/stat.h>
 
 namespace {
 
-int recordOf(const char* time) { return QTime::fromString(QString::fromLatin1(time), "HH:mm").msecsSinceStartOfDay() / 300000; }
+int recordOf(const char* time)
+{
+    return QTime::fromString(QString::fromLatin1(time), "HH:mm").msecsSinceStartOfDay() / 300000;
+}
 
 class DayLoad : public ProgramFixture {
 protected:
@@ -35,7 +37,8 @@ protected:
         Settings.playout.TimeBasedPlayout = 1;
         PlaylistFile::write("C:\\Pellior3\\playlists\\movies\\Evening.ref", { place({ "Alpha.mp4", 2 }) });
         PlaylistFile::write("C:\\Pellior3\\playlists\\ads\\Spots.ref", { place({ "Spot.mp4", 2, true }) });
-        SlotListFile::write("C:\\Pellior3\\AdRef\\AD-090000.ref", { { 1, "Spot.mp4", "01-01-2018", "31-12-2099", 30 } });
+        SlotListFile::write(
+            "C:\\Pellior3\\AdRef\\AD-090000.ref", { { 1, "Spot.mp4", "01-01-2018", "31-12-2099", 30 } });
     }
 
     QString dayPath() const
@@ -112,8 +115,8 @@ TEST_F(DayLoad, ADayPlacedByHandIsSavedWithItsMarksAndItsTextCopy)
     const QList<DayScheduleSlot> expected = asLoaded();
     ASSERT_EQ(DayFile::read(SchedulePaths::dayFile(QDate::currentDate())), expected);
     EXPECT_EQ(dayBytes().size(), DayFile::RecordsADay * DayScheduleSlot::SlotLength);
-    const QStringList copy
-        = TextFile::readLines("C:\\Pellior3\\PlayLogs\\TimeList-" + SchedulePaths::dateText(QDate::currentDate()) + ".txt");
+    const QStringList copy = TextFile::readLines(
+        "C:\\Pellior3\\PlayLogs\\TimeList-" + SchedulePaths::dateText(QDate::currentDate()) + ".txt");
     ASSERT_EQ(copy.size(), DayFile::RecordsADay);
     EXPECT_EQ(copy[recordOf("09:00")], "09:00:00\t\tWIZ AD 090000");
     EXPECT_EQ(copy[recordOf("10:00")], "10:00:00\tEvening.ref\t");
@@ -123,7 +126,8 @@ TEST_F(DayLoad, ADayPlacedByHandIsSavedWithItsMarksAndItsTextCopy)
     DaySchedulePanel* panel = DaySchedulePanel::find();
     ASSERT_NE(panel, nullptr);
     for (const char* time : { "09:00", "10:00", "10:05", "12:00", "12:05" })
-        EXPECT_EQ(panel->grid().coverage(recordOf(time) + DayGrid::FirstSlotRow), DayGrid::Coverage::Covered) << time;
+        EXPECT_EQ(panel->grid().coverage(recordOf(time) + DayGrid::FirstSlotRow), DayGrid::Coverage::Covered)
+            << time;
     frmMovieData& window = operatorWindow();
     window.resize(1000, 700);
     window.show();

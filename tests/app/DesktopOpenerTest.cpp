@@ -51,8 +51,8 @@ protected:
     {
         auto* builder = qobject_cast<frmMakeAds*>(Forms::show(frmMakeAds::WindowName));
         QLabel* box = builder->lblPlacement[0];
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
         auto* found = Forms::find<frmSelectAdPath>("frmSelectAdPath");
         if (!found) throw std::runtime_error("no picker");
@@ -61,7 +61,8 @@ protected:
     QString images() const { return WinPath::toLocal(App.DataFolder + "\\Images"); }
     QString notOpened() const
     {
-        return "No program on this computer could open " + images() + "...\rOpen it with the file manager yourself";
+        return "No program on this computer could open " + images()
+            + "...\rOpen it with the file manager yourself";
     }
 
     QTemporaryDir bin;

@@ -45,7 +45,8 @@ protected:
         QDir().mkpath(data("ads"));
         Settings.scroll.ShowCrawlers = 1;
         Settings.scroll.ScrollFileForSession = "Today.sc";
-        StripAdFile::write("C:\\Pellior3\\ads\\Bread.ad", AdRecord { 20, stripAdLayout(), -300, 0, 1048592 }, {});
+        StripAdFile::write(
+            "C:\\Pellior3\\ads\\Bread.ad", AdRecord { 20, stripAdLayout(), -300, 0, 1048592 }, {});
         write("ads/Bread.mt", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs40 Fresh bread\\par}");
     }
 
@@ -140,7 +141,8 @@ TEST_F(OnAirControls, LiveViewsAndTheMusicBoxFollowWhatIsOnAir)
         queue({ { "Alpha.mp4", 30 } });
         startPlay();
         EXPECT_TRUE(window.Command12->isEnabled()) << "session " << session;
-        EXPECT_FALSE(window.PictureMP3->isEnabled()) << "session " << session << ": the music box during a playlist";
+        EXPECT_FALSE(window.PictureMP3->isEnabled())
+            << "session " << session << ": the music box during a playlist";
         window.cmdSetBNEws->click();
         QWidget* news = Forms::find<QWidget>("frmNewsRelevant");
         ASSERT_NE(news, nullptr);
@@ -153,7 +155,8 @@ TEST_F(OnAirControls, LiveViewsAndTheMusicBoxFollowWhatIsOnAir)
         EXPECT_TRUE(window.Command40->isEnabled() && window.Command23->isEnabled());
         if (session == 2) showOnlineChanges("frmMovieData-online-live");
         window.cmdStartPlaylist_Click();
-        EXPECT_FALSE(window.PictureMP3->isEnabled()) << "session " << session << ": the music box back on the playlist";
+        EXPECT_FALSE(window.PictureMP3->isEnabled())
+            << "session " << session << ": the music box back on the playlist";
         window.Command12->click();
         QWidget* views = Forms::find<QWidget>(frmMontages::WindowName);
         ASSERT_NE(views, nullptr) << "Live Views does not open";
@@ -188,7 +191,8 @@ TEST_F(OnAirControls, BreakingNewsWithoutATemplateShowsTheBuiltInOneOrSaysWhy)
     const QString page = showOnlineChanges("frmMovieData-breaking-news");
     const QImage shown = frame();
     shown.save(QFileInfo(page).path() + "/output-breaking-news.png");
-    EXPECT_GT(brightPixels(shown, QRect(0, 400, 645, 45), 60), 1000) << "nothing of breaking news on the output";
+    EXPECT_GT(brightPixels(shown, QRect(0, 400, 645, 45), 60), 1000)
+        << "nothing of breaking news on the output";
     start->click();
     EXPECT_EQ(start->text(), "Start");
     EXPECT_EQ(brightPixels(frame(), QRect(0, 400, 645, 45), 60), 0) << "breaking news stays on the output";

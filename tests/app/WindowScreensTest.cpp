@@ -294,9 +294,11 @@ TEST_F(WindowScreens, ARefusedPlacementBoxOpensNoPickerAndItsMessageStaysOnTop)
     auto& builder = dynamic_cast<frmMakeAds&>(open(frmMakeAds::WindowName));
     const auto press = [](QWidget* box) {
         const QPointF at(5, 5);
-        QMouseEvent down(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent down(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
         QApplication::sendEvent(box, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
         QApplication::sendEvent(box, &up);
         QApplication::processEvents();
     };
@@ -316,16 +318,19 @@ TEST_F(WindowScreens, ARefusedPlacementBoxOpensNoPickerAndItsMessageStaysOnTop)
     ASSERT_NE(picker, nullptr);
     const QPoint middle = message->frameGeometry().center();
     const auto messageOnTop = [&] {
-        return serveUntil([&] { return QGuiApplication::topLevelAt(middle) == message->windowHandle(); }, 3000);
+        return serveUntil(
+            [&] { return QGuiApplication::topLevelAt(middle) == message->windowHandle(); }, 3000);
     };
     EXPECT_TRUE(messageOnTop()) << "the picker opened over the message";
     picker->move(middle - QPoint(picker->width() / 2, picker->height() / 2));
     picker->raise();
     picker->activateWindow();
     EXPECT_TRUE(messageOnTop()) << "the picker brought forward covers the message";
-    EXPECT_TRUE(serveUntil([&] { return QApplication::activeWindow() == picker; }, 3000)) << "the picker lost the focus";
+    EXPECT_TRUE(serveUntil([&] { return QApplication::activeWindow() == picker; }, 3000))
+        << "the picker lost the focus";
     const QString shot = WindowCheck::save(*picker, "frmSelectAdPath-under-message");
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QFileInfo(shot).path() + "/screen-message-over-picker.png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QFileInfo(shot).path() + "/screen-message-over-picker.png");
     message->cmdOK->click();
     picker->close();
     builder.close();
