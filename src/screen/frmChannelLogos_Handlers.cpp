@@ -53,7 +53,8 @@ void frmChannelLogos::cmdOpenPNG_Click(int index)
 void frmChannelLogos::CD2(const QString& path)
 {
     lblLogoFileName[SequenceTabIndex]->setText(path);
-    picContainer[SequenceTabIndex]->hide();
+    PreviewLogo(path, SequenceTabIndex);
+    picContainer[SequenceTabIndex]->show();
 }
 
 void frmChannelLogos::txtHeight_Change(int index)

@@ -19,8 +19,11 @@
 #include "platform/MessageSink.h"
 #include "platform/TextFile.h"
 #include "playlist/frmMovieData.h"
+#include "screen/frmChannelLogos.h"
 #include "support/StripAdLayout.h"
 #include "support/WindowCheck.h"
+#include "ui/FolderList.h"
+#include "ui/frmBrowse.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -28,6 +31,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -245,4 +249,58 @@ TEST_F(OnAirControls, TheBreakingNewsEditorSavesAndClosesWithExitAndEsc)
     settings->close();
     button("cmdStartStopBreakingNews")->click();
     EXPECT_EQ(BreakingNews::of(output())->BreakingNewsLines[0], "Bridge closed");
+}
+
+// Channel Logos > "Use PNG/TGA Sequence" > a picture of the sequence: the
+// logo the output shows is the one the window previews, on opening as much
+// as after the choice.
+TEST_F(OnAirControls, TheLogoWindowPreviewsTheSequenceOnAir)
+{
+    Settings.scroll.ShowCrawlers = 0;
+    const QRect logo(600, 460, 40, 30);
+    QDir().mkpath(data("logos1/Spin"));
+    for (const char* frame : { "spin001.png", "spin002.png" }) {
+        QImage red(logo.size(), QImage::Format_RGB32);
+        red.fill(Qt::red);
+        ASSERT_TRUE(red.save(data("logos1/Spin/") + frame));
+    }
+    LogoSettings& s = Settings.logos;
+    s.ShowLogo1 = 1;
+    s.LogoName1 = "C:\\Pellior3\\logos1\\Spin\\spin001.png";
+    s.LogoLeft1 = qint16(logo.x());
+    s.LogoTop1 = qint16(logo.y());
+    s.LogoTrans1 = 255;
+    queue({ { "Alpha.mp4", 30 } });
+    startPlay();
+    const auto reds = [](const QImage& picture, QRect area) {
+        int count = 0;
+        area &= picture.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        return count;
+    };
+    ASSERT_GT(reds(frame(), logo), 600) << "the sequence logo is not on air";
+
+    operatorWindow().cmdSetLogos->click();
+    auto* logos = Forms::find<frmChannelLogos>(frmChannelLogos::WindowName);
+    ASSERT_NE(logos, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(logos->DisplayBMP[0]->isVisible()) << "the stored sequence is not previewed";
+
+    logos->cmdOpenPNG[0]->click();
+    frmBrowse* browse = frmBrowse::existing();
+    ASSERT_NE(browse, nullptr);
+    browse->Dir1->setPath("C:\\Pellior3\\logos1\\Spin");
+    const QList<QListWidgetItem*> found = browse->File1->findItems("spin002.png", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    browse->File1->setCurrentItem(found.front());
+    browse->cmdOK->click();
+    QApplication::processEvents();
+    EXPECT_EQ(logos->lblLogoFileName[0]->text(), "C:\\Pellior3\\logos1\\Spin\\spin002.png");
+    ASSERT_TRUE(logos->DisplayBMP[0]->isVisible()) << "the chosen sequence is not previewed";
+    EXPECT_EQ(reds(logos->DisplayBMP[0]->grab().toImage(), QRect(0, 0, 40, 30)), 1200);
+    WindowCheck::save(*logos, "frmChannelLogos-sequence");
 }
