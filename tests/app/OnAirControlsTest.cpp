@@ -3,8 +3,11 @@
 // whatever an earlier session (its scroll band, its live part, its Stop or
 // the windows opened during it) left.
 #include "ProgramFixture.h"
+#include "ads/AdDates.h"
 #include "ads/AdGroupFile.h"
 #include "ads/StripAdFile.h"
+#include "ads/frmMakeScript.h"
+#include "ads/frmScriptsForEdit.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
@@ -19,13 +22,16 @@
 #include "platform/MessageSink.h"
 #include "platform/TextFile.h"
 #include "playlist/frmMovieData.h"
+#include "schedule/FileListBox.h"
 #include "screen/frmChannelLogos.h"
 #include "support/StripAdLayout.h"
 #include "support/WindowCheck.h"
 #include "ui/FolderList.h"
 #include "ui/frmBrowse.h"
+#include "ui/frmInputBox.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -303,4 +310,61 @@ TEST_F(OnAirControls, TheLogoWindowPreviewsTheSequenceOnAir)
     ASSERT_TRUE(logos->DisplayBMP[0]->isVisible()) << "the chosen sequence is not previewed";
     EXPECT_EQ(reds(logos->DisplayBMP[0]->grab().toImage(), QRect(0, 0, 40, 30)), 1200);
     WindowCheck::save(*logos, "frmChannelLogos-sequence");
+}
+
+// The first ad group a new operator makes: Online Changes > "Set Ads" >
+// "Make New Group", an ad added. Its row runs a year from today, so the
+// session plays it; its To Date takes typed digits and the arrow keys.
+TEST_F(OnAirControls, ANewGroupsFirstAdRunsAYearAndItsDatesTakeTyping)
+{
+    operatorWindow().Command5->click();
+    auto* chooser = Forms::find<frmScriptsForEdit>("frmScriptsForEdit");
+    ASSERT_NE(chooser, nullptr);
+    chooser->Command2->click();
+    frmInputBox* name = frmInputBox::existing();
+    ASSERT_NE(name, nullptr);
+    name->Text1->setText("Today");
+    name->cmdOK->click();
+    auto* group = Forms::find<frmMakeScript>(frmMakeScript::WindowName);
+    ASSERT_NE(group, nullptr);
+    const QList<QListWidgetItem*> ads = group->File1->findItems("Bread.ad", Qt::MatchFixedString);
+    ASSERT_EQ(ads.size(), 1);
+    group->File1->setCurrentItem(ads.front());
+    group->File1_Click();
+    group->cmdAdd->click();
+    const QDate aYearOn = QDate::currentDate().addYears(1);
+    ASSERT_EQ(group->entries().size(), 1);
+    EXPECT_EQ(group->entries()[0][4], AdDates::text(aYearOn));
+
+    // The To Date box: digits fill day, month and year in turn; Up adds a day.
+    group->FlexGrid1->setCurrentCell(0, 4);
+    group->FlexGrid1_Click();
+    ASSERT_TRUE(group->picTimeDetails->isVisibleTo(group));
+    QDateEdit* to = group->DTPicker2;
+    EXPECT_EQ(to->date(), aYearOn);
+    group->show();
+    to->setFocus();
+    to->setCurrentSectionIndex(0);
+    const auto key = [to](Qt::Key code, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(to, &press);
+    };
+    const QDate typed(aYearOn.year() + 1, 3, 15);
+    for (const QChar digit : typed.toString("ddMMyyyy"))
+        key(Qt::Key(Qt::Key_0 + digit.digitValue()), QString(digit));
+    EXPECT_EQ(to->date(), typed);
+    to->setCurrentSectionIndex(0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(to->date(), typed.addDays(1));
+    WindowCheck::save(*group, "frmMakeScript-new-row");
+    to->setDate(aYearOn);
+    group->Command6->click();
+    group->cmdSave->click();
+    group->close();
+
+    // The session's band plays the ad: it is not out of date.
+    MessageSink::clear();
+    startWithScrolls();
+    EXPECT_FALSE(MessageSink::shown().contains(TimeBarred));
+    EXPECT_EQ(loggedAds().size(), 1) << "the new group's ad does not play";
 }
