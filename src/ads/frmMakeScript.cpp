@@ -41,11 +41,11 @@ const QColor gridGreen(128, 255, 128);
 const QColor notDueRed(255, 0, 0);
 constexpr int columnWidths[] = { 600, 1365, 1200, 0, 1200, 900, 1400, 700, 700, 2000 };
 const QString disabledDate = QStringLiteral("31-Dec-2000");
+const QString tag = QStringLiteral("Error when editing the Ad Group MKSC");
 
 // A new row runs a year from today: a last date already past would leave
 // the operator's first ad refused on air as out of date.
 QString newRowToDate() { return AdDates::text(QDate::currentDate().addYears(1)); }
-const QString tag = QStringLiteral("Error when editing the Ad Group MKSC");
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
 {

@@ -20,9 +20,12 @@ Handler& handler()
 void tell(const QString& localPath, const QString& notOpened, const QString& why)
 {
     qCWarning(logCore) << "the desktop could not open" << localPath << why;
-    SharedHelpers::ShowMessage(notOpened.isEmpty() ? QStringLiteral("No program on this computer could open ")
-                + localPath + QStringLiteral("...\rOpen it with the file manager yourself")
-                                                   : notOpened);
+    if (!notOpened.isEmpty()) {
+        SharedHelpers::ShowMessage(notOpened);
+        return;
+    }
+    SharedHelpers::ShowMessage(QStringLiteral("No program on this computer could open ") + localPath
+        + QStringLiteral("...\rOpen it with the file manager yourself"));
 }
 
 }
