@@ -7,7 +7,6 @@
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
-#include "core/StartUp.h"
 #include "platform/ErrorTrap.h"
 #include "platform/SafeFileName.h"
 #include "platform/SharedHelpers.h"
@@ -15,6 +14,7 @@
 #include "schedule/FileListBox.h"
 #include "ui/Screenshot.h"
 #include "ui/Twips.h"
+#include "ui/TypedDateEdit.h"
 #include "ui/VirtualKey.h"
 #include "ui/WindowIcon.h"
 
@@ -43,6 +43,10 @@ constexpr int columnWidths[] = { 600, 1365, 1200, 0, 1200, 900, 1400, 700, 700, 
 const QString disabledDate = QStringLiteral("31-Dec-2000");
 const QString tag = QStringLiteral("Error when editing the Ad Group MKSC");
 
+// A new row runs a year from today: a last date already past would leave
+// the operator's first ad refused on air as out of date.
+QString newRowToDate() { return AdDates::text(QDate::currentDate().addYears(1)); }
+
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -59,7 +63,7 @@ QLineEdit* box(const char* name, QWidget* parent)
 
 QDateEdit* datePicker(const char* name, QWidget* parent)
 {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    auto* d = new TypedDateEdit(QDate::currentDate(), parent);
     d->setObjectName(QLatin1String(name));
     d->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
@@ -493,10 +497,9 @@ void frmMakeScript::FlexGrid1_KeyDown(int key)
 void frmMakeScript::cmdAdd_Click()
 {
     markChanged();
-    const QString toDate = QStringLiteral("31-Dec-") + Startup.BuildYear;
     insertEntry(entryCount() + 1,
         { QString::number(entryCount() + 1), Label15->text(), QStringLiteral("01-Jan-2021"),
-            QStringLiteral("0001"), toDate, {}, {}, {}, {}, {} });
+            QStringLiteral("0001"), newRowToDate(), {}, {}, {}, {}, {} });
     UpdateSerialNos();
 }
 
@@ -506,8 +509,8 @@ void frmMakeScript::cmdIns_Click()
     // Before any click the row goes first; past the last row it is added at the end.
     const int at = std::clamp<int>(SelectedRow, 1, entryCount() + 1);
     insertEntry(at,
-        { {}, Label15->text(), QStringLiteral("01-Jan-2021"), QStringLiteral("0001"),
-            QStringLiteral("31-Dec-") + Startup.BuildYear, {}, {}, {}, {}, {} });
+        { {}, Label15->text(), QStringLiteral("01-Jan-2021"), QStringLiteral("0001"), newRowToDate(), {}, {},
+            {}, {}, {} });
     UpdateSerialNos();
 }
 

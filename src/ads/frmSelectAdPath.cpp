@@ -3,6 +3,7 @@
 #include "AdRequests.h"
 #include "TemplateEditorPanel.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Forms.h"
 #include "frmMakeAds.h"
 #include "frmMakeAdsControls.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -26,7 +26,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -200,8 +199,7 @@ void frmSelectAdPath::File1_Click()
 
 void frmSelectAdPath::Command5_Click()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(WinPath::toLocal(App.DataFolder + QStringLiteral("\\Images"))));
+    DesktopOpener::open(WinPath::toLocal(App.DataFolder + QStringLiteral("\\Images")));
 }
 
 QString frmSelectAdPath::seconds() const

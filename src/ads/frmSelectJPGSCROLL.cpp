@@ -1,6 +1,7 @@
 #include "frmSelectJPGSCROLL.h"
 
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Forms.h"
 #include "frmMakeAds.h"
 #include "platform/ErrorTrap.h"
@@ -9,11 +10,9 @@
 #include "schedule/FileListBox.h"
 #include "schedule/ScheduleWindows.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -76,7 +75,7 @@ void frmSelectJPGSCROLL::Command1_Click()
 void frmSelectJPGSCROLL::Command3_Click()
 {
     // The desktop's file manager, so the operator can rename a picture there.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(adsFolder())));
+    DesktopOpener::open(WinPath::toLocal(adsFolder()));
 }
 
 void frmSelectJPGSCROLL::Command4_Click() { File1->refresh(); }

@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/Companion.h"
 #include "core/DataFiles.h"
+#include "core/DesktopOpener.h"
 #include "core/ExtraCategories.h"
 #include "core/MenuTargets.h"
 #include "core/MissingMedia.h"
@@ -21,12 +22,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -41,7 +40,18 @@ constexpr int PanelHeightTwips = 7365;
 
 const QString supportText = QStringLiteral("For Support Call Your Pellior Dealer");
 
-bool desktopViewer(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+QString reportNotOpened(const QString& report)
+{
+    return QStringLiteral("Some playlist entries have no media file. They are listed in ") + report
+        + QStringLiteral(", which could not be opened here.");
+}
+
+// The opener says so itself when the report cannot be opened.
+bool desktopViewer(const QString& path)
+{
+    DesktopOpener::open(path, reportNotOpened(DataFiles::missingReport(App.DataFolder)));
+    return true;
+}
 
 std::function<bool(const QString&)>& reportViewer()
 {
@@ -582,8 +592,7 @@ void frmMain::ReportMissingVideos()
     // The report only informs: whatever fails here, the program and its queue go on.
     try {
         if (MissingMedia::writeReport(folders) && !reportViewer()(WinPath::toLocal(report)))
-            SharedHelpers::ShowMessage(QStringLiteral("Some playlist entries have no media file. They are listed in ")
-                + report + QStringLiteral(", which could not be opened here."));
+            SharedHelpers::ShowMessage(reportNotOpened(report));
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(QStringLiteral("Error when Checking the Playlist for Missing Media RMV")
             + Vb::Str(e.number()));

@@ -6,6 +6,7 @@
 #include "LiveOutput.h"
 #include "LiveState.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
@@ -18,14 +19,12 @@
 #include "ui/ControlColor.h"
 #include "ui/frmColorPicker.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QUrl>
 
 namespace {
 
@@ -267,10 +266,7 @@ void ChromaPanel::SaveChromaSettings(int i)
     ChromaKeys::save(i, lblBackImage->text(), swatchColour(), lbltolerance->text());
 }
 
-void ChromaPanel::cmdOpenChromaBG_Click()
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(folder())));
-}
+void ChromaPanel::cmdOpenChromaBG_Click() { DesktopOpener::open(WinPath::toLocal(folder())); }
 
 void ChromaPanel::Command13_Click()
 {

@@ -7,6 +7,7 @@
 #include "LiveState.h"
 #include "StyleButton.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "media/Cadmer.h"
@@ -19,7 +20,6 @@
 #include "ui/frmColorPicker.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 const QString frmMontages::WindowName = QStringLiteral("frmMontages");
@@ -417,10 +416,7 @@ void frmMontages::Picture23_Click()
     frmColorPicker::showPicker();
 }
 
-void frmMontages::openFolder(const QString& folder)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(folder)));
-}
+void frmMontages::openFolder(const QString& folder) { DesktopOpener::open(WinPath::toLocal(folder)); }
 
 void frmMontages::Command3_Click() { openFolder(newsClips()); }
 void frmMontages::Command4_Click() { openFolder(backgrounds()); }

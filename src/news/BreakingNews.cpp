@@ -6,8 +6,10 @@
 #include "engine/OverlayLayerTable.h"
 #include "engine/frmPlay.h"
 #include "media/Cadmer.h"
+#include "overlays/OperatorOverlayPanel.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
+#include "platform/SharedHelpers.h"
 #include "render/FlashMovie.h"
 #include "platform/TextFile.h"
 #include "platform/WinPath.h"
@@ -18,6 +20,29 @@
 
 namespace {
 constexpr int White = 16777215;
+
+bool hasBuiltInTemplates()
+{
+    return App.EditionNews == 1 || App.EditionVideo == 1 || App.EditionMoviePlus == 1;
+}
+
+// The template to show: the one the settings name, or, with none named, the
+// first built-in one where the edition has them.
+QString templateName()
+{
+    const QString& swf = Settings.news.BnewsSWF;
+    if (!swf.trimmed().isEmpty() || !hasBuiltInTemplates()) return swf;
+    return QStringLiteral("SAMPLE1");
+}
+
+QString nothingToShowMessage(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral(
+            "Breaking News has no Animation File...\rPlease select one in News Based Items");
+    return QStringLiteral("Breaking News cannot show the Animation File ") + name
+        + QStringLiteral("...\rPlease select a SWF, PNG or TGA file or a Sample in News Based Items");
+}
 
 int graphicLayer() { return overlayLayerTable().layer(overlayLayerTable().BreakingNewsGraphic); }
 int textLayer() { return overlayLayerTable().layer(overlayLayerTable().BreakingNewsText); }
@@ -75,21 +100,28 @@ void BreakingNews::ShowBreakingNews(int show)
             tmrBNswf->stop();
             player.SetSequenceLayer(graphicLayer(), {}, 0, 0, 0, 0, 0);
             player.SetTextLayer(textLayer(), {}, 0, 0, {}, 0, false, false, 0, 0, 0, 0);
+            OperatorOverlayPanel::setBreakingNewsButtonCaption(QStringLiteral("Start"));
             return;
         }
         readLines();
-        chooseMovie();
+        const QString name = templateName();
+        chooseMovie(name);
         if (BreakingNewsTemplateKind == u"PNG" || BreakingNewsTemplateKind == u"TGA") {
-            const QString& swf = Settings.news.BnewsSWF;
             BreakingNewsSequencePattern
-                = swf.left(swf.lastIndexOf(u'\\') + 1) + QStringLiteral("*.") + swf.right(3);
+                = name.left(name.lastIndexOf(u'\\') + 1) + QStringLiteral("*.") + name.right(3);
             startSequence();
             BreakingNewsLineIndex = 0;
             showLineText();
             BreakingNewsOnAir = 1;
         } else if (ShockBreakingNews) {
             startMovie();
+        } else {
+            // Nothing goes on air: the operator learns why, and no break brings it back.
+            BreakingNewsWanted = 0;
+            SharedHelpers::ShowMessage(nothingToShowMessage(name));
+            return;
         }
+        OperatorOverlayPanel::setBreakingNewsButtonCaption(QStringLiteral("Stop"));
     });
 }
 
@@ -105,9 +137,8 @@ void BreakingNews::readLines()
     std::copy(shown.begin(), shown.begin() + fitting, BreakingNewsLines.begin());
 }
 
-void BreakingNews::chooseMovie()
+void BreakingNews::chooseMovie(const QString& swf)
 {
-    const QString& swf = Settings.news.BnewsSWF;
     shockSample99->setEmbedMovie(false);
     for (FlashMovie* m : { shockSample99, shockSample01, shockSample02, shockSample03 })
         m->hide();
@@ -119,7 +150,7 @@ void BreakingNews::chooseMovie()
     } else if (swf.startsWith(QStringLiteral("SAMPLE"))) {
         for (FlashMovie* m : { shockSample01, shockSample02, shockSample03 })
             m->Stop();
-        if (App.EditionNews == 1 || App.EditionVideo == 1 || App.EditionMoviePlus == 1) {
+        if (hasBuiltInTemplates()) {
             if (swf == u"SAMPLE1") ShockBreakingNews = shockSample01;
             if (swf == u"SAMPLE2") ShockBreakingNews = shockSample02;
             if (swf == u"SAMPLE3") ShockBreakingNews = shockSample03;

@@ -15,7 +15,8 @@ class frmPlay;
 // "SAMPLE1"-"SAMPLE3" (the movie takes each line in "text1" and says "end"
 // when it is done; its box goes to the graphic layer), or one picture of a
 // PNG/TGA sequence (played once per line on the graphic layer, the line a
-// text layer above it).
+// text layer above it). With none named the first built-in template serves,
+// in the editions that have them; a show that finds nothing to show says so.
 class BreakingNews : public QObject {
     Q_OBJECT
 
@@ -53,7 +54,7 @@ public:
 
 private:
     void readLines();
-    void chooseMovie();
+    void chooseMovie(const QString& swf);
     void startSequence();
     void showLineText();
     void putLineText();

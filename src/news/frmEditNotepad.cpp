@@ -8,6 +8,7 @@
 #include "platform/ErrorTrap.h"
 #include "platform/TextFile.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,7 +111,10 @@ void frmEditNotepad::Command1_Click()
 
 void frmEditNotepad::Command2_Click() { close(); }
 
+// Esc is Exit. Closing is unloading: the dialog's own close would ask reject
+// again and keep the window open.
 void frmEditNotepad::reject() { close(); }
+void frmEditNotepad::closeEvent(QCloseEvent* event) { event->accept(); }
 
 void frmEditNotepad::Command3_Click() { showCaption(txtDirectName->text(), txtDirectDes->text()); }
 

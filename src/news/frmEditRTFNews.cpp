@@ -7,6 +7,7 @@
 #include "RssFetch.h"
 #include "RssHeadlines.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
 #include "frmNewsRelevant.h"
@@ -26,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -714,10 +714,7 @@ void frmEditRTFNews::cmdDelete_Click()
 
 void frmEditRTFNews::Command12_Click() { refreshList(); }
 
-void frmEditRTFNews::Command14_Click()
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(lblPath->text())));
-}
+void frmEditRTFNews::Command14_Click() { DesktopOpener::open(WinPath::toLocal(lblPath->text())); }
 
 void frmEditRTFNews::Command15_Click() { Forms::show(QLatin1String(frmMakeInfoLine::WindowName)); }
 

@@ -326,8 +326,8 @@ void OperatorOverlayPanel::cmdStartStopBreakingNews_Click()
 {
     const bool on = Links::call(&NewsLink::BreakingNewsOnAir) == 1;
     Links::call(&NewsLink::setBreakingNewsWanted, on ? 0 : 1);
+    // The show sets the caption: a show that finds nothing to show leaves "Start".
     Links::call(&NewsLink::ShowBreakingNews, on ? 0 : 1);
-    cmdStartStopBreakingNews->setText(on ? Start : Stop);
 }
 
 void OperatorOverlayPanel::setWeatherButtonCaption(const QString& caption)
@@ -338,6 +338,11 @@ void OperatorOverlayPanel::setWeatherButtonCaption(const QString& caption)
 void OperatorOverlayPanel::setStartStopInfoLinesCaption(const QString& caption)
 {
     if (OperatorOverlayPanel* panel = loaded()) panel->cmdStartStopInfoLines->setText(caption);
+}
+
+void OperatorOverlayPanel::setBreakingNewsButtonCaption(const QString& caption)
+{
+    if (OperatorOverlayPanel* panel = loaded()) panel->cmdStartStopBreakingNews->setText(caption);
 }
 
 void OperatorOverlayPanel::cmdWeatherBox_Click() { Links::call(&OverlaysLink::KeyForWeatherPressed); }

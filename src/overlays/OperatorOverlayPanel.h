@@ -36,6 +36,7 @@ public:
 
     static void setWeatherButtonCaption(const QString& caption); // cmdWeatherBox
     static void setStartStopInfoLinesCaption(const QString& caption);
+    static void setBreakingNewsButtonCaption(const QString& caption); // cmdStartStopBreakingNews
     static void cmdSMSPoll_Click();
     // 0 hides the live score, 1 shows it; other values do nothing.
     static void ShowHideCricketScores(int show);

@@ -4,7 +4,9 @@
 #include "ScrollBand.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "engine/Links.h"
 #include "engine/OverlayLayerTable.h"
+#include "engine/OverlaysLink.h"
 #include "engine/frmPlay.h"
 #include "render/AnimatedGif.h"
 #include "media/Cadmer.h"
@@ -53,6 +55,9 @@ QImage boxImage(QWidget* box) { return box->grab().toImage(); }
 
 void ScrollBand::SetUpScrollBand()
 {
+    // Each session's scroll controls start from the crawler setting, not from
+    // what an earlier session's band (time-based, signage) locked.
+    Links::call(&OverlaysLink::LoadOnlineVars);
     if (Settings.scroll.ShowCrawlers == 0) return;
     const ScrollSettings& s = Settings.scroll;
     m_window.ShockUCN->move(0, 0);

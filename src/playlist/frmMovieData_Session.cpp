@@ -84,6 +84,8 @@ void frmMovieData::cmdStartPlaylist_Click()
     Session.OnAirFlag = 0;
     Session.ClipOverLive = 0; // a clip of an earlier session never holds up this queue
     fillLogoBoxes();
+    // The on-air buttons of a playlist, whatever the session before (or its Stop) left.
+    EnablePlaylistOnAirButtons();
     if (Settings.playout.TimeBasedPlayout == 1) {
         if (!OutputWindows::TimeBasedStart()) {
             HideOrShowCetainButtonsForSession();

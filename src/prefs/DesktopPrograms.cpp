@@ -1,15 +1,14 @@
 #include "DesktopPrograms.h"
 
+#include "core/DesktopOpener.h"
 #include "core/SettingsFile.h"
 #include "platform/Log.h"
 #include "platform/ProfileFile.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace DesktopPrograms {
 
@@ -19,7 +18,12 @@ bool startDetached(const Command& command)
 {
     return QProcess::startDetached(command.program, command.arguments);
 }
-bool openWithDesktop(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+// The opener tells the operator itself when it cannot open the folder.
+bool openWithDesktop(const QString& folder)
+{
+    DesktopOpener::open(folder);
+    return true;
+}
 
 Starter& starter()
 {

@@ -23,6 +23,23 @@ bool holds(const QString& path, const QByteArray& bytes)
     return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
 }
 
+QByteArray bytesOf(const QList<Record>& encoded)
+{
+    QByteArray bytes;
+    bytes.reserve(encoded.size() * DayScheduleSlot::SlotLength);
+    for (const Record& record : encoded)
+        bytes += record.bytes();
+    return bytes;
+}
+
+QList<Record> encode(const QList<DayScheduleSlot>& records)
+{
+    QList<Record> encoded;
+    encoded.reserve(records.size());
+    for (const DayScheduleSlot& slot : records)
+        encoded.append(slot.toRecord());
+    return encoded;
+}
 }
 
 namespace DayFile {
@@ -72,17 +89,15 @@ QList<DayScheduleSlot> read(const QString& path)
     return records;
 }
 
+bool holdsRecords(const QString& path, const QList<DayScheduleSlot>& records)
+{
+    return holds(path, bytesOf(encode(records)));
+}
+
 void write(const QString& path, const QList<DayScheduleSlot>& records)
 {
-    QList<Record> encoded;
-    QByteArray bytes;
-    encoded.reserve(records.size());
-    bytes.reserve(records.size() * DayScheduleSlot::SlotLength);
-    for (const DayScheduleSlot& slot : records) {
-        encoded.append(slot.toRecord());
-        bytes += encoded.last().bytes();
-    }
-    if (holds(path, bytes)) return;
+    const QList<Record> encoded = encode(records);
+    if (holds(path, bytesOf(encoded))) return;
     if (WinPath::fileExists(path) && !readsWhole(path)) keepDamagedCopy(path);
     RecordFile::rewrite(path, DayScheduleSlot::SlotLength, encoded);
 }

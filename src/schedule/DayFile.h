@@ -26,6 +26,9 @@ QList<DayScheduleSlot> read(const QString& path);
 // than a day's, texts of text. A read of any other file is not all it held.
 bool readsWhole(const QString& path);
 
+// Whether the file holds exactly `records`, byte for byte as a write leaves them.
+bool holdsRecords(const QString& path, const QList<DayScheduleSlot>& records);
+
 // Replaces the file with `records`, through a temporary file beside it, so a
 // write that fails leaves the old file whole. A file that already holds them
 // is left as it is; a damaged one is kept beside it first (keepDamagedCopy).

@@ -102,9 +102,7 @@ void DaySchedulePanel::attach(frmMovieData& window)
         panel->MonthView1->setSelectedDate(today);
         panel->m_shown = today;
         panel->varLblDate->setText(SchedulePaths::dateText(today));
-        panel->openTlimeList();
-        panel->PaintGrid();
-        panel->SuperImposeAdWizardList();
+        panel->loadShownDay();
         panel->Command43_Click();
         QCoreApplication::processEvents();
         panel->setTopRow(QTime::currentTime().hour() * 12 + DayGrid::FirstSlotRow);
@@ -405,9 +403,7 @@ void DaySchedulePanel::MonthView1_DateClick(const QDate& date)
     varLblDate->setText(SchedulePaths::dateText(date));
     checkpoint(QStringLiteral("CALCLK-10"));
     ClearDayGrid();
-    openTlimeList();
-    SuperImposeAdWizardList();
-    PaintGrid();
+    loadShownDay();
     Command41->setEnabled(true);
     checkpoint(QStringLiteral("CALCLK-15"));
 }
@@ -509,16 +505,35 @@ void DaySchedulePanel::CheckSlotzDaySpecific()
     refresh();
 }
 
-void DaySchedulePanel::SuperImposeAdWizardList()
+bool DaySchedulePanel::superimposeWizardEntries()
 {
     const DayGrid before = m_grid;
     ErrorTrap::show(QStringLiteral("Error when Setting Wizard Ads SIAW"), [&] {
         CheckSlotzDayAllDays();
         CheckSlotzDaySpecific();
     });
-    // Passes that changed nothing leave a saved day as it is; a damaged one is
-    // saved from what was read of it (and kept beside it).
+    return !(m_grid == before);
+}
+
+void DaySchedulePanel::SuperImposeAdWizardList()
+{
+    const bool changed = superimposeWizardEntries();
+    // Passes that changed nothing leave a saved day as it is (the operator's
+    // edits wait for Save); a damaged one is saved from what was read of it
+    // (and kept beside it).
     const QString day = SchedulePaths::dayFile(m_shown);
-    if (m_grid == before && WinPath::fileExists(day) && DayFile::readsWhole(day)) return;
+    if (!changed && WinPath::fileExists(day) && DayFile::readsWhole(day)) return;
     SaveTimeList();
+}
+
+void DaySchedulePanel::loadShownDay()
+{
+    openTlimeList();
+    superimposeWizardEntries();
+    // Marked after the wizard's entries, so that their runs are marked too and
+    // the next load of the same day finds nothing to change.
+    PaintGrid();
+    // The file takes the day as its load leaves it when that differs from
+    // what it holds, and is left alone otherwise.
+    if (!DayFile::holdsRecords(SchedulePaths::dayFile(m_shown), m_grid.toRecords().records)) SaveTimeList();
 }

@@ -119,6 +119,10 @@ private:
     MediaFolders mediaFolders() const;
     void refresh();
     void checkpoint(const QString& marker) const;
+    // Loads the shown day's file, lays the wizard's entries over it and marks its runs.
+    void loadShownDay();
+    // Whether the wizard's passes changed the grid.
+    bool superimposeWizardEntries();
 
     frmMovieData& m_window;
     DayGrid m_grid;

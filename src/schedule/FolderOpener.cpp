@@ -1,10 +1,7 @@
 #include "FolderOpener.h"
 
-#include "platform/Log.h"
+#include "core/DesktopOpener.h"
 #include "platform/WinPath.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace FolderOpener {
 
@@ -23,8 +20,7 @@ void open(const QString& folder)
         handler()(local);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(local)))
-        qCInfo(logSchedule) << "the desktop could not open" << local;
+    DesktopOpener::open(local);
 }
 
 void setHandler(Handler h) { handler() = std::move(h); }

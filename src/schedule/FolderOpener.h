@@ -4,7 +4,7 @@
 #include <functional>
 
 // Opens a folder (a Windows path) for the operator in the desktop's file
-// manager, through the desktop services: never a command line.
+// manager, through the desktop opener (DesktopOpener): never a command line.
 namespace FolderOpener {
 
 void open(const QString& folder);

@@ -395,8 +395,11 @@ void frmChannelLogos::PreviewLogo(const QString& file, int index)
     DisplaySWF[index]->hide();
     txtHeight[index]->setEnabled(false);
     txtWidth[index]->setEnabled(false);
-    const QString path = App.DataFolder + u'\\' + file;
     const QString kind = file.right(3).toUpper();
+    // A PNG/TGA sequence is named by one of its pictures, with its full path;
+    // that picture is the preview.
+    const bool sequence = kind == u"PNG" || kind == u"TGA";
+    const QString path = sequence ? file : App.DataFolder + u'\\' + file;
     const bool picture = kind == u"BMP" || kind == u"JPG" || kind == u"GIF";
     try {
         if (picture && !WinPath::fileExists(path)) {
@@ -407,13 +410,16 @@ void frmChannelLogos::PreviewLogo(const QString& file, int index)
             return;
         }
         const QString local = WinPath::toLocal(path);
-        if (kind == u"BMP" || kind == u"JPG") {
+        if (kind == u"BMP" || kind == u"JPG" || sequence) {
             const QImage image(local);
             if (image.isNull()) return;
             DisplayBMP[index]->setPixmap(QPixmap::fromImage(image));
             DisplayBMP[index]->resize(image.size());
-            txtHeight[index]->setText(QString::number(image.height()));
-            txtWidth[index]->setText(QString::number(image.width()));
+            // A sequence's size is the output's business; the boxes keep theirs.
+            if (!sequence) {
+                txtHeight[index]->setText(QString::number(image.height()));
+                txtWidth[index]->setText(QString::number(image.width()));
+            }
             DisplayBMP[index]->show();
         } else if (kind == u"GIF") {
             DisplayAniGif[index]->LoadFile(local);

@@ -1,6 +1,7 @@
 #include "ChannelLogoSave.h"
 #include "FileListing.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/LogoSizeSidecar.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
@@ -15,14 +16,12 @@
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QUrl>
 
 namespace {
 
@@ -54,7 +53,8 @@ void frmChannelLogos::cmdOpenPNG_Click(int index)
 void frmChannelLogos::CD2(const QString& path)
 {
     lblLogoFileName[SequenceTabIndex]->setText(path);
-    picContainer[SequenceTabIndex]->hide();
+    PreviewLogo(path, SequenceTabIndex);
+    picContainer[SequenceTabIndex]->show();
 }
 
 void frmChannelLogos::txtHeight_Change(int index)
@@ -123,10 +123,7 @@ void frmChannelLogos::chkTimebased_Click(int index)
     }
 }
 
-void frmChannelLogos::cmdOpen_Click(int index)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(WinPath::toLocal(logoFolder(index))));
-}
+void frmChannelLogos::cmdOpen_Click(int index) { DesktopOpener::open(WinPath::toLocal(logoFolder(index))); }
 
 QString frmChannelLogos::timeBasedFile(int index) const
 {

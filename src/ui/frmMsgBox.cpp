@@ -2,9 +2,11 @@
 
 #include "DialogLook.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void frmMsgBox::ShowMessage(const QString& text)
@@ -29,4 +31,24 @@ frmMsgBox::frmMsgBox()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
+    qApp->installEventFilter(this);
+}
+
+// A window of the program shown or brought forward while a message is open
+// would cover it (keep-above does not hold among windows that all ask for it,
+// nor without a window manager): the message comes back on top once that
+// window is up. Only the stacking changes; the other window keeps the focus.
+bool frmMsgBox::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::WindowActivate) || watched == this
+        || !watched->isWidgetType())
+        return false;
+    // Windows, not the menus and tips that open over them.
+    const Qt::WindowType kind = static_cast<QWidget*>(watched)->windowType();
+    if (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) raise();
+        });
+    return false;
 }

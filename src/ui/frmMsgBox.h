@@ -6,7 +6,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// The program's message window: shows the latest text until OK (or Esc).
+// The program's message window: shows the latest text until OK (or Esc),
+// above every other window of the program.
 class frmMsgBox : public SharedDialog, public SingleInstance<frmMsgBox> {
     Q_OBJECT
 public:
@@ -16,6 +17,9 @@ public:
     QFrame* Frame1;
     QLabel* lblMsg;
     QPushButton* cmdOK;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class SingleInstance<frmMsgBox>;

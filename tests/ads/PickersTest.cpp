@@ -13,6 +13,7 @@
 #include "ads/frmSelectLogo.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
+#include "core/DesktopOpener.h"
 #include "core/Forms.h"
 #include "core/StartUp.h"
 #include "overlays/ScrollAdFiles.h"
@@ -25,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -34,21 +34,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
-
-// Records the folders handed to the desktop's file manager.
-class FileManager : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class Pickers : public testing::Test {
 protected:
@@ -355,16 +345,16 @@ TEST_F(Pickers, AFlashMovieClickOpensItsTemplateAndAPictureClickHidesIt)
 
 TEST_F(Pickers, OpenFoldersGoThroughTheDesktop)
 {
-    FileManager files;
-    QDesktopServices::setUrlHandler("file", &files, "open");
+    QStringList opened;
+    DesktopOpener::setHandler([&opened](const QString& path) { opened << path; });
     auto* picker = openToAdd(0);
     picker->Command5->click();
     auto* jpg = qobject_cast<frmSelectJPGSCROLL*>(Forms::show("frmSelectJPGSCROLL"));
     jpg->Command3->click();
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(files.opened.size(), 2);
-    EXPECT_TRUE(files.opened[0].toLocalFile().endsWith("/Pellior3/Images", Qt::CaseInsensitive));
-    EXPECT_TRUE(files.opened[1].toLocalFile().endsWith("/Pellior3/ads"));
+    DesktopOpener::setHandler({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].endsWith("/Pellior3/Images", Qt::CaseInsensitive));
+    EXPECT_TRUE(opened[1].endsWith("/Pellior3/ads"));
 }
 
 TEST_F(Pickers, JpgStripNamesUpToTwentyFourCharacters)
@@ -562,5 +552,3 @@ TEST_F(NewAd, WithoutTheLibrarysStepTheWindowSaysSoAndStays)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(builder->isVisible());
 }
-
-#include "PickersTest.moc"

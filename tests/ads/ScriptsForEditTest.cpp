@@ -123,8 +123,10 @@ TEST_F(MakeScriptTest, AGroupMadeThroughChooserAndBuilderIsStoredByteForByteAndR
     clickAd(b, "Cola.ad");
     b->cmdIns->click();
     ASSERT_EQ(ads(b), QStringList({ "Cola.ad", "Alpha.ad", "Beta.ad" }));
+    // A new row runs until a year from today.
+    const QString aYearOn = AdDates::text(QDate::currentDate().addYears(1));
     EXPECT_EQ(b->entries()[1],
-        QStringList({ "2", "Alpha.ad", "01-Jan-2021", "0001", "31-Dec-2024", "", "", "", "", "" }));
+        QStringList({ "2", "Alpha.ad", "01-Jan-2021", "0001", aYearOn, "", "", "", "", "" }));
 
     // The advertiser panel on Alpha.
     clickCell(b, 2, 6);
@@ -171,7 +173,7 @@ TEST_F(MakeScriptTest, AGroupMadeThroughChooserAndBuilderIsStoredByteForByteAndR
     EXPECT_EQ(b->lblChanged->text(), "0");
     const QString from = AdDates::text(today.addDays(-1));
     const QString to = AdDates::text(today.addDays(30));
-    const QStringList alpha { "Alpha.ad", "01-Jan-2021", "31-Dec-2024", "0001", "", "Corner Shop", "paid" };
+    const QStringList alpha { "Alpha.ad", "01-Jan-2021", aYearOn, "0001", "", "Corner Shop", "paid" };
     const QStringList cola { "Cola.ad", "01-Jan-2021", "31-Dec-2000", "0001", "", "Fizz", "" };
     const QStringList beta { "Beta.ad", from, to, "0001", "10:15:00", "", "" };
     const QByteArray expected = QByteArray(1072, '\0') + slot(1, alpha, 1501, 12) + slot(2, cola, 0, 0)
@@ -202,9 +204,8 @@ TEST_F(MakeScriptTest, AGroupMadeThroughChooserAndBuilderIsStoredByteForByteAndR
     expectedRows[4][7] = expectedRows[4][8] = "0";
     EXPECT_EQ(b->entries(), expectedRows);
     const QColor red(255, 0, 0), green(128, 255, 128);
-    const bool defaultsDue = QDate(2021, 1, 1) <= today && today <= QDate(2024, 12, 31);
     for (int row = 1; row <= 5; ++row) {
-        const bool due = row == 3 || (defaultsDue && (row == 1 || row == 4)); // Cola is disabled
+        const bool due = row != 2 && row != 5; // Cola is disabled
         EXPECT_EQ(background(b, row, 0), due ? green : red) << row;
     }
     EXPECT_EQ(b->lblChanged->text(), "0");

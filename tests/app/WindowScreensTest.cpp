@@ -17,9 +17,13 @@
 #include "engine/frmPlay.h"
 #include "playlist/frmMovieData.h"
 #include "render/RichTextBox.h"
+#include "support/ServeUntil.h"
 #include "support/WindowCheck.h"
+#include "platform/MessageSink.h"
+#include "ui/frmMsgBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -281,8 +286,6 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
     }
 }
 
-}
-
 // On one display the operator works while the channel plays: beside the
 // output where the screen has room, and in front of it when clicked where it
 // has not; either way wholly on the screen.
@@ -304,4 +307,57 @@ TEST_F(WindowScreens, TheOperatorWindowWorksBesideTheOutputOnOneDisplay)
     }
     EXPECT_FALSE(play.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the output hides the operator window";
     stop();
+}
+
+// The Ad Builder's middle box pressed first: the message says which box comes
+// first and nothing else opens; the left box then opens the picker, and the
+// message still open stays on top of it, also when the picker is brought
+// forward over it.
+TEST_F(WindowScreens, ARefusedPlacementBoxOpensNoPickerAndItsMessageStaysOnTop)
+{
+    auto& builder = dynamic_cast<frmMakeAds&>(open(frmMakeAds::WindowName));
+    const auto press = [](QWidget* box) {
+        const QPointF at(5, 5);
+        QMouseEvent down(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(box, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(box, &up);
+        QApplication::processEvents();
+    };
+    MessageSink::clear();
+    press(builder.lblPlacement[1]);
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Please select for the First/Leftmost box first" });
+    EXPECT_EQ(Forms::find("frmSelectAdPath"), nullptr) << "the picker opens after the refusal";
+    press(builder.P1[2]);
+    EXPECT_EQ(MessageSink::shown().last(), "Please select for the Second/Middle box first");
+    EXPECT_EQ(Forms::find("frmSelectAdPath"), nullptr);
+    frmMsgBox* message = frmMsgBox::existing();
+    ASSERT_NE(message, nullptr);
+    check(*message, "frmMsgBox-placement");
+
+    press(builder.P1[0]);
+    QWidget* picker = Forms::find("frmSelectAdPath");
+    ASSERT_NE(picker, nullptr);
+    const QPoint middle = message->frameGeometry().center();
+    const auto messageOnTop = [&] {
+        return serveUntil(
+            [&] { return QGuiApplication::topLevelAt(middle) == message->windowHandle(); }, 3000);
+    };
+    EXPECT_TRUE(messageOnTop()) << "the picker opened over the message";
+    picker->move(middle - QPoint(picker->width() / 2, picker->height() / 2));
+    picker->raise();
+    picker->activateWindow();
+    EXPECT_TRUE(messageOnTop()) << "the picker brought forward covers the message";
+    EXPECT_TRUE(serveUntil([&] { return QApplication::activeWindow() == picker; }, 3000))
+        << "the picker lost the focus";
+    const QString shot = WindowCheck::save(*picker, "frmSelectAdPath-under-message");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QFileInfo(shot).path() + "/screen-message-over-picker.png");
+    message->cmdOK->click();
+    picker->close();
+    builder.close();
+}
+
 }

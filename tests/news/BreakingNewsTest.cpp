@@ -109,20 +109,42 @@ TEST_F(BreakingNewsTest, BuiltInTemplateTakesEachLineOnItsEnd)
     EXPECT_EQ(window->picBN->height(), 45);
 }
 
+// A name that shows nothing puts nothing on air, says so and is not wanted
+// back after a break; with no name the first built-in template serves where
+// the edition has them.
 TEST_F(BreakingNewsTest, TemplateNamesThatShowNothing)
 {
     lines({ "One" });
     load();
-    for (const char* name : { "sample2", "SAMPLE4", "" }) {
+    for (const char* name : { "sample2", "SAMPLE4" }) {
         Settings.news.BnewsSWF = name;
+        MessageSink::clear();
+        Links::call(&NewsLink::setBreakingNewsWanted, 1);
         Links::call(&NewsLink::ShowBreakingNews, 1);
         EXPECT_TRUE(cadmer->takeCalls().isEmpty()) << name;
         EXPECT_EQ(news().ShockBreakingNews, nullptr);
+        EXPECT_EQ(Links::call(&NewsLink::BreakingNewsWanted), 0) << name;
+        EXPECT_EQ(MessageSink::shown(),
+            QStringList { QString("Breaking News cannot show the Animation File ") + name
+                + "...\rPlease select a SWF, PNG or TGA file or a Sample in News Based Items" });
     }
-    App.EditionNews = 0; // the built-in templates belong to some editions only
-    Settings.news.BnewsSWF = "SAMPLE1";
+    Settings.news.BnewsSWF = "";
     Links::call(&NewsLink::ShowBreakingNews, 1);
-    EXPECT_TRUE(cadmer->takeCalls().isEmpty());
+    EXPECT_EQ(news().ShockBreakingNews, news().shockSample01);
+    EXPECT_EQ(Links::call(&NewsLink::BreakingNewsOnAir), 1);
+
+    Links::call(&NewsLink::ShowBreakingNews, 0);
+    App.EditionNews = 0; // the built-in templates belong to some editions only
+    cadmer->takeCalls();
+    MessageSink::clear();
+    for (const char* name : { "SAMPLE1", "" }) {
+        Settings.news.BnewsSWF = name;
+        Links::call(&NewsLink::ShowBreakingNews, 1);
+        EXPECT_TRUE(cadmer->takeCalls().isEmpty()) << name;
+        EXPECT_EQ(Links::call(&NewsLink::BreakingNewsOnAir), 0) << name;
+    }
+    EXPECT_EQ(MessageSink::shown().last(),
+        "Breaking News has no Animation File...\rPlease select one in News Based Items");
 }
 
 TEST_F(BreakingNewsTest, OwnMovieLoadsFromItsPath)

@@ -268,8 +268,9 @@ TEST_F(DayPanelTest, DateChangeLeavesCheckpointsWhileDebugging)
     p.MonthView1_DateClick(Wednesday);
     EXPECT_EQ(TextFile::readLines("C:\\Pellior3\\playLogs\\DEBUG.txt"),
         QStringList({ "CALCLK-11.C", "CALCLK-11.D", "CALCLK-10", "CALCLK-10.1", "CALCLK-11.0", "CALCLK-11.5",
-            "CALCLK-11.A", "CALCLK-11.B", "CALCLK-11.C", "CALCLK-11.D", "CALCLK-PG.1", "CALCLK-PG.2", "CALCLK-12",
-            "CALCLK-13", "CALCLK-14", "CALCLK-15" }));
+            "CALCLK-11.A", "CALCLK-11.B", "CALCLK-PG.1", "CALCLK-PG.2", "CALCLK-12", "CALCLK-13", "CALCLK-14",
+            "CALCLK-11.C", "CALCLK-11.D", "CALCLK-15" }))
+        << "the new day is saved with its run marks";
     Settings.playout.DebugVersion = 0;
     QFile::remove(local("Pellior3/playLogs/DEBUG.txt"));
     p.MonthView1_DateClick(Wednesday.addDays(1));

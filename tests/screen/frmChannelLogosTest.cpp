@@ -14,6 +14,7 @@
 #include "support/LinkFakes.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -225,11 +226,17 @@ TEST_F(ChannelLogosWindowTest, TemplateTextsAndSequenceAnswersAreKeptAtOnce)
     EXPECT_EQ(browse.text, "*.png;*.tga");
     EXPECT_EQ(browse.code, "2");
     w.SSTab1->setCurrentIndex(0);
+    QDir().mkpath(drives.drive('C') + "/Seq");
+    QImage frame(40, 20, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    ASSERT_TRUE(frame.save(drives.drive('C') + "/Seq/logo001.png"));
     QString chosen = "C:\\Seq\\logo001.png";
     ASSERT_TRUE(ReplyRoutes::runBrowse("2", chosen));
     EXPECT_EQ(w.lblLogoFileName[2]->text(), "C:\\Seq\\logo001.png")
         << "the tab that asked, not the one shown";
-    EXPECT_TRUE(w.picContainer[2]->isHidden());
+    EXPECT_FALSE(w.picContainer[2]->isHidden());
+    EXPECT_FALSE(w.DisplayBMP[2]->isHidden()) << "the chosen picture is not previewed";
+    EXPECT_EQ(w.DisplayBMP[2]->pixmap().toImage().pixel(5, 5), QColor(Qt::red).rgb());
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &escape);
