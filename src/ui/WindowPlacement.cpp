@@ -88,12 +88,15 @@ protected:
             return false;
         }
         // A window manager frames and places a window only after it is
-        // shown, and its moves may cross the program's own: while the window
-        // is being placed, and whenever its frame changes, it is fitted
-        // again, frame and all. Later moves are the operator's and stand.
+        // shown, and its moves may cross the program's own: once framed,
+        // while it is being placed and whenever its frame changes, the window
+        // is fitted again, frame and all. (Before it is framed its place is
+        // the one asked for at the show.) Later moves are the operator's.
         if (!window->isVisible()) return false;
+        const QMargins frame = frameMargins(*window);
         const bool placing = now() - window->property(ShownAt).toLongLong() < PlacingMs;
-        if (placing || window->property(FittedFrame).toRect() != asRect(frameMargins(*window))) fitOnScreen(*window);
+        if ((placing && !frame.isNull()) || window->property(FittedFrame).toRect() != asRect(frame))
+            fitOnScreen(*window);
         return false;
     }
 };
