@@ -1,14 +1,15 @@
 #include "app/ProgramStartUp.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
+#include "core/SingleInstance.h"
 #include "core/StartUp.h"
 #include "core/frmMain.h"
+#include "media/MpvAudioOutput.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
-#include "media/MpvAudioOutput.h"
 #include "platform/StopSignals.h"
 #include "playlist/frmMovieData.h"
 
@@ -61,13 +62,19 @@ int main(int argc, char** argv)
     });
 
     frmMain menu;
+    // Once this copy is known to be the only one, what the last run could not
+    // write for want of room goes first: the files it rewrote whole before the
+    // menu's load reads them (the queue, the resume point), its lines before
+    // any line of this run.
+    if (!SingleInstance::anotherCopyRuns()) {
+        FileWriteQueue::takeBackKeptFiles();
+        FileWriteQueue::takeBackKeptLines();
+    }
     const frmMain::LoadResult load = menu.Form_Load();
     if (load.endProgram) {
         showEndMessage(load.message);
         return 0;
     }
-    // This copy is the only one: lines that the last run could not write go before any of this run.
-    FileWriteQueue::takeBackKeptLines();
     menu.show();
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();

@@ -4,6 +4,7 @@
 #include "DataFiles.h"
 #include "PlaylistFile.h"
 #include "Settings.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
 #include "platform/VbValue.h"
@@ -46,10 +47,13 @@ void StartOfRunValues::readResumePosition(const ErrorHandler& onError)
     } catch (const RuntimeError& e) {
         onError(e);
     }
-    if (!exists) return;
     try {
-        const QString item = TextFile::readFirstItem(DataFiles::resumePoint(App.DataFolder));
-        Settings.run.PlayPosition = Vb::toLong(Vb::Val(item));
+        // A position that waits for room on the drive is the one to resume from.
+        const QString path = DataFiles::resumePoint(App.DataFolder);
+        if (const std::optional<QByteArray> waiting = FileWriteQueue::pendingContent(path))
+            Settings.run.PlayPosition = Vb::toLong(Vb::Val(TextFile::firstItemOf(*waiting)));
+        else if (exists)
+            Settings.run.PlayPosition = Vb::toLong(Vb::Val(TextFile::readFirstItem(path)));
     } catch (const RuntimeError& e) {
         onError(e);
     }

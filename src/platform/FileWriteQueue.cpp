@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "RuntimeError.h"
 #include "SharedHelpers.h"
+#include "UnwrittenFiles.h"
 #include "UnwrittenLines.h"
 #include "WholeAppend.h"
 #include "WinPath.h"
@@ -36,7 +37,7 @@ struct Write {
     QByteArray bytes; // Replace, Append
     qint64 count = 0; // DropLeading
     Failure onFailure;
-    QString path = {}; // Append: the Windows path, for the lines kept beside while they wait
+    QString path = {}; // the Windows path, for what is kept beside while it waits for room
 };
 
 // What a reader sees of a file whose pending writes are replacements and
@@ -67,6 +68,17 @@ struct HeldLines {
     qint64 diskEnd = 0; // the file's size without them
     qint64 dropped = 0; // lines past the bound, lost
     bool kept = true; // the side file holds every piece
+};
+
+// The new content of a file rewritten whole that found no room on its drive,
+// kept beside as well, in a side file on the state drive.
+struct Held {
+    QString local;
+    QString path;
+    QByteArray bytes;
+    QString sideFile;
+    UnwrittenFiles::Stamp stamp {}; // the file on disk when first held
+    bool kept = true; // the side file holds `bytes`
 };
 
 // The memory lines may take while they wait: enough for weeks of a play log.
@@ -306,6 +318,51 @@ public:
         m_wake.notify_all();
     }
 
+    // The content a run before this one kept beside takes its file's place
+    // before anything reads the file, unless the file changed since: then
+    // the file is newer, and the content goes. Content that still finds no
+    // room waits here, where readers see it, as this run's own would.
+    void takeBackFiles(const QList<UnwrittenFiles::Kept>& kept)
+    {
+        for (const UnwrittenFiles::Kept& side : kept) {
+            QString local;
+            try {
+                local = WinPath::toLocal(side.path);
+            } catch (const RuntimeError& error) {
+                qCWarning(logPlatform).noquote() << "the content kept in" << side.sideFile << "is for"
+                                                 << side.path << "which cannot be reached:" << error.text();
+                continue;
+            }
+            const QString key = keyOf(local);
+            if (pending(key)) continue; // this run's own content is newer
+            if (UnwrittenFiles::Stamp::of(local) != side.stamp) {
+                qCWarning(logPlatform).noquote()
+                    << "the content that the last run kept for" << side.path << "in" << side.sideFile
+                    << "is dropped: the file has changed since, so it is newer";
+                UnwrittenFiles::forget(side.sideFile);
+                continue;
+            }
+            FileBeside file(local);
+            if (file.write(side.content) && file.finish() && file.renameOver()) {
+                qCInfo(logPlatform).noquote()
+                    << "put in place, as the last run left it for want of room:" << side.path;
+                UnwrittenFiles::forget(side.sideFile);
+                continue;
+            }
+            qCWarning(logPlatform).noquote() << "the content that the last run could not write waits for"
+                                             << side.path << "again:" << file.error();
+            std::lock_guard lock(m_mutex);
+            const bool first = !waitsForRoom();
+            m_held[key] = Held { local, side.path, side.content, side.sideFile, side.stamp };
+            startThread();
+            if (!first) continue;
+            // A worker that waited for nothing wakes to it, and from then on retries as it does.
+            m_retryAt = Clock::now();
+            m_wake.notify_all();
+            tellFullDrive(local);
+        }
+    }
+
     // Every write asked for is done, what waits for room is tried once more,
     // and what is still left is told in the log.
     void finish()
@@ -439,7 +496,7 @@ private:
         const bool replaced = write.kind == Kind::Replace && prepared.error.isEmpty() && !prepared.unwritten;
         learn(write, replaced, replaced ? stampOf(write.local) : std::nullopt);
         if (prepared.unwritten) {
-            hold(write, std::move(*prepared.unwritten), prepared.error);
+            hold(write, std::move(*prepared.unwritten), prepared.error, lock);
         } else {
             if (prepared.error.isEmpty() || write.kind == Kind::Remove) release(write.key, write.kind != Kind::Remove);
             // The file's new content or its deletion leaves no place for lines that waited.
@@ -447,6 +504,10 @@ private:
             // Reported before the write leaves the line: whoever waits for it finds the report sent.
             if (!prepared.error.isEmpty()) report(write, prepared.error);
         }
+        // Only a temporary file that was not renamed has to go from the drive.
+        // Otherwise the lock stays: a reader that found the new content in
+        // place with its write still in line would drop the same bytes twice.
+        if (!prepared.renameOver || prepared.error.isEmpty()) return;
         lock.unlock();
         prepared.renameOver.reset();
         lock.lock();
@@ -578,17 +639,47 @@ private:
     }
 
     // For want of space the file's new content stays here, where readers see
-    // it, and is written again every little while until there is room; the
-    // full drive is told once until every held file is written.
-    void hold(const Write& write, QByteArray bytes, const QString& error)
+    // it, and in a side file for the next start, and is written again every
+    // little while until there is room; the full drive is told once until
+    // every held file is written.
+    void hold(const Write& write, QByteArray bytes, const QString& error, std::unique_lock<std::mutex>& lock)
     {
         const bool first = !waitsForRoom();
-        m_held[write.key] = Held { write.local, std::move(bytes) };
+        const auto known = m_held.find(write.key);
+        const bool newlyHeld = known == m_held.end();
+        Held held = newlyHeld ? Held { write.local, write.path, {}, UnwrittenFiles::sideFileOf(write.key) }
+                              : known->second;
+        held.bytes = std::move(bytes);
+        // Kept beside before readers see it held: until then they see the
+        // write in line, which gives them the same content.
+        lock.unlock();
+        const QString keepError = keepBeside(held, newlyHeld);
+        lock.lock();
+        if (!keepError.isEmpty() && held.kept)
+            qCWarning(logPlatform).noquote()
+                << "the new content of" << held.local << "cannot be kept beside:" << keepError
+                << "- it is lost if the program ends before there is room";
+        held.kept = keepError.isEmpty();
+        m_held[write.key] = std::move(held);
         if (!first) return;
         m_retryAt = Clock::now() + RetryEvery;
-        qCWarning(logPlatform).noquote() << "the drive is full:" << error
-                                         << "- the new content is kept in memory and written once there is room";
+        qCWarning(logPlatform).noquote()
+            << "the drive is full:" << error << "- the new content is kept and written once there is room";
         tellFullDrive(write.local);
+    }
+
+    // The side file takes the held content in place of the older one, with
+    // the file as it stood on disk when it was first held (the writer leaves
+    // it alone while it is held), so that the next start can tell whether
+    // the file changed since. Content that cannot be kept takes the
+    // older side file with it: the next start never puts back content older
+    // than the last asked for. The error's text, empty when kept.
+    static QString keepBeside(Held& held, bool newlyHeld)
+    {
+        if (newlyHeld) held.stamp = UnwrittenFiles::Stamp::of(held.local);
+        const QString error = UnwrittenFiles::keep(held.sideFile, held.path, held.stamp, held.bytes);
+        if (!error.isEmpty()) UnwrittenFiles::forget(held.sideFile);
+        return error;
     }
 
     static void tellFullDrive(const QString& local)
@@ -607,6 +698,7 @@ private:
         const auto held = m_held.find(key);
         if (held == m_held.end()) return;
         if (written) qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held->second.local;
+        UnwrittenFiles::forget(held->second.sideFile);
         m_held.erase(held);
     }
 
@@ -628,6 +720,7 @@ private:
             if (it == m_held.end() || it->second.bytes != held.bytes) continue; // replaced meanwhile
             if (!written || !file.renameOver()) break; // still no room
             qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held.local;
+            UnwrittenFiles::forget(held.sideFile);
             it = m_held.erase(it);
         }
         QStringList waiting;
@@ -642,9 +735,15 @@ private:
     void tellWhatIsLeft(std::unique_lock<std::mutex>& lock)
     {
         writeHeldAgain(lock);
-        for (const auto& [key, held] : m_held)
-            qCCritical(logPlatform).noquote() << "not written for want of room, the file keeps its old content:"
-                                              << held.local;
+        for (const auto& [key, held] : m_held) {
+            if (held.kept)
+                qCWarning(logPlatform).noquote()
+                    << "not written for want of room:" << held.local << "- its new content is kept in"
+                    << held.sideFile << "and put in place at the next start";
+            else
+                qCCritical(logPlatform).noquote()
+                    << "not written for want of room, the file keeps its old content:" << held.local;
+        }
         QStringList keys;
         for (const auto& [key, held] : m_lines)
             keys << key;
@@ -696,10 +795,6 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::deque<Write> m_line; // the front is being written while m_busy
-    struct Held {
-        QString local;
-        QByteArray bytes;
-    };
     std::map<QString, Held> m_held; // by key: files whose content waits for room on their drive
     std::map<QString, HeldLines> m_lines; // by key: files whose appended lines wait for room
     qint64 m_lineBytes = 0;
@@ -748,13 +843,15 @@ qint64 sizeOf(const View& view)
 void replace(const QString& path, const QByteArray& content, Failure onFailure)
 {
     const QString local = FileLocation::forWrite(path);
-    worker().post({ Kind::Replace, local, keyOf(local), content, 0, std::move(onFailure) });
+    worker().post(
+        { Kind::Replace, local, keyOf(local), content, 0, std::move(onFailure), WinPath::toWindows(local) });
 }
 
 void dropLeading(const QString& path, qint64 bytes, Failure onFailure)
 {
     const QString local = FileLocation::forWrite(path);
-    worker().post({ Kind::DropLeading, local, keyOf(local), {}, bytes, std::move(onFailure) });
+    worker().post({ Kind::DropLeading, local, keyOf(local), {}, bytes, std::move(onFailure),
+        WinPath::toWindows(local) });
 }
 
 void append(const QString& path, const QByteArray& bytes)
@@ -789,6 +886,8 @@ void waitFor(const QString& path) { worker().waitFor(keyFor(path)); }
 void drain() { worker().drain(); }
 
 void takeBackKeptLines() { worker().takeBack(UnwrittenLines::all()); }
+
+void takeBackKeptFiles() { worker().takeBackFiles(UnwrittenFiles::all()); }
 
 void finish() { worker().finish(); }
 

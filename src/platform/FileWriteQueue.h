@@ -20,8 +20,10 @@ using Failure = std::function<void(const QString& error)>;
 // flushed to disk and renamed over it. A replacement still waiting as the
 // last write asked for takes the new content in its place. A file that holds
 // `content` as this writer left it (this run, untouched since) is not
-// rewritten. A missing folder or unmapped drive raises error 76 here, as
-// opening the file would.
+// rewritten. Content that finds no room on the drive waits, in memory and
+// in a side file on the state drive for the next start, and is written as
+// soon as there is room. A missing folder or unmapped drive raises error 76
+// here, as opening the file would.
 void replace(const QString& path, const QByteArray& content, Failure onFailure = {});
 // Replaces the file with all but its first `bytes` bytes, as replace does;
 // the UI thread never holds the file's contents for it.
@@ -50,6 +52,10 @@ void waitFor(const QString& path);
 // Waits until every write asked for so far is done.
 void drain();
 
+// At start, before anything reads them: the files whose new content an
+// earlier run kept in side files for want of room get it, unless they have
+// changed since (or it waits for room again, where readers see it).
+void takeBackKeptFiles();
 // At start, before anything is appended: the bytes that an earlier run kept
 // in side files for want of room are written first (or wait for room again).
 void takeBackKeptLines();

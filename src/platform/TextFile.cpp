@@ -41,9 +41,11 @@ QStringList TextFile::splitLines(const QString& text)
     return lines;
 }
 
-QString TextFile::readFirstItem(const QString& path)
+QString TextFile::readFirstItem(const QString& path) { return firstItemOf(readAll(path)); }
+
+QString TextFile::firstItemOf(const QByteArray& bytes)
 {
-    const QString text = Vb::fromCp1252(readAll(path));
+    const QString text = Vb::fromCp1252(bytes);
     if (text.trimmed().isEmpty()) raiseError(Err::InputPastEnd);
     const QString first = text.trimmed();
     qsizetype end = first.size();

@@ -17,6 +17,8 @@ QStringList splitLines(const QString& text);
 // the first comma or line end, blanks around it dropped. A file that holds
 // nothing but blanks and line ends raises error 62 (input past end of file).
 QString readFirstItem(const QString& path);
+// The same of the bytes of such a file.
+QString firstItemOf(const QByteArray& bytes);
 
 // The bytes of `lines` as these files hold them, each with its line end.
 QByteArray encode(const QStringList& lines);

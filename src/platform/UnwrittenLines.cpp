@@ -14,11 +14,11 @@ namespace UnwrittenLines {
 
 namespace {
 
-QString folder() { return DiagnosticLog::folder() + QStringLiteral("/unwritten"); }
-
 QByteArray headerOf(const QString& path) { return path.toUtf8() + '\n'; }
 
 }
+
+QString folder() { return DiagnosticLog::folder() + QStringLiteral("/unwritten"); }
 
 QString sideFileOf(const QString& key)
 {

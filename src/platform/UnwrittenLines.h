@@ -19,6 +19,8 @@ struct Kept {
     QByteArray lines;
 };
 
+// The folder of the side files, of these lines and of other unwritten writes.
+QString folder();
 // The side file for the file `key` (its local path, lower case).
 QString sideFileOf(const QString& key);
 // Adds `lines` to what `sideFile` keeps for the file at `path`; the error's text, empty when kept.

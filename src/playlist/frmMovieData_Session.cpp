@@ -12,16 +12,15 @@
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "media/Cadmer.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmMonitor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,7 +130,8 @@ void frmMovieData::SkipTimeBarred(double elapsed)
         const ElapsedEntries::Walk walk = ElapsedEntries::walk(durations, elapsed);
         if (walk.elapsed > 0) {
             PlaylistFile::dropLeading(DataFiles::currentPlaylist(App.DataFolder), walk.elapsed);
-            QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
+            // Through the writer: no position still waiting to be written comes back.
+            FileWriteQueue::remove(DataFiles::resumePoint(App.DataFolder));
         }
         Settings.run.PlayPosition = walk.playPosition;
         // Every entry has elapsed: the queue and the grid end up empty.
@@ -390,7 +390,8 @@ void frmMovieData::GA11()
 
 void frmMovieData::cmdResetTimer_Click()
 {
-    QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
+    // Through the writer: no position still waiting to be written comes back.
+    FileWriteQueue::remove(DataFiles::resumePoint(App.DataFolder));
     Settings.run.PlayPosition = 0;
     lblUnplayedDurn->setText(lblTotalDurn->text());
 }

@@ -6,6 +6,7 @@
 // cannot be mounted) and the media on drive D.
 #include "ProgramRun.h"
 #include "core/PlaylistFile.h"
+#include "support/MediaClip.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -51,6 +53,30 @@ protected:
     }
 
     static QStringList entriesOf(const QStringList& lines) { return lines.filter(EntryLine); }
+    static QString clipOf(const QString& entry) { return EntryLine.match(entry).captured(2); }
+
+    // The content of a file written whole as the program keeps it beside on its state drive while
+    // there is no room to write it.
+    std::optional<QByteArray> keptContentOf(const QString& path) const
+    {
+        const QDir sides(state.path() + "/pellior/unwritten");
+        for (const QString& side : sides.entryList({ "*.content" }, QDir::Files)) {
+            const QList<QByteArray> parts = TempDrives::readFile(sides.filePath(side)).split('\n');
+            if (parts.size() > 2 && QString::fromUtf8(parts[0]).compare(path, Qt::CaseInsensitive) == 0)
+                return parts.mid(2).join('\n');
+        }
+        return std::nullopt;
+    }
+    QList<PlaylistEntry> keptQueue() const
+    {
+        return PlaylistFile::decode(keptContentOf("C:\\Pellior3\\PlayList.Ref").value_or(QByteArray()));
+    }
+    // The resume position kept beside, or -1.
+    int keptPosition() const
+    {
+        const std::optional<QByteArray> point = keptContentOf("C:\\Pellior3\\point.txt");
+        return point ? point->trimmed().toInt() : -1;
+    }
 
     // The entry lines name clip1, clip2, ... in order, with times that never go back, none later than
     // `latest`.
@@ -65,7 +91,9 @@ protected:
             const QDateTime played = QDateTime::fromString(match.captured(1), "dd/MM/yyyy HH:mm:ss");
             EXPECT_TRUE(played.isValid()) << entries[i].toStdString();
             EXPECT_LE(played, latest) << entries[i].toStdString();
-            if (previous.isValid()) EXPECT_GE(played, previous) << entries.join('\n').toStdString();
+            if (previous.isValid()) {
+                EXPECT_GE(played, previous) << entries.join('\n').toStdString();
+            }
             previous = played;
         }
     }
@@ -106,17 +134,30 @@ TEST_F(FullDataDrive, RoomMadeOnAirGivesEveryEntryItsLineInOrderWithTheTimeItPla
     EXPECT_TRUE(keptEntries().isEmpty());
 }
 
-// Stopped while the drive is still full: the log says where the lines are
-// kept, and the next start, with room made, writes them first, the first
-// session's closing lines with them.
-TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesForTheNextStart)
+// Stopped while the drive is still full, in the middle of an entry: the log
+// says where the lines and the queue are kept, and the next start, with room
+// made, writes the lines first, the first session's closing lines with them,
+// and goes on with the entry that was on air, at the second it had reached:
+// every entry has one line per time it went on air.
+TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesAndTheQueueForTheNextStart)
 {
     if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
-    prepareFullDrive();
+    const QString clips = drives.drive('D') + "/Media/Movies";
+    prepareSession(Entries, {}, clips);
+    // The third entry lasts long enough to be stopped in its middle; its range ends a second past it, as the
+    // editor writes it.
+    QFile::remove(clips + "/clip3.mp4");
+    ASSERT_TRUE(makeClip(clips + "/clip3.mp4", { .seconds = 8 }));
+    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+    queue[2].Duration = 8;
+    queue[2].To = 9;
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    ASSERT_TRUE(drive.fill());
     start();
-    ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3; }, 60000))
+    ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3 && keptPosition() >= 2; }, 60000))
         << program.readAll().constData();
     ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
+    const int stoppedAt = keptPosition();
     const QDateTime stopped = QDateTime::currentDateTime();
     const QStringList kept = keptEntries();
     EXPECT_EQ(entryLines(), 0);
@@ -124,10 +165,32 @@ TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesForTheNextStart)
     EXPECT_EQ(told.filter(QRegularExpression("PlayLogs/\\d\\d[A-Z][a-z][a-z]\\d{4}\\.txt")).size(), 1)
         << told.join('\n').toStdString();
     EXPECT_EQ(told.filter("SEQUENCE-").size(), 1) << told.join('\n').toStdString();
+    EXPECT_EQ(diagnosticLines()
+                  .filter(QRegularExpression("PlayList.Ref - its new content is kept in .* and put in "
+                                             "place at the next start"))
+                  .size(),
+        1)
+        << diagnosticLines().join('\n').toStdString();
+    // The entry on air stays in the queue.
+    ASSERT_EQ(kept.size(), 3) << kept.join('\n').toStdString();
+    const QList<PlaylistEntry> queueAtTheStop = keptQueue();
+    ASSERT_EQ(queueAtTheStop.size(), Entries - 2);
+    EXPECT_EQ(queueAtTheStop[0].File.trimmed(), "clip3.mp4");
+    EXPECT_GE(stoppedAt, 2);
 
     drive.makeRoom();
     QFile::remove(runtime.path() + "/pellior3.lock");
+    const QByteArray pointAtTheStop = keptContentOf("C:\\Pellior3\\point.txt").value_or(QByteArray());
     start();
+    // The next second on air after the start counts on from the one at the stop.
+    QByteArray point;
+    ASSERT_TRUE(serveUntil(
+        [&] {
+            point = TempDrives::readFile(data("point.txt"));
+            return !point.isEmpty() && point != pointAtTheStop;
+        },
+        30000));
+    EXPECT_GT(point.trimmed().toInt(), stoppedAt) << "resumed at " << point.constData();
     ASSERT_TRUE(serveUntil([&] { return entryLines() >= kept.size() + 2; }, 60000))
         << playLogLines().join('\n').toStdString();
     ASSERT_TRUE(stopWith(SIGTERM));
@@ -140,8 +203,20 @@ TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesForTheNextStart)
     expectPlayedInOrder(entriesOf(firstSession), stopped);
     EXPECT_EQ(firstSession.filter(QRegularExpression("^SESSION OVER AT ")).size(), 1)
         << lines.join('\n').toStdString();
-    EXPECT_GE(entriesOf(lines.mid(second)).size(), 2) << "the second session's lines come after";
+    const QStringList secondSession = entriesOf(lines.mid(second));
+    ASSERT_GE(secondSession.size(), 2) << "the second session's lines come after";
+    for (qsizetype i = 0; i < secondSession.size(); ++i)
+        EXPECT_EQ(clipOf(secondSession[i]), QStringLiteral("clip%1.mp4").arg(3 + i))
+            << "on from the entry on air at the stop:\n"
+            << lines.join('\n').toStdString();
+    EXPECT_EQ(
+        diagnosticLines()
+            .filter("put in place, as the last run left it for want of room: C:\\Pellior3\\PlayList.Ref")
+            .size(),
+        1)
+        << diagnosticLines().join('\n').toStdString();
     EXPECT_TRUE(keptEntries().isEmpty());
+    EXPECT_TRUE(keptQueue().isEmpty());
 
     qsizetype saves = 0;
     for (const QString& log : QDir(data("PlayLogs")).entryList({ "SEQUENCE-*.txt" }))

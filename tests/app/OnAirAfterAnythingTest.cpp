@@ -12,6 +12,7 @@
 #include "playlist/frmMovieData.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
+#include "platform/TempStateHome.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
 
@@ -71,7 +72,9 @@ TEST_F(OnAirAfterAnything, APictureEntryPlaysItsDurationAndTheQueueGoesOn)
 
 TEST_F(OnAirAfterAnything, AFullDataDriveLeavesTheQueueFileWholeAndTheChannelOnAir)
 {
-    // The data folder on a small drive of its own.
+    // The data folder on a small drive of its own; what waits for room is kept
+    // in a state folder of the test's own.
+    TempStateHome state;
     SmallDrive drive(drives.drive('C') + "/Pellior3");
     if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
     for (const char* folder : { "playLogs", "temp", "skins", "playlists/movies", "playlists/ads", "AdRef" })

@@ -1,8 +1,11 @@
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/RecordFile.h"
 #include "platform/SecretCode.h"
+#include "platform/WriteGate.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -239,6 +242,20 @@ TEST_F(Readini, FirstPlaylistEntryAndResumePosition)
     EXPECT_FALSE(QFileInfo::exists(data() + "/point.txt")) << "an empty point.txt is deleted";
     SettingsLoader::Readini();
     EXPECT_EQ(Settings.run.PlayPosition, 0);
+}
+
+// A position still on its way to the disk (a full drive holds it back) is
+// the one the start resumes from, whether the file on disk is older or absent.
+TEST_F(Readini, AResumePositionThatWaitsToBeWrittenIsTheOneRead)
+{
+    for (const bool onDisk : { true, false }) {
+        QFile::remove(data() + "/point.txt");
+        if (onDisk) TempDrives::writeFile(data() + "/point.txt", " 754 \r\n");
+        WriteGate gate;
+        FileWriteQueue::replace("C:\\Pellior3\\point.txt", " 12 \r\n");
+        SettingsLoader::Readini();
+        EXPECT_EQ(Settings.run.PlayPosition, 12) << "on disk: " << onDisk;
+    }
 }
 
 TEST_F(Readini, MissingDataDriveFallsBackToTheProgramFolder)

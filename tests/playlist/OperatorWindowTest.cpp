@@ -1,6 +1,7 @@
 #include "OperatorWindowFixture.h"
 #include "core/Forms.h"
 #include "platform/VbValue.h"
+#include "platform/WriteGate.h"
 #include "playlist/OutputWindow.h"
 #include "playlist/TimeText.h"
 #include "ui/MouseWheel.h"
@@ -464,6 +465,20 @@ TEST_F(OperatorWindowTest, CalibratedStartPastTheWholeListPopsEveryEntry)
     EXPECT_EQ(QFileInfo(local("Pellior3/PlayList.Ref")).size(), 0);
     EXPECT_EQ(Settings.run.PlayPosition, 0);
     EXPECT_NE(w.outputWindow(), nullptr);
+}
+
+// The reset of the resume counter goes after the positions still on their
+// way to the disk (a full drive holds them back): none of them comes back.
+TEST_F(OperatorWindowTest, TheCounterResetOutlastsAPositionStillWaitingToBeWritten)
+{
+    frmMovieData& w = window();
+    {
+        WriteGate gate;
+        FileWriteQueue::replace("C:\\Pellior3\\point.txt", " 37 \r\n");
+        w.cmdResetTimer_Click();
+        EXPECT_EQ(Settings.run.PlayPosition, 0);
+    }
+    EXPECT_FALSE(QFile::exists(local("Pellior3/point.txt")));
 }
 
 TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)

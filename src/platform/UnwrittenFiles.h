@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// The new content of files rewritten whole (the queue with its pops, the
+// resume point, the status files) that found no room on their drive, kept
+// in side files beside the unwritten lines, so that a stop, a crash or a
+// power cut while the drive is full does not take it: the next start puts
+// it in place. One side file per file, owner only, replaced whole by the
+// file's newest content: the file's Windows path on the first line, how the
+// file stood on disk when the content was kept on the second, then the
+// content. A file that has changed on disk since is newer than what was kept.
+namespace UnwrittenFiles {
+
+// How a file stands on disk: its size and a hash of its bytes, or its absence.
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    QByteArray hash;
+    bool operator==(const Stamp&) const = default;
+
+    static Stamp of(const QString& localPath);
+};
+
+struct Kept {
+    QString sideFile;
+    QString path; // the Windows path of the file the content belongs to
+    Stamp stamp; // the file on disk as it stood when the content was kept
+    QByteArray content;
+};
+
+// The side file for the file `key` (its local path, lower case).
+QString sideFileOf(const QString& key);
+// Keeps `content` for the file at `path`, which stands on disk as `stamp`
+// says, in place of what `sideFile` kept; the error's text, empty when kept.
+QString keep(const QString& sideFile, const QString& path, const Stamp& stamp, QByteArrayView content);
+void forget(const QString& sideFile);
+// What the side files hold. One that does not read as such a side file is
+// named in the log and left where it is.
+QList<Kept> all();
+
+}
