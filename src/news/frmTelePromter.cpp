@@ -264,12 +264,14 @@ bool frmTelePromter::eventFilter(QObject* watched, QEvent* event)
 
 void frmTelePromter::cmdCancel_Click() { close(); }
 
+// Esc is Exit. Closing is unloading: the dialog's own close would ask reject
+// again and keep the window open.
 void frmTelePromter::reject() { close(); }
 
-// However the window goes, the borderless output goes with it: it has no
-// close button of its own.
+// However the window goes, the borderless output goes first: it has no close
+// button of its own.
 void frmTelePromter::closeEvent(QCloseEvent* event)
 {
     Forms::unload(QLatin1String(frmMirror::WindowName));
-    QDialog::closeEvent(event);
+    event->accept();
 }

@@ -8,7 +8,6 @@
 #include "WizardSlots.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
-#include "core/StartUp.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
@@ -36,6 +35,10 @@ constexpr int SlotRows = 287;
 enum AdColumn { SnoColumn, FileColumn, FromColumn, ToColumn, DurColumn };
 const QColor Yellow(255, 255, 0);
 const QColor Green(0, 255, 0);
+
+// A new ad runs a year from today: a last date already past would keep the
+// operator's first ad off the air.
+QString newAdToDate() { return SchedulePaths::dateText(QDate::currentDate().addYears(1)); }
 
 QTableWidgetItem* itemAt(QTableWidget* table, int row, int column)
 {
@@ -162,6 +165,9 @@ void frmAdWizard::connectHandlers()
     ErrorTrap::connect(
         UpDown4Up, &QPushButton::clicked, this, trap + "UP", [this](auto&&...) { UpDown4_UpClick(); });
     ErrorTrap::connect(MonthView1, &QCalendarWidget::clicked, this, trap + "DATE",
+        [this](const QDate& date) { MonthView1_DateClick(date); });
+    // A date typed into the month view, or reached with the arrows, is picked with Enter.
+    ErrorTrap::connect(MonthView1, &QCalendarWidget::activated, this, trap + "DATE",
         [this](const QDate& date) { MonthView1_DateClick(date); });
     ErrorTrap::connect(
         Command6, &QPushButton::clicked, this, trap + "CHK", [this](auto&&...) { Command6_Click(); });
@@ -323,7 +329,7 @@ void frmAdWizard::cmdAdd_Click()
     const int row = FlexSel->rowCount();
     FlexSel->insertRow(row);
     const QString cells[5] = { QString::number(row + 1), File1->fileName(), QStringLiteral("01-01-2018"),
-        "31-12-" + Startup.BuildYear, QString::number(m_previewLength) };
+        newAdToDate(), QString::number(m_previewLength) };
     for (int c = 0; c < 5; ++c) {
         QTableWidgetItem* item = itemAt(FlexSel, row, c);
         item->setText(cells[c]);

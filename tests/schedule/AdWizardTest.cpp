@@ -49,7 +49,6 @@ protected:
 
 TEST_F(AdWizardTest, BuildsASlotListAndTheDayShowsIt)
 {
-    Startup.BuildYear = "2024";
     frmAdWizard& w = openWizard();
     EXPECT_EQ(w.windowTitle(), "Ad Wizard - Set Fixed Time Ads to play on All Days");
     EXPECT_EQ(w.Combo1->count(), 8);
@@ -76,13 +75,15 @@ TEST_F(AdWizardTest, BuildsASlotListAndTheDayShowsIt)
         QStringList({ "Open(\"C:\\Media\\Ads\\Soap.mpg\", 0, 0.5, 0)", "Volume = 0", "Play()" }));
     addAd(w, "Tea.mpg", 14.2);
     EXPECT_EQ(w.ListSaved, 0);
-    EXPECT_EQ(adRow(w.FlexSel, 0), QStringList({ "1", "Soap.mpg", "01-01-2018", "31-12-2024", "31" }));
-    EXPECT_EQ(adRow(w.FlexSel, 1), QStringList({ "2", "Tea.mpg", "01-01-2018", "31-12-2024", "15" }));
+    // A new ad runs until a year from today.
+    const QString aYearOn = SchedulePaths::dateText(QDate::currentDate().addYears(1));
+    EXPECT_EQ(adRow(w.FlexSel, 0), QStringList({ "1", "Soap.mpg", "01-01-2018", aYearOn, "31" }));
+    EXPECT_EQ(adRow(w.FlexSel, 1), QStringList({ "2", "Tea.mpg", "01-01-2018", aYearOn, "15" }));
 
     // Moving keeps the serial with the place; dates go only into the date columns.
     w.FlexSel->setCurrentCell(1, 1);
     w.UpDown4Up->click();
-    EXPECT_EQ(adRow(w.FlexSel, 0), QStringList({ "1", "Tea.mpg", "01-01-2018", "31-12-2024", "15" }));
+    EXPECT_EQ(adRow(w.FlexSel, 0), QStringList({ "1", "Tea.mpg", "01-01-2018", aYearOn, "15" }));
     EXPECT_EQ(w.FlexSel->currentRow(), 0);
     w.UpDown4Up->click();
     EXPECT_EQ(w.FlexSel->item(0, 1)->text(), "Tea.mpg");
@@ -103,8 +104,8 @@ TEST_F(AdWizardTest, BuildsASlotListAndTheDayShowsIt)
     w.cmdExit->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(bytes("Pellior3/AdRef/AD-090000.ref"),
-        WizardAdEntry({ 1, "Tea.mpg", "03-06-2024", "31-12-2024", 15 }).toRecord().bytes()
-            + WizardAdEntry({ 2, "Soap.mpg", "01-01-2018", "31-12-2024", 31 }).toRecord().bytes());
+        WizardAdEntry({ 1, "Tea.mpg", "03-06-2024", aYearOn, 15 }).toRecord().bytes()
+            + WizardAdEntry({ 2, "Soap.mpg", "01-01-2018", aYearOn, 31 }).toRecord().bytes());
     DaySchedulePanel& p = panel();
     EXPECT_EQ(p.cell(rowOf("09:00"), 2), "WIZ AD 090000");
     EXPECT_EQ(p.cell(rowOf("09:00"), 3), "46");
