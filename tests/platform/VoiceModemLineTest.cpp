@@ -86,3 +86,56 @@ TEST(VoiceModemLine, ReceptionStartsOnceAndEndsWithOneShieldedAbort)
     line.shutDown();
     EXPECT_EQ(modem.heard(), QByteArray("\x10!\rATH0\r"));
 }
+
+// The modem goes on receiving after it reports that the caller has gone: the
+// hang-up is sent only after reception is ended, however the call ended. A
+// modem that ended reception itself (DLE ETX) is not told again.
+TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
+{
+    struct Case {
+        const char* name;
+        QByteArray modemSays; // after AT+VRX
+        bool connect;
+        QByteArray hangUp;
+    };
+    const QByteArray abortThenHangUp("\x10!\rATH0\r");
+    for (const Case& c : { Case { "busy tone", "\x10"
+                                               "b",
+                               true, abortThenHangUp },
+             { "dial tone", "\x10"
+                            "d",
+                 true, abortThenHangUp },
+             { "loop break", "\x10"
+                             "l",
+                 true, abortThenHangUp },
+             { "keys, then the operator", "\x10"
+                                          "4",
+                 true, abortThenHangUp },
+             { "not yet connected", "", false, abortThenHangUp },
+             { "reception ended by the modem", "\x10\x03", true, "\rATH0\r" } }) {
+        ModemPeer modem;
+        VoiceModemLine line(modem.portName());
+        QList<int> states;
+        QString keys;
+        QObject::connect(&line, &TelephoneLine::callState, [&](int s) { states << s; });
+        QObject::connect(&line, &TelephoneLine::digit, [&](int k) { keys += QChar(k); });
+        ASSERT_TRUE(line.open());
+        modem.answer("ATZ", "OK");
+        modem.answer("ATE0", "OK");
+        modem.answer("AT+FCLASS=8", "OK");
+        line.answer();
+        modem.answer("AT+VLS=1", "VCON");
+        line.monitorDigits();
+        if (c.connect) {
+            modem.answer("AT+VRX", "CONNECT");
+            modem.say(c.modemSays + "\x10"
+                                    "9");
+            // The key after the code shows that the code has been taken.
+            ASSERT_TRUE(serveUntil([&] { return keys.endsWith('9'); }, 3000)) << c.name;
+        } else {
+            ASSERT_TRUE(modem.expect("AT+VRX")) << c.name;
+        }
+        line.shutDown();
+        EXPECT_EQ(modem.heard(), c.hangUp) << c.name;
+    }
+}
