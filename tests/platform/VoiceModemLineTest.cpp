@@ -96,23 +96,17 @@ TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
         const char* name;
         QByteArray modemSays; // after AT+VRX
         bool connect;
+        bool callerGone;
         QByteArray hangUp;
     };
+    const auto shielded = [](char code) { return QByteArray(1, '\x10') + code; };
     const QByteArray abortThenHangUp("\x10!\rATH0\r");
-    for (const Case& c : { Case { "busy tone", "\x10"
-                                               "b",
-                               true, abortThenHangUp },
-             { "dial tone", "\x10"
-                            "d",
-                 true, abortThenHangUp },
-             { "loop break", "\x10"
-                             "l",
-                 true, abortThenHangUp },
-             { "keys, then the operator", "\x10"
-                                          "4",
-                 true, abortThenHangUp },
-             { "not yet connected", "", false, abortThenHangUp },
-             { "reception ended by the modem", "\x10\x03", true, "\rATH0\r" } }) {
+    for (const Case& c : { Case { "busy tone", shielded('b'), true, true, abortThenHangUp },
+             { "dial tone", shielded('d'), true, true, abortThenHangUp },
+             { "loop break", shielded('l'), true, true, abortThenHangUp },
+             { "keys, then the operator", shielded('4'), true, false, abortThenHangUp },
+             { "not yet connected", "", false, false, abortThenHangUp },
+             { "reception ended by the modem", shielded('\x03'), true, false, "\rATH0\r" } }) {
         ModemPeer modem;
         VoiceModemLine line(modem.portName());
         QList<int> states;
@@ -128,13 +122,13 @@ TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
         line.monitorDigits();
         if (c.connect) {
             modem.answer("AT+VRX", "CONNECT");
-            modem.say(c.modemSays + "\x10"
-                                    "9");
+            modem.say(c.modemSays + shielded('9'));
             // The key after the code shows that the code has been taken.
             ASSERT_TRUE(serveUntil([&] { return keys.endsWith('9'); }, 3000)) << c.name;
         } else {
             ASSERT_TRUE(modem.expect("AT+VRX")) << c.name;
         }
+        EXPECT_EQ(states.contains(TelephoneLine::Idle), c.callerGone) << c.name;
         line.shutDown();
         EXPECT_EQ(modem.heard(), c.hangUp) << c.name;
     }
