@@ -50,7 +50,8 @@ QByteArray gzippedZeros(qint64 bytes)
     out.reserve(out.size() + again.size() * (megabytes - 1) + end.size());
     for (qint64 n = 1; n < megabytes; ++n)
         out += again;
-    const uLong oneCrc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(megabyte.constData()), 1 << 20);
+    const uLong oneCrc
+        = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(megabyte.constData()), 1 << 20);
     uLong crc = oneCrc;
     for (qint64 n = 1; n < megabytes; ++n)
         crc = crc32_combine(crc, oneCrc, 1 << 20);
