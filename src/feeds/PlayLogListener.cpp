@@ -87,7 +87,11 @@ PlayLogListener::Listen PlayLogListener::listen(const QHostAddress& address, qui
 void PlayLogListener::close()
 {
     m_pause->stop();
-    delete m_notifier;
+    // Closing may come from a connection taken, inside the notice's own signal.
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+    }
     m_notifier = nullptr;
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
