@@ -10,6 +10,8 @@
 #include "overlays/ScrollAdFiles.h"
 #include "render/AnimatedGif.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "render/FlashMovie.h"
 #include "render/RichText.h"
 #include "platform/RuntimeError.h"
@@ -32,6 +34,11 @@ void setTop(QWidget* w, int top) { w->move(w->x(), top); }
 
 // Lets the GIF or Flash control start before the next graphic loads.
 void yieldToEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+QPixmap pictureAt(const QString& path)
+{
+    return QPixmap::fromImage(PictureFile::read(WinPath::toLocal(path), path, logAds()));
+}
 
 }
 
@@ -84,7 +91,7 @@ void frmMakeAds::ShowCurrentGraphic()
             QLabel* picture = xpic4[inBox()];
             picture->show();
             ControlColor::setBackColor(picture, 0);
-            picture->setPixmap(QPixmap(WinPath::toLocal(imagesPath(file))));
+            picture->setPixmap(pictureAt(imagesPath(file)));
         });
     } else if (kind == u"GIF") {
         AnimatedGif* gif = AniGIF1[inBox()];
@@ -246,7 +253,7 @@ void frmMakeAds::Command5_Click()
         RichTextBox2->show();
         return;
     }
-    picJPG->setPixmap(QPixmap(WinPath::toLocal(adsPath(jpgStripFile()))));
+    picJPG->setPixmap(pictureAt(adsPath(jpgStripFile())));
     RichTextBox2->hide();
     picJPG->move(0, 0);
     picJPG->show();

@@ -43,6 +43,13 @@ bool PlayLogClient::awaitingRequest() const
     return !m_gone && !m_closing && !m_reply && !m_pace->isActive() && m_connection->bytesToWrite() == 0;
 }
 
+bool PlayLogClient::idle() const
+{
+    return awaitingRequest() || (!m_gone && !m_pace->isActive() && m_idleTicks >= StalledTicks);
+}
+
+int PlayLogClient::idleTicks() const { return awaitingRequest() ? m_requestTicks : m_idleTicks; }
+
 void PlayLogClient::drop()
 {
     if (m_gone) return;

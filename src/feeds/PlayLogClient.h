@@ -17,6 +17,8 @@ class QTimer;
 // a few requests at once, then a few a second, so one that asks as fast as
 // it reads takes no more of the program than a play-log query needs. A
 // client that ends its sending side is answered in full before it goes.
+// A client is idle while it has no request in hand, and while its reply has
+// not moved for a couple of seconds: an idle client gives way to a newcomer.
 class PlayLogClient : public QObject {
     Q_OBJECT
 
@@ -29,7 +31,9 @@ public:
     // Ticks of the service's idle clock (one a second) within which a client
     // sends a whole request, after it connects and after each reply.
     static constexpr int RequestTicks = 5;
-    // Ticks without the client taking a byte of its reply that end it.
+    // Ticks without the client taking a byte of its reply that make it idle,
+    // and that end it.
+    static constexpr int StalledTicks = 2;
     static constexpr int IdleTicks = 60;
     // Requests answered at once, and then each second.
     static constexpr int RequestBurst = 4;
@@ -43,6 +47,10 @@ public:
     qint64 buffered() const;
     // Neither a request nor a reply in hand: the client holds its slot for nothing yet.
     bool awaitingRequest() const;
+    // Waiting for a request, or its reply stalled: its slot may go to a newcomer.
+    bool idle() const;
+    // Ticks of the idle clock it has been waiting for a request, or its reply has not moved.
+    int idleTicks() const;
 
     // The end of a request that came without a line end (the quiet timer).
     void tmrQuiet_Timer();

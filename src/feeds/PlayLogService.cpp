@@ -1,45 +1,37 @@
 #include "PlayLogService.h"
 
 #include "PlayLogClient.h"
+#include "PlayLogListener.h"
+#include "PlayLogLobby.h"
 #include "platform/ErrorTrap.h"
 #include "platform/Log.h"
 
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <unistd.h>
 
-namespace {
-
-// Hands each connection over as its descriptor.
-class Listener : public QTcpServer {
-public:
-    Listener(std::function<void(qintptr)> accepted, QObject* parent)
-        : QTcpServer(parent)
-        , m_accepted(std::move(accepted))
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override { m_accepted(descriptor); }
-
-private:
-    std::function<void(qintptr)> m_accepted;
-};
-
-}
+// A client in the lobby is not pushed out before its grace is over by the
+// connections taken meanwhile.
+static_assert(PlayLogLobby::Capacity
+    >= PlayLogListener::AcceptBurst + PlayLogListener::AcceptsPerSecond * PlayLogLobby::GraceMs / 1000);
 
 PlayLogService::PlayLogService(QObject* parent)
     : QObject(parent)
     , m_idle(new QTimer(this))
 {
-    m_server = new Listener(
-        [this](qintptr descriptor) {
-            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor); });
+    m_started.start();
+    m_clock = [this] { return m_started.elapsed(); };
+    m_listener = new PlayLogListener(
+        [this](qintptr descriptor, const QHostAddress& peer, bool spoken) {
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor, peer, spoken); });
         },
-        this);
+        [this] { return m_clock(); }, this);
+    m_lobby = new PlayLogLobby(
+        [this](qintptr descriptor) {
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { admit(descriptor); });
+        },
+        [this] { return m_clock(); }, this);
     m_idle->setInterval(IdleTickMs);
     ErrorTrap::connect(
         m_idle, &QTimer::timeout, this, QStringLiteral("Unknown error PLOGI"), [this] { tmrIdle_Timer(); });
@@ -49,29 +41,37 @@ PlayLogService::~PlayLogService() { stop(); }
 
 PlayLogService::Start PlayLogService::start(const QHostAddress& address, quint16 port)
 {
-    m_server->close();
-    if (m_server->listen(address, port)) {
-        qCInfo(logFeeds) << "play-log service listening on" << address.toString() << m_server->serverPort();
+    const PlayLogListener::Listen listening = m_listener->listen(address, port);
+    if (listening == PlayLogListener::Listen::Listening) {
+        qCInfo(logFeeds) << "play-log service listening on" << address.toString() << m_listener->port();
         m_idle->start();
         emit event(QStringLiteral("Port Opened..."));
         return Start::Listening;
     }
     qCWarning(logFeeds) << "play-log service cannot listen on" << address.toString() << port
-                        << m_server->errorString();
-    return m_server->serverError() == QAbstractSocket::AddressInUseError ? Start::AddressInUse
-                                                                         : Start::Failed;
+                        << m_listener->errorString();
+    return listening == PlayLogListener::Listen::AddressInUse ? Start::AddressInUse : Start::Failed;
 }
 
 void PlayLogService::stop()
 {
-    m_server->close();
+    m_listener->close();
+    m_lobby->clear();
     m_idle->stop();
     for (PlayLogClient* client : live())
         client->drop();
     m_clients.clear();
 }
 
-quint16 PlayLogService::port() const { return m_server->serverPort(); }
+quint16 PlayLogService::port() const { return m_listener->port(); }
+
+qint64 PlayLogService::taken() const { return m_listener->taken(); }
+
+void PlayLogService::tmrAccept_Timer() { m_listener->tmrAccept_Timer(); }
+
+void PlayLogService::tmrLobby_Timer() { m_lobby->tmrLobby_Timer(); }
+
+int PlayLogService::waiting() const { return m_lobby->size(); }
 
 namespace {
 
@@ -154,18 +154,44 @@ qint64 PlayLogService::bufferedBytes() const
     return bytes;
 }
 
-void PlayLogService::accept(qintptr descriptor)
+bool PlayLogService::withinPeerRate(const QHostAddress& peer)
+{
+    const qint64 now = m_clock();
+    if (!m_peerRates.contains(peer) && m_peerRates.size() >= MostPeers) {
+        m_peerRates.removeIf([now](const auto& rate) { return rate.value().rested(now); });
+        // Every peer kept is busy: one more counts as over its rate.
+        if (m_peerRates.size() >= MostPeers) return false;
+    }
+    auto rate = m_peerRates.find(peer);
+    if (rate == m_peerRates.end())
+        rate = m_peerRates.insert(peer, AcceptRate(PeerBurst, PeerAcceptsPerSecond));
+    return rate->take(now);
+}
+
+void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer, bool spoken)
+{
+    // A peer beyond its rate is let in once it asks: one that only opens
+    // connections never does.
+    if (!withinPeerRate(peer) && !spoken) {
+        m_lobby->hold(descriptor);
+        return;
+    }
+    admit(descriptor);
+}
+
+void PlayLogService::admit(qintptr descriptor)
 {
     QList<PlayLogClient*> clients = live();
-    // A full service makes room by dropping the oldest client that is
-    // waiting without a request: only clients being answered keep a
-    // newcomer out.
+    // A full service makes room by dropping the client idle longest, the
+    // oldest of equals.
     if (clients.size() >= MaxClients) {
-        const auto waiting = std::find_if(
-            clients.begin(), clients.end(), [](PlayLogClient* c) { return c->awaitingRequest(); });
-        if (waiting != clients.end()) {
-            (*waiting)->drop();
-            clients.erase(waiting);
+        auto idlest = clients.end();
+        for (auto c = clients.begin(); c != clients.end(); ++c)
+            if ((*c)->idle() && (idlest == clients.end() || (*c)->idleTicks() > (*idlest)->idleTicks()))
+                idlest = c;
+        if (idlest != clients.end()) {
+            (*idlest)->drop();
+            clients.erase(idlest);
         }
     }
     m_clients = { clients.begin(), clients.end() };

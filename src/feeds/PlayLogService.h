@@ -1,13 +1,19 @@
 #pragma once
 
+#include "AcceptRate.h"
+
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class PlayLogClient;
-class QTcpServer;
+class PlayLogListener;
+class PlayLogLobby;
 class QTimer;
 
 // The play-log query service: clients ask for a play log of PlayLogs by
@@ -19,8 +25,13 @@ class QTimer;
 // Each client is served on its own, so a slow or idle one delays no other. A
 // client that sends no whole request within a few seconds of connecting or of
 // its last reply is dropped, and so is one that takes nothing of its reply for
-// a minute; while every slot is held, a newcomer takes the slot of the oldest
-// client that is waiting without a request.
+// a minute. While every slot is held, a newcomer is answered before an idle
+// client is kept: it takes the slot of the client idle longest, one waiting
+// for its request or one whose reply has stalled (the oldest of equals).
+// Connections are taken at a bounded rate (PlayLogListener), and each peer
+// has a rate of its own: beyond it, a peer's newcomer that has not sent its
+// request yet waits in the lobby (PlayLogLobby) and gets a slot only once it
+// does, so a peer that opens connections as fast as it can keeps nobody out.
 class PlayLogService : public QObject {
     Q_OBJECT
 
@@ -28,6 +39,10 @@ public:
     static constexpr quint16 DefaultPort = 1616;
     static constexpr int MaxClients = 8;
     static constexpr int IdleTickMs = 1000;
+    static constexpr int PeerBurst = 32;
+    static constexpr int PeerAcceptsPerSecond = 8;
+    // The peers whose rates are kept; one rested again is forgotten.
+    static constexpr int MostPeers = 256;
 
     explicit PlayLogService(QObject* parent = nullptr);
     ~PlayLogService() override;
@@ -45,6 +60,17 @@ public:
     // The clients connected now, and what they hold of requests and replies.
     int clients() const;
     qint64 bufferedBytes() const;
+    // Connections taken since the start.
+    qint64 taken() const;
+
+    // The clock of the connection rates, in milliseconds; a test's own.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // Takes waiting connections as far as the rates allow (the listener's notice and timer).
+    void tmrAccept_Timer();
+    // Lets in the connections of the lobby that have asked, and closes those that waited too long.
+    void tmrLobby_Timer();
+    // Connections waiting in the lobby.
+    int waiting() const;
 
     // The end of the requests that came without a line end.
     void tmrQuiet_Timer();
@@ -56,10 +82,16 @@ signals:
     void event(const QString& text);
 
 private:
-    void accept(qintptr descriptor);
+    void accept(qintptr descriptor, const QHostAddress& peer, bool spoken);
+    void admit(qintptr descriptor);
+    bool withinPeerRate(const QHostAddress& peer);
     QList<PlayLogClient*> live() const;
 
-    QTcpServer* m_server;
+    QElapsedTimer m_started;
+    std::function<qint64()> m_clock;
+    PlayLogListener* m_listener;
+    PlayLogLobby* m_lobby;
     QTimer* m_idle;
     QList<QPointer<PlayLogClient>> m_clients;
+    QHash<QHostAddress, AcceptRate> m_peerRates;
 };

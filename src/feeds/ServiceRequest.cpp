@@ -1,6 +1,7 @@
 #include "ServiceRequest.h"
 
 #include "platform/Log.h"
+#include "platform/ReplyBody.h"
 #include "platform/ReplyDeadline.h"
 
 #include <QCoreApplication>
@@ -30,20 +31,17 @@ QByteArray encoded(const QString& text) { return QUrl::toPercentEncoding(text); 
 void finish(QNetworkReply* reply, QObject* context, const Done& done, int timeoutMs)
 {
     ReplyDeadline::arm(reply, timeoutMs);
-    reply->setReadBufferSize(ReplyLimit);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() >= ReplyLimit) {
-            qCInfo(logFeeds) << "service reply too long, cut:" << reply->url().host();
-            reply->abort();
-        }
-    });
+    ReplyBody::bound(reply, ReplyLimit);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     const QMetaObject::Connection toContext = QObject::connect(
         reply, &QNetworkReply::finished, context, [reply, done] {
+            const QByteArray body = ReplyBody::take(reply);
             const bool answered = reply->error() == QNetworkReply::NoError;
-            if (!answered)
+            if (ReplyBody::tooLarge(reply))
+                qCInfo(logFeeds) << "service reply too long, refused:" << reply->url().host();
+            else if (!answered)
                 qCInfo(logFeeds) << "service request failed:" << reply->url().host() << reply->errorString();
-            done(answered, answered ? QString::fromUtf8(reply->read(ReplyLimit)) : QString());
+            done(answered, answered ? QString::fromUtf8(body) : QString());
         });
     // Without its context nobody hears the reply; it is dropped. `destroyed`
     // comes while the context is half gone and abort() finishes the reply at
@@ -71,7 +69,7 @@ public:
 
 QNetworkRequest request(const QUrl& url, int timeoutMs)
 {
-    QNetworkRequest r(url);
+    QNetworkRequest r = ReplyBody::checked(QNetworkRequest(url), ReplyLimit);
     r.setTransferTimeout(timeoutMs);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     return r;

@@ -14,7 +14,7 @@ class QWidget;
 // answered and its reply text (empty on any failure), never more than once
 // and never after `context` is gone. A request that has not ended within the
 // time-out, however its reply trickles in, counts as failed. Certificates are verified as Qt does by
-// default; replies are cut at 64 KB.
+// default; a reply longer than 64 KB, once decompressed, fails at once.
 namespace ServiceRequest {
 
 using Fields = QList<std::pair<QString, QString>>;

@@ -10,6 +10,8 @@
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -34,7 +36,7 @@ QString extension(const QString& path) { return path.right(3).toUpper(); }
 bool isPicture(const QString& path) { return extension(path) == u"JPG" || extension(path) == u"BMP"; }
 bool isVideo(const QString& path) { return extension(path) == u"AVI" || extension(path) == u"MPG"; }
 
-QImage loadPicture(const QString& path) { return QImage(WinPath::toLocal(path)); }
+QImage loadPicture(const QString& path) { return PictureFile::read(WinPath::toLocal(path), path, logLive()); }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {

@@ -12,6 +12,8 @@
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 #include "ui/ControlColor.h"
@@ -56,7 +58,7 @@ bool isPicture(const QString& name)
     return kind == u"JPG" || kind == u"BMP";
 }
 
-QImage loadPicture(const QString& path) { return QImage(WinPath::toLocal(path)); }
+QImage loadPicture(const QString& path) { return PictureFile::read(WinPath::toLocal(path), path, logLive()); }
 
 // The output window's player, or nullptr when no output window is open.
 Cadmer* output()

@@ -12,6 +12,8 @@
 #include "montage/MontagePresets.h"
 #include "montage/frmCustomLayout.h"
 #include "media/Cadmer.h"
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
 
@@ -188,7 +190,8 @@ void fillChromaEditor(frmMontages& panel, int input)
     panel.lblBackImage->setText(background);
     panel.lblBackImage->setToolTip(background);
     if (!FolderFiles::exists(background)) return;
-    panel.Image1->setPixmap(QPixmap::fromImage(QImage(WinPath::toLocal(background))));
+    panel.Image1->setPixmap(
+        QPixmap::fromImage(PictureFile::read(WinPath::toLocal(background), background, logMontage())));
     const QString name = background.mid(background.lastIndexOf(u'\\') + 1);
     for (int row = 0; row < panel.File1->count(); ++row)
         if (panel.File1->item(row)->text() == name) {

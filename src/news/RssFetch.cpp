@@ -1,6 +1,7 @@
 #include "RssFetch.h"
 
 #include "platform/ErrorTrap.h"
+#include "platform/ReplyBody.h"
 #include "platform/ReplyDeadline.h"
 
 #include <QNetworkAccessManager>
@@ -22,24 +23,11 @@ void RssFetch::get(const QUrl& url, Done done)
         m_reply->deleteLater();
     }
     m_done = std::move(done);
-    QNetworkReply* reply = m_network->get(QNetworkRequest(url));
+    QNetworkReply* reply = m_network->get(ReplyBody::checked(QNetworkRequest(url), MaxBytes));
     m_reply = reply;
     ReplyDeadline::arm(reply, m_timeoutMs);
-    m_body.clear();
-    // The body is taken as it comes, so a full read buffer never holds the transfer up to the time-out.
-    const auto take = [this, reply] {
-        m_body += reply->readAll();
-        if (m_body.size() <= MaxBytes) return;
-        reply->setProperty("tooLarge", true);
-        reply->abort();
-    };
-    ErrorTrap::connect(reply, &QNetworkReply::readyRead, this, QStringLiteral("RSS"), take);
-    // A reply that says it is too large is not waited for.
-    ErrorTrap::connect(reply, &QNetworkReply::metaDataChanged, this, QStringLiteral("RSS"), [reply] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= MaxBytes) return;
-        reply->setProperty("tooLarge", true);
-        reply->abort();
-    });
+    // Taken as it comes: a full read buffer would hold the transfer up to the time-out.
+    ReplyBody::bound(reply, MaxBytes);
     ErrorTrap::connect(
         reply, &QNetworkReply::finished, this, QStringLiteral("RSS"), [this, reply] { finish(reply); });
 }
@@ -50,10 +38,9 @@ void RssFetch::finish(QNetworkReply* reply)
     if (reply != m_reply) return;
     m_reply = nullptr;
     Reply answer;
-    answer.body = std::exchange(m_body, {});
-    if (!reply->property("tooLarge").toBool()) answer.body += reply->readAll();
+    answer.body = ReplyBody::take(reply);
     answer.contentType = reply->rawHeader("Content-Type");
-    if (reply->property("tooLarge").toBool() || answer.body.size() > MaxBytes) {
+    if (ReplyBody::tooLarge(reply)) {
         answer.error = QStringLiteral("The feed is larger than 1 MB");
     } else if (ReplyDeadline::timedOut(reply)) {
         answer.error = QStringLiteral("The feed did not answer in time");

@@ -38,6 +38,5 @@ private:
     QNetworkAccessManager* m_network;
     QNetworkReply* m_reply = nullptr;
     Done m_done;
-    QByteArray m_body;
     int m_timeoutMs = TimeoutMs;
 };

@@ -10,6 +10,7 @@
 #include "platform/ErrorTrap.h"
 #include "render/FlashMovie.h"
 #include "platform/Log.h"
+#include "platform/ReplyBody.h"
 #include "platform/ReplyDeadline.h"
 #include "platform/VbValue.h"
 
@@ -78,16 +79,13 @@ void PollBox::tmrPOLL_Timer()
     const QUrl url = scoreRequest(Settings.feeds.PollServiceEndpoint, Settings.nowNext.VANTREOID);
     if (url.isEmpty()) return;
     if (!m_network) m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
+    QNetworkRequest request = ReplyBody::checked(QNetworkRequest(url), MaxReplyBytes);
     request.setTransferTimeout(requestTimeoutMs);
     // Certificates are verified as Qt does by default; TLS errors end the request.
     QNetworkReply* reply = m_network->get(request);
     ReplyDeadline::arm(reply, requestTimeoutMs);
-    reply->setReadBufferSize(MaxReplyBytes + 1);
+    ReplyBody::bound(reply, MaxReplyBytes);
     m_open = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > MaxReplyBytes) reply->abort();
-    });
     ErrorTrap::connect(reply, &QNetworkReply::finished, this, QStringLiteral("Error in the poll reply"),
         [this, reply] { replyFinished(reply); });
 }
@@ -96,13 +94,13 @@ void PollBox::replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
     if (m_open == reply) m_open = nullptr;
-    if (reply->error() != QNetworkReply::NoError) {
-        qCInfo(logOverlays) << "poll request failed:" << reply->errorString();
+    const QByteArray body = ReplyBody::take(reply);
+    if (ReplyBody::tooLarge(reply)) {
+        qCInfo(logOverlays) << "poll reply too long, ignored";
         return;
     }
-    const QByteArray body = reply->read(MaxReplyBytes + 1);
-    if (body.size() > MaxReplyBytes) {
-        qCInfo(logOverlays) << "poll reply too long, ignored";
+    if (reply->error() != QNetworkReply::NoError) {
+        qCInfo(logOverlays) << "poll request failed:" << reply->errorString();
         return;
     }
     Text1_Change(QString::fromLatin1(body));

@@ -13,6 +13,7 @@ namespace BoundedRead {
 constexpr qint64 SettingsLimit = qint64(1) << 20; // settings (.ini) files
 constexpr qint64 TextListLimit = qint64(16) << 20; // lists and logs read as lines
 constexpr qint64 RichTextLimit = qint64(32) << 20; // rich text (.mt, .rtf), pictures in hex
+constexpr qint64 PictureLimit = qint64(64) << 20; // logos, banners, stills and their frames
 
 // The open file's bytes; raises error 7 (out of memory) with a text naming
 // `name` when the file is larger than `limit`.

@@ -66,12 +66,17 @@ void VoiceModemLine::shutDown()
 {
     ++m_session;
     m_reply->stop();
+    // Reception asked for and not yet confirmed may be on by now: it is ended as well.
+    const bool receptionStarted = m_receiving
+        || (m_waiting && !m_commands.isEmpty() && m_commands.first().after == After::Receiving);
     m_commands.clear();
     m_waiting = false;
-    if (!m_port->isOpen()) return;
-    // DLE "!" aborts voice reception; braces would pick QByteArray's (size, char) constructor.
-    if (m_receiving) m_port->write(QByteArray(AbortReception, sizeof AbortReception));
     m_receiving = false;
+    if (!m_port->isOpen()) return;
+    // DLE "!" aborts voice reception: a modem still receiving would take the
+    // hang-up for data and could keep the line off hook. Braces would pick
+    // QByteArray's (size, char) constructor.
+    if (receptionStarted) m_port->write(QByteArray(AbortReception, sizeof AbortReception));
     m_port->write("\rATH0\r");
     // A few bytes to a local port: bounded, so the output never waits long.
     m_port->waitForBytesWritten(200);
@@ -148,10 +153,10 @@ void VoiceModemLine::shielded(char code)
     case 'b': // busy tone
     case 'd': // dial tone
     case 'l': // loop current break
-        m_receiving = false;
+        // The caller has gone, but the modem goes on receiving until it is told to stop.
         emit callState(Idle);
         return;
-    case Etx: // end of reception
+    case Etx: // end of reception, by the modem itself
         m_receiving = false;
         return;
     default:

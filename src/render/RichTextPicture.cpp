@@ -1,5 +1,7 @@
 #include "RichTextPicture.h"
 
+#include "platform/PictureFile.h"
+
 #include <QBuffer>
 #include <QCache>
 #include <QImage>
@@ -66,16 +68,18 @@ QByteArray bmpFileOf(const QByteArray& dib)
 
 qint64 pixelsOf(const QSize& size) { return size.isValid() ? qint64(size.width()) * size.height() : 0; }
 
-QImage decodeFile(const QByteArray& bytes, const char* format, qint64 mostPixels, bool& overBound)
+QImage decodeFile(const QByteArray& bytes, const char* kind, qint64 mostPixels, bool& overBound)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Read by content, as a picture file is, and weighed the same way.
+    const QByteArray format = PictureFile::formatOf(bytes, kind);
     QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(true);
+    reader.setAutoDetectImageFormat(false);
     // The header's size is checked before any pixel is allocated.
     const QSize claimed = reader.size();
-    if (!fits(claimed)) return {};
+    if (!PictureFile::refusal(format, bytes, claimed).isEmpty() || !fits(claimed)) return {};
     if (pixelsOf(claimed) > mostPixels) {
         overBound = true;
         return {};

@@ -7,6 +7,8 @@
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
 #include "platform/ErrorTrap.h"
+#include "platform/Log.h"
+#include "platform/PictureFile.h"
 #include "render/FlashMovie.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
@@ -125,7 +127,7 @@ void frmVerticalAdSch::File1_Click()
     const QString upper = name.toUpper();
     const QString path = bannerFolder() + '\\' + name;
     if (upper.endsWith(QStringLiteral("JPG")) || upper.endsWith(QStringLiteral("BMP"))) {
-        Image1->setPixmap(QPixmap(WinPath::toLocal(path)));
+        Image1->setPixmap(QPixmap::fromImage(PictureFile::read(WinPath::toLocal(path), path, logSchedule())));
         Image1->show();
         ShockwaveFlash1->hide();
     } else if (upper.endsWith(QStringLiteral("SWF"))) {

@@ -5,9 +5,11 @@
 #include "engine/FeedsLink.h"
 #include "feeds/OutputFeeds.h"
 #include "platform/ProfileFile.h"
+#include "support/Gzipped.h"
 #include "support/LoggedLines.h"
 #include "support/ServeUntil.h"
 
+#include <QElapsedTimer>
 #include <QTime>
 #include <QTimer>
 
@@ -132,4 +134,22 @@ TEST_F(Report, TheProgramEndsWithAReportInFlight)
     delete &report();
     serveUntil([] { return false; }, 100);
     EXPECT_TRUE(logged.with("service request failed").isEmpty());
+}
+
+// A reply that unpacks to hundreds of megabytes ends its report at once, as a
+// failed one: no reply text, and why in the log.
+TEST_F(Report, ACompressedBombEndsItsReportAtOnce)
+{
+    service.replyGzipped(gzippedZeros(qint64(200) << 20));
+    const LoggedLines log;
+    Links::call(
+        &FeedsLink::reportAsRun, QStringLiteral("Alpha.mpg"), QStringLiteral("MOV"), QStringLiteral("600"));
+    report().txtadlog = "before";
+    QElapsedTimer clock;
+    clock.start();
+    after(3200);
+    ASSERT_TRUE(serveUntil([this] { return report().txtadlog.isEmpty(); }, 16000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(log.with("service reply too long").size(), 1) << log.all().join('\n').toStdString();
+    EXPECT_TRUE(log.with("only be called once").isEmpty()) << log.all().join('\n').toStdString();
 }

@@ -71,6 +71,14 @@ public:
             + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     }
 
+    // Every request is answered with `compressed`, a gzip body, as it stands.
+    void replyGzipped(const QByteArray& compressed)
+    {
+        rawReply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Encoding: gzip\r\n"
+                   "Connection: close\r\nContent-Length: "
+            + QByteArray::number(compressed.size()) + "\r\n\r\n" + compressed;
+    }
+
     QList<Request> requests;
     QByteArray reply = "OK";
     QByteArray rawReply;

@@ -7,9 +7,11 @@
 #include "feeds/frmVantreoLogin.h"
 #include "platform/ProfileFile.h"
 #include "platform/SecretCode.h"
+#include "support/Gzipped.h"
 #include "support/ServeUntil.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QUrlQuery>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -62,6 +65,14 @@ bool postSecret(const QString& url)
         QUrl(url), { { "passwd", "secret" } }, &context, [&](bool ok, const QString&) { answered = ok; });
     EXPECT_TRUE(serveUntil([&] { return answered.has_value(); }, 10000));
     return answered.value_or(true);
+}
+
+// The peak of this process's resident memory, in megabytes.
+qint64 peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
 }
 
 // Records the pages handed to the desktop's browser.
@@ -324,6 +335,59 @@ TEST_F(Logins, TheSupportPageOpensInTheBrowserEachTime)
     auto* page = qobject_cast<frmSupportTicket*>(Forms::show(frmSupportTicket::WindowName));
     EXPECT_FALSE(page->cmdOpen->isEnabled());
     EXPECT_EQ(browser.opened.size(), 2);
+}
+
+// A login whose reply unpacks to far more than any reply may hold (hundreds of
+// megabytes from a few hundred kilobytes, or just past the bound) fails at
+// once, as a refused login, without the memory; a compressed reply of the
+// usual size is read as any other.
+TEST_F(Logins, ACompressedReplyPastTheBoundFailsAtOnce)
+{
+    goOnAir();
+    const qint64 peakBefore = peakMegabytes();
+    struct Login {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Login logins[] = {
+        { frmVantreoLogin::WindowName,
+            [&] {
+                frmVantreoLogin& w = poll();
+                w.lblIP->setText("127.0.0.1");
+                w.Command1_Click();
+            } },
+        { frmTessalyLogin::WindowName,
+            [&] {
+                frmTessalyLogin& w = stream();
+                w.Text1->setText("user");
+                w.Text2->setText("pass");
+                w.Command1_Click();
+            } },
+    };
+    for (const qint64 megabytes : { 200, 1024, 2 }) {
+        service.replyGzipped(gzippedZeros(megabytes << 20));
+        for (const Login& login : logins) {
+            SCOPED_TRACE(std::string(login.name) + " " + std::to_string(megabytes) + " MB");
+            MessageSink::clear();
+            QElapsedTimer clock;
+            clock.start();
+            login.send();
+            ASSERT_TRUE(serveUntil([] { return !MessageSink::shown().isEmpty(); }, 16000));
+            EXPECT_LT(clock.elapsed(), 1000);
+            EXPECT_EQ(MessageSink::shown(), QStringList { "Invalid User ID or Password or Internet not connected" });
+            EXPECT_FALSE(Forms::find(login.name)->findChild<QLineEdit*>("Text2")->isReadOnly());
+            Forms::find(login.name)->close();
+            flushDeletes();
+        }
+    }
+    // Far below what one reply would take unpacked (200 MB), with the sanitizer's own keeping.
+    EXPECT_LT(peakMegabytes() - peakBefore, 100);
+
+    service.replyGzipped(gzipped("OKWelcome back"));
+    MessageSink::clear();
+    logins[0].send();
+    ASSERT_TRUE(serveUntil([] { return !MessageSink::shown().isEmpty(); }));
+    EXPECT_EQ(MessageSink::shown(), QStringList { "Welcome back" });
 }
 
 #include "LoginTest.moc"

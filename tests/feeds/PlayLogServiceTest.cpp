@@ -2,6 +2,8 @@
 
 #include "FeedsFixture.h"
 #include "feeds/PlayLogClient.h"
+#include "feeds/PlayLogListener.h"
+#include "feeds/PlayLogLobby.h"
 #include "feeds/PlayLogReply.h"
 #include "feeds/frmCommunicate.h"
 #include "platform/FileWriteQueue.h"
@@ -13,12 +15,73 @@
 #include <QListWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <atomic>
+#include <deque>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// A connection to the service on this machine from the loopback address
+// `from`, with a receive buffer of `receiveBytes` when it is given; -1 when
+// it was not made within `seconds`. Bytes are sent and taken by the caller.
+int rawClient(quint16 port, const char* from = "127.0.0.1", int receiveBytes = 0, int seconds = 1)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBytes > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
+    const timeval wait { seconds, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void sendAll(int fd, const QByteArray& bytes)
+{
+    ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+}
+
+// Asks for the day's log as a program beside this one would, from a thread of
+// its own that sends its request as soon as it is connected, while this
+// thread serves the service: whether `expected` came whole.
+bool askedFromOutside(quint16 port, const QByteArray& expected)
+{
+    std::atomic<bool> done = false;
+    bool answered = false;
+    std::thread asker([&] {
+        const int fd = rawClient(port, "127.0.0.1", 0, 5);
+        if (fd >= 0) {
+            const timeval wait { 5, 0 };
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            sendAll(fd, "xxxxx16Jul2024\n");
+            QByteArray got;
+            char buffer[4096];
+            for (ssize_t n; got.size() < expected.size() && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                got.append(buffer, n);
+            answered = got == expected;
+            ::close(fd);
+        }
+        done = true;
+    });
+    serveUntil([&] { return done.load(); }, 20000);
+    asker.join();
+    return answered;
+}
 
 class PlayLogs : public FeedsFixture {
 protected:
@@ -310,4 +373,169 @@ TEST(PlayLogServiceAddress, LoopbackUnlessTheSettingNamesAnother)
              { "10.1.2.3:+80", { QHostAddress::LocalHost, 1616 } },
              { "[::1]x", { QHostAddress::LocalHost, 1616 } } })
         EXPECT_EQ(PlayLogService::listenAddress(setting), expected) << setting;
+}
+
+// Clients that ask for a log larger than the system holds on its way and
+// never read hold their slots only until someone else asks: a reply that has
+// not moved for two seconds gives way. Here they even come back whenever one
+// is dropped, and a client asking every two seconds is still answered.
+TEST_F(PlayLogs, StalledRepliesGiveWayToAClientAskingEveryTwoSeconds)
+{
+    TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(8 * 1024 * 1024, "\r\n"));
+    const quint16 port = service().service().port();
+    std::vector<int> holders;
+    const auto hold = [&] {
+        holders.push_back(rawClient(port, "127.0.0.1", 4096));
+        ASSERT_GE(holders.back(), 0);
+        sendAll(holders.back(), "xxxxx01Jan2025\n");
+    };
+    for (int n = 0; n < PlayLogService::MaxClients; ++n)
+        hold();
+    ASSERT_TRUE(serveUntil([&] { return service().service().taken() == PlayLogService::MaxClients; }));
+    // The replies fill what the system holds for them, and stop.
+    serveUntil([] { return false; }, 300);
+    int answered = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (int tick = 0; tick < 2; ++tick)
+            service().service().tmrIdle_Timer();
+        hold();
+        answered += askedFromOutside(port, log);
+    }
+    EXPECT_GE(answered, 18);
+    EXPECT_LE(service().service().bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit);
+    for (int fd : holders)
+        ::close(fd);
+}
+
+// A burst of connections is taken at once, and then so many a second by the
+// service's clock, however many wait.
+TEST_F(PlayLogs, ConnectionsAreTakenAtABoundedRate)
+{
+    qint64 now = qint64(1) << 40;
+    service().service().setClock([&] { return now; });
+    const quint16 port = service().service().port();
+    std::vector<int> connections;
+    const auto open = [&](int count) {
+        for (int n = 0; n < count; ++n)
+            connections.push_back(rawClient(port));
+    };
+    open(PlayLogListener::AcceptBurst);
+    ASSERT_TRUE(serveUntil([&] { return service().service().taken() == PlayLogListener::AcceptBurst; }));
+    open(30);
+    serveUntil([] { return false; }, 200);
+    EXPECT_EQ(service().service().taken(), PlayLogListener::AcceptBurst);
+    now += 20 * 1000 / PlayLogListener::AcceptsPerSecond; // 20 more are due
+    service().service().tmrAccept_Timer();
+    ASSERT_TRUE(serveUntil([&] { return service().service().taken() == PlayLogListener::AcceptBurst + 20; }));
+    serveUntil([] { return false; }, 200);
+    EXPECT_EQ(service().service().taken(), PlayLogListener::AcceptBurst + 20);
+    now += 1000;
+    EXPECT_TRUE(serveUntil([&] { return service().service().taken() == PlayLogListener::AcceptBurst + 30; }));
+    for (int fd : connections)
+        ::close(fd);
+}
+
+// A peer that opens connections faster than its rate and says nothing on them
+// takes nobody's slot: beyond its rate, its newcomers wait in the lobby and
+// get a slot once they ask, or are closed after a moment. Other peers still
+// come in, and so does its own client that asks.
+TEST_F(PlayLogs, APeerOverItsRateKeepsNobodyOut)
+{
+    qint64 now = qint64(1) << 40;
+    PlayLogService& logs = service().service();
+    logs.setClock([&] { return now; });
+    std::vector<int> churn;
+    const auto openChurn = [&](int count) {
+        const qint64 before = logs.taken();
+        for (int n = 0; n < count; ++n)
+            churn.push_back(rawClient(logs.port(), "127.0.0.2"));
+        ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + count; }));
+    };
+    // A client of its own: it asks at once, or after the connection was taken.
+    const auto askFrom = [&](const char* from, bool atOnce) {
+        const int fd = rawClient(logs.port(), from);
+        if (atOnce) sendAll(fd, "xxxxx16Jul2024\n");
+        const qint64 before = logs.taken();
+        serveUntil([&] { return logs.taken() > before; });
+        if (!atOnce) sendAll(fd, "xxxxx16Jul2024\n");
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        QByteArray got;
+        serveUntil([&] {
+            // The lobby looks again now and then.
+            logs.tmrLobby_Timer();
+            char buffer[4096];
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                got.append(buffer, n);
+            return got.size() >= log.size();
+        });
+        ::close(fd);
+        return got;
+    };
+    // On a clock that stands still but once, for the listener to take more.
+    openChurn(PlayLogService::PeerBurst);
+    EXPECT_EQ(logs.clients(), PlayLogService::MaxClients);
+    now += PlayLogLobby::GraceMs;
+    logs.tmrAccept_Timer();
+    openChurn(8);
+    EXPECT_EQ(logs.waiting(), 8);
+    EXPECT_EQ(logs.clients(), PlayLogService::MaxClients);
+
+    auto normal = connectClient();
+    normal->write("xxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*normal, log.size()), log);
+    openChurn(4);
+    EXPECT_EQ(logs.waiting(), 12);
+    EXPECT_EQ(normal->state(), QAbstractSocket::ConnectedState);
+    normal->write("xxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*normal, log.size()), log);
+
+    EXPECT_EQ(askFrom("127.0.0.3", false), log);
+    EXPECT_EQ(askFrom("127.0.0.2", true), log);
+    EXPECT_EQ(askFrom("127.0.0.2", false), log);
+
+    // A moment on, what only waited is closed.
+    now += PlayLogLobby::GraceMs;
+    logs.tmrLobby_Timer();
+    EXPECT_EQ(logs.waiting(), 0);
+    char byte;
+    EXPECT_EQ(::recv(churn.back(), &byte, 1, 0), 0);
+    for (int fd : churn)
+        ::close(fd);
+}
+
+// One process opening connections as fast as it can, keeping 60 open and
+// closing the oldest, from this machine's address as a normal client's:
+// the normal client is answered every time.
+TEST_F(PlayLogs, ANormalClientIsAnsweredBesideAConnectionChurn)
+{
+    const quint16 port = service().service().port();
+    std::atomic<bool> stop = false;
+    std::atomic<bool> ended = false;
+    std::atomic<int> made = 0;
+    std::thread churner([&] {
+        std::deque<int> open;
+        while (!stop) {
+            const int fd = rawClient(port);
+            if (fd >= 0) {
+                open.push_back(fd);
+                ++made;
+            }
+            if (open.size() > 60) {
+                ::close(open.front());
+                open.pop_front();
+            }
+        }
+        for (int fd : open)
+            ::close(fd);
+        ended = true;
+    });
+    EXPECT_TRUE(serveUntil([&] { return made > 100; }, 10000));
+    int answered = 0;
+    for (int n = 0; n < 20; ++n)
+        answered += askedFromOutside(port, log);
+    stop = true;
+    // Its last connection may wait for the service: served until the churner ends.
+    serveUntil([&] { return ended.load(); }, 5000);
+    churner.join();
+    EXPECT_EQ(answered, 20);
 }

@@ -288,3 +288,35 @@ TEST_F(Telephone, ABurstOfCodesThroughTheModemEndsWithTheFirstWrongOne)
     EXPECT_FALSE(remote->CommandMode);
     EXPECT_TRUE(keys.isEmpty());
 }
+
+// A caller who hangs up while the access code is checked: the modem, still
+// receiving, is told to stop before it is told to hang up.
+TEST_F(Telephone, ACallerWhoHangsUpDuringTheCodeCheckEndsReceptionBeforeTheHangUp)
+{
+    ModemPeer modem;
+    TelephoneLines::setFactory([&] { return std::make_unique<VoiceModemLine>(modem.portName()); });
+    remote = std::make_unique<TelephoneRemote>(&panel, [this](int key) { keys << key; });
+    Settings.playout.SecretPhoneCode = SecretCode::hash(1234567);
+    remote->TapiStart();
+    modem.answer("ATZ", "OK");
+    modem.answer("ATE0", "OK");
+    modem.answer("AT+FCLASS=8", "OK");
+    modem.say("\r\nRING\r\n");
+    modem.answer("AT+VLS=1", "VCON");
+    modem.answer("AT+VRX", "CONNECT");
+    ASSERT_TRUE(serveUntil([&] { return remote->IdEntryMode; }, 3000));
+
+    QByteArray code;
+    for (char key : QByteArray("1234567"))
+        code += QByteArray("\x10") + key;
+    modem.say(code);
+    ASSERT_TRUE(serveUntil([&] { return remote->CheckingCode(); }, 3000));
+    modem.say("\x10"
+              "l");
+    ASSERT_TRUE(serveUntil([&] { return modem.heard().contains("ATH0\r"); }, 3000));
+    EXPECT_TRUE(modem.heard().startsWith("\x10!\rATH0\r")) << modem.heard().toHex().constData();
+    // The line waits for the next call, and the check that ends late admits nobody.
+    EXPECT_TRUE(modem.expect("ATZ"));
+    ASSERT_TRUE(serveUntil([&] { return !remote->CheckingCode(); }, 3000));
+    EXPECT_FALSE(remote->CommandMode);
+}

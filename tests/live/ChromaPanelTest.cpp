@@ -4,6 +4,7 @@
 #include "LiveFixture.h"
 #include "engine/PlayoutQueue.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -189,4 +190,22 @@ TEST_F(ChromaPanelTest, ChoosingAnInputShowsItsValuesAndSaveWritesItsKeys)
             "ChromaColor3=16711680", "ChromaTolerance3=45" }));
     EXPECT_EQ(Settings.live.ChromaColor[2], "16711680");
     EXPECT_EQ(Settings.live.ChromaTolerance[2], 45);
+}
+
+// A background that announces more than its bytes hold (36 bytes of TGA with
+// an ID and a colour map it does not have, named as a JPEG) is refused at
+// once and shows nothing; the next background shows as before.
+TEST_F(ChromaPanelTest, ABackgroundShorterThanItsHeaderSaysIsRefusedAtOnce)
+{
+    writeFile("Pellior3/Backgrounds/Short.jpg",
+        QByteArray::fromHex("7e01024cadffff006e0000000000c401180054525545564953494f4e2d5846494c452e00"));
+    Session.LiveSessionActive = 1;
+    output();
+    QElapsedTimer clock;
+    clock.start();
+    choose("Short.jpg");
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(panel().Image1Picture.isNull());
+    choose("Green.jpg");
+    EXPECT_GT(panel().Image1Picture.pixelColor(0, 0).green(), 200);
 }

@@ -8,15 +8,18 @@
 #include "engine/OverlaysLink.h"
 #include "overlays/OperatorOverlayPanel.h"
 #include "render/FlashMovie.h"
+#include "support/Gzipped.h"
+#include "support/LoggedLines.h"
 #include "support/ServeUntil.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
 
 // A poll service on 127.0.0.1: records each request line and answers with
-// `body`, or not at all while `silent`.
+// `body` after `headers`, or not at all while `silent`.
 class PollService : public QObject {
 public:
     PollService()
@@ -29,7 +32,7 @@ public:
                     requests << QString::fromLatin1(request.left(request.indexOf("\r\n")));
                     if (silent) return;
                     socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" + headers + "Content-Length: "
                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
@@ -41,6 +44,7 @@ public:
     QTcpServer server;
     QStringList requests;
     QByteArray body;
+    QByteArray headers;
     bool silent = false;
 };
 
@@ -130,6 +134,21 @@ TEST_F(PollBoxTest, TimeOutOversizedReplyAndMissingIdKeepTheCounts)
     poll->tmrPOLL_Timer();
     serveUntil([] { return false; }, 200);
     EXPECT_EQ(service.requests.size(), 2);
+}
+
+// A score that unpacks to hundreds of megabytes fails at once and keeps the counts.
+TEST_F(PollBoxTest, ACompressedBombFailsAtOnceAndKeepsTheCounts)
+{
+    service.headers = "Content-Encoding: gzip\r\n";
+    service.body = gzippedZeros(qint64(200) << 20);
+    const LoggedLines log;
+    QElapsedTimer clock;
+    clock.start();
+    poll->tmrPOLL_Timer();
+    ASSERT_TRUE(serveUntil([&] { return !log.with("poll re").isEmpty(); }, 16000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(Settings.nowNext.PollY, 5);
+    EXPECT_EQ(Settings.nowNext.PollN, 6);
 }
 
 TEST(PollRequest, OnlyWebAddressesWithAHost)

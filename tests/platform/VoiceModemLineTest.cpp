@@ -86,3 +86,50 @@ TEST(VoiceModemLine, ReceptionStartsOnceAndEndsWithOneShieldedAbort)
     line.shutDown();
     EXPECT_EQ(modem.heard(), QByteArray("\x10!\rATH0\r"));
 }
+
+// The modem goes on receiving after it reports that the caller has gone: the
+// hang-up is sent only after reception is ended, however the call ended. A
+// modem that ended reception itself (DLE ETX) is not told again.
+TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
+{
+    struct Case {
+        const char* name;
+        QByteArray modemSays; // after AT+VRX
+        bool connect;
+        bool callerGone;
+        QByteArray hangUp;
+    };
+    const auto shielded = [](char code) { return QByteArray(1, '\x10') + code; };
+    const QByteArray abortThenHangUp("\x10!\rATH0\r");
+    for (const Case& c : { Case { "busy tone", shielded('b'), true, true, abortThenHangUp },
+             { "dial tone", shielded('d'), true, true, abortThenHangUp },
+             { "loop break", shielded('l'), true, true, abortThenHangUp },
+             { "keys, then the operator", shielded('4'), true, false, abortThenHangUp },
+             { "not yet connected", "", false, false, abortThenHangUp },
+             { "reception ended by the modem", shielded('\x03'), true, false, "\rATH0\r" } }) {
+        ModemPeer modem;
+        VoiceModemLine line(modem.portName());
+        QList<int> states;
+        QString keys;
+        QObject::connect(&line, &TelephoneLine::callState, [&](int s) { states << s; });
+        QObject::connect(&line, &TelephoneLine::digit, [&](int k) { keys += QChar(k); });
+        ASSERT_TRUE(line.open());
+        modem.answer("ATZ", "OK");
+        modem.answer("ATE0", "OK");
+        modem.answer("AT+FCLASS=8", "OK");
+        line.answer();
+        modem.answer("AT+VLS=1", "VCON");
+        line.monitorDigits();
+        if (c.connect) {
+            modem.answer("AT+VRX", "CONNECT");
+            modem.say(c.modemSays + shielded('9'));
+            // The key after the code shows that the code has been taken.
+            ASSERT_TRUE(serveUntil([&] { return keys.endsWith('9'); }, 3000)) << c.name;
+        } else {
+            ASSERT_TRUE(modem.expect("AT+VRX")) << c.name;
+        }
+        EXPECT_EQ(states.contains(TelephoneLine::Idle), c.callerGone) << c.name;
+        line.shutDown();
+        EXPECT_EQ(modem.heard(), c.hangUp) << c.name;
+    }
+}

@@ -14,6 +14,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -288,4 +289,40 @@ TEST(RichTextPicture, PicturesBeyondTheImageLimitAreLeftOutAndNeverWrittenSoThey
     EXPECT_EQ(picturesOf(again)[0].size, QSizeF(400, 200));
     EXPECT_LE(qint64(picturesOf(again)[0].pixels.sizeInBytes()), qint64(4) << 20);
     EXPECT_EQ(picturesOf(again)[0].pixels.width(), 2 * picturesOf(again)[0].pixels.height());
+}
+
+// A picture inside rich text is weighed as a picture file is: the 36-byte TGA
+// (a colour map and an ID it does not hold) and a picture in another format
+// are left out at once, whatever blip they come as; the text stays.
+TEST(RichTextPicture, APictureShorterThanItsHeaderSaysOrInAnotherFormatIsLeftOutAtOnce)
+{
+    const QByteArray shortTga
+        = QByteArray::fromHex("7e01024cadffff006e0000000000c401180054525545564953494f4e2d5846494c452e00");
+    const auto threadMs = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+    };
+    for (const auto& [name, bytes] :
+        { std::pair { "short tga", shortTga }, { "icns", encoded(filled(8, 8, Qt::red), "icns") } })
+        for (const char* blip : { "\\pngblip", "\\jpegblip" }) {
+            RichText::Picture picture;
+            picture.kind = QByteArray(blip) == "\\pngblip" ? RichText::Picture::Kind::Png
+                                                           : RichText::Picture::Kind::Jpeg;
+            picture.addBytes(bytes);
+            bool overBound = true;
+            const double before = threadMs();
+            EXPECT_TRUE(RichText::decode(picture, qint64(1) << 24, overBound).isNull()) << name << blip;
+            EXPECT_LT(threadMs() - before, 50) << name << blip;
+            EXPECT_FALSE(overBound) << name << blip;
+
+            QTextDocument doc;
+            RichText::fromRtf(doc, Head + "AB{\\pict" + blip + "\\picw8\\pich8 " + hex(bytes) + "}CD\\par}");
+            EXPECT_EQ(doc.toPlainText(), "ABCD") << name << blip;
+        }
+    RichText::Picture png;
+    png.kind = RichText::Picture::Kind::Png;
+    png.addBytes(encoded(filled(8, 8, Qt::red), "PNG"));
+    bool overBound = false;
+    EXPECT_EQ(RichText::decode(png, qint64(1) << 24, overBound).size(), QSize(8, 8));
 }

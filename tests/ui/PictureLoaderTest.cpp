@@ -155,6 +155,9 @@ TEST_F(PictureLoader, APictureClaimingMorePixelsThanItsBytesHoldIsRefusedUnread)
         { "raw.tga", tga(2, 65286, 255, 50) },
         { "runs.tga", tga(10, 22573, 70, 56) },
         { "packed.png", png },
+        // 36 bytes announcing an ID and a colour map they do not hold, and 0 x 452 pixels.
+        { "short.tga",
+            QByteArray::fromHex("7e01024cadffff006e0000000000c401180054525545564953494f4e2d5846494c452e00") },
     };
     for (const auto& [name, bytes] : files)
         TempDrives::writeFile(drives.drive('C') + "/" + name, bytes);

@@ -1,0 +1,145 @@
+// The play-log service beside one process that opens connections as fast as
+// it can (keeping 60 open, closing the oldest), against the service at rest:
+// what the UI thread spends, and how a normal client that asks for a log on
+// a connection of its own every 100 ms fares.
+#include "PlayLogDay.h"
+#include "feeds/PlayLogService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <deque>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+// A connection to the service; -1 when it was not made within `seconds`.
+int connectTo(quint16 port, int seconds)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const timeval wait { seconds, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+void churn(quint16 port, const std::atomic<bool>& stop, std::atomic<long>& made)
+{
+    std::deque<int> open;
+    while (!stop) {
+        const int fd = connectTo(port, 1);
+        if (fd >= 0) {
+            open.push_back(fd);
+            ++made;
+        }
+        if (open.size() > 60) {
+            ::close(open.front());
+            open.pop_front();
+        }
+    }
+    for (int fd : open)
+        ::close(fd);
+}
+
+struct Asked {
+    std::atomic<int> asked = 0;
+    std::atomic<int> answered = 0;
+    std::atomic<double> slowestMs = 0;
+};
+
+// Asks for the day's log every 100 ms, each time on a new connection; an
+// answer counts when the whole log (its last line) came within 5 s.
+void ask(quint16 port, const std::atomic<bool>& stop, Asked& asked)
+{
+    while (!stop) {
+        const auto started = std::chrono::steady_clock::now();
+        ++asked.asked;
+        const int fd = connectTo(port, 5);
+        if (fd >= 0) {
+            ::send(fd, "xxxxx16Jul2024\r\n", 16, MSG_NOSIGNAL);
+            QByteArray reply;
+            char buffer[4096];
+            for (ssize_t n; !reply.endsWith("Clip19.mpg") && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                reply.append(buffer, n);
+            ::close(fd);
+            if (reply.endsWith("Clip19.mpg")) {
+                ++asked.answered;
+                const double ms
+                    = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                          .count();
+                asked.slowestMs = std::max(asked.slowestMs.load(), ms);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void BM_PlayLogServiceBesideAConnectionChurn(benchmark::State& state)
+{
+    const bool churned = state.range(0) == 1;
+    PlayLogDay day(20, [](int i) { return "MVL - 10:00:00  Clip" + QByteArray::number(i) + ".mpg"; });
+    PlayLogService service;
+    service.start(QHostAddress::LocalHost, 0);
+    constexpr int Seconds = 5;
+    for (auto _ : state) {
+        std::atomic<bool> stop = false;
+        std::atomic<long> made = 0;
+        std::atomic<int> running = 1 + churned;
+        Asked asked;
+        const qint64 takenBefore = service.taken();
+        std::thread churner;
+        if (churned)
+            churner = std::thread([&] {
+                churn(service.port(), stop, made);
+                --running;
+            });
+        std::thread client([&] {
+            ask(service.port(), stop, asked);
+            --running;
+        });
+        QEventLoop loop;
+        QTimer::singleShot(Seconds * 1000, &loop, &QEventLoop::quit);
+        const double cpuBefore = threadCpuMs();
+        loop.exec();
+        const double cpu = threadCpuMs() - cpuBefore;
+        const qint64 taken = service.taken() - takenBefore;
+        stop = true;
+        // Their last connections may wait for the service: it is served until they end.
+        while (running > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (churner.joinable()) churner.join();
+        client.join();
+        state.counters["ui_cpu_ms_per_s"] = cpu / Seconds;
+        state.counters["churn_connections_per_s"] = double(made) / Seconds;
+        state.counters["taken_per_s"] = double(taken) / Seconds;
+        state.counters["normal_asked"] = asked.asked.load();
+        state.counters["normal_answered"] = asked.answered.load();
+        state.counters["normal_slowest_ms"] = asked.slowestMs.load();
+    }
+}
+BENCHMARK(BM_PlayLogServiceBesideAConnectionChurn)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}
