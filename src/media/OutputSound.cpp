@@ -92,11 +92,16 @@ bool OutputSound::open()
                 + "): recordings and streams of the output carry silence";
         return false;
     }
+    // Without a sound device our sink becomes the server's default, and a
+    // loopback to the default would feed the output back into itself.
+    const bool device = pulse.defaultSink() != sink;
     // No sink named: the loopback plays on the default device and follows it when the operator changes it.
-    s.loopbackModule = pulse.load("module-loopback",
-        "source=" + sink + ".monitor source_dont_move=true latency_msec=" + QByteArray::number(LoopbackLatencyMs));
-    if (s.loopbackModule == PA_INVALID_INDEX)
-        qCWarning(logMpv).noquote() << "The output sink is not heard (" + pulse.why() + ")";
+    if (device) {
+        s.loopbackModule = pulse.load("module-loopback",
+            "source=" + sink + ".monitor source_dont_move=true latency_msec=" + QByteArray::number(LoopbackLatencyMs));
+        if (s.loopbackModule == PA_INVALID_INDEX)
+            qCWarning(logMpv).noquote() << "The output sink is not heard (" + pulse.why() + ")";
+    }
     // PulseAudio's new null sink renders its first two seconds at once,
     // before any reader has asked for its pace, and then hands nothing on
     // until they have passed: the first entry would be silent on air and in
@@ -106,7 +111,11 @@ bool OutputSound::open()
     if (!pulse.serverName().contains("PipeWire")) pulse.restart(sink);
     s.sink = sink;
     s.absenceLogged = false;
-    if (s.loopbackModule == PA_INVALID_INDEX)
+    if (!device)
+        qCInfo(logMpv).noquote() << "Output sound: sink" << sink
+                                 << "made; the sound server has no sound device, so it is heard only in recordings"
+                                    " and streams";
+    else if (s.loopbackModule == PA_INVALID_INDEX)
         qCInfo(logMpv).noquote() << "Output sound: sink" << sink
                                  << "made; it is heard on no sound device, only in recordings and streams";
     else

@@ -78,6 +78,18 @@ QByteArray OutputSoundSession::serverName()
     return name;
 }
 
+QByteArray OutputSoundSession::defaultSink()
+{
+    QByteArray name;
+    wait(pa_context_get_server_info(
+        m_context,
+        [](pa_context*, const pa_server_info* info, void* out) {
+            if (info && info->default_sink_name) *static_cast<QByteArray*>(out) = info->default_sink_name;
+        },
+        &name));
+    return name;
+}
+
 void OutputSoundSession::restart(const QByteArray& sink)
 {
     for (const int suspend : { 1, 0 })

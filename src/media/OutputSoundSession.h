@@ -31,6 +31,8 @@ public:
     void unload(uint32_t index);
     // The server's name: "pulseaudio", or "PulseAudio (on PipeWire ...)".
     QByteArray serverName();
+    // The name of the sink that sound goes to unless it is sent elsewhere.
+    QByteArray defaultSink();
     // Suspends and resumes `sink`: it starts its timing anew.
     void restart(const QByteArray& sink);
 

@@ -109,6 +109,23 @@ TEST(OutputSound, TheSinkIsLoopedToTheDefaultDeviceAndRemovedWithLeftOversOfEnde
     EXPECT_TRUE(OutputSound::sinkName().isEmpty());
 }
 
+// Without a sound device the server's default is the program's own sink: it
+// is not looped into itself, and the log says it is heard nowhere but in the
+// recordings and streams.
+TEST(OutputSound, WithoutASoundDeviceTheSinkIsNotLoopedIntoItself)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    OutputSound::close();
+    sound.pactl({ "unload-module", "module-null-sink" });
+    ASSERT_FALSE(sound.pactl({ "list", "short", "sinks" }).contains("speakers"));
+    const LoggedLines logged;
+    ASSERT_TRUE(OutputSound::open());
+    const QString modules = sound.pactl({ "list", "short", "modules" });
+    EXPECT_FALSE(modules.contains("module-loopback")) << modules.toStdString();
+    EXPECT_EQ(logged.with("heard only in recordings and streams").size(), 1) << logged.all().join('\n').toStdString();
+}
+
 // A sink just opened hands its sound on at once. (A new null sink renders
 // its first seconds ahead and then nothing until they have passed: the
 // session's first entry went silent on air and in the recording.)
