@@ -42,11 +42,18 @@ QWidget* Forms::load(const QString& name, const QString& placeholderTitle)
     return window;
 }
 
+void Forms::bringForward(QWidget* window)
+{
+    // Showing a minimized window leaves it minimized: its button would do nothing.
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+}
+
 QWidget* Forms::show(const QString& name, const QString& placeholderTitle)
 {
     QWidget* window = load(name, placeholderTitle);
-    window->show();
-    window->raise();
+    bringForward(window);
     return window;
 }
 

@@ -36,7 +36,11 @@ template <class Window> Window* find(const QString& name) { return qobject_cast<
 QWidget* load(const QString& name, const QString& placeholderTitle = {});
 template <class Window> Window* load(const QString& name) { return qobject_cast<Window*>(load(name)); }
 
-// Loads the window, shows and raises it.
+// Shows and raises a loaded window; one the operator minimized comes back
+// as it was before (maximized or not).
+void bringForward(QWidget* window);
+
+// Loads the window and brings it forward.
 QWidget* show(const QString& name, const QString& placeholderTitle = {});
 
 // Unloads (deletes) one window, or every window: no window outlives the application.

@@ -70,19 +70,19 @@ void frmMovieData::connectEditorButtons()
         ErrorTrap::connect(button, &QPushButton::clicked, this, message, std::move(handler));
     };
     on(Command5, [] { MenuTargets::open(MenuTargets::Target::AdGroups); });
-    on(cmdSetInfoLines, [] { newsSettingsAt(1)->show(); });
-    on(cmdSetBNEws, [] { newsSettingsAt(0)->show(); });
+    on(cmdSetInfoLines, [] { Forms::bringForward(newsSettingsAt(1)); });
+    on(cmdSetBNEws, [] { Forms::bringForward(newsSettingsAt(0)); });
     on(Command7, [] {
         // The caption editor is the news settings window's own command.
         QWidget* news = newsSettingsAt(2);
         if (auto* edit = news->findChild<QPushButton*>("cmdEditCaptions"))
             edit->click();
         else
-            news->show();
+            Forms::bringForward(news);
     });
     on(cmdSetWeather, [] { Forms::show("frmWeather", "Weather"); });
     on(cmdSetLogos, [] { MenuTargets::open(MenuTargets::Target::ChannelLogos); });
-    on(cmdSetPositions, [] { Forms::load("frmPositioning2007", "Positioning")->show(); });
+    on(cmdSetPositions, [] { Forms::show("frmPositioning2007", "Positioning"); });
     on(cmdRandomFillers, [] { Forms::show("frmRandomList", "Random Fillers"); });
     on(cmdShortCuts, [] { Forms::show("frmToolsGoto", "Short Cuts"); });
     on(cmdCricketScores2,

@@ -312,6 +312,35 @@ TEST_F(OnAirControls, TheLogoWindowPreviewsTheSequenceOnAir)
     WindowCheck::save(*logos, "frmChannelLogos-sequence");
 }
 
+// A window the operator minimized to watch the output comes back, as it
+// was, with the Online Changes button that opens it.
+TEST_F(OnAirControls, AMinimizedWindowComesBackWithItsButton)
+{
+    Settings.scroll.ShowCrawlers = 0;
+    queue({ { "Alpha.mp4", 30 } });
+    startPlay();
+    frmMovieData& window = operatorWindow();
+    const std::pair<QPushButton*, QString> buttons[] = { { window.cmdSetBNEws, "frmNewsRelevant" },
+        { window.cmdSetInfoLines, "frmNewsRelevant" }, { window.cmdSetLogos, frmChannelLogos::WindowName },
+        { window.cmdSetPositions, "frmPositioning2007" } };
+    for (const auto& [button, name] : buttons) {
+        button->click();
+        QWidget* opened = Forms::find(name);
+        ASSERT_NE(opened, nullptr) << name.toStdString();
+        opened->showMaximized();
+        opened->showMinimized();
+        QApplication::processEvents();
+        ASSERT_TRUE(opened->isMinimized());
+        button->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(opened->isVisible()) << name.toStdString();
+        EXPECT_FALSE(opened->isMinimized()) << name.toStdString() << " stays minimized";
+        EXPECT_TRUE(opened->isMaximized()) << name.toStdString() << " comes back otherwise than it was";
+        opened->close();
+        QApplication::processEvents();
+    }
+}
+
 // The first ad group a new operator makes: Online Changes > "Set Ads" >
 // "Make New Group", an ad added. Its row runs a year from today, so the
 // session plays it; its To Date takes typed digits and the arrow keys.
