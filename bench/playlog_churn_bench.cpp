@@ -4,19 +4,17 @@
 // a connection of its own every 100 ms fares.
 #include "PlayLogDay.h"
 #include "feeds/PlayLogService.h"
+#include "support/LoopbackClient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
-#include <deque>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -28,40 +26,6 @@ double threadCpuMs()
     timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
-}
-
-// A connection to the service; -1 when it was not made within `seconds`.
-int connectTo(quint16 port, int seconds)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const timeval wait { seconds, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    sockaddr_in to {};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return fd;
-    ::close(fd);
-    return -1;
-}
-
-void churn(quint16 port, const std::atomic<bool>& stop, std::atomic<long>& made)
-{
-    std::deque<int> open;
-    while (!stop) {
-        const int fd = connectTo(port, 1);
-        if (fd >= 0) {
-            open.push_back(fd);
-            ++made;
-        }
-        if (open.size() > 60) {
-            ::close(open.front());
-            open.pop_front();
-        }
-    }
-    for (int fd : open)
-        ::close(fd);
 }
 
 struct Asked {
@@ -77,7 +41,7 @@ void ask(quint16 port, const std::atomic<bool>& stop, Asked& asked)
     while (!stop) {
         const auto started = std::chrono::steady_clock::now();
         ++asked.asked;
-        const int fd = connectTo(port, 5);
+        const int fd = loopbackClient(port, "127.0.0.1", 0, 5);
         if (fd >= 0) {
             ::send(fd, "xxxxx16Jul2024\r\n", 16, MSG_NOSIGNAL);
             QByteArray reply;
@@ -106,14 +70,14 @@ void BM_PlayLogServiceBesideAConnectionChurn(benchmark::State& state)
     constexpr int Seconds = 5;
     for (auto _ : state) {
         std::atomic<bool> stop = false;
-        std::atomic<long> made = 0;
+        std::atomic<int> made = 0;
         std::atomic<int> running = 1 + churned;
         Asked asked;
         const qint64 takenBefore = service.taken();
         std::thread churner;
         if (churned)
             churner = std::thread([&] {
-                churn(service.port(), stop, made);
+                churnConnections(service.port(), stop, made);
                 --running;
             });
         std::thread client([&] {

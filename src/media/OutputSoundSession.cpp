@@ -66,29 +66,24 @@ void OutputSoundSession::unload(uint32_t index)
     wait(pa_context_unload_module(m_context, index, [](pa_context*, int, void*) {}, nullptr));
 }
 
-QByteArray OutputSoundSession::serverName()
+OutputSoundSession::ServerInfo OutputSoundSession::serverInfo()
 {
-    QByteArray name;
+    ServerInfo server;
     wait(pa_context_get_server_info(
         m_context,
         [](pa_context*, const pa_server_info* info, void* out) {
-            if (info && info->server_name) *static_cast<QByteArray*>(out) = info->server_name;
+            if (!info) return;
+            auto* into = static_cast<ServerInfo*>(out);
+            if (info->server_name) into->name = info->server_name;
+            if (info->default_sink_name) into->defaultSink = info->default_sink_name;
         },
-        &name));
-    return name;
+        &server));
+    return server;
 }
 
-QByteArray OutputSoundSession::defaultSink()
-{
-    QByteArray name;
-    wait(pa_context_get_server_info(
-        m_context,
-        [](pa_context*, const pa_server_info* info, void* out) {
-            if (info && info->default_sink_name) *static_cast<QByteArray*>(out) = info->default_sink_name;
-        },
-        &name));
-    return name;
-}
+QByteArray OutputSoundSession::serverName() { return serverInfo().name; }
+
+QByteArray OutputSoundSession::defaultSink() { return serverInfo().defaultSink; }
 
 void OutputSoundSession::restart(const QByteArray& sink)
 {

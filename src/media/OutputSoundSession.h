@@ -44,6 +44,13 @@ public:
     QList<Module> modules();
 
 private:
+    struct ServerInfo {
+        QByteArray name;
+        QByteArray defaultSink;
+    };
+    // What the server says of itself; empty where it did not answer in time.
+    ServerInfo serverInfo();
+
     pa_mainloop* m_loop;
     pa_context* m_context = nullptr;
     bool m_ready = false;

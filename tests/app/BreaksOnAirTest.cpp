@@ -13,6 +13,7 @@
 #include "media/CadmerDevices.h"
 #include "media/CadmerPlayer.h"
 #include "playlist/frmMovieData.h"
+#include "support/FramePixels.h"
 #include "support/ServeUntil.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ const QRect Logo1(20, 20, 40, 30);
 const QRect Logo2(100, 20, 40, 30);
 const QRect Watermark(600, 20, 40, 30);
 constexpr int Shown = 1000; // of the 1200 pixels of each box
-
-int pixelsLike(const QImage& frame, QRect area, const QColor& colour)
-{
-    area &= frame.rect();
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = frame.pixelColor(x, y);
-            count += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40
-                && std::abs(c.blue() - colour.blue()) < 40;
-        }
-    return count;
-}
 
 // What the frames of a stretch of air showed of each box: the most pixels of
 // the two that hide for breaks, the fewest of the one that does not.

@@ -74,6 +74,25 @@ bool ProgramRun::stopWith(int signal)
     return program.waitForFinished(EndBoundMs) && program.exitStatus() == QProcess::NormalExit;
 }
 
+void ProgramRun::restartOnAirAfterDamaging(const QString& file, const QByteArray& bytes)
+{
+    prepareSession(8);
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(file + ".lastgood"));
+    TempDrives::writeFile(file, bytes);
+
+    const qsizetype played = entryLines();
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+}
+
 QStringList ProgramRun::playLogLines() const
 {
     QStringList lines;

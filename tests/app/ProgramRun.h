@@ -37,6 +37,11 @@ protected:
     // Sends `signal`; true when the program has ended by itself within the bound.
     bool stopWith(int signal);
 
+    // A session on air killed, `file` (kept with a last good copy) overwritten
+    // with `bytes` while the program is down, and the program started again:
+    // it comes back on air by itself and is stopped.
+    void restartOnAirAfterDamaging(const QString& file, const QByteArray& bytes);
+
     // The lines of the day's play logs, oldest day first.
     QStringList playLogLines() const;
     qsizetype entryLines() const;

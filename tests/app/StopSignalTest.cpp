@@ -84,25 +84,8 @@ TEST_F(ProgramRun, TerminateWithAReportInFlightEndsCleanly)
 // comes back on air by itself, and the log names the file.
 TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
 {
-    prepareSession(8);
-    start();
-    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
-        << playLogLines().join('\n').toStdString();
-    program.kill();
-    ASSERT_TRUE(program.waitForFinished(5000));
-    ASSERT_TRUE(QFile::exists(data("pelr.ini.lastgood")));
-    TempDrives::writeFile(data("pelr.ini"), noiseBytes(5000));
-
-    const qsizetype played = entryLines();
-    QFile::remove(runtime.path() + "/pellior3.lock");
-    start();
-    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000))
-        << playLogLines().join('\n').toStdString();
-    ASSERT_TRUE(stopWith(SIGTERM));
-    QFile log(state.path() + "/pellior/pellior.log");
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(
-        QString::fromUtf8(log.readAll()).split('\n').filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
+    ASSERT_NO_FATAL_FAILURE(restartOnAirAfterDamaging(data("pelr.ini"), noiseBytes(5000)));
+    EXPECT_EQ(diagnosticLines().filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
 }
 
 // The program folder's settings file (the category folders) damaged while
@@ -111,28 +94,10 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
 // file kept beside it.
 TEST_F(ProgramRun, ARestartWithADamagedProgramFolderSettingsFileComesBackOnAir)
 {
-    prepareSession(8);
-    start();
-    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
-        << playLogLines().join('\n').toStdString();
-    program.kill();
-    ASSERT_TRUE(program.waitForFinished(5000));
     const QString ini = drives.programDir() + "/pelr.ini";
-    ASSERT_TRUE(QFile::exists(ini + ".lastgood"));
-    TempDrives::writeFile(ini, noiseBytes(3 << 20));
-
-    const qsizetype played = entryLines();
-    QFile::remove(runtime.path() + "/pellior3.lock");
-    start();
-    EXPECT_TRUE(serveUntil([&] { return entryLines() > played; }, 60000))
-        << playLogLines().join('\n').toStdString();
-    ASSERT_TRUE(stopWith(SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(restartOnAirAfterDamaging(ini, noiseBytes(3 << 20)));
     EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), noiseBytes(3 << 20));
-    QFile log(state.path() + "/pellior/pellior.log");
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QStringList damaged = QString::fromUtf8(log.readAll())
-                                    .split('\n')
-                                    .filter("Damaged file " + drives.programDir() + "\\pelr.ini");
+    const QStringList damaged = diagnosticLines().filter("Damaged file " + drives.programDir() + "\\pelr.ini");
     ASSERT_EQ(damaged.size(), 1);
     EXPECT_TRUE(damaged[0].contains("kept as " + ini + ".damaged")) << damaged[0].toStdString();
 }

@@ -52,6 +52,29 @@ protected:
         ASSERT_TRUE(serveUntil([&] { return service.requests.size() == requests; }));
         serveUntil([] { return false; }, 100);
     }
+    // A login window and how the operator sends its login: the poll service's
+    // with its address, the stream service's with a user and password.
+    struct Login {
+        const char* name;
+        std::function<void()> send;
+    };
+    Login pollLogin()
+    {
+        return { frmVantreoLogin::WindowName, [this] {
+                    frmVantreoLogin& w = poll();
+                    w.lblIP->setText("127.0.0.1");
+                    w.Command1_Click();
+                } };
+    }
+    Login streamLogin()
+    {
+        return { frmTessalyLogin::WindowName, [this] {
+                    frmTessalyLogin& w = stream();
+                    w.Text1->setText("user");
+                    w.Text2->setText("pass");
+                    w.Command1_Click();
+                } };
+    }
 
     FakeHttpService service;
 };
@@ -283,21 +306,7 @@ TEST_F(Logins, AWindowThatGoesWhileItsLoginWaitsHearsNoReply)
 {
     goOnAir();
     service.silent = true;
-    const std::pair<const char*, std::function<void()>> logins[] = {
-        { frmTessalyLogin::WindowName,
-            [&] {
-                frmTessalyLogin& w = stream();
-                w.Text1->setText("user");
-                w.Text2->setText("pass");
-                w.Command1_Click();
-            } },
-        { frmVantreoLogin::WindowName,
-            [&] {
-                frmVantreoLogin& w = poll();
-                w.lblIP->setText("127.0.0.1");
-                w.Command1_Click();
-            } },
-    };
+    const Login logins[] = { streamLogin(), pollLogin() };
     MessageSink::clear();
     for (const bool unload : { false, true })
         for (const auto& [name, login] : logins) {
@@ -345,25 +354,7 @@ TEST_F(Logins, ACompressedReplyPastTheBoundFailsAtOnce)
 {
     goOnAir();
     const qint64 peakBefore = peakMegabytes();
-    struct Login {
-        const char* name;
-        std::function<void()> send;
-    };
-    const Login logins[] = {
-        { frmVantreoLogin::WindowName,
-            [&] {
-                frmVantreoLogin& w = poll();
-                w.lblIP->setText("127.0.0.1");
-                w.Command1_Click();
-            } },
-        { frmTessalyLogin::WindowName,
-            [&] {
-                frmTessalyLogin& w = stream();
-                w.Text1->setText("user");
-                w.Text2->setText("pass");
-                w.Command1_Click();
-            } },
-    };
+    const Login logins[] = { pollLogin(), streamLogin() };
     for (const qint64 megabytes : { 200, 1024, 2 }) {
         service.replyGzipped(gzippedZeros(megabytes << 20));
         for (const Login& login : logins) {

@@ -8,6 +8,7 @@
 #include "feeds/frmCommunicate.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/TempStateHome.h"
+#include "support/LoopbackClient.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
 
@@ -17,7 +18,6 @@
 #include <QTcpSocket>
 #include <arpa/inet.h>
 #include <atomic>
-#include <deque>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -26,30 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A connection to the service on this machine from the loopback address
-// `from`, with a receive buffer of `receiveBytes` when it is given; -1 when
-// it was not made within `seconds`. Bytes are sent and taken by the caller.
-int rawClient(quint16 port, const char* from = "127.0.0.1", int receiveBytes = 0, int seconds = 1)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (receiveBytes > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
-    const timeval wait { seconds, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    sockaddr_in local {};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &local.sin_addr);
-    sockaddr_in to {};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-        || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 void sendAll(int fd, const QByteArray& bytes)
 {
@@ -64,10 +40,8 @@ bool askedFromOutside(quint16 port, const QByteArray& expected)
     std::atomic<bool> done = false;
     bool answered = false;
     std::thread asker([&] {
-        const int fd = rawClient(port, "127.0.0.1", 0, 5);
+        const int fd = loopbackClient(port, "127.0.0.1", 0, 5);
         if (fd >= 0) {
-            const timeval wait { 5, 0 };
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
             sendAll(fd, "xxxxx16Jul2024\n");
             QByteArray got;
             char buffer[4096];
@@ -385,7 +359,7 @@ TEST_F(PlayLogs, StalledRepliesGiveWayToAClientAskingEveryTwoSeconds)
     const quint16 port = service().service().port();
     std::vector<int> holders;
     const auto hold = [&] {
-        holders.push_back(rawClient(port, "127.0.0.1", 4096));
+        holders.push_back(loopbackClient(port, "127.0.0.1", 4096));
         ASSERT_GE(holders.back(), 0);
         sendAll(holders.back(), "xxxxx01Jan2025\n");
     };
@@ -417,7 +391,7 @@ TEST_F(PlayLogs, ConnectionsAreTakenAtABoundedRate)
     std::vector<int> connections;
     const auto open = [&](int count) {
         for (int n = 0; n < count; ++n)
-            connections.push_back(rawClient(port));
+            connections.push_back(loopbackClient(port));
     };
     open(PlayLogListener::AcceptBurst);
     ASSERT_TRUE(serveUntil([&] { return service().service().taken() == PlayLogListener::AcceptBurst; }));
@@ -448,12 +422,12 @@ TEST_F(PlayLogs, APeerOverItsRateKeepsNobodyOut)
     const auto openChurn = [&](int count) {
         const qint64 before = logs.taken();
         for (int n = 0; n < count; ++n)
-            churn.push_back(rawClient(logs.port(), "127.0.0.2"));
+            churn.push_back(loopbackClient(logs.port(), "127.0.0.2"));
         ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + count; }));
     };
     // A client of its own: it asks at once, or after the connection was taken.
     const auto askFrom = [&](const char* from, bool atOnce) {
-        const int fd = rawClient(logs.port(), from);
+        const int fd = loopbackClient(logs.port(), from);
         if (atOnce) sendAll(fd, "xxxxx16Jul2024\n");
         const qint64 before = logs.taken();
         serveUntil([&] { return logs.taken() > before; });
@@ -513,20 +487,7 @@ TEST_F(PlayLogs, ANormalClientIsAnsweredBesideAConnectionChurn)
     std::atomic<bool> ended = false;
     std::atomic<int> made = 0;
     std::thread churner([&] {
-        std::deque<int> open;
-        while (!stop) {
-            const int fd = rawClient(port);
-            if (fd >= 0) {
-                open.push_back(fd);
-                ++made;
-            }
-            if (open.size() > 60) {
-                ::close(open.front());
-                open.pop_front();
-            }
-        }
-        for (int fd : open)
-            ::close(fd);
+        churnConnections(port, stop, made);
         ended = true;
     });
     EXPECT_TRUE(serveUntil([&] { return made > 100; }, 10000));

@@ -46,8 +46,35 @@ protected:
         line->connectCall();
         press("0001234");
     }
+    // A call through the voice modem's own parser on a pseudo-terminal, answered
+    // and waiting for the caller's access code (1234567).
+    void answeredOnTheModem()
+    {
+        modem = std::make_unique<ModemPeer>();
+        TelephoneLines::setFactory([this] { return std::make_unique<VoiceModemLine>(modem->portName()); });
+        remote = std::make_unique<TelephoneRemote>(&panel, [this](int key) { keys << key; });
+        Settings.playout.SecretPhoneCode = SecretCode::hash(1234567);
+        remote->TapiStart();
+        ASSERT_TRUE(remote->LineOpen);
+        modem->answer("ATZ", "OK");
+        modem->answer("ATE0", "OK");
+        modem->answer("AT+FCLASS=8", "OK");
+        modem->say("\r\nRING\r\n");
+        modem->answer("AT+VLS=1", "VCON");
+        modem->answer("AT+VRX", "CONNECT");
+        ASSERT_TRUE(serveUntil([this] { return remote->IdEntryMode; }, 3000));
+    }
+    // `pressed` as the modem reports the keys, each shielded by a DLE.
+    static QByteArray shielded(const QByteArray& pressed)
+    {
+        QByteArray bytes;
+        for (char key : pressed)
+            bytes += QByteArray("\x10") + key;
+        return bytes;
+    }
 
     QWidget panel;
+    std::unique_ptr<ModemPeer> modem; // outlives the line the remote opens on it
     std::unique_ptr<TelephoneRemote> remote;
     SimulatedTelephoneLine* line = nullptr;
     QList<int> keys;
@@ -259,29 +286,14 @@ TEST_F(Telephone, NothingCountsAfterTheCallHasEndedOrDuringTheLockOut)
 // The burst of a caller trying codes, through the voice modem's own parser on a pseudo-terminal.
 TEST_F(Telephone, ABurstOfCodesThroughTheModemEndsWithTheFirstWrongOne)
 {
-    ModemPeer modem;
-    TelephoneLines::setFactory([&] { return std::make_unique<VoiceModemLine>(modem.portName()); });
-    remote = std::make_unique<TelephoneRemote>(&panel, [this](int key) { keys << key; });
-    Settings.playout.SecretPhoneCode = SecretCode::hash(1234567);
-    remote->TapiStart();
-    ASSERT_TRUE(remote->LineOpen);
-    modem.answer("ATZ", "OK");
-    modem.answer("ATE0", "OK");
-    modem.answer("AT+FCLASS=8", "OK");
-    modem.say("\r\nRING\r\n");
-    modem.answer("AT+VLS=1", "VCON");
-    modem.answer("AT+VRX", "CONNECT");
-    ASSERT_TRUE(serveUntil([&] { return remote->IdEntryMode; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(answeredOnTheModem());
 
-    QByteArray burst;
-    for (char key : QByteArray("1111111222222233333331234567"
-                               "66"))
-        burst += QByteArray("\x10") + key;
-    modem.say(burst);
+    modem->say(shielded("1111111222222233333331234567"
+                        "66"));
     ASSERT_TRUE(serveUntil([&] { return remote->WrongCodes == 1 && !remote->CheckingCode(); }, 5000));
     // The call ended: the line hung up once and waits for the next call.
-    EXPECT_TRUE(modem.expect("ATH0"));
-    EXPECT_TRUE(modem.expect("ATZ"));
+    EXPECT_TRUE(modem->expect("ATH0"));
+    EXPECT_TRUE(modem->expect("ATZ"));
     serveUntil([] { return false; }, 200);
     EXPECT_EQ(remote->CodeChecks, 1);
     EXPECT_FALSE(remote->LockedOut());
@@ -293,30 +305,15 @@ TEST_F(Telephone, ABurstOfCodesThroughTheModemEndsWithTheFirstWrongOne)
 // receiving, is told to stop before it is told to hang up.
 TEST_F(Telephone, ACallerWhoHangsUpDuringTheCodeCheckEndsReceptionBeforeTheHangUp)
 {
-    ModemPeer modem;
-    TelephoneLines::setFactory([&] { return std::make_unique<VoiceModemLine>(modem.portName()); });
-    remote = std::make_unique<TelephoneRemote>(&panel, [this](int key) { keys << key; });
-    Settings.playout.SecretPhoneCode = SecretCode::hash(1234567);
-    remote->TapiStart();
-    modem.answer("ATZ", "OK");
-    modem.answer("ATE0", "OK");
-    modem.answer("AT+FCLASS=8", "OK");
-    modem.say("\r\nRING\r\n");
-    modem.answer("AT+VLS=1", "VCON");
-    modem.answer("AT+VRX", "CONNECT");
-    ASSERT_TRUE(serveUntil([&] { return remote->IdEntryMode; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(answeredOnTheModem());
 
-    QByteArray code;
-    for (char key : QByteArray("1234567"))
-        code += QByteArray("\x10") + key;
-    modem.say(code);
+    modem->say(shielded("1234567"));
     ASSERT_TRUE(serveUntil([&] { return remote->CheckingCode(); }, 3000));
-    modem.say("\x10"
-              "l");
-    ASSERT_TRUE(serveUntil([&] { return modem.heard().contains("ATH0\r"); }, 3000));
-    EXPECT_TRUE(modem.heard().startsWith("\x10!\rATH0\r")) << modem.heard().toHex().constData();
+    modem->say(shielded("l"));
+    ASSERT_TRUE(serveUntil([&] { return modem->heard().contains("ATH0\r"); }, 3000));
+    EXPECT_TRUE(modem->heard().startsWith("\x10!\rATH0\r")) << modem->heard().toHex().constData();
     // The line waits for the next call, and the check that ends late admits nobody.
-    EXPECT_TRUE(modem.expect("ATZ"));
+    EXPECT_TRUE(modem->expect("ATZ"));
     ASSERT_TRUE(serveUntil([&] { return !remote->CheckingCode(); }, 3000));
     EXPECT_FALSE(remote->CommandMode);
 }

@@ -4,14 +4,9 @@
 // place, but only over the file it was kept for: a file that changed since is
 // newer, and keeps its own content. The full drive is a small file system of
 // the test's own (those tests are skipped where it cannot be mounted).
-#include "TempStateHome.h"
-#include "common/TempDrives.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/MessageSink.h"
+#include "FullDrive.h"
 #include "platform/UnwrittenFiles.h"
 #include "support/LoggedLines.h"
-#include "support/ServeUntil.h"
-#include "support/SmallDrive.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,19 +19,12 @@ namespace {
 const QString Queue = "D:\\Pellior3\\PlayList.Ref";
 const QString Point = "D:\\Pellior3\\point.txt";
 
-class FullDriveFiles : public testing::Test {
+class FullDriveFiles : public FullDrive {
 protected:
     FullDriveFiles()
+        : FullDrive({ Queue, Point }, 256)
     {
-        MessageSink::clear();
         QDir().mkpath(folder);
-    }
-    ~FullDriveFiles() override
-    {
-        drive.makeRoom();
-        EXPECT_TRUE(serveUntil(
-            [] { return !FileWriteQueue::pending(Queue) && !FileWriteQueue::pending(Point); }, 10000));
-        FileWriteQueue::drain();
     }
 
     QString local(const QString& name) const { return folder + "/" + name; }
@@ -49,10 +37,7 @@ protected:
                         .isEmpty());
     }
 
-    TempStateHome state;
-    TempDrives drives;
     const QString folder = drives.drive('D') + "/Pellior3";
-    SmallDrive drive { drives.drive('D') };
 };
 
 // Puts the file as a case wants it: with `bytes`, or absent.

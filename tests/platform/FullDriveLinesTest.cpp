@@ -3,14 +3,9 @@
 // them, and they are written as soon as there is room, before any newer line;
 // at the program's end they stay kept for the next start. On a small file
 // system of the test's own (skipped where it cannot be mounted).
-#include "TempStateHome.h"
-#include "common/TempDrives.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/MessageSink.h"
+#include "FullDrive.h"
 #include "platform/UnwrittenLines.h"
 #include "support/LoggedLines.h"
-#include "support/ServeUntil.h"
-#include "support/SmallDrive.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,22 +19,13 @@ namespace {
 const QString Log = "D:\\Pellior3\\PlayLogs\\25Dec2026.txt";
 const QString Sequence = "D:\\Pellior3\\PlayLogs\\SEQUENCE-25Dec2026-1000.txt";
 
-// A data folder D:\Pellior3\PlayLogs on a drive of its own, and a state
-// folder of the test's own for the side files. Every test ends with room
-// made and nothing waiting, so that the next one starts from a writer that holds nothing.
-class FullDriveLines : public testing::Test {
+// A data folder D:\Pellior3\PlayLogs on the drive of its own.
+class FullDriveLines : public FullDrive {
 protected:
     FullDriveLines()
+        : FullDrive({ Log, Sequence }, 6 * 1024)
     {
-        MessageSink::clear();
         if (drive.mounted()) QDir().mkpath(logs);
-    }
-    ~FullDriveLines() override
-    {
-        drive.makeRoom();
-        EXPECT_TRUE(serveUntil(
-            [] { return !FileWriteQueue::pending(Log) && !FileWriteQueue::pending(Sequence); }, 10000));
-        FileWriteQueue::drain();
     }
 
     QByteArray onDisk(const QString& name) const { return TempDrives::readFile(logs + "/" + name); }
@@ -55,10 +41,7 @@ protected:
         return serveUntil([&] { return !FileWriteQueue::pending(path); }, 10000);
     }
 
-    TempStateHome state;
-    TempDrives drives;
     const QString logs = drives.drive('D') + "/Pellior3/PlayLogs";
-    SmallDrive drive { drives.drive('D'), 6 * 1024 };
 };
 
 }

@@ -2,46 +2,70 @@
 
 #include "ModemPeer.h"
 
-TEST(VoiceModemLine, AnswersACallAndReportsTheKeysOfTheCaller)
-{
+namespace {
+
+// A line on a modem of its own, with the call states and keys it reports.
+struct ModemCall {
     ModemPeer modem;
-    VoiceModemLine line(modem.portName());
+    VoiceModemLine line { modem.portName() };
     QList<int> states;
     QString keys;
-    QObject::connect(&line, &TelephoneLine::callState, [&](int s) { states << s; });
-    QObject::connect(&line, &TelephoneLine::digit, [&](int c) { keys += QChar(c); });
 
-    ASSERT_TRUE(line.open());
-    modem.answer("ATZ", "OK");
-    modem.answer("ATE0", "OK");
-    modem.answer("AT+FCLASS=8", "OK");
+    ModemCall()
+    {
+        QObject::connect(&line, &TelephoneLine::callState, [this](int s) { states << s; });
+        QObject::connect(&line, &TelephoneLine::digit, [this](int k) { keys += QChar(k); });
+    }
+    // Opens the line, the modem answering its set-up as a voice modem does.
+    bool opened()
+    {
+        if (!line.open())
+            return false;
+        modem.answer("ATZ", "OK");
+        modem.answer("ATE0", "OK");
+        modem.answer("AT+FCLASS=8", "OK");
+        return true;
+    }
+    // The operator takes the call and the modem connects the voice.
+    void answerCall()
+    {
+        line.answer();
+        modem.answer("AT+VLS=1", "VCON");
+    }
+};
 
-    modem.say("\r\nRING\r\n");
-    ASSERT_TRUE(serveUntil([&] { return states == QList<int> { TelephoneLine::Offering }; }, 3000));
-    line.answer();
-    modem.answer("AT+VLS=1", "VCON");
-    ASSERT_TRUE(serveUntil([&] { return states.size() == 2; }, 3000));
-    EXPECT_EQ(states.last(), TelephoneLine::Connected);
+}
 
-    line.monitorDigits();
-    modem.answer("AT+VRX", "CONNECT");
+TEST(VoiceModemLine, AnswersACallAndReportsTheKeysOfTheCaller)
+{
+    ModemCall call;
+    ASSERT_TRUE(call.opened());
+
+    call.modem.say("\r\nRING\r\n");
+    ASSERT_TRUE(serveUntil([&] { return call.states == QList<int> { TelephoneLine::Offering }; }, 3000));
+    call.answerCall();
+    ASSERT_TRUE(serveUntil([&] { return call.states.size() == 2; }, 3000));
+    EXPECT_EQ(call.states.last(), TelephoneLine::Connected);
+
+    call.line.monitorDigits();
+    call.modem.answer("AT+VRX", "CONNECT");
     // Sound, a DLE-shielded data byte and the keys 1, 2, *, #.
-    modem.say(QByteArray("\x7f\x80\x10\x10\x01", 5)
+    call.modem.say(QByteArray("\x7f\x80\x10\x10\x01", 5)
         + "\x10"
           "1"
           "\x10"
           "2"
           "\x10*"
           "\x10#");
-    ASSERT_TRUE(serveUntil([&] { return keys == "12*#"; }, 3000)) << keys.toStdString();
+    ASSERT_TRUE(serveUntil([&] { return call.keys == "12*#"; }, 3000)) << call.keys.toStdString();
     // Busy tone: the caller has gone.
-    modem.say("\x10"
-              "b");
-    ASSERT_TRUE(serveUntil([&] { return states.size() == 3; }, 3000));
-    EXPECT_EQ(states.last(), TelephoneLine::Idle);
+    call.modem.say("\x10"
+                   "b");
+    ASSERT_TRUE(serveUntil([&] { return call.states.size() == 3; }, 3000));
+    EXPECT_EQ(call.states.last(), TelephoneLine::Idle);
 
-    line.shutDown();
-    EXPECT_TRUE(modem.expect("ATH0"));
+    call.line.shutDown();
+    EXPECT_TRUE(call.modem.expect("ATH0"));
 }
 
 TEST(VoiceModemLine, NoPortNoLine)
@@ -52,39 +76,31 @@ TEST(VoiceModemLine, NoPortNoLine)
 
 TEST(VoiceModemLine, ACommandWithoutAnAnswerIsGivenUp)
 {
-    ModemPeer modem;
-    VoiceModemLine line(modem.portName());
-    ASSERT_TRUE(line.open());
-    ASSERT_TRUE(modem.expect("ATZ"));
-    line.tmrReply_Timer();
-    EXPECT_TRUE(modem.expect("ATE0"));
-    modem.say("\r\nNO CARRIER\r\n");
-    line.shutDown();
+    ModemCall call;
+    ASSERT_TRUE(call.line.open());
+    ASSERT_TRUE(call.modem.expect("ATZ"));
+    call.line.tmrReply_Timer();
+    EXPECT_TRUE(call.modem.expect("ATE0"));
+    call.modem.say("\r\nNO CARRIER\r\n");
+    call.line.shutDown();
 }
 
 TEST(VoiceModemLine, ReceptionStartsOnceAndEndsWithOneShieldedAbort)
 {
-    ModemPeer modem;
-    VoiceModemLine line(modem.portName());
-    QString keys;
+    ModemCall call;
     // As the remote does: a connected call has its keys watched.
-    QObject::connect(&line, &TelephoneLine::callState, [&](int s) {
-        if (s == TelephoneLine::Connected) line.monitorDigits();
+    QObject::connect(&call.line, &TelephoneLine::callState, [&](int s) {
+        if (s == TelephoneLine::Connected) call.line.monitorDigits();
     });
-    QObject::connect(&line, &TelephoneLine::digit, [&](int c) { keys += QChar(c); });
-    ASSERT_TRUE(line.open());
-    modem.answer("ATZ", "OK");
-    modem.answer("ATE0", "OK");
-    modem.answer("AT+FCLASS=8", "OK");
-    line.answer();
-    modem.answer("AT+VLS=1", "VCON");
-    modem.answer("AT+VRX", "CONNECT");
-    modem.say("\x10"
-              "5");
-    ASSERT_TRUE(serveUntil([&] { return keys == "5"; }, 3000));
+    ASSERT_TRUE(call.opened());
+    call.answerCall();
+    call.modem.answer("AT+VRX", "CONNECT");
+    call.modem.say("\x10"
+                   "5");
+    ASSERT_TRUE(serveUntil([&] { return call.keys == "5"; }, 3000));
 
-    line.shutDown();
-    EXPECT_EQ(modem.heard(), QByteArray("\x10!\rATH0\r"));
+    call.line.shutDown();
+    EXPECT_EQ(call.modem.heard(), QByteArray("\x10!\rATH0\r"));
 }
 
 // The modem goes on receiving after it reports that the caller has gone: the
@@ -107,29 +123,20 @@ TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
              { "keys, then the operator", shielded('4'), true, false, abortThenHangUp },
              { "not yet connected", "", false, false, abortThenHangUp },
              { "reception ended by the modem", shielded('\x03'), true, false, "\rATH0\r" } }) {
-        ModemPeer modem;
-        VoiceModemLine line(modem.portName());
-        QList<int> states;
-        QString keys;
-        QObject::connect(&line, &TelephoneLine::callState, [&](int s) { states << s; });
-        QObject::connect(&line, &TelephoneLine::digit, [&](int k) { keys += QChar(k); });
-        ASSERT_TRUE(line.open());
-        modem.answer("ATZ", "OK");
-        modem.answer("ATE0", "OK");
-        modem.answer("AT+FCLASS=8", "OK");
-        line.answer();
-        modem.answer("AT+VLS=1", "VCON");
-        line.monitorDigits();
+        ModemCall call;
+        ASSERT_TRUE(call.opened()) << c.name;
+        call.answerCall();
+        call.line.monitorDigits();
         if (c.connect) {
-            modem.answer("AT+VRX", "CONNECT");
-            modem.say(c.modemSays + shielded('9'));
+            call.modem.answer("AT+VRX", "CONNECT");
+            call.modem.say(c.modemSays + shielded('9'));
             // The key after the code shows that the code has been taken.
-            ASSERT_TRUE(serveUntil([&] { return keys.endsWith('9'); }, 3000)) << c.name;
+            ASSERT_TRUE(serveUntil([&] { return call.keys.endsWith('9'); }, 3000)) << c.name;
         } else {
-            ASSERT_TRUE(modem.expect("AT+VRX")) << c.name;
+            ASSERT_TRUE(call.modem.expect("AT+VRX")) << c.name;
         }
-        EXPECT_EQ(states.contains(TelephoneLine::Idle), c.callerGone) << c.name;
-        line.shutDown();
-        EXPECT_EQ(modem.heard(), c.hangUp) << c.name;
+        EXPECT_EQ(call.states.contains(TelephoneLine::Idle), c.callerGone) << c.name;
+        call.line.shutDown();
+        EXPECT_EQ(call.modem.heard(), c.hangUp) << c.name;
     }
 }
