@@ -140,7 +140,7 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
         target.fill(0);
     }
-    // An opaque frame (RGB32, as the players render them) holds the same bytes as a premultiplied one.
+    // An opaque frame (RGB32, as the players render them) holds a premultiplied one's bytes but for its alpha.
     const QImage& src = isLaidAsItIs(source.format()) ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const CompositorSpans::ChromaKey key = CompositorSpans::chromaKey(colour, tolerance);
     const int width = src.width();
@@ -149,7 +149,7 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
     const qsizetype stride = target.bytesPerLine();
     for (int y = 0; y < height; ++y)
         CompositorSpans::keyOut(reinterpret_cast<const quint32*>(src.constScanLine(y)),
-            reinterpret_cast<quint32*>(bits + y * stride), width, key);
+            reinterpret_cast<quint32*>(bits + y * stride), width, key, src.format() == QImage::Format_RGB32);
 }
 
 const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
@@ -354,7 +354,8 @@ void Compositor::planPicture(int slot, const QImage& image, const QRect& rect, c
     step.stride = source.bytesPerLine();
     step.offset = inPlace ? rect.topLeft() - part.topLeft() : replaces ? QPoint() : shown.topLeft();
     step.alpha = painted;
-    const bool opaque = source.format() == QImage::Format_RGB32;
+    step.opaque = image.format() == QImage::Format_RGB32;
+    const bool opaque = step.opaque;
     if (key) {
         step.blend = Blend::KeyedOver;
         step.key = *key;
@@ -423,11 +424,14 @@ void Compositor::layRow(quint32* row, int y, const QRect& area) const
         const int count = to - from;
         switch (step.blend) {
         case Blend::Fill: CompositorSpans::fill(out, count, Black); break;
-        case Blend::Copy: CompositorSpans::copy(sourceAt(step, from), out, count); break;
+        case Blend::Copy:
+            if (step.opaque) CompositorSpans::copyOpaque(sourceAt(step, from), out, count);
+            else CompositorSpans::copy(sourceAt(step, from), out, count);
+            break;
         case Blend::Over: CompositorSpans::over(sourceAt(step, from), out, count, step.alpha); break;
         case Blend::Mix: CompositorSpans::mix(sourceAt(step, from), out, count, step.alpha); break;
         case Blend::KeyedOver:
-            CompositorSpans::keyedOver(sourceAt(step, from), out, count, step.key, step.alpha);
+            CompositorSpans::keyedOver(sourceAt(step, from), out, count, step.key, step.alpha, step.opaque);
             break;
         }
     }

@@ -152,6 +152,7 @@ private:
         qsizetype stride = 0;
         QPoint offset; // where the source's top left corner lands on the frame
         int alpha = 255; // the constant alpha as QPainter applies it
+        bool opaque = false; // an opaque picture, whatever its alpha bytes hold
         CompositorSpans::ChromaKey key;
     };
 

@@ -81,6 +81,14 @@ void fill(quint32* out, int count, quint32 pixel) { std::fill_n(out, count, pixe
 
 void copy(const quint32* in, quint32* out, int count) { std::memcpy(out, in, size_t(count) * 4); }
 
+constexpr quint32 Opaque = 0xff000000u;
+
+[[gnu::target_clones("avx2", "default")]] void copyOpaque(const quint32* __restrict in, quint32* __restrict out, int count)
+{
+    for (int x = 0; x < count; ++x)
+        out[x] = in[x] | Opaque;
+}
+
 #if defined(__x86_64__)
 // The same eight pixels at a time where the processor has AVX2, with
 // QPainter's shortcuts for runs of opaque and of transparent pixels.
@@ -136,8 +144,9 @@ namespace {
     int x = 0;
     const __m256i mask = _mm256_set1_epi32(0x00ff00ff), half = _mm256_set1_epi16(0x80);
     const __m256i a = _mm256_set1_epi16(short(alpha)), b = _mm256_set1_epi16(short(255 - alpha));
+    const __m256i alphaBytes = _mm256_set1_epi32(int(Opaque));
     for (; x + 8 <= count; x += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i s = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), alphaBytes);
         auto* target = reinterpret_cast<__m256i*>(out + x);
         const __m256i d = _mm256_loadu_si256(target);
         __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, mask), a),
@@ -151,13 +160,15 @@ namespace {
     return x;
 }
 
-[[gnu::target("avx2")]] int keyedOverAvx2(const quint32* in, quint32* out, int count, ChromaKey key, int alpha)
+[[gnu::target("avx2")]] int keyedOverAvx2(
+    const quint32* in, quint32* out, int count, ChromaKey key, int alpha, bool opaque)
 {
     int x = 0;
     const __m256i colour = _mm256_set1_epi32(int(key.colour)), tolerance = _mm256_set1_epi32(int(key.tolerance));
     const __m256i rgb = _mm256_set1_epi32(0x00ffffff), a = _mm256_set1_epi16(short(alpha));
+    const __m256i alphaBytes = _mm256_set1_epi32(opaque ? int(Opaque) : 0);
     for (; x + 8 <= count; x += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i p = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x)), alphaBytes);
         const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(p, colour), _mm256_subs_epu8(colour, p));
         const __m256i keyed = _mm256_cmpeq_epi32(
             _mm256_and_si256(_mm256_subs_epu8(difference, tolerance), rgb), _mm256_setzero_si256());
@@ -211,31 +222,33 @@ void mix(const quint32* in, quint32* out, int count, int alpha)
 #endif
     const quint32 a = quint32(alpha), b = 255 - a;
     for (; x < count; ++x)
-        out[x] = interpolate(in[x], a, out[x], b);
+        out[x] = interpolate(in[x] | Opaque, a, out[x], b);
 }
 
-void keyedOver(const quint32* in, quint32* out, int count, ChromaKey key, int alpha)
+void keyedOver(const quint32* in, quint32* out, int count, ChromaKey key, int alpha, bool opaque)
 {
     int x = 0;
 #if defined(__x86_64__)
-    if (hasAvx2()) x = keyedOverAvx2(in, out, count, key, alpha);
+    if (hasAvx2()) x = keyedOverAvx2(in, out, count, key, alpha, opaque);
 #endif
-    const quint32 a = quint32(alpha);
+    const quint32 a = quint32(alpha), fill = opaque ? Opaque : 0;
     for (; x < count; ++x)
-        if (!isKeyed(in[x], key)) out[x] = overPixel(alpha >= 255 ? in[x] : byteMul(in[x], a), out[x]);
+        if (!isKeyed(in[x], key)) out[x] = overPixel(alpha >= 255 ? in[x] | fill : byteMul(in[x] | fill, a), out[x]);
 }
 
-void keyOut(const quint32* in, quint32* out, int count, ChromaKey key)
+void keyOut(const quint32* in, quint32* out, int count, ChromaKey key, bool opaque)
 {
     int x = 0;
+    const quint32 fill = opaque ? Opaque : 0;
 #if defined(__SSE2__)
     const ChromaVectors vectors(key);
+    const __m128i alphaBytes = _mm_set1_epi32(int(fill));
     for (; x + 4 <= count; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i p = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alphaBytes);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(vectors.keyed(p), p));
     }
 #endif
     for (; x < count; ++x)
-        out[x] = isKeyed(in[x], key) ? 0 : in[x];
+        out[x] = isKeyed(in[x], key) ? 0 : in[x] | fill;
 }
 }

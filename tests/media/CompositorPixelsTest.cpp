@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,4 +124,51 @@ TEST(CompositorPixels, AKeyedMainVideoLandsOverItsBackdrop)
         painter.drawImage(5, 6, logo);
     }
     EXPECT_EQ(compositor.compose(), painted);
+}
+
+// The players' frames leave their alpha bytes unset: they land as the same
+// frames made opaque, however they are laid.
+TEST(CompositorPixels, AFrameWithoutAlphaBytesLandsAsAnOpaqueOne)
+{
+    const QImage opaque = noise(Frame, false, 5);
+    QImage bare = opaque;
+    for (int y = 0; y < bare.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(bare.scanLine(y));
+        for (int x = 0; x < bare.width(); ++x)
+            line[x] &= 0x00ffffffu;
+    }
+    const auto composed = [&](const QImage& video, auto place) {
+        Compositor compositor;
+        compositor.setFrameSize(Frame);
+        compositor.setMainFrame(video);
+        CompositorLayer& layer = compositor.layer(11);
+        layer.kind = CompositorLayer::Kind::Video;
+        layer.video = video.copy(0, 0, 60, 40);
+        layer.videoSize = layer.video.size();
+        layer.position = QPointF(20, 30);
+        place(compositor, layer);
+        return compositor.compose().copy();
+    };
+    const std::function<void(Compositor&, CompositorLayer&)> places[] = {
+        [](Compositor&, CompositorLayer&) {},
+        [](Compositor&, CompositorLayer& layer) { layer.alpha = 128; },
+        [](Compositor&, CompositorLayer& layer) { layer.size = QSize(90, 70); },
+        [&](Compositor&, CompositorLayer& layer) {
+            layer.chromaColour = keyOf(opaque.pixel(2, 2));
+            layer.chromaTolerance = 80;
+        },
+        [&](Compositor&, CompositorLayer& layer) {
+            layer.chromaColour = keyOf(opaque.pixel(2, 2));
+            layer.chromaTolerance = 80;
+            layer.size = QSize(90, 70);
+        },
+        [&](Compositor& compositor, CompositorLayer&) { compositor.setMainChromaKey(keyOf(opaque.pixel(1, 1)), 60); },
+        [&](Compositor& compositor, CompositorLayer&) { compositor.setVideoRect(QRect(10, 10, 100, 60)); },
+    };
+    int n = 0;
+    for (const auto& place : places) {
+        const QImage fromBare = composed(bare, place);
+        EXPECT_EQ(fromBare, composed(opaque, place)) << n;
+        EXPECT_EQ(fromBare.pixel(0, 0) >> 24, 0xffu) << n++;
+    }
 }
