@@ -143,6 +143,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();
     lblTimeCount = new QLabel(this);
+    lblTimeCount->setTextFormat(Qt::PlainText); // a count, set every second
     lblTimeCount->hide();
     for (AnimatedGif*& gif : AniGIF1) {
         gif = new AnimatedGif(this);
