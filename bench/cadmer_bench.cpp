@@ -144,8 +144,9 @@ void BM_ComposeFrame(benchmark::State& state)
     compositor.setFrameSize(frame);
     if (state.range(2) == 12) loadTwelveLayers(compositor, frame);
     else loadOneLogo(compositor, frame);
-    const QImage mains[] = { picture(frame.width(), frame.height(), QColor(30, 60, 90)),
-        picture(frame.width(), frame.height(), QColor(90, 60, 30)) };
+    // Opaque, as the players render them.
+    const QImage mains[] = { picture(frame.width(), frame.height(), QColor(30, 60, 90)).convertToFormat(QImage::Format_RGB32),
+        picture(frame.width(), frame.height(), QColor(90, 60, 30)).convertToFormat(QImage::Format_RGB32) };
     const CompositorLayer* video = compositor.findLayer(11);
     const QSize videoSize = video ? video->video.size() : QSize(16, 16);
     const QImage videos[] = { keyedVideoFrame(videoSize, 120), keyedVideoFrame(videoSize, 140) };
