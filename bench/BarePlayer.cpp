@@ -36,13 +36,14 @@ BarePlayer::~BarePlayer()
     mpv_terminate_destroy(m_mpv);
 }
 
-double BarePlayer::play(const QString& file, int settleMs)
+PlayFigures BarePlayer::play(const QString& file, int settleMs)
 {
     load(file);
     waitForEnd(settleMs / 1000.0);
+    const quint64 frames = m_frames;
     const CpuMeter meter;
     waitForEnd(120);
-    return meter.perSecond();
+    return { meter.perSecond(), double(m_frames - frames), meter.clock.elapsed() / 1000.0 };
 }
 
 double BarePlayer::rest(const QString& picture, int settleMs, int measureMs)

@@ -13,6 +13,15 @@
 struct mpv_handle;
 struct mpv_render_context;
 
+// What a player used playing a media: CPU-seconds a second, over `seconds`
+// in which it showed `frames`.
+struct PlayFigures {
+    double cpuPerSecond = 0;
+    double frames = 0;
+    double seconds = 0;
+    double cpuMsPerFrame() const { return frames > 0 ? 1000 * cpuPerSecond * seconds / frames : -1; }
+};
+
 // A bare libmpv player, the reference for the output's CPU: mpv's own threads
 // decode and time the media; one thread renders each frame when mpv hands it
 // over, into a buffer of the output's size, and shows nothing.
@@ -21,9 +30,8 @@ public:
     BarePlayer(QSize size, const QList<std::pair<QByteArray, QByteArray>>& options);
     ~BarePlayer();
 
-    // Plays `file` from its start; returns the CPU-seconds a second from
-    // `settleMs` on to the end of the media.
-    double play(const QString& file, int settleMs);
+    // Plays `file` from its start; measures from `settleMs` on to the end of the media.
+    PlayFigures play(const QString& file, int settleMs);
     // Shows the still `picture`; returns the CPU-seconds a second over
     // `measureMs` after `settleMs`.
     double rest(const QString& picture, int settleMs, int measureMs);

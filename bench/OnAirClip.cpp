@@ -5,17 +5,21 @@
 #include "render/FlashMovie.h"
 #include "support/MediaClip.h"
 
-QString onAirClip576()
+QString onAirClip(QSize size)
 {
-    const QString file = keptClipFolder() + "/onair-576p25-30s.mp4";
-    makeClip(file, { "testsrc2=size=720x576:rate=25,noise=alls=12:allf=t+u", 30, true, "veryfast" });
+    const QString file = keptClipFolder()
+        + (size == OnAirSize ? QStringLiteral("/onair-576p25-30s.mp4")
+                             : QStringLiteral("/onair-%1x%2p25-30s.mp4").arg(size.width()).arg(size.height()));
+    makeClip(file,
+        { QStringLiteral("testsrc2=size=%1x%2:rate=25,noise=alls=12:allf=t+u").arg(size.width()).arg(size.height()),
+            30, true, "veryfast" });
     return file;
 }
 
-void showOnAirOutput(frmPlay& output, CadmerPlayer& player)
+void showOnAirOutput(frmPlay& output, CadmerPlayer& player, QSize size)
 {
     output.ShockwaveFlash1->Stop();
-    output.resize(OnAirWidth, OnAirHeight);
-    player.widget()->resize(OnAirWidth, OnAirHeight);
+    output.resize(size);
+    player.widget()->resize(size);
     output.show();
 }

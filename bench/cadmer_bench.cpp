@@ -124,36 +124,56 @@ void onOneCore(const std::function<void()>& work)
     sched_setaffinity(0, sizeof before, &before);
 }
 
-// One output frame of a playing channel: a new main frame and a new frame of
-// the keyed video (its chroma key made again), the strips one step on.
+// The lightest load on air: the channel's logo over the programme.
+void loadOneLogo(Compositor& compositor, QSize frame)
+{
+    const double s = frame.width() / 1920.0;
+    CompositorLayer& logo = compositor.layer(41);
+    logo.kind = CompositorLayer::Kind::Picture;
+    logo.picture = Compositor::keyed(picture(qRound(200 * s), qRound(100 * s), Qt::white, true), KeyMagenta);
+    logo.position = QPointF(40 * s, 40 * s);
+}
+
+// One output frame of a playing channel: a new main frame and, with the
+// twelve layers (state.range(2)), a new frame of the keyed video (its chroma
+// key made again) and the strips one step on; else the channel's logo alone.
 void BM_ComposeFrame(benchmark::State& state)
 {
     const QSize frame(int(state.range(0)), int(state.range(1)));
     Compositor compositor;
     compositor.setFrameSize(frame);
-    loadTwelveLayers(compositor, frame);
-    const QImage mains[] = { picture(frame.width(), frame.height(), QColor(30, 60, 90)),
-        picture(frame.width(), frame.height(), QColor(90, 60, 30)) };
-    const QSize videoSize = compositor.layer(11).video.size();
+    if (state.range(2) == 12) loadTwelveLayers(compositor, frame);
+    else loadOneLogo(compositor, frame);
+    // Opaque, as the players render them.
+    const QImage mains[] = { picture(frame.width(), frame.height(), QColor(30, 60, 90)).convertToFormat(QImage::Format_RGB32),
+        picture(frame.width(), frame.height(), QColor(90, 60, 30)).convertToFormat(QImage::Format_RGB32) };
+    const CompositorLayer* video = compositor.findLayer(11);
+    const QSize videoSize = video ? video->video.size() : QSize(16, 16);
     const QImage videos[] = { keyedVideoFrame(videoSize, 120), keyedVideoFrame(videoSize, 140) };
     onOneCore([&] {
         int n = 0;
         for (auto _ : state) {
             compositor.setMainFrame(mains[n % 2]);
-            compositor.layer(11).video = videos[n % 2];
+            if (video) compositor.layer(11).video = videos[n % 2];
             ++n;
             benchmark::DoNotOptimize(compositor.compose().constBits());
             for (int strip : { 24, 25 }) {
-                CompositorLayer& layer = compositor.layer(strip);
-                if (!layer.moving) {
-                    layer.position.setX(0);
-                    layer.moving = true;
+                CompositorLayer* layer = compositor.findLayer(strip) ? &compositor.layer(strip) : nullptr;
+                if (layer && !layer->moving) {
+                    layer->position.setX(0);
+                    layer->moving = true;
                 }
             }
         }
     });
 }
-BENCHMARK(BM_ComposeFrame)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ComposeFrame)
+    ->Args({ 1920, 1080, 12 })
+    ->Args({ 720, 576, 12 })
+    ->Args({ 1920, 1080, 1 })
+    ->Args({ 720, 576, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 // The reference of the compose figures in the same run: one plain copy of an
 // output frame into another, on one core.

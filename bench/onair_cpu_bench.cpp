@@ -1,12 +1,12 @@
-// The output on air against a bare player: the same 720x576 25 fps clip with
-// sound played in real time once through the program's output path (the real
-// player control in a shown output window at 720x576) and once through a bare
-// libmpv player rendering each frame with mpv's software render API into a
-// 720x576 buffer (the fairest bare player a machine without a GPU runs: it
-// decodes, converts and scales as the output does, and shows nothing), in the
-// same run. The figures are CPU-seconds per second of each and their ratio.
-// Both play on the machine's sound device when it has one, else on mpv's null
-// output.
+// The output on air against a bare player: the same 25 fps clip with sound
+// played in real time once through the program's output path (the real
+// player control in a shown output window of the clip's size) and once
+// through a bare libmpv player rendering each frame with mpv's software render
+// API into a buffer of that size (the fairest bare player a machine without a
+// GPU runs: it decodes and converts as the output does, and shows nothing), in
+// the same run, at the shipped 720x576 and at 1920x1080. The figures are the
+// CPU of each per frame shown (and per second) and their ratios. Both play on
+// the machine's sound device when it has one, else on mpv's null output.
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
@@ -34,11 +34,11 @@ QList<std::pair<QByteArray, QByteArray>> soundOptions()
 }
 
 // The program's output path: the player control in the output window, as on air.
-double programCpuPerSecond(const QString& file, benchmark::State& state)
+PlayFigures playOnAir(const QString& file, QSize size, benchmark::State& state)
 {
     auto* player = new CadmerPlayer;
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
-    showOnAirOutput(output, *player);
+    showOnAirOutput(output, *player, size);
     // Nothing of the benchmark's own wakes the thread while the clip plays.
     QEventLoop playing;
     QObject::connect(player, &Cadmer::MediaEnded, &playing, &QEventLoop::quit);
@@ -49,36 +49,39 @@ double programCpuPerSecond(const QString& file, benchmark::State& state)
     const CpuMeter meter;
     QTimer::singleShot(120000, &playing, &QEventLoop::quit);
     playing.exec();
-    const double perSecond = meter.perSecond();
-    state.counters["program_fps"] = (player->composedFrames() - composed) / (meter.clock.elapsed() / 1000.0);
+    const PlayFigures played { meter.perSecond(), double(player->composedFrames() - composed), meter.clock.elapsed() / 1000.0 };
+    state.counters["program_fps"] = played.frames / played.seconds;
     state.counters["program_dropped"] = double(player->mainVideoPlayer()->droppedFrames());
     output.hide();
-    return perSecond;
+    return played;
 }
 
 void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
 {
-    const QString file = onAirClip576();
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    const QString file = onAirClip(size);
     const auto sound = soundOptions();
     MpvPlayer::setGlobalOptions(sound);
     for (auto _ : state) {
         state.counters["load_1min"] = loadAverage();
-        const double program = programCpuPerSecond(file, state);
-        double bare = 0;
-        quint64 bareFrames = 0;
+        const PlayFigures program = playOnAir(file, size, state);
+        PlayFigures bare;
         {
-            BarePlayer player(QSize(OnAirWidth, OnAirHeight), sound);
+            BarePlayer player(size, sound);
             bare = player.play(file, SettleMs);
-            bareFrames = player.frames();
         }
-        state.counters["program_cpu_s_per_s"] = program;
-        state.counters["bare_mpv_cpu_s_per_s"] = bare;
-        state.counters["ratio"] = bare > 0 ? program / bare : -1;
-        state.counters["bare_frames"] = double(bareFrames);
+        state.counters["program_cpu_s_per_s"] = program.cpuPerSecond;
+        state.counters["bare_mpv_cpu_s_per_s"] = bare.cpuPerSecond;
+        state.counters["ratio_per_s"] = bare.cpuPerSecond > 0 ? program.cpuPerSecond / bare.cpuPerSecond : -1;
+        state.counters["program_cpu_ms_per_frame"] = program.cpuMsPerFrame();
+        state.counters["bare_mpv_cpu_ms_per_frame"] = bare.cpuMsPerFrame();
+        state.counters["ratio_per_frame"] = program.cpuMsPerFrame() / bare.cpuMsPerFrame();
+        state.counters["bare_frames"] = bare.frames;
         state.counters["sound_device"] = sound.isEmpty() ? 1 : 0;
+        state.counters["load_1min_end"] = loadAverage();
     }
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_OnAirCpuAgainstBareMpv)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OnAirCpuAgainstBareMpv)->Args({ 720, 576 })->Args({ 1920, 1080 })->Iterations(1)->Unit(benchmark::kSecond);
 
 }

@@ -71,7 +71,7 @@ Run playOnAir(const QString& file, const QString& recording)
 
 void BM_OnAirCpuWithRecording(benchmark::State& state)
 {
-    const QString file = onAirClip576();
+    const QString file = onAirClip();
     MpvPlayer::setGlobalOptions({});
     const PrivateSoundServer sound;
     QTemporaryDir dir;

@@ -495,25 +495,38 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     return true;
 }
 
-void PlayoutQueue::cueNext()
+void PlayoutQueue::cueNext(bool queueTouched)
 {
+    if (!queueTouched && m_cueStands) return;
+    m_cueStands = false;
     ErrorTrap::ignore(QStringLiteral("CUE"), [this] {
         const QString queue = QueueFile::currentPath();
         // Asked every second: while the queue stays as it was, the cue stands.
         const std::optional<QueueFile::Stamp> stamp = QueueFile::stamp(queue);
-        if (stamp && ((m_cued && m_cued->queue == stamp) || m_nothingToCue == stamp)) return;
+        if (stamp && ((m_cued && m_cued->queue == stamp) || m_nothingToCue == stamp)) {
+            m_cueStands = true;
+            return;
+        }
         PlaylistEntry next;
         if (QueueFile::count(queue) < 2 || !QueueFile::readIntact(queue, 2, next)) {
             m_nothingToCue = stamp;
+            m_cueStands = stamp.has_value();
+            return;
+        }
+        if (kindOf(next.File) != EntryKind::Media) {
+            m_nothingToCue = stamp;
+            m_cueStands = stamp.has_value();
             return;
         }
         m_nothingToCue.reset();
         QString path, gone;
-        if (kindOf(next.File) != EntryKind::Media || lookUpMedia(next, path, gone) != Media::Found) return;
+        // A media file that is missing may yet come: it is looked for again.
+        if (lookUpMedia(next, path, gone) != Media::Found) return;
         // The next entry starts with no resume position.
         const auto [from, till] = playRange(next, 0);
         const bool same = m_cued && m_cued->path == path && m_cued->from == from && m_cued->till == till;
         m_cued = Cued { path, from, till, stamp };
+        m_cueStands = stamp.has_value();
         if (!same) m_player.Cue(path, from, till);
     });
 }

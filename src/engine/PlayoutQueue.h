@@ -40,7 +40,9 @@ public:
     void tmrMediaBack_Timer();
     // Opens record 2 ahead on the player when it is a media entry, so that
     // the change to it costs no frame; again only when record 2 has changed.
-    void cueNext();
+    // Without `queueTouched` (nothing in the data folder changed since it was
+    // asked last) a cue that stands is not looked at.
+    void cueNext(bool queueTouched = true);
 
     // The title of a media file name: less a two-digit part number and the
     // extension, or less the extension alone.
@@ -133,6 +135,7 @@ private:
     std::optional<Cued> m_cued;
     // The queue as it was when it held no next entry to cue.
     std::optional<QueueFile::Stamp> m_nothingToCue;
+    bool m_cueStands = false; // for the queue as it is on disk
     // The saved copy was put in place of the empty queue and nothing has aired since.
     bool m_reloadedWithoutAiring = false;
     // The queue was kept beside it for the skips since something last aired.

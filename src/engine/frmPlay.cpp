@@ -2,6 +2,7 @@
 
 #include "BlankLiveSlots.h"
 #include "ComingUpList.h"
+#include "DataFolderWatch.h"
 #include "EventLoopWatchdog.h"
 #include "FillerBlocks.h"
 #include "MediaFolder.h"
@@ -48,6 +49,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <tuple>
 #include <utility>
 
@@ -96,6 +98,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     , m_music(std::move(musicPlayer))
     , m_queue(std::make_unique<PlayoutQueue>(*m_player, *this))
     , m_watchdog(new EventLoopWatchdog(this))
+    , m_dataFolderWatch(new DataFolderWatch(this))
 {
     m_fillers = std::make_unique<FillerBlocks>(*m_player, *m_queue, *this);
     setObjectName(QStringLiteral("frmPlay"));
@@ -140,6 +143,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();
     lblTimeCount = new QLabel(this);
+    lblTimeCount->setTextFormat(Qt::PlainText); // a count, set every second
     lblTimeCount->hide();
     for (AnimatedGif*& gif : AniGIF1) {
         gif = new AnimatedGif(this);
@@ -598,22 +602,56 @@ void frmPlay::unloadWindow()
     deleteLater();
 }
 
+// Each file is rewritten when its number changes, and whenever anything in
+// the data folder changed since the tick before (the file may have gone or
+// been written over); so is the next entry cued again.
 void frmPlay::tmrPlayPoints_Timer()
 {
+    if (m_dataFolderWatch->dataFolder() != App.DataFolder)
+        m_dataFolderWatch->watch(App.DataFolder,
+            { DataFiles::resumePoint(App.DataFolder), DataFiles::audioLevel(App.DataFolder),
+                DataFiles::currentPlaylist(App.DataFolder) });
+    const bool folderTouched = m_dataFolderWatch->takeChange();
     const double position = m_player->Position();
-    ErrorTrap::ignore(QStringLiteral("PLAYPOINTS"), [position] { StatusFiles::writePoint(App.DataFolder, position); });
-    Settings.run.PlayPosition = qint32(Vb::roundHalfEven(position));
+    const auto point = qint64(Vb::roundHalfEven(position));
+    if (folderTouched || m_pointWritten != point) {
+        m_pointWritten.reset();
+        ErrorTrap::ignore(QStringLiteral("PLAYPOINTS"), [this, position] {
+            m_pointWritten = StatusFiles::writePoint(App.DataFolder, position);
+        });
+    }
+    Settings.run.PlayPosition = qint32(point);
     int left = 0, right = 0;
     m_player->GetAudioLevels(left, right);
-    ErrorTrap::ignore(QStringLiteral("AULEVEL"), [left, right] { StatusFiles::writeAudioLevel(App.DataFolder, left, right); });
+    const qint64 level = 2LL * left + 2LL * right;
+    if (folderTouched || m_levelWritten != level) {
+        m_levelWritten.reset();
+        ErrorTrap::ignore(QStringLiteral("AULEVEL"), [this, left, right, level] {
+            StatusFiles::writeAudioLevel(App.DataFolder, left, right);
+            m_levelWritten = level;
+        });
+    }
     // The operator may have changed what comes next.
-    m_queue->cueNext();
+    m_queue->cueNext(folderTouched);
 }
 
+// The cursor is parked when it moves (on the output window), not looked up every second.
 void frmPlay::tmrSeconds_Timer()
 {
-    ParkMouseCursor();
     lblTimeCount->setText(QString::number(qint64(Vb::roundHalfEven(Vb::Val(lblTimeCount->text()))) + 1));
+}
+
+void frmPlay::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+}
+
+bool frmPlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+        ParkMouseCursor();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPlay::Timer1_Timer()

@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class AnimatedGif;
 class BlankLiveSlots;
+class DataFolderWatch;
 class ComingUpList;
 class Cadmer;
 class EventLoopWatchdog;
@@ -155,6 +157,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool keysHeldBack(int keyCode) const;
@@ -177,6 +181,10 @@ private:
     std::unique_ptr<NowNextBar> m_nowNextBar;
     std::unique_ptr<ComingUpList> m_comingUp;
     EventLoopWatchdog* m_watchdog;
+    // What the play-points tick wrote last, and the data folder it writes in,
+    // watched: while neither changes, the tick writes and looks up nothing.
+    DataFolderWatch* m_dataFolderWatch;
+    std::optional<qint64> m_pointWritten, m_levelWritten;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

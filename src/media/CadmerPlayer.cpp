@@ -345,7 +345,7 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && (!encoding || alone)) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); },
             [this](QImage& store, const QPoint& origin, const QRegion& clip) {
-                return m_compositor->drawVideoAlone(store, origin, clip);
+                return m_compositor->drawInto(store, origin, clip);
             });
     } else {
         const QImage& composed = m_compositor->compose(nullptr, false);

@@ -4,10 +4,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
-#include <cstdlib>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <climits>
 
 namespace {
 // Layers that lie under the main video while it is keyed: the live background
@@ -18,100 +15,14 @@ QRgb rgbOf(int colour) { return qRgb(colour & 0xff, (colour >> 8) & 0xff, (colou
 
 constexpr int SequencePicturesPerSecond = 25;
 
-// A pixel is keyed when each of its red, green and blue lies within the
-// tolerance of the key's: |c - k| <= t, with the bytes' saturating
-// differences. Four pixels at a time on the baseline of every x86-64
-// processor (about four times what the compiler makes of the plain loop there).
-struct ChromaSpan {
-    quint32 colour; // 0x00RRGGBB, as the pixels hold it
-    quint32 tolerance; // the tolerance in each of the three bytes
-};
+// The staging slot of the main video; layers stage under their numbers.
+constexpr int MainSlot = INT_MIN;
 
-inline bool isKeyed(quint32 p, ChromaSpan key)
+constexpr quint32 Black = 0xff000000u;
+
+bool isLaidAsItIs(QImage::Format format)
 {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int c = int(p >> shift & 0xff), k = int(key.colour >> shift & 0xff);
-        if (std::abs(c - k) > int(key.tolerance & 0xff)) return false;
-    }
-    return true;
-}
-
-#if defined(__SSE2__)
-struct ChromaVectors {
-    __m128i colour, tolerance;
-    explicit ChromaVectors(ChromaSpan key)
-        : colour(_mm_set1_epi32(int(key.colour)))
-        , tolerance(_mm_set1_epi32(int(key.tolerance)))
-    {
-    }
-    // All ones in each keyed pixel of the four.
-    __m128i keyed(__m128i p) const
-    {
-        const __m128i difference = _mm_or_si128(_mm_subs_epu8(p, colour), _mm_subs_epu8(colour, p));
-        const __m128i beyond = _mm_and_si128(_mm_subs_epu8(difference, tolerance), _mm_set1_epi32(0x00ffffff));
-        return _mm_cmpeq_epi32(beyond, _mm_setzero_si128());
-    }
-};
-#endif
-
-// One line of the chroma key: keyed pixels become transparent.
-void chromaKeyLine(const quint32* in, quint32* out, int width, ChromaSpan key)
-{
-    int x = 0;
-#if defined(__SSE2__)
-    const ChromaVectors vectors(key);
-    for (; x + 4 <= width; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(vectors.keyed(p), p));
-    }
-#endif
-    for (; x < width; ++x)
-        out[x] = isKeyed(in[x], key) ? 0 : in[x];
-}
-
-// The same over what lies under an opaque video: its keyed pixels leave it.
-void chromaKeyOverLine(const quint32* in, quint32* out, int width, ChromaSpan key)
-{
-    int x = 0;
-#if defined(__SSE2__)
-    const ChromaVectors vectors(key);
-    for (; x + 4 <= width; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<__m128i*>(out + x));
-        const __m128i keyed = vectors.keyed(p);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-            _mm_or_si128(_mm_and_si128(keyed, under), _mm_andnot_si128(keyed, p)));
-    }
-#endif
-    for (; x < width; ++x)
-        if (!isKeyed(in[x], key)) out[x] = in[x];
-}
-
-// Copies `count` pixels. A plain vector loop: the C library copies runs this
-// long with a string instruction that moves a frame markedly slower on some
-// processors (AMD's, among them).
-void copyPixels(const quint32* in, quint32* out, size_t count)
-{
-    size_t x = 0;
-#if defined(__SSE2__)
-    for (; x + 4 <= count; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
-#endif
-    for (; x < count; ++x)
-        out[x] = in[x];
-}
-
-// The key colour 0x00BBGGRR as pixels hold it; a tolerance of 255 or more keys every pixel.
-ChromaSpan chromaSpan(int colour, int tolerance)
-{
-    const quint32 t = quint32(std::clamp(tolerance, 0, 255));
-    return { quint32(rgbOf(colour)) & 0x00ffffffu, t | t << 8 | t << 16 };
-}
-
-bool isArgb32(QImage::Format format)
-{
-    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32
-        || format == QImage::Format_ARGB32;
+    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32;
 }
 }
 
@@ -229,84 +140,16 @@ void Compositor::chromaKey(const QImage& source, QImage& target, int colour, int
         target = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
         target.fill(0);
     }
-    // An opaque frame (RGB32, as the players render them) holds the same bytes as a premultiplied one.
-    const bool premultipliedBytes
-        = source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32;
-    const QImage& src = premultipliedBytes ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const ChromaSpan key = chromaSpan(colour, tolerance);
+    // An opaque frame (RGB32, as the players render them) holds a premultiplied one's bytes but for its alpha.
+    const QImage& src = isLaidAsItIs(source.format()) ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const CompositorSpans::ChromaKey key = CompositorSpans::chromaKey(colour, tolerance);
     const int width = src.width();
     const int height = src.height();
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (int y = 0; y < height; ++y)
-        chromaKeyLine(reinterpret_cast<const quint32*>(src.constScanLine(y)),
-            reinterpret_cast<quint32*>(bits + y * stride), width, key);
-}
-
-bool Compositor::drawKeyedVideo(
-    QPainter& painter, const QImage& video, const QRect& rect, int colour, int tolerance)
-{
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image || rect.size() != video.size()
-        || !isArgb32(video.format()) || painter.opacity() < 1.0 || !painter.transform().isIdentity()
-        || painter.hasClipping())
-        return false;
-    QImage& target = *static_cast<QImage*>(device);
-    if (target.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    const QRect shown = rect.intersected(target.rect());
-    if (shown.isEmpty()) return true;
-    const ChromaSpan key = chromaSpan(colour, tolerance);
-    const int from = shown.left() - rect.left();
-    for (int y = shown.top(); y < shown.bottom() + 1; ++y)
-        chromaKeyOverLine(reinterpret_cast<const quint32*>(video.constScanLine(y - rect.top())) + from,
-            reinterpret_cast<quint32*>(target.scanLine(y)) + shown.left(), shown.width(), key);
-    return true;
-}
-
-bool Compositor::copyOpaque(QPainter& painter, const QImage& image, const QRect& rect)
-{
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    const QTransform& toDevice = painter.deviceTransform();
-    if (!device || device->devType() != QInternal::Image || painter.opacity() < 1.0 || painter.hasClipping()
-        || toDevice.type() > QTransform::TxTranslate)
-        return false;
-    return copyOpaque(*static_cast<QImage*>(device), image,
-        rect.translated(qRound(toDevice.dx()), qRound(toDevice.dy())), engine->systemClip());
-}
-
-bool Compositor::copyOpaque(QImage& target, const QImage& image, const QRect& onTarget, const QRegion& clip)
-{
-    if (onTarget.size() != image.size() || image.format() != QImage::Format_RGB32
-        || (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
-        || target.devicePixelRatio() != 1.0)
-        return false;
-    // Only where the window may paint, as the painter would.
-    const QRect shown = onTarget.intersected(target.rect());
-    if (clip.isEmpty() || QRegion(shown).subtracted(clip).isEmpty()) {
-        copyPart(target, image, onTarget, shown);
-        return true;
-    }
-    for (const QRect& part : clip.intersected(shown))
-        copyPart(target, image, onTarget, part);
-    return true;
-}
-
-void Compositor::copyPart(QImage& target, const QImage& image, const QRect& onTarget, const QRect& part)
-{
-    if (part.isEmpty()) return;
-    const qsizetype toStride = target.bytesPerLine();
-    const qsizetype fromStride = image.bytesPerLine();
-    uchar* to = target.bits() + part.top() * toStride + part.left() * 4;
-    const uchar* from = image.constBits() + (part.top() - onTarget.top()) * fromStride + (part.left() - onTarget.left()) * 4;
-    const size_t width = size_t(part.width());
-    // Whole lines of both, one after the other: one run.
-    if (qsizetype(width) * 4 == toStride && toStride == fromStride) {
-        copyPixels(reinterpret_cast<const quint32*>(from), reinterpret_cast<quint32*>(to), width * part.height());
-        return;
-    }
-    for (int y = 0; y < part.height(); ++y, to += toStride, from += fromStride)
-        copyPixels(reinterpret_cast<const quint32*>(from), reinterpret_cast<quint32*>(to), width);
+        CompositorSpans::keyOut(reinterpret_cast<const quint32*>(src.constScanLine(y)),
+            reinterpret_cast<quint32*>(bits + y * stride), width, key, src.format() == QImage::Format_RGB32);
 }
 
 const QImage& Compositor::keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance)
@@ -335,34 +178,37 @@ const QImage& Compositor::compose(Events* events, bool advanceLayers)
     if (!m_frame.isDetached()) std::swap(m_frame, m_spare);
     if (m_frame.size() != m_frameSize || !m_frame.isDetached())
         m_frame = QImage(m_frameSize, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&m_frame);
-        draw(painter);
-    }
+    plan();
+    lay(m_frame, QPoint(), QRect(QPoint(), m_frameSize));
     const Events raised = advanceLayers ? advance() : Events();
     if (events) *events = raised;
     return m_frame;
 }
 
+// A painter on an image (a window's store) that draws as it is, shifted only,
+// gets the layers straight into that image; any other gets the composed frame.
 void Compositor::draw(QPainter& painter)
 {
-    // The main video's own key; a main video that stands as a layer has that layer's.
-    const bool mainKeyed = !m_mainAsLayer && mainHasKey();
-    // Black where the opaque main video does not lie; everywhere under a keyed or layer one.
-    QRegion black(QRect(QPoint(), m_frameSize));
-    if (!m_main.isNull() && !mainKeyed && !m_mainAsLayer) black -= videoRect();
-    for (const QRect& rect : black)
-        painter.fillRect(rect, Qt::black);
-    auto above = m_layers.begin();
-    for (; above != m_layers.end() && above->first < m_mainPlace; ++above)
-        drawLayer(painter, above->first, above->second);
-    if (mainKeyed) {
-        for (auto it = above; it != m_layers.end(); ++it)
-            if (isMainBackdrop(it->first)) drawLayer(painter, it->first, it->second);
-    }
-    drawMain(painter);
-    for (; above != m_layers.end(); ++above)
-        if (!(mainKeyed && isMainBackdrop(above->first))) drawLayer(painter, above->first, above->second);
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform& toDevice = painter.deviceTransform();
+    const QPoint origin(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    const bool asItIs = device && device->devType() == QInternal::Image && painter.opacity() >= 1.0
+        && !painter.hasClipping() && toDevice.type() <= QTransform::TxTranslate
+        && QPointF(origin) == QPointF(toDevice.dx(), toDevice.dy())
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (asItIs && drawInto(*static_cast<QImage*>(device), origin, engine->systemClip())) return;
+    painter.drawImage(0, 0, compose(nullptr, false));
+}
+
+bool Compositor::drawInto(QImage& target, const QPoint& origin, const QRegion& clip)
+{
+    if (!isLaidAsItIs(target.format()) || target.devicePixelRatio() != 1.0) return false;
+    const QRect onTarget = QRect(origin, m_frameSize).intersected(target.rect());
+    plan();
+    for (const QRect& rect : clip.isEmpty() ? QRegion(onTarget) : clip.intersected(onTarget))
+        lay(target, origin, rect.translated(-origin));
+    return true;
 }
 
 const QImage* Compositor::videoAlone() const
@@ -372,12 +218,6 @@ const QImage* Compositor::videoAlone() const
     for (const auto& [number, layer] : m_layers)
         if (isDrawn(layer)) return nullptr;
     return &m_main;
-}
-
-bool Compositor::drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const
-{
-    const QImage* video = videoAlone();
-    return video && copyOpaque(target, *video, QRect(origin, m_frameSize), clip);
 }
 
 Compositor::Events Compositor::advance()
@@ -400,39 +240,74 @@ bool Compositor::isAnimating() const
     return false;
 }
 
-void Compositor::drawMain(QPainter& painter)
+void Compositor::plan()
+{
+    m_steps.clear();
+    for (auto& [slot, staged] : m_staged)
+        staged.used = false;
+    // The main video's own key; a main video that stands as a layer has that layer's.
+    const bool mainKeyed = !m_mainAsLayer && mainHasKey();
+    // Black where the opaque main video does not lie; everywhere under a keyed or layer one.
+    QRegion black(QRect(QPoint(), m_frameSize));
+    if (!m_main.isNull() && !mainKeyed && !m_mainAsLayer) black -= videoRect();
+    for (const QRect& rect : black) {
+        Step step;
+        step.rect = rect;
+        m_steps.push_back(step);
+    }
+    auto above = m_layers.begin();
+    for (; above != m_layers.end() && above->first < m_mainPlace; ++above)
+        planLayer(above->first, above->second);
+    if (mainKeyed) {
+        for (auto it = above; it != m_layers.end(); ++it)
+            if (isMainBackdrop(it->first)) planLayer(it->first, it->second);
+    }
+    planMain();
+    for (; above != m_layers.end(); ++above)
+        if (!(mainKeyed && isMainBackdrop(above->first))) planLayer(above->first, above->second);
+    std::erase_if(m_staged, [](const auto& slot) { return !slot.second.used; });
+}
+
+// The unkeyed video covers what lies under it.
+void Compositor::planMain()
 {
     if (m_main.isNull()) return;
     if (m_mainAsLayer) {
-        drawMainAsLayer(painter);
+        planMainAsLayer();
         return;
     }
     const QRect rect = videoRect();
-    const bool keyed = mainHasKey();
-    if (keyed && drawKeyedVideo(painter, m_main, rect, m_mainChromaColour, m_mainChromaTolerance)) return;
-    // The unkeyed video covers what lies under it: copied, not blended.
-    if (!keyed && copyOpaque(painter, m_main, rect)) return;
-    const QImage& image
-        = keyed ? keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance) : m_main;
-    painter.setCompositionMode(keyed ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
-    if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
-    else painter.drawImage(rect, image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!mainHasKey()) {
+        planPicture(MainSlot, m_main, rect, m_main.rect(), 255, nullptr, true);
+        return;
+    }
+    if (rect.size() == m_main.size()) {
+        const CompositorSpans::ChromaKey key = CompositorSpans::chromaKey(m_mainChromaColour, m_mainChromaTolerance);
+        planPicture(MainSlot, m_main, rect, m_main.rect(), 255, &key);
+        return;
+    }
+    const QImage& image = keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance);
+    planPicture(MainSlot, image, rect, image.rect(), 255, nullptr);
 }
 
-void Compositor::drawMainAsLayer(QPainter& painter)
+void Compositor::planMainAsLayer()
 {
     const CompositorLayer* layer = findLayer(m_mainPlace);
     const int alpha = layer ? layer->alpha : 255;
     const QRect rect = mainRect();
     if (alpha <= 0 || rect.isEmpty()) return;
-    const bool keyed = layer && layer->chromaColour >= 0 && layer->chromaTolerance >= 0;
-    if (keyed && alpha >= 255 && shownPart(*layer, m_main.size()) == m_main.rect()
-        && drawKeyedVideo(painter, m_main, rect, layer->chromaColour, layer->chromaTolerance))
+    const QRect part = layer ? shownPart(*layer, m_main.size()) : m_main.rect();
+    if (!layer || layer->chromaColour < 0 || layer->chromaTolerance < 0) {
+        planPicture(MainSlot, m_main, rect, part, alpha, nullptr);
         return;
-    const QImage& image
-        = keyed ? keyedOnce(m_mainKeyed, m_main, layer->chromaColour, layer->chromaTolerance) : m_main;
-    paint(painter, image, rect, layer ? shownPart(*layer, image.size()) : image.rect(), alpha);
+    }
+    if (part.size() == rect.size()) {
+        const CompositorSpans::ChromaKey key = CompositorSpans::chromaKey(layer->chromaColour, layer->chromaTolerance);
+        planPicture(MainSlot, m_main, rect, part, alpha, &key);
+        return;
+    }
+    planPicture(MainSlot, keyedOnce(m_mainKeyed, m_main, layer->chromaColour, layer->chromaTolerance), rect, part, alpha,
+        nullptr);
 }
 
 bool Compositor::isDrawn(const CompositorLayer& layer) const
@@ -442,26 +317,124 @@ bool Compositor::isDrawn(const CompositorLayer& layer) const
     return !rect.isEmpty() && rect.intersects(QRect(QPoint(), m_frameSize));
 }
 
-void Compositor::drawLayer(QPainter& painter, int number, const CompositorLayer& layer)
+// A video changes with every frame: its key is applied as it is laid, where
+// it lands unscaled. A picture's keyed copy is kept.
+void Compositor::planLayer(int number, const CompositorLayer& layer)
 {
     if (!isDrawn(layer)) return;
     const QRect rect = layerRect(layer);
-    const bool keyedVideo = layer.kind == CompositorLayer::Kind::Video && layer.chromaColour >= 0
-        && layer.chromaTolerance >= 0 && layer.alpha >= 255 && !layer.video.isNull()
-        && shownPart(layer, layer.video.size()) == layer.video.rect();
-    if (keyedVideo && drawKeyedVideo(painter, layer.video, rect, layer.chromaColour, layer.chromaTolerance)) return;
+    if (layer.kind == CompositorLayer::Kind::Video && layer.chromaColour >= 0 && layer.chromaTolerance >= 0
+        && !layer.video.isNull()) {
+        const QRect part = shownPart(layer, layer.video.size());
+        if (part.size() == rect.size()) {
+            const CompositorSpans::ChromaKey key = CompositorSpans::chromaKey(layer.chromaColour, layer.chromaTolerance);
+            planPicture(number, layer.video, rect, part, layer.alpha, &key);
+            return;
+        }
+    }
     const QImage& image = keyedSource(number, layer);
     if (image.isNull()) return;
-    paint(painter, image, rect, shownPart(layer, image.size()), layer.alpha);
+    planPicture(number, image, rect, shownPart(layer, image.size()), layer.alpha, nullptr);
 }
 
-void Compositor::paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha)
+void Compositor::planPicture(int slot, const QImage& image, const QRect& rect, const QRect& part, int alpha,
+    const CompositorSpans::ChromaKey* key, bool replaces)
 {
-    painter.setOpacity(std::min(alpha, 255) / 255.0);
-    if (part.size() != image.size()) painter.drawImage(rect, image, part);
-    else if (image.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
-    else painter.drawImage(rect, image);
-    painter.setOpacity(1.0);
+    using Blend = Step::Blend;
+    const QRect shown = rect.intersected(QRect(QPoint(), m_frameSize));
+    const int painted = replaces ? 255 : CompositorSpans::paintedAlpha(alpha);
+    if (shown.isEmpty() || image.isNull() || part.isEmpty() || painted <= 0) return;
+    // Unscaled pictures of the formats laid as they are are read in place;
+    // any other is drawn into its place by QPainter first.
+    const bool inPlace = part.size() == rect.size() && isLaidAsItIs(image.format());
+    const QImage& source = inPlace ? image : staged(slot, image, rect, part, shown, replaces);
+    Step step;
+    step.rect = shown;
+    step.bits = source.constBits();
+    step.stride = source.bytesPerLine();
+    step.offset = inPlace ? rect.topLeft() - part.topLeft() : replaces ? QPoint() : shown.topLeft();
+    step.alpha = painted;
+    step.opaque = image.format() == QImage::Format_RGB32;
+    const bool opaque = step.opaque;
+    if (key) {
+        step.blend = Blend::KeyedOver;
+        step.key = *key;
+    } else if (replaces || (opaque && painted >= 255)) {
+        step.blend = Blend::Copy;
+    } else {
+        step.blend = opaque ? Blend::Mix : Blend::Over;
+    }
+    m_steps.push_back(step);
+}
+
+// QPainter's scaling of a picture does not depend on where its place lies
+// on the device, so the part on the frame is scaled once into a picture of
+// its own, which is laid as the unscaled ones are. A picture that replaces
+// what lies under it is scaled by a path that reckons from the device's
+// corner: it is staged on a picture the frame's size.
+const QImage& Compositor::staged(
+    int slot, const QImage& image, const QRect& rect, const QRect& part, const QRect& shown, bool replaces)
+{
+    Staged& stage = m_staged[slot];
+    stage.used = true;
+    if (!stage.image.isNull() && stage.sourceKey == image.cacheKey() && stage.rect == rect && stage.part == part
+        && stage.shown == shown && stage.replaces == replaces)
+        return stage.image;
+    const bool opaque = !replaces && image.format() == QImage::Format_RGB32;
+    stage.image = QImage(replaces ? m_frameSize : shown.size(),
+        opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    stage.image.fill(0);
+    QPainter painter(&stage.image);
+    if (replaces) painter.setCompositionMode(QPainter::CompositionMode_Source);
+    else painter.translate(-shown.topLeft());
+    if (part == image.rect() && part.size() == rect.size()) painter.drawImage(rect.topLeft(), image);
+    else if (part == image.rect()) painter.drawImage(rect, image);
+    else painter.drawImage(rect, image, part);
+    painter.end();
+    stage.sourceKey = image.cacheKey();
+    stage.rect = rect;
+    stage.part = part;
+    stage.shown = shown;
+    stage.replaces = replaces;
+    return stage.image;
+}
+
+// Row by row, every step laying its part of the row while the row stays in
+// the processor's cache: each pixel of the target is written out once.
+void Compositor::lay(QImage& target, QPoint origin, const QRect& area) const
+{
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        layRow(reinterpret_cast<quint32*>(bits + (y + origin.y()) * stride) + origin.x(), y, area);
+}
+
+void Compositor::layRow(quint32* row, int y, const QRect& area) const
+{
+    using Blend = Step::Blend;
+    const auto sourceAt = [y](const Step& step, int x) {
+        return reinterpret_cast<const quint32*>(step.bits + (y - step.offset.y()) * step.stride) + (x - step.offset.x());
+    };
+    for (const Step& step : m_steps) {
+        if (y < step.rect.top() || y > step.rect.bottom()) continue;
+        const int from = std::max(step.rect.left(), area.left());
+        const int to = std::min(step.rect.right(), area.right()) + 1;
+        if (from >= to) continue;
+        quint32* const out = row + from;
+        const int count = to - from;
+        switch (step.blend) {
+        case Blend::Fill: CompositorSpans::fill(out, count, Black); break;
+        case Blend::Copy:
+            if (step.opaque) CompositorSpans::copyOpaque(sourceAt(step, from), out, count);
+            else CompositorSpans::copy(sourceAt(step, from), out, count);
+            break;
+        case Blend::Over: CompositorSpans::over(sourceAt(step, from), out, count, step.alpha); break;
+        case Blend::Mix: CompositorSpans::mix(sourceAt(step, from), out, count, step.alpha); break;
+        case Blend::KeyedOver:
+            CompositorSpans::keyedOver(sourceAt(step, from), out, count, step.key, step.alpha, step.opaque);
+            break;
+        }
+    }
 }
 
 void Compositor::advanceLayer(int number, CompositorLayer& layer, Events& events)

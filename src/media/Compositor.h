@@ -1,10 +1,13 @@
 #pragma once
 
+#include "media/CompositorSpans.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
 #include <map>
+#include <vector>
 
 // One numbered layer of the output. Text and window contents arrive as
 // pictures; media and capture layers get their newest video frame before each
@@ -46,8 +49,11 @@ struct CompositorLayer {
 
 // Composes the main video and the layers, in layer order, into the output
 // frame; one call to `compose` is one output frame, so moving pictures and
-// sequences advance by one step per call.
+// sequences advance by one step per call. Each output pixel is written once
+// a frame, row by row: the layers are laid where they cover it, in order,
+// with what QPainter would make of the same drawing to the byte.
 class QPainter;
+class QRegion;
 
 class Compositor {
 public:
@@ -83,6 +89,7 @@ public:
     {
         m_layers.erase(number);
         m_keyed.erase(number);
+        m_staged.erase(number);
     }
     // Where a layer lands on the output frame now.
     QRect layerRect(const CompositorLayer& layer) const;
@@ -101,10 +108,10 @@ public:
     // window that shows it), leaving every layer where it is.
     void draw(QPainter& painter);
     // Draws the output into `target` (a window's store) with its top left
-    // corner at `origin`, within `clip` (empty: anywhere), without a painter,
-    // when it is the opaque main video alone over the whole frame; false
-    // (nothing drawn) when it is more than that.
-    bool drawVideoAlone(QImage& target, const QPoint& origin, const QRegion& clip) const;
+    // corner at `origin`, within `clip` (empty: anywhere), without a painter;
+    // false (nothing drawn) for an image it cannot write (another format, a
+    // device pixel ratio).
+    bool drawInto(QImage& target, const QPoint& origin, const QRegion& clip);
     // The main video's frame when the output is that alone, opaque over the
     // whole frame; else null.
     const QImage* videoAlone() const;
@@ -127,27 +134,49 @@ private:
         int tolerance = -1;
         QImage image;
     };
+    // A picture QPainter scaled into its place once, the part of it on the
+    // frame, kept while its source and place stay.
+    struct Staged {
+        qint64 sourceKey = 0;
+        QRect rect, part, shown;
+        bool replaces = false;
+        bool used = false;
+        QImage image;
+    };
+    // What one layer does to the rows of the frame it covers.
+    struct Step {
+        enum class Blend { Fill, Copy, Over, Mix, KeyedOver };
+        Blend blend = Blend::Fill;
+        QRect rect; // on the frame
+        const uchar* bits = nullptr; // the source's pixels
+        qsizetype stride = 0;
+        QPoint offset; // where the source's top left corner lands on the frame
+        int alpha = 255; // the constant alpha as QPainter applies it
+        bool opaque = false; // an opaque picture, whatever its alpha bytes hold
+        CompositorSpans::ChromaKey key;
+    };
 
-    void drawLayer(QPainter& painter, int number, const CompositorLayer& layer);
     // The layer puts something on the frame.
     bool isDrawn(const CompositorLayer& layer) const;
     // The main video has a chroma key of its own.
     bool mainHasKey() const { return m_mainChromaColour >= 0 && m_mainChromaTolerance >= 0; }
-    void drawMain(QPainter& painter);
-    void drawMainAsLayer(QPainter& painter);
-    // Keys an opaque video frame straight onto the frame the painter draws
-    // into, where it lands whole and unscaled; false when it does not.
-    static bool drawKeyedVideo(QPainter& painter, const QImage& video, const QRect& rect, int colour, int tolerance);
-    static void paint(QPainter& painter, const QImage& image, const QRect& rect, const QRect& part, int alpha);
-    // Copies an opaque frame that lands whole and unscaled straight into the
-    // image the painter draws into (a window's backing store, the output
-    // frame), only where the painter may paint: the painter would blend it in
-    // several threads at a greater cost. False when it does not land so.
-    static bool copyOpaque(QPainter& painter, const QImage& image, const QRect& rect);
-    // The same onto `target` where it lands at `onTarget`, within `clip` (empty: anywhere).
-    static bool copyOpaque(QImage& target, const QImage& image, const QRect& onTarget, const QRegion& clip);
-    // Copies what lies in `part` (target pixels) of an image that lands at `onTarget`.
-    static void copyPart(QImage& target, const QImage& image, const QRect& onTarget, const QRect& part);
+    // The steps of the frame as the layers stand, bottom first.
+    void plan();
+    void planLayer(int number, const CompositorLayer& layer);
+    void planMain();
+    void planMainAsLayer();
+    // `part` of `image` drawn into `rect` at `alpha` as QPainter draws it,
+    // keyed where `key` is given (a picture that lands unscaled), in place of
+    // what lies under it where `replaces`. Scaled pictures are staged by
+    // QPainter under `slot`.
+    void planPicture(int slot, const QImage& image, const QRect& rect, const QRect& part, int alpha,
+        const CompositorSpans::ChromaKey* key, bool replaces = false);
+    const QImage& staged(int slot, const QImage& image, const QRect& rect, const QRect& part, const QRect& shown,
+        bool replaces);
+    // Lays the steps over `area` of the frame (within it) into `target`, the
+    // frame's top left corner at `origin`.
+    void lay(QImage& target, QPoint origin, const QRect& area) const;
+    void layRow(quint32* row, int y, const QRect& area) const;
     void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);
     static const QImage& keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance);
@@ -163,6 +192,8 @@ private:
     bool m_mainAsLayer = false;
     std::map<int, CompositorLayer> m_layers;
     std::map<int, Keyed> m_keyed;
+    std::map<int, Staged> m_staged;
+    std::vector<Step> m_steps;
     QImage m_frame;
     QImage m_spare;
 };

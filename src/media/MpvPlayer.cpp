@@ -475,7 +475,8 @@ void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
 void MpvPlayer::audioLevels(int& left, int& right) const
 {
     left = right = 0;
-    if (!m_loaded || !m_levelMeter) return;
+    // A still picture has no sound: mpv is not asked (it would wake for it every second).
+    if (!m_loaded || !m_levelMeter || m_stillPicture) return;
     // The filter's metadata is read whole: libmpv 0.35 crashes on a sub-key path into it.
     mpv_node metadata;
     if (mpv_get_property(m_mpv, "af-metadata/levels", MPV_FORMAT_NODE, &metadata) < 0) return;

@@ -10,11 +10,12 @@ constexpr size_t MostBuffers = 6;
 // How long a player rests before its spare buffers go: longer than any frame interval.
 constexpr auto SpareLife = std::chrono::seconds(2);
 
-// A frame buffer aligned for mpv's fast conversion paths. Frames are opaque:
-// the output copies them as they are onto the window, with no blending.
-// Each is mapped on its own rather than taken from the heap, so that a buffer
-// let go returns its memory to the system at once; the mapping's first
-// bytes hold its length.
+// A frame buffer aligned for mpv's fast conversion paths. Frames are opaque;
+// mpv leaves the fourth byte of each pixel, the letterbox bands' too, unset,
+// and the compositor takes them as opaque as it lays them (so mpv packs three
+// bytes, not four, and no pass makes them opaque). Each is mapped on its own
+// rather than taken from the heap, so that a buffer let go returns its memory
+// to the system at once; the mapping's first bytes hold its length.
 QImage alignedImage(QSize size)
 {
     constexpr qsizetype Head = 64;
@@ -25,24 +26,6 @@ QImage alignedImage(QSize size)
     *static_cast<size_t*>(mapping) = length;
     return QImage(static_cast<uchar*>(mapping) + Head, size.width(), size.height(), stride, QImage::Format_RGB32,
         [](void* p) { munmap(p, *static_cast<size_t*>(p)); }, mapping);
-}
-
-// mpv clears the letterbox bands to transparent: on air they are black, as
-// opaque as the picture between them. Bands lie along the edges, so a frame
-// whose corners are opaque has none.
-void makeOpaque(QImage& image)
-{
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int width = image.width();
-    const int height = image.height();
-    const auto at = [&](int x, int y) { return reinterpret_cast<const quint32*>(bits + y * stride)[x]; };
-    if ((at(0, 0) & at(width - 1, 0) & at(0, height - 1) & at(width - 1, height - 1)) >= 0xff000000u) return;
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(bits + y * stride);
-        for (int x = 0; x < width; ++x)
-            line[x] |= 0xff000000u;
-    }
 }
 }
 
@@ -135,7 +118,6 @@ void MpvRenderThread::renderFrame(QSize size, quint64 generation, bool redraw)
 {
     QImage& target = buffer(size);
     if (!renderInto(target)) return;
-    makeOpaque(target);
     m_sink({ target, generation, redraw });
 }
 
@@ -173,7 +155,7 @@ bool MpvRenderThread::renderInto(QImage& target)
     size_t stride = target.bytesPerLine();
     int block = 0;
     mpv_render_param params[] = { { MPV_RENDER_PARAM_SW_SIZE, dimensions },
-        { MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgra") }, { MPV_RENDER_PARAM_SW_STRIDE, &stride },
+        { MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0") }, { MPV_RENDER_PARAM_SW_STRIDE, &stride },
         { MPV_RENDER_PARAM_SW_POINTER, target.bits() }, { MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block },
         { MPV_RENDER_PARAM_INVALID, nullptr } };
     return mpv_render_context_render(m_context, params) >= 0;

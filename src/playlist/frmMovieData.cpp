@@ -74,9 +74,11 @@ void withoutShaping(QWidget* box)
 
 // A box rewritten every second is sized once for its widest text: a new
 // text then repaints the box without laying the window out again.
-QLabel* tickingLabel(const QString& name, const QString& widest, QWidget* parent, QLayout* layout)
+ClockLabel* tickingLabel(const QString& name, const QString& widest, QWidget* parent, QLayout* layout)
 {
-    QLabel* l = label(name, widest, parent, layout);
+    auto* l = new ClockLabel(widest, parent);
+    l->setObjectName(name);
+    if (layout) layout->addWidget(l);
     withoutShaping(l);
     l->setFixedSize(l->sizeHint());
     return l;

@@ -2,6 +2,7 @@
 
 #include "PlaylistModel.h"
 #include "media/AudioPreview.h"
+#include "ui/ClockLabel.h"
 
 #include <QList>
 #include <QStringList>
@@ -237,8 +238,10 @@ public:
     QLabel *Label1 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label19 = nullptr;
     QLabel *Label31 = nullptr, *lblExtension = nullptr, *lblMovDurn = nullptr, *lblAMfrom = nullptr,
            *lblAMto = nullptr;
-    QLabel *lblProgFrom = nullptr, *lblProgTo = nullptr, *lblTotalDurn = nullptr, *lblUnplayedDurn = nullptr;
-    QLabel *lblCurrentTime = nullptr, *lblTBTime = nullptr;
+    QLabel *lblProgFrom = nullptr, *lblProgTo = nullptr, *lblTotalDurn = nullptr;
+    ClockLabel* lblUnplayedDurn = nullptr;
+    ClockLabel* lblCurrentTime = nullptr;
+    QLabel* lblTBTime = nullptr;
     std::array<QWidget*, 4> Line {};
     QLineEdit* txtStartTime = nullptr;
     QLineEdit* txtalbum = nullptr;

@@ -40,6 +40,21 @@ TEST_F(QueueFixture, NextMediaEntryIsCuedOnceTheEntryIsOnAir)
     player.takeCalls();
     queue.cueNext();
     EXPECT_EQ(player.calls(), QStringList { "Cue(\"C:\\cat2\\gone.mpg\", 0, 0)" });
+
+    // Told that nothing touched the data folder, a cue that stands is not
+    // looked at again; one that waits for its file is.
+    writeQueue({ entry("a.mpg", 2), entry("b.mpg", 2) });
+    player.takeCalls();
+    queue.cueNext(false);
+    EXPECT_TRUE(player.calls().isEmpty());
+    queue.cueNext(true);
+    EXPECT_EQ(player.calls(), QStringList { "Cue(\"C:\\cat2\\b.mpg\", 0, 0)" });
+    writeQueue({ entry("a.mpg", 2), entry("late.mpg", 2) });
+    queue.cueNext(true);
+    touch("cat2/late.mpg");
+    player.takeCalls();
+    queue.cueNext(false);
+    EXPECT_EQ(player.calls(), QStringList { "Cue(\"C:\\cat2\\late.mpg\", 0, 0)" });
 }
 
 TEST_F(QueueFixture, NextEntryGoesOnAirBeforeTheQueueFileIsRewritten)

@@ -21,9 +21,15 @@
 
 #include "platform/VbValue.h"
 #include "support/LinkFakes.h"
+#include "support/ServeUntil.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
+#include <atomic>
 #include <QTimer>
 #include <QFile>
 #include <QElapsedTimer>
@@ -358,6 +364,61 @@ TEST_F(OutputWindowTest, TimersWriteStatusAndCount)
     window->lblTimeCount->setText("41");
     window->tmrSeconds_Timer();
     EXPECT_EQ(window->lblTimeCount->text(), "42");
+}
+
+// At rest nothing is written: a file is rewritten when its number changes or
+// when something touched the data folder (the file gone, written over).
+TEST_F(OutputWindowTest, StatusFilesAreWrittenWhenTheirNumberOrTheFolderChanges)
+{
+    auto window = make();
+    window->Form_Load();
+    std::atomic<int> writes { 0 };
+    FileWriteQueue::setBeforeEachWrite([&](const QString& local) {
+        if (local.endsWith("point.txt") || local.endsWith("au.txt")) ++writes;
+    });
+    const auto tick = [&] {
+        const int before = writes;
+        window->tmrPlayPoints_Timer();
+        FileWriteQueue::drain();
+        QCoreApplication::processEvents(); // what the folder's watch tells
+        return writes - before;
+    };
+    double1->setMediaPosition(12);
+    double1->setAudioLevels(1, 2);
+    EXPECT_EQ(tick(), 2);
+    // The writes touched the folder: the next tick finds the files as it left them.
+    ASSERT_TRUE(serveUntil([&] { return tick() == 0; }));
+    EXPECT_EQ(tick() + tick() + tick(), 0);
+    double1->setMediaPosition(13.2);
+    EXPECT_EQ(tick(), 1);
+    EXPECT_EQ(TempDrives::readFile(data("point.txt")), " 13 \r\n");
+    ASSERT_TRUE(serveUntil([&] { return tick() == 0; }));
+
+    QFile::remove(data("point.txt"));
+    QFile::remove(data("au.txt"));
+    ASSERT_TRUE(serveUntil([&] {
+        tick();
+        return QFile::exists(data("point.txt")) && QFile::exists(data("au.txt"));
+    }));
+    EXPECT_EQ(TempDrives::readFile(data("point.txt")), " 13 \r\n");
+    EXPECT_EQ(TempDrives::readFile(data("au.txt")), " 6 \r\n");
+    FileWriteQueue::setBeforeEachWrite({});
+}
+
+// The cursor is parked as it moves onto the output window, and the seconds'
+// tick no longer asks where it is.
+TEST_F(OutputWindowTest, TheCursorIsParkedWhenItMovesOverTheOutput)
+{
+    auto window = make();
+    window->setGeometry(800, 0, 720, 576); // on the second display
+    window->show();
+    ASSERT_TRUE(serveUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    QCursor::setPos(1000, 100);
+    window->tmrSeconds_Timer();
+    EXPECT_EQ(QCursor::pos(), QPoint(1000, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), QPointF(1000, 100), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &move);
+    EXPECT_EQ(QCursor::pos(), QPoint(400, 100));
 }
 
 TEST(OutputWindowCursor, ParksOnlyBeyondThePrimaryWidth)

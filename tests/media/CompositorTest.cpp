@@ -339,10 +339,10 @@ TEST(Compositor, AnOpaqueMainVideoIsCopiedWhereThePainterWouldDrawIt)
     EXPECT_EQ(at(part, 5, 5), QColor(Qt::red));
 }
 
-// The main video alone on the output is copied into the window's store with
-// no painter: where the control's widget sits in its window, only in the part
-// being painted, and never over a box that lies on top of it.
-TEST(Compositor, AVideoAloneIsCopiedIntoTheWindowsStoreWhereTheWidgetSits)
+// The output is laid into the window's store with no painter: where the
+// control's widget sits in its window, only in the part being painted, and
+// never over a box that lies on top of it.
+TEST(Compositor, TheOutputIsLaidIntoTheWindowsStoreWhereTheWidgetSits)
 {
     Output out;
     out.compositor.setMainFrame(filled(100, 80, Qt::blue));
@@ -361,7 +361,7 @@ TEST(Compositor, AVideoAloneIsCopiedIntoTheWindowsStoreWhereTheWidgetSits)
     int intoStore = 0;
     view.showComposition([&](QPainter& painter) { out.compositor.draw(painter); },
         [&](QImage& store, const QPoint& origin, const QRegion& clip) {
-            const bool copied = out.compositor.drawVideoAlone(store, origin, clip);
+            const bool copied = out.compositor.drawInto(store, origin, clip);
             intoStore += copied;
             return copied;
         });
@@ -383,11 +383,11 @@ TEST(Compositor, AVideoAloneIsCopiedIntoTheWindowsStoreWhereTheWidgetSits)
     EXPECT_EQ(at(store, 35, 50), QColor(Qt::blue));
     EXPECT_EQ(at(store, 75, 65), QColor(Qt::yellow));
 
-    // Under a layer the painter draws it.
+    // With a layer over it too.
     out.picture(41, filled(10, 10, Qt::white), 5, 5);
     view.repaint();
     store = shown();
-    EXPECT_EQ(intoStore, 2);
+    EXPECT_EQ(intoStore, 3);
     EXPECT_EQ(at(store, 10, 20), QColor(Qt::green));
     EXPECT_EQ(at(store, 17, 27), QColor(Qt::white));
     EXPECT_EQ(at(store, 75, 65), QColor(Qt::yellow));

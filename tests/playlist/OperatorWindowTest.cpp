@@ -401,7 +401,7 @@ TEST_F(OperatorWindowTest, OnAirClockTicksRepaintOnlyTheirBoxesAndLayNothingOut)
 
     // The labels look as before: their background is what is shown beside them.
     const QImage shown = w.grab().toImage();
-    for (QLabel* box : { w.lblCurrentTime, w.lblUnplayedDurn }) {
+    for (QWidget* box : std::initializer_list<QWidget*> { w.lblCurrentTime, w.lblUnplayedDurn }) {
         const QColor beside = shown.pixelColor(box->mapTo(&w, QPoint(box->width() + 1, box->height() / 2)));
         for (const QPoint& at : { QPoint(0, 0), QPoint(box->width() - 1, box->height() / 2) })
             EXPECT_EQ(shown.pixelColor(box->mapTo(&w, at)), beside) << box->objectName().toStdString();

@@ -1,0 +1,174 @@
+// The composed frame holds, to the byte, what QPainter draws for the same
+// layers: premultiplied pictures and opaque videos at every kind of alpha,
+// unscaled, scaled, cut to a part, keyed, partly off the frame.
+#include "media/Compositor.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QSize Frame(160, 100);
+
+// Random pixels: premultiplied with fully transparent and opaque columns
+// among them, or opaque.
+QImage noise(QSize size, bool premultiplied, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(size, premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const quint32 v = random.generate();
+            const int a = !premultiplied || x % 5 == 0 ? 255 : x % 7 == 0 ? 0 : int(v >> 24);
+            line[x] = qRgba(int(v & 0xff) * a / 255, int(v >> 8 & 0xff) * a / 255, int(v >> 16 & 0xff) * a / 255, a);
+        }
+    }
+    return image;
+}
+
+struct Case {
+    const char* name;
+    bool video; // an opaque video frame, else a premultiplied picture
+    QPoint at;
+    QSize size; // -1: the source's own
+    QSize reference; // the part shown; empty: all
+    bool keyed;
+};
+
+int keyOf(QRgb pixel) { return qBlue(pixel) << 16 | qGreen(pixel) << 8 | qRed(pixel); }
+}
+
+TEST(CompositorPixels, LayersLandAsQPainterDrawsThem)
+{
+    const Case cases[] = {
+        { "picture", false, { 30, 20 }, { -1, -1 }, {}, false },
+        { "picture off the corner", false, { -25, -12 }, { -1, -1 }, {}, false },
+        { "picture scaled", false, { 12, 8 }, { 97, 41 }, {}, false },
+        { "picture part", false, { 100, 50 }, { 90, 60 }, { 80, 50 }, false },
+        { "picture keyed", false, { 40, 30 }, { -1, -1 }, {}, true },
+        { "video", true, { 80, -10 }, { -1, -1 }, {}, false },
+        { "video scaled off the edge", true, { 120, 70 }, { 131, 77 }, {}, false },
+        { "video keyed", true, { 10, 60 }, { -1, -1 }, {}, true },
+        { "video keyed scaled", true, { -7, 3 }, { 140, 90 }, {}, true },
+        { "video keyed part", true, { 20, 20 }, { 60, 40 }, { 80, 50 }, true },
+    };
+    const QImage main = noise(Frame, false, 1);
+    for (const Case& test : cases) {
+        for (int alpha : { 255, 254, 200, 129, 128, 64, 2, 1 }) {
+            const QImage source = noise({ 60, 40 }, !test.video, 7);
+            Compositor compositor;
+            compositor.setFrameSize(Frame);
+            compositor.setMainFrame(main);
+            CompositorLayer& layer = compositor.layer(11);
+            layer.kind = test.video ? CompositorLayer::Kind::Video : CompositorLayer::Kind::Picture;
+            (test.video ? layer.video : layer.picture) = source;
+            layer.videoSize = source.size();
+            layer.position = test.at;
+            layer.size = test.size;
+            layer.reference = test.reference;
+            layer.alpha = alpha;
+            const int key = keyOf(source.pixel(3, 3));
+            if (test.keyed) {
+                layer.chromaColour = key;
+                layer.chromaTolerance = 70;
+            }
+            // What the painter draws: the video, then the layer in its place at its opacity.
+            QImage painted(Frame, QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter painter(&painted);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(0, 0, main);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                QImage picture = source;
+                if (test.keyed) Compositor::chromaKey(source, picture, key, 70);
+                const QRect rect = compositor.layerRect(layer);
+                const QRect part = compositor.shownPart(layer, picture.size());
+                painter.setOpacity(alpha / 255.0);
+                if (part.size() == rect.size()) painter.drawImage(rect.topLeft(), picture, part);
+                else painter.drawImage(rect, picture, part);
+            }
+            EXPECT_EQ(compositor.compose(), painted) << test.name << ", alpha " << alpha;
+        }
+    }
+}
+
+// A keyed main video shows its backdrop through its keyed pixels and the
+// layers above it over both, as the painter would draw them.
+TEST(CompositorPixels, AKeyedMainVideoLandsOverItsBackdrop)
+{
+    const QImage main = noise(Frame, false, 2);
+    const QImage backdrop = noise(Frame, true, 3);
+    const QImage logo = noise({ 30, 20 }, true, 4);
+    const int key = keyOf(main.pixel(0, 0));
+    Compositor compositor;
+    compositor.setFrameSize(Frame);
+    compositor.setMainFrame(main);
+    compositor.setMainPlace(3, false);
+    compositor.setMainChromaKey(key, 90);
+    for (auto [number, picture] : { std::pair { 49, backdrop }, std::pair { 41, logo } }) {
+        CompositorLayer& layer = compositor.layer(number);
+        layer.kind = CompositorLayer::Kind::Picture;
+        layer.picture = picture;
+        layer.position = QPointF(5, 6);
+    }
+    QImage keyedMain;
+    Compositor::chromaKey(main, keyedMain, key, 90);
+    QImage painted(Frame, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::black);
+    {
+        QPainter painter(&painted);
+        painter.drawImage(5, 6, backdrop);
+        painter.drawImage(0, 0, keyedMain);
+        painter.drawImage(5, 6, logo);
+    }
+    EXPECT_EQ(compositor.compose(), painted);
+}
+
+// The players' frames leave their alpha bytes unset: they land as the same
+// frames made opaque, however they are laid.
+TEST(CompositorPixels, AFrameWithoutAlphaBytesLandsAsAnOpaqueOne)
+{
+    const QImage opaque = noise(Frame, false, 5);
+    QImage bare = opaque;
+    for (int y = 0; y < bare.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(bare.scanLine(y));
+        for (int x = 0; x < bare.width(); ++x)
+            line[x] &= 0x00ffffffu;
+    }
+    const auto composed = [&](const QImage& video, auto place) {
+        Compositor compositor;
+        compositor.setFrameSize(Frame);
+        compositor.setMainFrame(video);
+        CompositorLayer& layer = compositor.layer(11);
+        layer.kind = CompositorLayer::Kind::Video;
+        layer.video = video.copy(0, 0, 60, 40);
+        layer.videoSize = layer.video.size();
+        layer.position = QPointF(20, 30);
+        place(compositor, layer);
+        return compositor.compose().copy();
+    };
+    const std::function<void(Compositor&, CompositorLayer&)> places[] = {
+        [](Compositor&, CompositorLayer&) {},
+        [](Compositor&, CompositorLayer& layer) { layer.alpha = 128; },
+        [](Compositor&, CompositorLayer& layer) { layer.size = QSize(90, 70); },
+        [&](Compositor&, CompositorLayer& layer) {
+            layer.chromaColour = keyOf(opaque.pixel(2, 2));
+            layer.chromaTolerance = 80;
+        },
+        [&](Compositor&, CompositorLayer& layer) {
+            layer.chromaColour = keyOf(opaque.pixel(2, 2));
+            layer.chromaTolerance = 80;
+            layer.size = QSize(90, 70);
+        },
+        [&](Compositor& compositor, CompositorLayer&) { compositor.setMainChromaKey(keyOf(opaque.pixel(1, 1)), 60); },
+        [&](Compositor& compositor, CompositorLayer&) { compositor.setVideoRect(QRect(10, 10, 100, 60)); },
+    };
+    int n = 0;
+    for (const auto& place : places) {
+        const QImage fromBare = composed(bare, place);
+        EXPECT_EQ(fromBare, composed(opaque, place)) << n;
+        EXPECT_EQ(fromBare.pixel(0, 0) >> 24, 0xffu) << n++;
+    }
+}
