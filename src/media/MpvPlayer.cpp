@@ -24,6 +24,9 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
 constexpr uint64_t EofObserver = 1;
 constexpr uint64_t UnloadReply = 2; // loads count on from here
 constexpr int LoadTimeoutMs = 15000;
+// What the audio output holds at the end of a media: mpv's own buffer
+// (audio-buffer, 0.2 s) and the sound server's (ao-pulse-buffer, 0.1 s).
+constexpr int SoundTailMs = 350;
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
 
@@ -57,8 +60,11 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
 {
     if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
-        { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
-        { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
+        // At its end a media stays on its last frame and plays out the sound its
+        // audio output still holds; the player pauses itself once that is heard.
+        { "keep-open", "yes" }, { "keep-open-pause", "no" }, { "pause", "yes" },
+        { "image-display-duration", "inf" }, { "hr-seek", "yes" }, { "input-default-bindings", "no" },
+        { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
         // Few decoder threads start a media sooner on a busy machine and still decode HD in real time.
         { "vd-lavc-threads", "4" },
         // Each frame is converted to RGB on the render thread alone: waking a
@@ -72,6 +78,9 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         { "audio-file-auto", "no" }, { "cover-art-auto", "no" },
         // On air a late frame is shown late rather than left out.
         { "framedrop", "no" },
+        // Each frame is handed to the render thread at its time, as its sound
+        // is heard, not up to 50 ms ahead for a render that would wait for it.
+        { "video-timing-offset", "0" },
         // Without a sound device media play silently for their length, not end at once.
         { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
@@ -109,6 +118,9 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
                 Qt::QueuedConnection);
         });
     updateRenderSize();
+    m_soundTail.setSingleShot(true);
+    m_soundTail.setTimerType(Qt::PreciseTimer);
+    connect(&m_soundTail, &QTimer::timeout, this, [this] { setPausedWithoutWaiting(true); });
     m_pictureEnd.setSingleShot(true);
     m_pictureEnd.setTimerType(Qt::PreciseTimer);
     connect(&m_pictureEnd, &QTimer::timeout, this, [this] {
@@ -202,6 +214,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             const bool eof = *static_cast<int*>(property->data);
             if (eof && !m_ended) {
                 m_ended = true;
+                if (!m_paused && soundsOut()) m_soundTail.start(SoundTailMs);
                 endAfterLastFrame();
             } else if (!eof && !m_endDecided) {
                 m_ended = false;
@@ -382,10 +395,12 @@ void MpvPlayer::nextGeneration()
     m_stillPicture = false;
     m_pictureLeftMs = -1;
     m_pictureEnd.stop();
+    m_soundTail.stop();
 }
 
 void MpvPlayer::setPaused(bool paused)
 {
+    m_soundTail.stop();
     m_paused = paused;
     playingChanged(!paused);
     int flag = paused;
@@ -396,6 +411,7 @@ void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
 
 void MpvPlayer::setPausedWithoutWaiting(bool paused)
 {
+    m_soundTail.stop();
     m_paused = paused;
     playingChanged(!paused);
     int flag = paused;
@@ -405,11 +421,23 @@ void MpvPlayer::setPausedWithoutWaiting(bool paused)
 
 bool MpvPlayer::isPaused() const { return m_paused; }
 
+// The media has sound, and its output plays it in time (untimed, as tests
+// run, it holds nothing).
+bool MpvPlayer::soundsOut() const
+{
+    return !propertyText(m_mpv, "current-tracks/audio/id").isEmpty()
+        && propertyText(m_mpv, "options/untimed") != "yes";
+}
+
+int MpvPlayer::soundLeftMs() const { return m_soundTail.isActive() ? m_soundTail.remainingTime() : 0; }
+
 double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "time-pos") : 0; }
 
 void MpvPlayer::seek(double seconds)
 {
     if (!m_loaded) return;
+    // From its end a media is moved paused, as it stood before its sound was out.
+    if (m_soundTail.isActive()) setPausedWithoutWaiting(true);
     // Moved back into the media: an end told by us is undone, a picture's range plays again.
     if (m_endDecided && !(m_startsAtEnd && seconds >= m_from)) {
         m_endDecided = m_ended = false;

@@ -54,6 +54,10 @@ public:
     void pauseWithoutWaiting();
     void setPausedWithoutWaiting(bool paused);
     bool isPaused() const;
+    // After the end of its media the player plays out the sound its audio
+    // output holds for this long still (0: none is left); pausing it, seeking
+    // or loading cuts that sound.
+    int soundLeftMs() const;
     bool isLoaded() const { return m_loaded; }
     bool hasEnded() const { return m_ended; }
     // A frame of the loaded media is on `frame()`.
@@ -119,6 +123,7 @@ private:
     // How long a still picture's play range lasts; -1 for none.
     qint64 pictureRangeMs() const;
     void playingChanged(bool playing);
+    bool soundsOut() const;
     void endNow();
     void scheduleWakeup();
     static void onWakeup(void* self);
@@ -141,6 +146,7 @@ private:
     bool m_stillPicture = false;
     qint64 m_pictureLeftMs = -1; // of a still picture's play range; -1: it has none
     QTimer m_pictureEnd;
+    QTimer m_soundTail; // pauses the player once the sound of its ended media is out
     quint64 m_endGeneration = 0; // the generation whose end waits for its last frame (0: none)
     bool m_paused = true;
     bool m_levelMeter = false;

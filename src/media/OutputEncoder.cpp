@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -266,9 +267,8 @@ double OutputEncoder::frameTimeOfNow() const
     return double(std::max<qint64>(0, m_clock() - m_startedMs)) * m_framesPerSecond / 1000;
 }
 
-qint64 OutputEncoder::slotOfNewPicture() const
+qint64 OutputEncoder::slotOfNewPicture(double now) const
 {
-    const double now = frameTimeOfNow();
     const qint64 next = qint64(m_fed);
     if (m_fed == 0 || now > next + SteadyFrames) return std::max(next, qint64(std::llround(now)));
     return now < next - SteadyFrames ? -1 : next;
@@ -358,8 +358,11 @@ bool OutputEncoder::feed(const QImage& frame)
         ++m_dropped;
         return false;
     }
-    const qint64 slot = slotOfNewPicture();
+    const double shownAt = frameTimeOfNow();
+    const qint64 slot = slotOfNewPicture(shownAt);
     if (slot < 0) return true; // its frame time has a picture already
+    if (m_sound)
+        m_sound->followPictures(qint64(std::llround((double(slot) - shownAt) * 1e6 / m_framesPerSecond)));
     // The picture before stands until this one's frame time.
     repeatLastUntil(slot);
     char* buffer = m_writer->take();
@@ -403,13 +406,20 @@ bool OutputEncoder::finish(int timeoutMs)
 {
     QElapsedTimer took;
     took.start();
-    if (m_writer) {
-        fillToNow();
-        m_writer->stop(true);
+    if (m_writer) fillToNow();
+    // The input drains beside this thread, which reads a server's stream
+    // meanwhile: a child that cannot write its stream stops reading. The
+    // sound ends with the last picture.
+    auto closing = std::async(
+        std::launch::async, [writer = std::move(m_writer), sound = m_sound.get(), frames = soundFrames()] {
+            if (writer) writer->stop(true);
+            if (sound) sound->finish(frames);
+        });
+    const bool serving = m_process && m_target.kind == OutputTarget::Kind::Server;
+    while (closing.wait_for(std::chrono::milliseconds(serving ? 0 : 10)) != std::future_status::ready) {
+        if (m_process && took.hasExpired(timeoutMs)) m_process->kill();
+        if (serving) m_process->waitForReadyRead(10);
     }
-    m_writer.reset();
-    // The sound ends with the last picture.
-    if (m_sound) m_sound->finish(soundFrames());
     const bool ended
         = !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
     return ended && (!m_sender || m_sender->finish(std::max<int>(0, timeoutMs - int(took.elapsed()))));

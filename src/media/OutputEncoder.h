@@ -80,8 +80,8 @@ private:
     void readErrors();
     // The frame times since the start, to now.
     double frameTimeOfNow() const;
-    // The frame time a picture shown now goes to, or -1 when the one before holds it.
-    qint64 slotOfNewPicture() const;
+    // The frame time a picture shown at frame time `now` goes to, or -1 when the one before holds it.
+    qint64 slotOfNewPicture(double now) const;
     // The picture handed over last fills the frame times up to `frames`.
     void repeatLastUntil(qint64 frames);
     void fillToNow();

@@ -43,11 +43,6 @@ constexpr int ConnectMs = 3000;
 // place with a little silence or a few samples left out.
 constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 100;
 constexpr size_t PlacesKept = 2 * OutputSoundFeed::Rate / BlockFrames;
-// The output's players render each picture ahead of its time, and the
-// sink's monitor hands its blocks on after theirs: measured against the
-// pictures on this path, the sound reaches us this much after the picture it
-// belongs to, and goes that much earlier into the stream.
-constexpr qint64 SoundLagMs = 25;
 // How long after its end the sound still waits for the capture to bring it.
 constexpr qint64 EndGraceMs = 150;
 
@@ -143,6 +138,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     std::condition_variable wake;
     qint64 endFrames = -1; // where the sound ends, once known
     std::atomic<qint64> written { 0 };
+    std::atomic<qint64> pictureShiftUs { 0 };
     bool placed = false; // the first block went where its capture time puts it
     std::deque<qint64> drifts; // of the blocks since, from those places, in frames
 
@@ -247,7 +243,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     {
         const qint64 blocks = qint64(samples.size()) / (BlockFrames * FrameBytes);
         if (blocks == 0) return true;
-        const qint64 endsAt = framesAt(clock() * 1000 - delayUs - SoundLagMs * 1000)
+        const qint64 endsAt = framesAt(clock() * 1000 - delayUs + pictureShiftUs)
             - (qint64(samples.size()) / FrameBytes - blocks * BlockFrames);
         bool ok = true;
         for (qint64 i = 0; i < blocks && ok; ++i)
@@ -343,3 +339,5 @@ void OutputSoundFeed::endAt(qint64 frames)
 }
 
 qint64 OutputSoundFeed::framesWritten() const { return m_capture->written; }
+
+void OutputSoundFeed::followPictures(qint64 shiftUs) { m_capture->pictureShiftUs = shiftUs; }
