@@ -12,8 +12,11 @@ constexpr int TonedClipFrames = 75;
 constexpr int ToneEndFrame = 25;
 constexpr int SecondToneFrame = 50;
 
-// The pitch of clip `id`'s tone in Hz; neighbouring ids differ by 250 Hz.
+// The pitch of clip `id`'s tone in Hz (ids from 1); neighbouring ids differ by 250 Hz.
 double tonePitch(int id);
 
-// Makes `folder`/toned-<id>.mkv unless it is there, and returns its path.
-QString makeTonedClip(const QString& folder, int id, QSize size = QSize(160, 120));
+// Makes `folder`/toned-<id>-<width>x<height>.<suffix> unless it is there,
+// and returns its path: an .mkv keeps the tone as it is, an .mp4 carries it
+// as a channel's files do (AAC).
+QString makeTonedClip(
+    const QString& folder, int id, QSize size = QSize(160, 120), const QString& suffix = "mkv");
