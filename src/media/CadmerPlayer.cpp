@@ -86,7 +86,7 @@ CadmerPlayer::CadmerPlayer(QObject* parent, bool onAir)
     m_unpause->setTimerType(Qt::PreciseTimer);
     m_unpause->setSingleShot(true);
     connect(m_unpause, &QTimer::timeout, this, [this] {
-        if (m_playing && m_main && !m_ending) playMain();
+        if (m_playing && m_main && (!m_ending || m_main->isShowing())) playMain();
     });
     m_channelClock.start();
     m_view->installEventFilter(this);
@@ -131,9 +131,13 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
         const QPointer<CadmerPlayer> alive(this);
         onMainFrame();
         // The media's last frame, come after its end was told: it has its own
-        // interval. mpv draws the last frame again as it pauses at the end:
-        // that is no new frame, and the next media still comes on time.
-        if (alive && p == m_ending && !p->frameIsRedraw()) m_handOver->start(int(frameInterval(*p)));
+        // interval, and the next media plays that much later. mpv draws the
+        // last frame again as the player pauses after the end: that is no new
+        // frame, and the next media still comes on time.
+        if (alive && p == m_ending && !p->frameIsRedraw()) {
+            m_handOver->start(int(frameInterval(*p)));
+            startMainWhenDue();
+        }
     });
     // A frame left for the next tick goes out now if the next frame comes first.
     connect(p, &MpvPlayer::frameReplacing, this, [this, p] {
@@ -180,17 +184,10 @@ bool CadmerPlayer::takeCue(const QString& source, double from, double till)
     return true;
 }
 
-// The player that leaves the air falls silent: a media that ended plays out
-// its sound first; one cut short stops, or pauses on its frame while that is
-// still on air. (mpv's null output, the one without a sound server, paused
-// while it plays stays paused through the next load, and complains when that plays.)
+// The player that leaves the air stops, but a media that ended plays out its sound.
 void CadmerPlayer::rest(MpvPlayer& player)
 {
-    if (player.soundLeftMs() > 0) return;
-    if (shownMainPlayer() == &player)
-        player.pauseWithoutWaiting();
-    else
-        player.unloadWithoutWaiting();
+    if (player.soundLeftMs() == 0) player.pauseWithoutWaiting();
 }
 
 // Once the player before has played out its sound it goes idle for the next source.
@@ -367,6 +364,9 @@ void CadmerPlayer::prepareFrame()
 
 const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
 {
+    const MpvPlayer* shown = shownMainPlayer();
+    const bool newMainFrame
+        = shown && (shown != m_lastComposedPlayer || shown->frameCount() != m_lastComposedFrame);
     prepareFrame();
     // Only the widget shows the output: drawn straight into it, one full-frame
     // copy less. The encoders take the main video's frame then when that is
@@ -386,7 +386,11 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     }
     for (auto& [layer, window] : m_previews)
         if (window) window->update();
-    if (encoding) m_encoders->frameComposed(alone ? *alone : m_compositor->frame());
+    // A new frame of the main video goes to the encoders at the time it was drawn,
+    // as its sound goes at the time it was heard, however long this thread took to come to it.
+    if (encoding)
+        m_encoders->frameComposed(
+            alone ? *alone : m_compositor->frame(), newMainFrame ? shown->frameDrawnMs() : -1);
     const Compositor::Events events = advance ? m_compositor->advance() : Compositor::Events();
     if (advance) m_lastAdvance.start();
     ++m_composed;
@@ -560,18 +564,26 @@ void CadmerPlayer::Play()
 // A player paused on the first frame of its media plays that frame's sound
 // from the moment it plays, and shows the next frame an interval later: it
 // plays as that frame goes on air, after the last frame of the media before,
-// so that picture and sound start together. A media played before its first
-// frame is there (opened without a cue) stays paused until that frame
-// arrives, or it would play on past it while the frame is on its way to the
-// output; a source that shows no frame while paused (a stream) plays after a
-// while anyway. The player is told ahead by the time its frames come late,
-// and a first frame that went on air late for the channel's time is held
-// that much less.
+// so that picture and sound start together. It is told ahead by the time its
+// frames come late: a cued player, while the last frame of the media before
+// holds the air, that much before its first frame goes on air. A media
+// played before its first frame is there (opened without a cue) stays paused
+// until that frame arrives, or it would play on past it while the frame is
+// on its way to the output; a source that shows no frame while paused (a
+// stream) plays after a while anyway. A first frame that went on air late for
+// the channel's time is held that much less.
 void CadmerPlayer::startMainWhenDue()
 {
     constexpr int FirstFrameWaitMs = 1000;
     m_unpause->stop();
-    if (!m_playing || !m_main || m_ending) return;
+    if (!m_playing || !m_main) return;
+    if (m_ending) {
+        if (m_main->isShowing() && m_main->playsInTime() && m_handOver->isActive() && m_startLatency > 0) {
+            const double ahead = std::min(m_startLatency, frameInterval(*m_main));
+            m_unpause->start(std::max(0, m_handOver->remainingTime() - int(std::lround(ahead))));
+        }
+        return;
+    }
     if (!outputShown()) {
         playMain();
         return;
@@ -590,10 +602,13 @@ void CadmerPlayer::startMainWhenDue()
     else playMain();
 }
 
+// A player that plays already (ahead of its first frame's going on air) keeps on.
 void CadmerPlayer::playMain()
 {
-    m_unpausedAt = m_main->isPaused() ? channelMs() : -1;
-    m_framesSinceUnpause = 0;
+    if (m_main->isPaused()) {
+        m_unpausedAt = channelMs();
+        m_framesSinceUnpause = 0;
+    }
     m_main->setPausedWithoutWaiting(false);
 }
 
@@ -702,12 +717,14 @@ void CadmerPlayer::holdLastFrame()
     // to it late) goes out now, and has its interval from now.
     if (m_mainFrameWaits || !mainFrameOnAir()) compose(advanceDue(), false);
     if (!alive || !m_main || !mainFrameOnAir()) return;
-    // mpv tells the end once it has handed the last frame, at its time, to the
-    // render thread, which delivers it before the end: the frame on air is the
-    // last, and has the rest of its interval (one that comes after all the
-    // same has its own).
+    // mpv tells the end once it has handed the last frame to the render thread,
+    // which mostly delivers it before the end: then the frame on air has the
+    // rest of its interval. On a busy machine it may come after: until it has,
+    // the frame on air holds until half an interval after the next is due (and
+    // the last has its own interval when it comes).
     const qint64 interval = qint64(frameInterval(*m_main));
-    const qint64 rest = std::max<qint64>(interval - m_frameOnAir.elapsed(), 0);
+    const qint64 rest = std::max<qint64>(interval - m_frameOnAir.elapsed(), 0)
+        + (m_main->lastFrameShown() ? 0 : interval / 2);
     m_ending = m_main.get();
     m_handOver->start(int(rest));
 }

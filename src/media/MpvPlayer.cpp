@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <utility>
 
 namespace {
 QList<std::pair<QByteArray, QByteArray>>& globalOptions()
@@ -27,6 +29,13 @@ constexpr int LoadTimeoutMs = 15000;
 // What the audio output holds at the end of a media: mpv's own buffer
 // (audio-buffer, 0.2 s) and the sound server's (ao-pulse-buffer, 0.1 s).
 constexpr int SoundTailMs = 350;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
 
@@ -104,8 +113,11 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     m_renderer = std::make_unique<MpvRenderThread>(
         m_render,
         [this](const MpvRenderThread::Frame& frame) {
+            const qint64 drawnMs = steadyMs();
             QMetaObject::invokeMethod(
-                this, [this, frame] { takeFrame(frame.image, frame.generation, frame.redraw); }, Qt::QueuedConnection);
+                this,
+                [this, frame, drawnMs] { takeFrame(frame.image, frame.generation, frame.redraw, drawnMs); },
+                Qt::QueuedConnection);
         },
         [this] {
             QMetaObject::invokeMethod(
@@ -194,6 +206,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         // Frames rendered before may still show what the player had before, so
         // only those rendered from now on count, starting with the one on mpv's output.
         m_restarted = true;
+        m_mediaFrames = 0;
         m_renderer->setGeneration(++m_generation);
         m_renderer->requestRedraw();
         break;
@@ -256,6 +269,12 @@ void MpvPlayer::startLoad(
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.
     setPausedWithoutWaiting(paused);
+    // mpv's null output (no sound server) paused while it played stays paused
+    // through a load and complains when the next media plays: it opens anew.
+    if (std::exchange(m_pausedWhilePlaying, false)) {
+        const char* reload[] = { "ao-reload", nullptr };
+        MpvLog::checked(mpv_command_async(m_mpv, 0, reload), "ao-reload");
+    }
     nextGeneration();
     m_source = source;
     const QByteArray path = source.toUtf8();
@@ -400,7 +419,7 @@ void MpvPlayer::nextGeneration()
 
 void MpvPlayer::setPaused(bool paused)
 {
-    m_soundTail.stop();
+    notePause(paused);
     m_paused = paused;
     playingChanged(!paused);
     int flag = paused;
@@ -411,7 +430,7 @@ void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
 
 void MpvPlayer::setPausedWithoutWaiting(bool paused)
 {
-    m_soundTail.stop();
+    notePause(paused);
     m_paused = paused;
     playingChanged(!paused);
     int flag = paused;
@@ -419,14 +438,30 @@ void MpvPlayer::setPausedWithoutWaiting(bool paused)
         mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
+void MpvPlayer::notePause(bool paused)
+{
+    m_soundTail.stop();
+    m_pausedWhilePlaying = paused && (m_pausedWhilePlaying || (!m_paused && m_loaded && !m_ended));
+}
+
 bool MpvPlayer::isPaused() const { return m_paused; }
+
+// The media's length may be its sound's, which may outlast the last frame by a little.
+bool MpvPlayer::lastFrameShown() const
+{
+    const double rate = propertyDouble(m_mpv, "container-fps");
+    const double end = m_till > 0 ? m_till : duration();
+    if (rate <= 0 || end <= m_from) return true;
+    return m_mediaFrames >= qint64(std::floor((end - m_from) * rate + 0.01));
+}
+
+bool MpvPlayer::playsInTime() const { return propertyText(m_mpv, "options/untimed") != QLatin1String("yes"); }
 
 // The media has sound, and its output plays it in time (untimed, as tests
 // run, it holds nothing).
 bool MpvPlayer::soundsOut() const
 {
-    return !propertyText(m_mpv, "current-tracks/audio/id").isEmpty()
-        && propertyText(m_mpv, "options/untimed") != "yes";
+    return !propertyText(m_mpv, "current-tracks/audio/id").isEmpty() && playsInTime();
 }
 
 int MpvPlayer::soundLeftMs() const { return m_soundTail.isActive() ? m_soundTail.remainingTime() : 0; }
@@ -541,10 +576,11 @@ void MpvPlayer::endAfterLastFrame()
     m_renderer->requestFence();
 }
 
-void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw)
+void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw, qint64 drawnMs)
 {
     if (generation != m_generation || !m_restarted) return;
     m_frameIsRedraw = redraw;
+    m_frameDrawnMs = drawnMs;
     show(image);
 }
 
@@ -555,6 +591,7 @@ void MpvPlayer::show(const QImage& image)
     if (!alive) return;
     m_frame = image;
     ++m_frameCount;
+    if (!m_frameIsRedraw || m_mediaFrames == 0) ++m_mediaFrames;
     if (!m_showing) {
         m_showing = true;
         emit started();

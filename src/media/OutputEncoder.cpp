@@ -37,6 +37,9 @@ constexpr int EndingMs = 10000;
 // A picture that comes within this many frame times of the next free one
 // takes it: a video's pictures keep their pace through the capture's jitter.
 constexpr double SteadyFrames = 0.55;
+// A picture reaches the encoder up to this many frame times after it was
+// shown (the UI thread held up on a busy machine) and still takes its own.
+constexpr int LateFrames = 4;
 }
 
 // The frames on their way to the child's standard input: a few buffers that
@@ -262,10 +265,12 @@ OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPer
 
 void OutputEncoder::setClock(Clock clock) { m_clock = std::move(clock); }
 
-double OutputEncoder::frameTimeOfNow() const
+double OutputEncoder::frameTimeAt(qint64 ms) const
 {
-    return double(std::max<qint64>(0, m_clock() - m_startedMs)) * m_framesPerSecond / 1000;
+    return double(std::max<qint64>(0, ms - m_startedMs)) * m_framesPerSecond / 1000;
 }
+
+double OutputEncoder::frameTimeOfNow() const { return frameTimeAt(m_clock()); }
 
 qint64 OutputEncoder::slotOfNewPicture(double now) const
 {
@@ -352,17 +357,18 @@ void OutputEncoder::start()
     qCInfo(logPlatform).noquote() << "encoder" << m_process->processId() << "to" << OutputTargets::shown(m_target);
 }
 
-bool OutputEncoder::feed(const QImage& frame)
+bool OutputEncoder::feed(const QImage& frame, qint64 shownMs)
 {
     if (!m_writer || frame.size() != m_frameSize) {
         ++m_dropped;
         return false;
     }
-    const double shownAt = frameTimeOfNow();
+    const qint64 now = m_clock();
+    const bool recent
+        = shownMs >= 0 && shownMs <= now && (now - shownMs) * m_framesPerSecond < LateFrames * 1000;
+    const double shownAt = frameTimeAt(recent ? shownMs : now);
     const qint64 slot = slotOfNewPicture(shownAt);
     if (slot < 0) return true; // its frame time has a picture already
-    if (m_sound)
-        m_sound->followPictures(qint64(std::llround((double(slot) - shownAt) * 1e6 / m_framesPerSecond)));
     // The picture before stands until this one's frame time.
     repeatLastUntil(slot);
     char* buffer = m_writer->take();
@@ -391,8 +397,7 @@ void OutputEncoder::repeatLastUntil(qint64 frames)
     if (times > 0 && m_writer && m_writer->repeatLast(times)) m_fed += quint64(times);
 }
 
-// The frame time of now is left to a picture that may still come for it.
-void OutputEncoder::keepTime() { repeatLastUntil(qint64(frameTimeOfNow())); }
+void OutputEncoder::keepTime() { repeatLastUntil(qint64(frameTimeOfNow()) - LateFrames); }
 
 // The last picture lasts to the end, so the stream is as long as the time it ran.
 void OutputEncoder::fillToNow() { repeatLastUntil(std::llround(frameTimeOfNow())); }

@@ -138,7 +138,6 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     std::condition_variable wake;
     qint64 endFrames = -1; // where the sound ends, once known
     std::atomic<qint64> written { 0 };
-    std::atomic<qint64> pictureShiftUs { 0 };
     bool placed = false; // the first block went where its capture time puts it
     std::deque<qint64> drifts; // of the blocks since, from those places, in frames
 
@@ -243,7 +242,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     {
         const qint64 blocks = qint64(samples.size()) / (BlockFrames * FrameBytes);
         if (blocks == 0) return true;
-        const qint64 endsAt = framesAt(clock() * 1000 - delayUs + pictureShiftUs)
+        const qint64 endsAt = framesAt(clock() * 1000 - delayUs)
             - (qint64(samples.size()) / FrameBytes - blocks * BlockFrames);
         bool ok = true;
         for (qint64 i = 0; i < blocks && ok; ++i)
@@ -339,5 +338,3 @@ void OutputSoundFeed::endAt(qint64 frames)
 }
 
 qint64 OutputSoundFeed::framesWritten() const { return m_capture->written; }
-
-void OutputSoundFeed::followPictures(qint64 shiftUs) { m_capture->pictureShiftUs = shiftUs; }

@@ -8,12 +8,12 @@
 // The output's sound for one encoder: read from a sound-server source (the
 // output sink's monitor) on a thread of its own and written to the encoder's
 // sound input as 48 kHz stereo 16-bit samples. The samples keep the encoder's
-// clock: the sound goes where its capture times put it in the stream, moved
-// as the encoder moved the pictures shown with it onto its frame times, and
-// then runs on unbroken, so a gap in the capture becomes silence and sound
-// that comes too late is cut once the capture times settle there, and sound
-// and picture stay together however long the stream runs. Without a source
-// (no sound server) the sound is silence, kept by the same clock.
+// clock: the sound goes where its capture times put it in the stream, as
+// the pictures go where the times they were shown put them, and then runs on
+// unbroken, so a gap in the capture becomes silence and sound that comes too
+// late is cut once the capture times settle there, and sound and picture
+// stay together however long the stream runs. Without a source (no sound
+// server) the sound is silence, kept by the same clock.
 class OutputSoundFeed {
 public:
     static constexpr int Rate = 48000;
@@ -36,9 +36,6 @@ public:
     void letGo(qint64 frames);
     // Sample frames written so far.
     qint64 framesWritten() const;
-    // The picture shown last went this many microseconds later into the
-    // stream than it was shown (earlier when negative): the sound follows it.
-    void followPictures(qint64 shiftUs);
 
 private:
     void endAt(qint64 frames);

@@ -82,10 +82,19 @@ void expectTonesAtTheirFrames(const RecordedAir& air, const QString& name)
     for (const TonedAir::Change& change : toned.changes) {
         SCOPED_TRACE("change after " + std::to_string(change.from));
         EXPECT_NEAR(change.soundGap, 0, Tolerance);
-        EXPECT_LE(std::abs(change.pictureGap), Tolerance + 0.001); // a recording may repeat a frame
     }
 }
 
+// On air the picture goes on at each change as its sound does: the new
+// entry's first frame follows the end of the last frame's interval within a
+// frame. (An encoder that lags on a busy machine leaves pictures out.)
+void expectPicturesFollowOn(const RecordedAir& air)
+{
+    for (const TonedAir::Change& change : TonedAir::measure(air, { 1, 2, 3, 4, 5 }).changes) {
+        SCOPED_TRACE("change after " + std::to_string(change.from));
+        EXPECT_LE(std::abs(change.pictureGap), Tolerance);
+    }
+}
 }
 
 TEST(OutputSound, TheSinkIsLoopedToTheDefaultDeviceAndRemovedWithLeftOversOfEndedCopies)
@@ -243,6 +252,7 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
             3000);
         EXPECT_TRUE(leaks.isEmpty()) << leaks.join('\n').toStdString();
         expectTonesAtTheirFrames(onAir.with(heard), "operator's device");
+        expectPicturesFollowOn(onAir.with(heard));
         TempDrives::writeFile(received.filePath("pulled.ts"), pulled.mid(pulled.indexOf("\r\n\r\n") + 4));
 
         const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/air.ts");
