@@ -69,7 +69,10 @@ CadmerPlayer::CadmerPlayer(QObject* parent, bool onAir)
     , m_pending(new QTimer(this))
     , m_handOver(new QTimer(this))
     , m_unpause(new QTimer(this))
+    , m_previousOut(new QTimer(this))
 {
+    m_previousOut->setSingleShot(true);
+    connect(m_previousOut, &QTimer::timeout, this, &CadmerPlayer::whenPreviousIsOut);
     m_refresh->setTimerType(Qt::PreciseTimer);
     connect(m_refresh, &QTimer::timeout, this, &CadmerPlayer::refreshTick);
     m_pending->setTimerType(Qt::PreciseTimer);
@@ -83,7 +86,7 @@ CadmerPlayer::CadmerPlayer(QObject* parent, bool onAir)
     m_unpause->setTimerType(Qt::PreciseTimer);
     m_unpause->setSingleShot(true);
     connect(m_unpause, &QTimer::timeout, this, [this] {
-        if (m_playing && m_main && !m_ending) playMain();
+        if (m_playing && m_main && (!m_ending || m_main->isShowing())) playMain();
     });
     m_channelClock.start();
     m_view->installEventFilter(this);
@@ -128,9 +131,13 @@ std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
         const QPointer<CadmerPlayer> alive(this);
         onMainFrame();
         // The media's last frame, come after its end was told: it has its own
-        // interval. mpv draws the last frame again as it pauses at the end:
-        // that is no new frame, and the next media still comes on time.
-        if (alive && p == m_ending && !p->frameIsRedraw()) m_handOver->start(int(frameInterval(*p)));
+        // interval, and the next media plays that much later. mpv draws the
+        // last frame again as the player pauses after the end: that is no new
+        // frame, and the next media still comes on time.
+        if (alive && p == m_ending && !p->frameIsRedraw()) {
+            m_handOver->start(int(frameInterval(*p)));
+            startMainWhenDue();
+        }
     });
     // A frame left for the next tick goes out now if the next frame comes first.
     connect(p, &MpvPlayer::frameReplacing, this, [this, p] {
@@ -144,7 +151,7 @@ void CadmerPlayer::loadMain(const QString& source, double from, double till, con
     forgetCue();
     if (m_main && m_main->isShowing()) {
         std::swap(m_main, m_previous);
-        m_previous->pauseWithoutWaiting();
+        rest(*m_previous);
     }
     if (!m_main) m_main = createMainPlayer();
     m_main->setTargetSize(mainTargetSize(*m_main));
@@ -161,7 +168,7 @@ bool CadmerPlayer::takeCue(const QString& source, double from, double till)
     forgetCue();
     if (m_previous->loadFailed() || (!m_previous->isLoading() && !m_previous->isLoaded())) return false;
     std::swap(m_main, m_previous);
-    if (m_previous) m_previous->pauseWithoutWaiting();
+    if (m_previous) rest(*m_previous);
     try {
         m_main->finishLoad(); // at once unless the file is still opening
     } catch (const RuntimeError&) {
@@ -177,6 +184,26 @@ bool CadmerPlayer::takeCue(const QString& source, double from, double till)
     return true;
 }
 
+// The player that leaves the air stops, but a media that ended plays out its sound.
+void CadmerPlayer::rest(MpvPlayer& player)
+{
+    if (player.soundLeftMs() == 0) player.pauseWithoutWaiting();
+}
+
+// Once the player before has played out its sound it goes idle for the next source.
+void CadmerPlayer::whenPreviousIsOut()
+{
+    if (!m_previous || m_previous.get() == m_cued || m_previous.get() == shownMainPlayer()) return;
+    if (const int left = m_previous->soundLeftMs(); left > 0) {
+        m_previousOut->start(left);
+        return;
+    }
+    if (!m_cueSource.isEmpty() && !m_cued)
+        startCue();
+    else if (m_previous->isLoaded() || m_previous->isLoading())
+        m_previous->unloadWithoutWaiting();
+}
+
 void CadmerPlayer::forgetCue()
 {
     m_cued = nullptr;
@@ -188,6 +215,7 @@ void CadmerPlayer::unloadMain()
     forgetCue();
     m_unpause->stop();
     m_handOver->stop();
+    m_previousOut->stop();
     m_ending = nullptr;
     if (m_main) m_main->unload();
     if (m_previous) m_previous->unload();
@@ -336,6 +364,9 @@ void CadmerPlayer::prepareFrame()
 
 const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
 {
+    const MpvPlayer* shown = shownMainPlayer();
+    const bool newMainFrame
+        = shown && (shown != m_lastComposedPlayer || shown->frameCount() != m_lastComposedFrame);
     prepareFrame();
     // Only the widget shows the output: drawn straight into it, one full-frame
     // copy less. The encoders take the main video's frame then when that is
@@ -355,7 +386,11 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     }
     for (auto& [layer, window] : m_previews)
         if (window) window->update();
-    if (encoding) m_encoders->frameComposed(alone ? *alone : m_compositor->frame());
+    // A new frame of the main video goes to the encoders at the time it was drawn,
+    // as its sound goes at the time it was heard, however long this thread took to come to it.
+    if (encoding)
+        m_encoders->frameComposed(
+            alone ? *alone : m_compositor->frame(), newMainFrame ? shown->frameDrawnMs() : -1);
     const Compositor::Events events = advance ? m_compositor->advance() : Compositor::Events();
     if (advance) m_lastAdvance.start();
     ++m_composed;
@@ -502,6 +537,10 @@ void CadmerPlayer::Cue(const QString& source, double from, double till)
 // The player that is not on air opens the cued source.
 void CadmerPlayer::startCue()
 {
+    if (m_previous && m_previous->soundLeftMs() > 0) {
+        m_previousOut->start(m_previous->soundLeftMs());
+        return;
+    }
     if (!m_previous) m_previous = createMainPlayer();
     m_previous->setTargetSize(mainTargetSize(*m_previous));
     try {
@@ -522,20 +561,29 @@ void CadmerPlayer::Play()
     if (m_main->isShowing()) onMainStarted();
 }
 
-// A player paused on the first frame of its media moves on to the next at
-// once when it plays: it plays when that frame has been on air for an
-// interval, as every other frame is. After the last frame of the media before.
-// A media played before its first frame is there (opened without a cue)
-// stays paused until that frame arrives, or it would play on past it while
-// the frame is on its way to the output; a source that shows no frame while
-// paused (a stream) plays after a while anyway. The player is told ahead by
-// the time its next frame takes to come, and a first frame that went on air
-// late for the channel's time is held that much less.
+// A player paused on the first frame of its media plays that frame's sound
+// from the moment it plays, and shows the next frame an interval later: it
+// plays as that frame goes on air, after the last frame of the media before,
+// so that picture and sound start together. It is told ahead by the time its
+// frames come late: a cued player, while the last frame of the media before
+// holds the air, that much before its first frame goes on air. A media
+// played before its first frame is there (opened without a cue) stays paused
+// until that frame arrives, or it would play on past it while the frame is
+// on its way to the output; a source that shows no frame while paused (a
+// stream) plays after a while anyway. A first frame that went on air late for
+// the channel's time is held that much less.
 void CadmerPlayer::startMainWhenDue()
 {
     constexpr int FirstFrameWaitMs = 1000;
     m_unpause->stop();
-    if (!m_playing || !m_main || m_ending) return;
+    if (!m_playing || !m_main) return;
+    if (m_ending) {
+        if (m_main->isShowing() && m_main->playsInTime() && m_handOver->isActive() && m_startLatency > 0) {
+            const double ahead = std::min(m_startLatency, frameInterval(*m_main));
+            m_unpause->start(std::max(0, m_handOver->remainingTime() - int(std::lround(ahead))));
+        }
+        return;
+    }
     if (!outputShown()) {
         playMain();
         return;
@@ -549,27 +597,30 @@ void CadmerPlayer::startMainWhenDue()
     if (!m_entryTimed) timeEntry(channelMs() - onAirFor, interval);
     const double hold = std::clamp(interval - m_firstFrameLate, interval / 2, interval * 5 / 4);
     m_firstFrameLate = 0;
-    const int rest = int(std::lround(hold - onAirFor - std::min(m_startLatency, interval)));
+    const int rest = int(std::lround(hold - onAirFor - interval - std::min(m_startLatency, interval)));
     if (rest > 0) m_unpause->start(rest);
     else playMain();
 }
 
+// A player that plays already (ahead of its first frame's going on air) keeps on.
 void CadmerPlayer::playMain()
 {
-    m_unpausedAt = m_main->isPaused() ? channelMs() : -1;
-    m_framesSinceUnpause = 0;
+    if (m_main->isPaused()) {
+        m_unpausedAt = channelMs();
+        m_framesSinceUnpause = 0;
+    }
     m_main->setPausedWithoutWaiting(false);
 }
 
-// Played from a paused frame, mpv shows the next frame at once and the
-// following ones an interval apart: how late they come on air after the
-// play, the first of them often later than the rest (it waits for the
-// decoder); the least of the first three is the video's own lag.
+// Played from a paused frame, mpv shows the following frames an interval
+// apart from the play on: how late they come on air, the first of them often
+// later than the rest (it waits for the decoder); the least of the first
+// three is the video's own lag.
 void CadmerPlayer::noteStartLatency()
 {
     constexpr int Measured = 3;
     const double interval = frameInterval(*m_main);
-    const double lag = channelMs() - m_unpausedAt - m_framesSinceUnpause * interval;
+    const double lag = channelMs() - m_unpausedAt - (m_framesSinceUnpause + 1) * interval;
     m_leastLag = m_framesSinceUnpause == 0 ? lag : std::min(m_leastLag, lag);
     if (++m_framesSinceUnpause < Measured) return;
     const double unpausedAt = std::exchange(m_unpausedAt, -1);
@@ -577,7 +628,7 @@ void CadmerPlayer::noteStartLatency()
     if (m_leastLag < 0 || m_leastLag > interval) return; // the video stalled in between
     m_startLatency = m_startLatency > 0 ? 0.7 * m_startLatency + 0.3 * m_leastLag : m_leastLag;
     // An entry that keeps no time from the one before starts where its frames' pace says.
-    if (afresh && m_entryStart >= 0) m_entryStart = unpausedAt + m_leastLag - interval;
+    if (afresh && m_entryStart >= 0) m_entryStart = unpausedAt + m_leastLag;
 }
 
 double CadmerPlayer::channelMs() const { return m_channelClock.nsecsElapsed() / 1e6; }
@@ -631,11 +682,11 @@ void CadmerPlayer::onMainStarted()
 {
     if (m_ending) return; // the media before is still on air
     // The new picture is on air: the player before goes idle for the next source.
-    if (m_previous && m_previous.get() != m_cued && (m_previous->isLoaded() || m_previous->isLoading()))
-        m_previous->unloadWithoutWaiting();
-    if (!m_cueSource.isEmpty() && !m_cued) {
+    if (m_previous) {
+        whenPreviousIsOut();
+    } else if (!m_cueSource.isEmpty() && !m_cued) {
         startCue();
-    } else if (!m_previous) {
+    } else {
         QTimer::singleShot(0, this, [this] {
             if (!m_previous) m_previous = createMainPlayer();
         });
@@ -666,13 +717,14 @@ void CadmerPlayer::holdLastFrame()
     // to it late) goes out now, and has its interval from now.
     if (m_mainFrameWaits || !mainFrameOnAir()) compose(advanceDue(), false);
     if (!alive || !m_main || !mainFrameOnAir()) return;
-    // mpv tells the end as it hands over the last frame, which mostly reaches
-    // us with it but may come a little after: a frame that was on air for more
-    // than a moment already may not be the last, which is waited for until
-    // half an interval after it is due (and held its interval when it comes).
+    // mpv tells the end once it has handed the last frame to the render thread,
+    // which mostly delivers it before the end: then the frame on air has the
+    // rest of its interval. On a busy machine it may come after: until it has,
+    // the frame on air holds until half an interval after the next is due (and
+    // the last has its own interval when it comes).
     const qint64 interval = qint64(frameInterval(*m_main));
-    const qint64 onAir = m_frameOnAir.elapsed();
-    const qint64 rest = std::max<qint64>(interval - onAir, 0) + (onAir > interval / 4 ? interval / 2 : 0);
+    const qint64 rest = std::max<qint64>(interval - m_frameOnAir.elapsed(), 0)
+        + (m_main->lastFrameShown() ? 0 : interval / 2);
     m_ending = m_main.get();
     m_handOver->start(int(rest));
 }

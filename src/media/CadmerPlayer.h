@@ -123,6 +123,8 @@ private:
     bool takeCue(const QString& source, double from, double till);
     void startCue();
     void forgetCue();
+    void rest(MpvPlayer& player);
+    void whenPreviousIsOut();
     std::unique_ptr<MpvPlayer> createMainPlayer();
     void unloadMain();
     // The size the main video is rendered at.
@@ -185,6 +187,7 @@ private:
     QTimer* m_handOver = nullptr; // ends the interval of the last frame of a media that ended
     MpvPlayer* m_ending = nullptr; // the player whose last frame holds the air until then
     QTimer* m_unpause = nullptr; // plays the main video when its first frame has had its interval
+    QTimer* m_previousOut = nullptr; // the player before has played out its sound
     QElapsedTimer m_frameOnAir; // since the main video's frame composed last went on air
     // The channel's time: the main video's entry started at m_entryStart
     // (-1: it keeps none) and lasts m_entryLength; after its end the next is

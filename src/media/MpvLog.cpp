@@ -2,9 +2,7 @@
 
 #include "platform/Log.h"
 
-#include <QMutex>
 #include <QRegularExpression>
-#include <QSet>
 #include <mpv/client.h>
 
 namespace {
@@ -13,21 +11,6 @@ QString withoutCredentials(QString text)
 {
     static const QRegularExpression userInfo(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)"));
     return text.replace(userInfo, QStringLiteral("\\1"));
-}
-
-// The null audio output, chosen where there is no sound device, complains of
-// its own state at most entry changes; nothing is wrong, so each of its
-// complaints is a warning, logged once a run.
-bool isNullAudioOutput(const char* prefix) { return qstrcmp(prefix, "ao/null") == 0; }
-
-bool firstTime(const QString& text)
-{
-    static QMutex guard;
-    static QSet<QString> seen;
-    const QMutexLocker lock(&guard);
-    if (seen.contains(text)) return false;
-    seen.insert(text);
-    return true;
 }
 }
 
@@ -42,9 +25,7 @@ bool MpvLog::forward(const mpv_event& event)
     const auto* message = static_cast<const mpv_event_log_message*>(event.data);
     const QString text = QString::fromUtf8(message->prefix) + ": "
         + withoutCredentials(QString::fromUtf8(message->text).trimmed());
-    if (isNullAudioOutput(message->prefix)) {
-        if (firstTime(text)) qCWarning(logMpv).noquote() << text;
-    } else if (message->log_level <= MPV_LOG_LEVEL_ERROR)
+    if (message->log_level <= MPV_LOG_LEVEL_ERROR)
         qCCritical(logMpv).noquote() << text;
     else
         qCWarning(logMpv).noquote() << text;

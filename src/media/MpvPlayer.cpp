@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <utility>
 
 namespace {
 QList<std::pair<QByteArray, QByteArray>>& globalOptions()
@@ -24,6 +26,16 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
 constexpr uint64_t EofObserver = 1;
 constexpr uint64_t UnloadReply = 2; // loads count on from here
 constexpr int LoadTimeoutMs = 15000;
+// What the audio output holds at the end of a media: mpv's own buffer
+// (audio-buffer, 0.2 s) and the sound server's (ao-pulse-buffer, 0.1 s).
+constexpr int SoundTailMs = 350;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
 
@@ -57,8 +69,11 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
 {
     if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
-        { "keep-open", "yes" }, { "pause", "yes" }, { "image-display-duration", "inf" }, { "hr-seek", "yes" },
-        { "input-default-bindings", "no" }, { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
+        // At its end a media stays on its last frame and plays out the sound its
+        // audio output still holds; the player pauses itself once that is heard.
+        { "keep-open", "yes" }, { "keep-open-pause", "no" }, { "pause", "yes" },
+        { "image-display-duration", "inf" }, { "hr-seek", "yes" }, { "input-default-bindings", "no" },
+        { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
         // Few decoder threads start a media sooner on a busy machine and still decode HD in real time.
         { "vd-lavc-threads", "4" },
         // Each frame is converted to RGB on the render thread alone: waking a
@@ -72,6 +87,9 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         { "audio-file-auto", "no" }, { "cover-art-auto", "no" },
         // On air a late frame is shown late rather than left out.
         { "framedrop", "no" },
+        // Each frame is handed to the render thread at its time, as its sound
+        // is heard, not up to 50 ms ahead for a render that would wait for it.
+        { "video-timing-offset", "0" },
         // Without a sound device media play silently for their length, not end at once.
         { "audio-fallback-to-null", "yes" } };
     for (const auto& [name, value] : fixed)
@@ -95,8 +113,11 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     m_renderer = std::make_unique<MpvRenderThread>(
         m_render,
         [this](const MpvRenderThread::Frame& frame) {
+            const qint64 drawnMs = steadyMs();
             QMetaObject::invokeMethod(
-                this, [this, frame] { takeFrame(frame.image, frame.generation, frame.redraw); }, Qt::QueuedConnection);
+                this,
+                [this, frame, drawnMs] { takeFrame(frame.image, frame.generation, frame.redraw, drawnMs); },
+                Qt::QueuedConnection);
         },
         [this] {
             QMetaObject::invokeMethod(
@@ -109,6 +130,9 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
                 Qt::QueuedConnection);
         });
     updateRenderSize();
+    m_soundTail.setSingleShot(true);
+    m_soundTail.setTimerType(Qt::PreciseTimer);
+    connect(&m_soundTail, &QTimer::timeout, this, [this] { setPausedWithoutWaiting(true); });
     m_pictureEnd.setSingleShot(true);
     m_pictureEnd.setTimerType(Qt::PreciseTimer);
     connect(&m_pictureEnd, &QTimer::timeout, this, [this] {
@@ -182,6 +206,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         // Frames rendered before may still show what the player had before, so
         // only those rendered from now on count, starting with the one on mpv's output.
         m_restarted = true;
+        m_mediaFrames = 0;
         m_renderer->setGeneration(++m_generation);
         m_renderer->requestRedraw();
         break;
@@ -202,6 +227,7 @@ void MpvPlayer::handleEvent(const mpv_event& event)
             const bool eof = *static_cast<int*>(property->data);
             if (eof && !m_ended) {
                 m_ended = true;
+                if (!m_paused && soundsOut()) m_soundTail.start(SoundTailMs);
                 endAfterLastFrame();
             } else if (!eof && !m_endDecided) {
                 m_ended = false;
@@ -243,6 +269,12 @@ void MpvPlayer::startLoad(
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.
     setPausedWithoutWaiting(paused);
+    // mpv's null output (no sound server) paused while it played stays paused
+    // through a load and complains when the next media plays: it opens anew.
+    if (std::exchange(m_pausedWhilePlaying, false)) {
+        const char* reload[] = { "ao-reload", nullptr };
+        MpvLog::checked(mpv_command_async(m_mpv, 0, reload), "ao-reload");
+    }
     nextGeneration();
     m_source = source;
     const QByteArray path = source.toUtf8();
@@ -382,10 +414,12 @@ void MpvPlayer::nextGeneration()
     m_stillPicture = false;
     m_pictureLeftMs = -1;
     m_pictureEnd.stop();
+    m_soundTail.stop();
 }
 
 void MpvPlayer::setPaused(bool paused)
 {
+    notePause(paused);
     m_paused = paused;
     playingChanged(!paused);
     int flag = paused;
@@ -396,6 +430,7 @@ void MpvPlayer::pauseWithoutWaiting() { setPausedWithoutWaiting(true); }
 
 void MpvPlayer::setPausedWithoutWaiting(bool paused)
 {
+    notePause(paused);
     m_paused = paused;
     playingChanged(!paused);
     int flag = paused;
@@ -403,13 +438,41 @@ void MpvPlayer::setPausedWithoutWaiting(bool paused)
         mpv_set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &flag), "set_property", "pause");
 }
 
+void MpvPlayer::notePause(bool paused)
+{
+    m_soundTail.stop();
+    m_pausedWhilePlaying = paused && (m_pausedWhilePlaying || (!m_paused && m_loaded && !m_ended));
+}
+
 bool MpvPlayer::isPaused() const { return m_paused; }
+
+// The media's length may be its sound's, which may outlast the last frame by a little.
+bool MpvPlayer::lastFrameShown() const
+{
+    const double rate = propertyDouble(m_mpv, "container-fps");
+    const double end = m_till > 0 ? m_till : duration();
+    if (rate <= 0 || end <= m_from) return true;
+    return m_mediaFrames >= qint64(std::floor((end - m_from) * rate + 0.01));
+}
+
+bool MpvPlayer::playsInTime() const { return propertyText(m_mpv, "options/untimed") != QLatin1String("yes"); }
+
+// The media has sound, and its output plays it in time (untimed, as tests
+// run, it holds nothing).
+bool MpvPlayer::soundsOut() const
+{
+    return !propertyText(m_mpv, "current-tracks/audio/id").isEmpty() && playsInTime();
+}
+
+int MpvPlayer::soundLeftMs() const { return m_soundTail.isActive() ? m_soundTail.remainingTime() : 0; }
 
 double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "time-pos") : 0; }
 
 void MpvPlayer::seek(double seconds)
 {
     if (!m_loaded) return;
+    // From its end a media is moved paused, as it stood before its sound was out.
+    if (m_soundTail.isActive()) setPausedWithoutWaiting(true);
     // Moved back into the media: an end told by us is undone, a picture's range plays again.
     if (m_endDecided && !(m_startsAtEnd && seconds >= m_from)) {
         m_endDecided = m_ended = false;
@@ -514,10 +577,11 @@ void MpvPlayer::endAfterLastFrame()
     m_renderer->requestFence();
 }
 
-void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw)
+void MpvPlayer::takeFrame(const QImage& image, quint64 generation, bool redraw, qint64 drawnMs)
 {
     if (generation != m_generation || !m_restarted) return;
     m_frameIsRedraw = redraw;
+    m_frameDrawnMs = drawnMs;
     show(image);
 }
 
@@ -528,6 +592,7 @@ void MpvPlayer::show(const QImage& image)
     if (!alive) return;
     m_frame = image;
     ++m_frameCount;
+    if (!m_frameIsRedraw || m_mediaFrames == 0) ++m_mediaFrames;
     if (!m_showing) {
         m_showing = true;
         emit started();

@@ -54,6 +54,15 @@ public:
     void pauseWithoutWaiting();
     void setPausedWithoutWaiting(bool paused);
     bool isPaused() const;
+    // After the end of its media the player plays out the sound its audio
+    // output holds for this long still (0: none is left); pausing it, seeking
+    // or loading cuts that sound.
+    int soundLeftMs() const;
+    // Every frame of the media's play range has been on `frame()` (true when
+    // its frame rate does not tell how many there are).
+    bool lastFrameShown() const;
+    // Frames show at their times (not as fast as they decode, as tests play).
+    bool playsInTime() const;
     bool isLoaded() const { return m_loaded; }
     bool hasEnded() const { return m_ended; }
     // A frame of the loaded media is on `frame()`.
@@ -83,6 +92,9 @@ public:
     quint64 frameCount() const { return m_frameCount; }
     // The frame shown last is the one before it drawn again, not a new video frame.
     bool frameIsRedraw() const { return m_frameIsRedraw; }
+    // When the frame on `frame()` was drawn, in ms of the steady clock: a
+    // frame of playing media is drawn at its time, as its sound is heard.
+    qint64 frameDrawnMs() const { return m_frameDrawnMs; }
 
 signals:
     // The first frame of the loaded media is ready.
@@ -107,7 +119,7 @@ private:
     void updateRenderSize();
     // Starts a new media: frames rendered for the one before are dropped.
     void nextGeneration();
-    void takeFrame(const QImage& image, quint64 generation, bool redraw);
+    void takeFrame(const QImage& image, quint64 generation, bool redraw, qint64 drawnMs);
     // The end is told after the media's last frame: mpv tells it once that
     // frame is rendered, which may be before it has reached frame().
     void endAfterLastFrame();
@@ -119,6 +131,9 @@ private:
     // How long a still picture's play range lasts; -1 for none.
     qint64 pictureRangeMs() const;
     void playingChanged(bool playing);
+    // Before the player's pause is set.
+    void notePause(bool paused);
+    bool soundsOut() const;
     void endNow();
     void scheduleWakeup();
     static void onWakeup(void* self);
@@ -141,8 +156,10 @@ private:
     bool m_stillPicture = false;
     qint64 m_pictureLeftMs = -1; // of a still picture's play range; -1: it has none
     QTimer m_pictureEnd;
+    QTimer m_soundTail; // pauses the player once the sound of its ended media is out
     quint64 m_endGeneration = 0; // the generation whose end waits for its last frame (0: none)
     bool m_paused = true;
+    bool m_pausedWhilePlaying = false; // its audio output was paused while it played
     bool m_levelMeter = false;
     bool m_unloading = false; // an unload sent without waiting is not done yet
     bool m_loading = false; // a load was sent and is not done yet
@@ -157,5 +174,7 @@ private:
     QString m_source;
     quint64 m_frameCount = 0;
     bool m_frameIsRedraw = false;
+    qint64 m_frameDrawnMs = 0;
+    qint64 m_mediaFrames = 0; // new frames of the loaded media shown since it started
     std::atomic_bool m_wakeupPending { false };
 };

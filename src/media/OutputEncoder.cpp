@@ -20,6 +20,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -36,6 +37,9 @@ constexpr int EndingMs = 10000;
 // A picture that comes within this many frame times of the next free one
 // takes it: a video's pictures keep their pace through the capture's jitter.
 constexpr double SteadyFrames = 0.55;
+// A picture reaches the encoder up to this many frame times after it was
+// shown (the UI thread held up on a busy machine) and still takes its own.
+constexpr int LateFrames = 4;
 }
 
 // The frames on their way to the child's standard input: a few buffers that
@@ -261,14 +265,15 @@ OutputEncoder::OutputEncoder(OutputTarget target, QSize frameSize, int framesPer
 
 void OutputEncoder::setClock(Clock clock) { m_clock = std::move(clock); }
 
-double OutputEncoder::frameTimeOfNow() const
+double OutputEncoder::frameTimeAt(qint64 ms) const
 {
-    return double(std::max<qint64>(0, m_clock() - m_startedMs)) * m_framesPerSecond / 1000;
+    return double(std::max<qint64>(0, ms - m_startedMs)) * m_framesPerSecond / 1000;
 }
 
-qint64 OutputEncoder::slotOfNewPicture() const
+double OutputEncoder::frameTimeOfNow() const { return frameTimeAt(m_clock()); }
+
+qint64 OutputEncoder::slotOfNewPicture(double now) const
 {
-    const double now = frameTimeOfNow();
     const qint64 next = qint64(m_fed);
     if (m_fed == 0 || now > next + SteadyFrames) return std::max(next, qint64(std::llround(now)));
     return now < next - SteadyFrames ? -1 : next;
@@ -352,13 +357,17 @@ void OutputEncoder::start()
     qCInfo(logPlatform).noquote() << "encoder" << m_process->processId() << "to" << OutputTargets::shown(m_target);
 }
 
-bool OutputEncoder::feed(const QImage& frame)
+bool OutputEncoder::feed(const QImage& frame, qint64 shownMs)
 {
     if (!m_writer || frame.size() != m_frameSize) {
         ++m_dropped;
         return false;
     }
-    const qint64 slot = slotOfNewPicture();
+    const qint64 now = m_clock();
+    const bool recent
+        = shownMs >= 0 && shownMs <= now && (now - shownMs) * m_framesPerSecond < LateFrames * 1000;
+    const double shownAt = frameTimeAt(recent ? shownMs : now);
+    const qint64 slot = slotOfNewPicture(shownAt);
     if (slot < 0) return true; // its frame time has a picture already
     // The picture before stands until this one's frame time.
     repeatLastUntil(slot);
@@ -388,8 +397,7 @@ void OutputEncoder::repeatLastUntil(qint64 frames)
     if (times > 0 && m_writer && m_writer->repeatLast(times)) m_fed += quint64(times);
 }
 
-// The frame time of now is left to a picture that may still come for it.
-void OutputEncoder::keepTime() { repeatLastUntil(qint64(frameTimeOfNow())); }
+void OutputEncoder::keepTime() { repeatLastUntil(qint64(frameTimeOfNow()) - LateFrames); }
 
 // The last picture lasts to the end, so the stream is as long as the time it ran.
 void OutputEncoder::fillToNow() { repeatLastUntil(std::llround(frameTimeOfNow())); }
@@ -403,13 +411,20 @@ bool OutputEncoder::finish(int timeoutMs)
 {
     QElapsedTimer took;
     took.start();
-    if (m_writer) {
-        fillToNow();
-        m_writer->stop(true);
+    if (m_writer) fillToNow();
+    // The input drains beside this thread, which reads a server's stream
+    // meanwhile: a child that cannot write its stream stops reading. The
+    // sound ends with the last picture.
+    auto closing = std::async(
+        std::launch::async, [writer = std::move(m_writer), sound = m_sound.get(), frames = soundFrames()] {
+            if (writer) writer->stop(true);
+            if (sound) sound->finish(frames);
+        });
+    const bool serving = m_process && m_target.kind == OutputTarget::Kind::Server;
+    while (closing.wait_for(std::chrono::milliseconds(serving ? 0 : 10)) != std::future_status::ready) {
+        if (m_process && took.hasExpired(timeoutMs)) m_process->kill();
+        if (serving) m_process->waitForReadyRead(10);
     }
-    m_writer.reset();
-    // The sound ends with the last picture.
-    if (m_sound) m_sound->finish(soundFrames());
     const bool ended
         = !m_process || m_process->state() == QProcess::NotRunning || m_process->waitForFinished(timeoutMs);
     return ended && (!m_sender || m_sender->finish(std::max<int>(0, timeoutMs - int(took.elapsed()))));

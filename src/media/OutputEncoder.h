@@ -46,15 +46,17 @@ public:
     void setClock(Clock clock);
     // Starts ffmpeg; raises error 53 when it cannot be started. The stream's time begins.
     void start();
-    // Hands a newly composed picture, shown now, to the encoder; false when it
+    // Hands a newly composed picture, shown at `shownMs` of the clock (-1, or
+    // more than a few frame times ago: now), to the encoder; false when it
     // was dropped (its time then repeats the picture before). A frame of
     // another size is dropped too. The pictures of a video keep their pace:
     // each takes the frame time after the one before while it comes within
-    // most of a frame time of it, else the frame time nearest now, the
-    // picture before standing until then.
-    bool feed(const QImage& frame);
+    // most of a frame time of it, else the frame time nearest its showing,
+    // the picture before standing until then.
+    bool feed(const QImage& frame, qint64 shownMs = -1);
     // The picture handed over last stands for the frame times gone by (while
-    // the output stands still).
+    // the output stands still), but for the last few, which a picture shown
+    // then may still be on its way for.
     void keepTime();
     // Fills the time up to now with the last picture, closes the input once
     // everything handed over is written, and waits up to `timeoutMs` for the
@@ -78,10 +80,11 @@ signals:
 private:
     struct Writer;
     void readErrors();
-    // The frame times since the start, to now.
+    // The frame times since the start, to `ms` of the clock, or to now.
+    double frameTimeAt(qint64 ms) const;
     double frameTimeOfNow() const;
-    // The frame time a picture shown now goes to, or -1 when the one before holds it.
-    qint64 slotOfNewPicture() const;
+    // The frame time a picture shown at frame time `now` goes to, or -1 when the one before holds it.
+    qint64 slotOfNewPicture(double now) const;
     // The picture handed over last fills the frame times up to `frames`.
     void repeatLastUntil(qint64 frames);
     void fillToNow();

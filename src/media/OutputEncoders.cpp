@@ -66,13 +66,13 @@ quint16 OutputEncoders::serve(quint16 port)
 
 bool OutputEncoders::active() const { return m_recording || m_push || m_served; }
 
-void OutputEncoders::frameComposed(const QImage& frame)
+void OutputEncoders::frameComposed(const QImage& frame, qint64 shownMs)
 {
     if (!active()) return;
     QElapsedTimer took;
     took.start();
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
-        if (encoder) encoder->feed(frame);
+        if (encoder) encoder->feed(frame, shownMs);
     const qint64 micro = took.nsecsElapsed() / 1000;
     m_longestFeed = std::max(m_longestFeed, micro);
     m_totalFeed += micro;

@@ -39,8 +39,9 @@ public:
     OutputEncoder* serving() const { return m_served.get(); }
     OutputStreamServer* streamServer() const { return m_server.get(); }
 
-    // A new output frame was composed: to every encoder.
-    void frameComposed(const QImage& frame);
+    // A new output frame was composed: to every encoder, as shown at `shownMs`
+    // of the steady clock (-1: now).
+    void frameComposed(const QImage& frame, qint64 shownMs = -1);
     // One tick of the output rate: the picture stands for the time gone by.
     void tmrFeed_Timer();
     // How long the new frames took to hand over, in microseconds.

@@ -43,11 +43,6 @@ constexpr int ConnectMs = 3000;
 // place with a little silence or a few samples left out.
 constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 100;
 constexpr size_t PlacesKept = 2 * OutputSoundFeed::Rate / BlockFrames;
-// The output's players render each picture ahead of its time, and the
-// sink's monitor hands its blocks on after theirs: measured against the
-// pictures on this path, the sound reaches us this much after the picture it
-// belongs to, and goes that much earlier into the stream.
-constexpr qint64 SoundLagMs = 25;
 // How long after its end the sound still waits for the capture to bring it.
 constexpr qint64 EndGraceMs = 150;
 
@@ -247,7 +242,7 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     {
         const qint64 blocks = qint64(samples.size()) / (BlockFrames * FrameBytes);
         if (blocks == 0) return true;
-        const qint64 endsAt = framesAt(clock() * 1000 - delayUs - SoundLagMs * 1000)
+        const qint64 endsAt = framesAt(clock() * 1000 - delayUs)
             - (qint64(samples.size()) / FrameBytes - blocks * BlockFrames);
         bool ok = true;
         for (qint64 i = 0; i < blocks && ok; ++i)

@@ -8,11 +8,12 @@
 // The output's sound for one encoder: read from a sound-server source (the
 // output sink's monitor) on a thread of its own and written to the encoder's
 // sound input as 48 kHz stereo 16-bit samples. The samples keep the encoder's
-// clock: the sound goes where its capture times put it in the stream and then
-// runs on unbroken, so a gap in the capture becomes silence and sound that
-// comes too late is cut once the capture times settle there, and sound and
-// picture stay together however long the stream runs. Without a source (no
-// sound server) the sound is silence, kept by the same clock.
+// clock: the sound goes where its capture times put it in the stream, as
+// the pictures go where the times they were shown put them, and then runs on
+// unbroken, so a gap in the capture becomes silence and sound that comes too
+// late is cut once the capture times settle there, and sound and picture
+// stay together however long the stream runs. Without a source (no sound
+// server) the sound is silence, kept by the same clock.
 class OutputSoundFeed {
 public:
     static constexpr int Rate = 48000;

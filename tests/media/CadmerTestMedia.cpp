@@ -2,6 +2,7 @@
 
 #include "media/MpvPlayer.h"
 #include "support/MediaClip.h"
+#include "support/TonedClip.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -26,6 +27,8 @@ QString CadmerTestMedia::clip(double seconds, const QString& size)
     makeClip(file, { "testsrc=size=" + size + ":rate=25", seconds });
     return file;
 }
+
+QString CadmerTestMedia::toned(int id) { return makeTonedClip(m_dir.path(), id); }
 
 QString CadmerTestMedia::picture(const QColor& colour, int width, int height)
 {

@@ -5,6 +5,8 @@
 #include "media/MpvPlayer.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,4 +69,46 @@ TEST(MpvAudioOutput, IsChosenOnceAndWithoutADeviceIsTheNullOutputLoggedOnce)
     ASSERT_EQ(messages.lines().size(), 1) << messages.lines().join('\n').toStdString();
     EXPECT_TRUE(messages.lines()[0].startsWith("No audio output opens")) << messages.lines()[0].toStdString();
     EXPECT_TRUE(messages.lines()[0].contains("/no-such-folder/probe.wav")) << "the reason is in the line";
+}
+
+// Without a sound device the players play on the null output in real time,
+// entry after entry as the output window plays them: each cued, opened and
+// played at the end of the one before, and one cut short halfway, as the
+// operator's next-item key does. No change leaves the null output paused
+// for the next media, which it would complain of when that plays.
+TEST(MpvAudioOutput, WithoutADeviceEntriesChangeOnTheNullOutputWithoutAComplaint)
+{
+    auto& media = CadmerTestMedia::instance();
+    const QString clip = media.clip(1);
+    ASSERT_EQ(
+        MpvAudioOutput::choose({ { "ao", "pcm" }, { "ao-pcm-file", "/no-such-folder/probe.wav" } }), "null");
+    MpvPlayer::setGlobalOptions({});
+    MpvMessages messages;
+    constexpr int Entries = 6;
+    int opened = 1;
+    int ended = 0;
+    {
+        CadmerPlayer player;
+        player.widget()->resize(160, 120);
+        QWidget monitor;
+        player.SetMonitorWindow(0, &monitor);
+        const std::function<void()> next = [&] {
+            if (opened == Entries) return;
+            player.Open(clip, 0, 0, 0);
+            player.Play();
+            if (++opened < Entries) player.Cue(clip, 0, 0);
+            if (opened == 3) QTimer::singleShot(500, &player, next);
+        };
+        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
+            ++ended;
+            next();
+        });
+        player.Open(clip, 0, 0, 0);
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        player.Play();
+        player.Cue(clip, 0, 0);
+        EXPECT_TRUE(serveUntil([&] { return ended == Entries - 1; }, 30000));
+    }
+    media.useTestOptions();
+    EXPECT_TRUE(messages.lines().filter("ao/null").isEmpty()) << messages.lines().join('\n').toStdString();
 }

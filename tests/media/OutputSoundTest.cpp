@@ -1,7 +1,7 @@
 #include "CadmerTestMedia.h"
 #include "support/FreePort.h"
 #include "support/PrivateSoundServer.h"
-#include "RecordedAir.h"
+#include "support/RecordedAir.h"
 #include "common/TempDrives.h"
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
@@ -11,7 +11,11 @@
 #include "media/OutputStreamServer.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/TempStateHome.h"
+#include "support/HeardSound.h"
 #include "support/LoggedLines.h"
+#include "support/OnAirStamps.h"
+#include "support/TonedAir.h"
+#include "support/TonedClip.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +32,7 @@
 namespace {
 
 constexpr int Entries = 5;
-constexpr double EntrySeconds = 2;
+constexpr double EntrySeconds = double(TonedClipFrames) / StampedClipRate;
 constexpr double Tolerance = 0.040; // one frame
 
 // Each process's command line that holds `text`, but for `except`.
@@ -56,33 +60,41 @@ bool listening(quint16 port)
     return false;
 }
 
-// Every entry's tone lies at its frames: it starts with frame 0 and stops
-// with frame 25, within a frame, at the 1 kHz of the clip; its silence is
-// silent. (A player that falls behind on a busy machine catches up with its
-// sound by leaving frames out: a frame's time is told by the next ones shown.)
-void expectEntriesInTune(const RecordedAir& air, const QString& name)
+// Every entry's tones lie at their frames: each starts and stops with its
+// frames within a frame, and the silence between them is silent; at every
+// change the next entry's tone follows this one's within a frame, neither
+// cut short nor sounding over the next, as its picture follows. (A frame's
+// time is told by the frames from it on: a player that falls behind on a busy
+// machine holds a frame and catches up with its sound.)
+void expectTonesAtTheirFrames(const RecordedAir& air, const QString& name)
 {
     SCOPED_TRACE(name.toStdString());
     ASSERT_FALSE(air.frames.isEmpty());
     ASSERT_FALSE(air.sound.isEmpty());
-    for (int id = 1; id <= Entries; ++id) {
-        SCOPED_TRACE(id);
-        // Frame 0 of the first entry stands paused before it plays: its time is told by frame 1.
-        const double start = air.due({ id, 1 }) - 1.0 / RecordedAir::FramesPerSecond;
-        const double toneEnd = air.due({ id, 25 });
-        ASSERT_GE(start, 0);
-        ASSERT_GE(toneEnd, 0);
-        const auto [loudFrom, loudTill] = air.loudBetween(start - 0.5, start + 1.5);
-        EXPECT_NEAR(loudFrom, start, Tolerance);
-        EXPECT_NEAR(loudTill, toneEnd, Tolerance);
-        EXPECT_NEAR(air.pitch(start + 0.2, start + 0.8), 1000, 10);
-        EXPECT_GT(air.level(start + 0.2, start + 0.8), 0.2);
-        if (id < Entries) {
-            EXPECT_LT(air.level(toneEnd + 0.1, start + EntrySeconds - 0.1), 0.001);
-        }
+    const TonedAir toned = TonedAir::measure(air, { 1, 2, 3, 4, 5 });
+    for (const TonedAir::Entry& entry : toned.entries) {
+        SCOPED_TRACE(entry.id);
+        EXPECT_NEAR(entry.onset, 0, Tolerance);
+        EXPECT_NEAR(entry.firstEnd, 0, Tolerance);
+        EXPECT_NEAR(entry.secondOnset, 0, Tolerance);
+        EXPECT_LT(entry.quiet, 0.001);
+    }
+    for (const TonedAir::Change& change : toned.changes) {
+        SCOPED_TRACE("change after " + std::to_string(change.from));
+        EXPECT_NEAR(change.soundGap, 0, Tolerance);
     }
 }
 
+// On air the picture goes on at each change as its sound does: the new
+// entry's first frame follows the end of the last frame's interval within a
+// frame. (An encoder that lags on a busy machine leaves pictures out.)
+void expectPicturesFollowOn(const RecordedAir& air)
+{
+    for (const TonedAir::Change& change : TonedAir::measure(air, { 1, 2, 3, 4, 5 }).changes) {
+        SCOPED_TRACE("change after " + std::to_string(change.from));
+        EXPECT_LE(std::abs(change.pictureGap), Tolerance);
+    }
+}
 }
 
 TEST(OutputSound, TheSinkIsLoopedToTheDefaultDeviceAndRemovedWithLeftOversOfEndedCopies)
@@ -173,9 +185,11 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
 
 // Five entries played in real time into the output sink, the way the output
 // window plays a queue (each cued ahead, opened and played at the end of the
-// one before), recorded, pushed to an RTMP receiver with a stream key and
-// served, all ten seconds: in each, every entry's tone starts and stops with
-// its frames. The key stands in no process's arguments and in no log line.
+// one before), recorded, pushed to an RTMP receiver with a stream key,
+// served and heard on the operator's device, all fifteen seconds: in each,
+// every entry's tones start and stop with their frames, and each change
+// leaves no gap in the sound. The key stands in no process's arguments and
+// in no log line.
 TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndServed)
 {
     PrivateSoundServer sound;
@@ -185,7 +199,7 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
     TempDrives drives;
     QDir(drives.drive('C')).mkpath("rec");
     QStringList clips;
-    for (int id = 1; id <= Entries; ++id) clips << tonedClip(id);
+    for (int id = 1; id <= Entries; ++id) clips << CadmerTestMedia::instance().toned(id);
     MpvPlayer::setGlobalOptions({}); // real time, on the output sink
 
     const QByteArray key = "SECRETKEY" + QByteArray::number(QRandomGenerator::global()->generate());
@@ -201,6 +215,7 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
     {
         CadmerPlayer player(nullptr, true);
         player.widget()->resize(160, 120);
+        OnAirStamps onAir(player);
         int next = 1;
         QObject::connect(&player, &Cadmer::MediaEnded, [&] {
             if (next >= Entries) return;
@@ -223,19 +238,27 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
         client.write("GET / HTTP/1.1\r\n\r\n");
         // Each capture connects to the sound server on a thread of its own.
         serveUntil([] { return false; }, 300);
+        HeardSound speakers("speakers.monitor");
+        ASSERT_TRUE(speakers.ready());
         player.Play();
         player.Cue(clips[1], 0, 0);
 
         QByteArray pulled;
+        // The processes are looked through once, when every encoder runs: each look reads all of /proc.
         QStringList leaks;
+        bool looked = false;
         serveUntil(
             [&] {
                 pulled += client.readAll();
-                if (leaks.isEmpty() && recorded.elapsed() > 3000) leaks = commandLinesWith(key, receiver.processId());
+                if (!looked && recorded.elapsed() > 3000) {
+                    leaks = commandLinesWith(key, receiver.processId());
+                    looked = true;
+                }
                 return recorded.elapsed() >= Entries * EntrySeconds * 1000;
             },
             30000);
         const double length = double(recorded.elapsed()) / 1000;
+        const HeardSound::Take heard = speakers.stop();
         for (OutputEncoder* encoder : { outputs.recording(), outputs.pushing(), outputs.serving() })
             EXPECT_TRUE(encoder->finish(30000));
         serveUntil(
@@ -245,17 +268,19 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
             },
             3000);
         EXPECT_TRUE(leaks.isEmpty()) << leaks.join('\n').toStdString();
+        expectTonesAtTheirFrames(onAir.with(heard), "operator's device");
+        expectPicturesFollowOn(onAir.with(heard));
         TempDrives::writeFile(received.filePath("pulled.ts"), pulled.mid(pulled.indexOf("\r\n\r\n") + 4));
 
         const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/air.ts");
-        expectEntriesInTune(air, "recording");
+        expectTonesAtTheirFrames(air, "recording");
         EXPECT_NEAR(air.frames.size() / 25.0, length, Tolerance);
         EXPECT_NEAR(air.sound.size() / 48000.0, length, 2 * Tolerance);
-        expectEntriesInTune(RecordedAir::read(received.filePath("pulled.ts")), "stream server");
+        expectTonesAtTheirFrames(RecordedAir::read(received.filePath("pulled.ts")), "stream server");
     }
     receiver.waitForFinished(20000);
     ASSERT_EQ(receiver.state(), QProcess::NotRunning);
-    expectEntriesInTune(RecordedAir::read(received.filePath("pushed.flv")), "push");
+    expectTonesAtTheirFrames(RecordedAir::read(received.filePath("pushed.flv")), "push");
     const QByteArray log = fileContents(DiagnosticLog::filePath());
     EXPECT_FALSE(log.contains(key));
     EXPECT_TRUE(log.contains("rtmp://127.0.0.1:" + QByteArray::number(port) + "/live/..."));
@@ -286,7 +311,7 @@ TEST(OutputSoundOnAir, AStreamRefusedByItsServerLeavesItsKeyOutOfTheLogAndThePro
     {
         CadmerPlayer player(nullptr, true);
         player.widget()->resize(160, 120);
-        player.Open(tonedClip(1), 0, 0, 0);
+        player.Open(CadmerTestMedia::instance().toned(1), 0, 0, 0);
         player.Play();
         ASSERT_TRUE(player.waitForMainFrame(5000));
         player.StartStreamPush(

@@ -28,6 +28,10 @@ PrivateSoundServer::PrivateSoundServer()
     qputenv("PULSE_SERVER", ("unix:" + runtime + "/native").toUtf8());
     serveUntil([&] { return pactl({ "info" }).contains("Default Sink: speakers"); }, 10000);
     m_ready = OutputSound::open();
+    // The "speakers" are a new null sink too: started anew once the output's
+    // loopback plays into them, they keep its pace from the start, as a device does.
+    for (const char* suspended : { "1", "0" })
+        pactl({ "suspend-sink", "speakers", suspended });
 }
 
 PrivateSoundServer::~PrivateSoundServer()

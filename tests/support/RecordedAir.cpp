@@ -1,14 +1,12 @@
 #include "RecordedAir.h"
 
-#include "CadmerTestMedia.h"
-
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -20,10 +18,27 @@ QByteArray ffmpegOutput(const QStringList& arguments)
     return ffmpeg.readAllStandardOutput();
 }
 
-qint64 sampleAt(const RecordedAir& air, double seconds, bool clamp = true)
+qint64 sampleAt(const RecordedAir& air, double seconds)
 {
     const qint64 index = qint64(std::llround((seconds - air.soundStart) * RecordedAir::Rate));
-    return clamp ? std::clamp<qint64>(index, 0, air.sound.size()) : index;
+    return std::clamp<qint64>(index, 0, air.sound.size());
+}
+
+// The amplitude of `pitch` in the Hann-windowed samples [at, at + count), as a share of full scale.
+double amplitudeOf(const QVector<qint16>& sound, qint64 at, int count, double pitch)
+{
+    const double step = 2 * std::numbers::pi * pitch / RecordedAir::Rate;
+    const double coefficient = 2 * std::cos(step);
+    double s1 = 0, s2 = 0, weights = 0;
+    for (int i = 0; i < count; ++i) {
+        const double weight = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (count - 1));
+        weights += weight;
+        const double s0 = weight * sound[at + i] / 32768.0 + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    return 2 * std::sqrt(std::max(power, 0.0)) / weights;
 }
 
 }
@@ -56,26 +71,34 @@ RecordedAir RecordedAir::read(const QString& file)
     return air;
 }
 
-double RecordedAir::due(FrameStamp stamp) const
+double RecordedAir::shownAt(FrameStamp stamp) const
 {
-    for (int later = 0; later < 12; ++later) {
-        const qsizetype index = frames.indexOf(FrameStamp { stamp.clip, stamp.frame + later });
-        if (index >= 0) return frameTime(int(index)) - double(later) / FramesPerSecond;
-    }
-    return -1;
+    const qsizetype index = frames.indexOf(stamp);
+    return index >= 0 ? frameTime(int(index)) : -1;
 }
 
-std::pair<double, double> RecordedAir::loudBetween(double from, double to) const
+double RecordedAir::due(FrameStamp stamp) const
 {
-    constexpr int Block = Rate / 1000;
+    std::vector<double> dues;
+    for (int later = 0; later < 10; ++later)
+        if (const double shown = shownAt(FrameStamp { stamp.clip, stamp.frame + later }); shown >= 0)
+            dues.push_back(shown - double(later) / FramesPerSecond);
+    if (dues.empty()) return -1;
+    std::nth_element(dues.begin(), dues.begin() + qsizetype(dues.size() / 2), dues.end());
+    return dues[dues.size() / 2];
+}
+
+std::pair<double, double> RecordedAir::toneBetween(double pitch, double from, double to) const
+{
+    constexpr int Window = Rate / 100;
+    constexpr int Step = Rate / 1000;
     double first = -1, last = -1;
-    for (qint64 at = sampleAt(*this, from); at + Block <= sampleAt(*this, to); at += Block) {
-        int peak = 0;
-        for (qint64 i = at; i < at + Block; ++i) peak = std::max(peak, std::abs(int(sound[i])));
-        if (peak < 3277) continue;
-        const double when = soundStart + double(at) / Rate;
-        if (first < 0) first = when;
-        last = when + double(Block) / Rate;
+    const qint64 end = sampleAt(*this, to);
+    for (qint64 at = std::max<qint64>(0, sampleAt(*this, from) - Window / 2); at + Window <= end; at += Step) {
+        if (amplitudeOf(sound, at, Window, pitch) < 0.2) continue;
+        const double middle = soundStart + double(at + Window / 2) / Rate;
+        if (first < 0) first = middle;
+        last = middle;
     }
     return { first, last };
 }
@@ -86,29 +109,4 @@ double RecordedAir::level(double from, double to) const
     double sum = 0;
     for (qint64 i = begin; i < end; ++i) sum += double(sound[i]) * sound[i];
     return end > begin ? std::sqrt(sum / double(end - begin)) / 32768 : 0;
-}
-
-double RecordedAir::pitch(double from, double to) const
-{
-    const qint64 begin = sampleAt(*this, from), end = sampleAt(*this, to);
-    int crossings = 0;
-    for (qint64 i = begin + 1; i < end; ++i)
-        if ((sound[i - 1] < 0) != (sound[i] < 0)) ++crossings;
-    return end > begin ? crossings / 2.0 / (double(end - begin) / Rate) : 0;
-}
-
-QString tonedClip(int id)
-{
-    auto& media = CadmerTestMedia::instance();
-    const QString file = media.path(QStringLiteral("toned-%1.mkv").arg(id));
-    if (QFileInfo::exists(file)) return file;
-    const QString pictures = media.path(QStringLiteral("toned-%1-pictures.mp4").arg(id));
-    makeStampedClip(pictures, id, 2 * RecordedAir::FramesPerSecond);
-    const QString part = file + ".part.mkv";
-    QProcess::execute("ffmpeg",
-        { "-v", "error", "-y", "-i", pictures, "-f", "lavfi", "-i",
-            "aevalsrc=if(lt(t\\,1)\\,0.5*sin(2*PI*1000*t)\\,0):s=48000:c=stereo:d=2", "-map", "0:v", "-map", "1:a",
-            "-c:v", "copy", "-c:a", "pcm_s16le", part });
-    QFile::rename(part, file);
-    return file;
 }

@@ -1,0 +1,169 @@
+// The sound at entry changes beside the picture. A queue of toned entries
+// (3 s, 720x576, each a tone of its own pitch during frames 0-24 and 50-74,
+// AAC in MP4 as a channel's files are) plays by the program's own path: the
+// queue file, Start Play's output window on the real player control, pops
+// and media ends, each next entry cued as on air, the sound into the output
+// sink on a sound server of the benchmark's own, looped to a null "speakers"
+// sink. The sink's monitor (what the recording, the streams and the
+// operator's device carry) and the speakers' monitor are caught beside the
+// pictures as they are composed, and at each change are measured: the gap
+// in the sound from the old entry's last tone to the new one's (negative:
+// both sound together), the new tone's onset against the new entry's first
+// frame, and for the picture the gap from the end of the old entry's last
+// frame's interval to the new one's first frame and how long that first
+// frame stands beyond its interval. state.range(1) is the machine's load
+// beside the run: that many busy threads for each core, started and stopped
+// by the benchmark.
+#include "Channel.h"
+#include "OutputAtRest.h"
+#include "core/PlaylistFile.h"
+#include "engine/QueueFile.h"
+#include "media/CadmerPlayer.h"
+#include "media/OutputSound.h"
+#include "platform/FileWriteQueue.h"
+#include "playlist/OutputWindow.h"
+#include "playlist/frmMovieData.h"
+#include "support/HeardSound.h"
+#include "support/MediaClip.h"
+#include "support/OnAirStamps.h"
+#include "support/PrivateSoundServer.h"
+#include "support/ServeUntil.h"
+#include "support/TonedAir.h"
+#include "support/TonedClip.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+constexpr QSize OutputSize(720, 576);
+
+QString tonedEntryFolder()
+{
+    const QString folder = keptClipFolder() + "/toned-720x576";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+PlaylistEntry entryOf(int id)
+{
+    PlaylistEntry entry;
+    entry.Time = "07/03/2026 10:00:00";
+    entry.File = QFileInfo(makeTonedClip(tonedEntryFolder(), id, OutputSize, "mp4")).fileName();
+    entry.Duration = TonedClipFrames / StampedClipRate;
+    entry.CAT = 2;
+    return entry;
+}
+
+// Busy threads beside the run, for as long as it lives.
+class BusyMachine {
+public:
+    explicit BusyMachine(int perCore)
+    {
+        const int threads = perCore * int(std::thread::hardware_concurrency());
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) { }
+            });
+    }
+    ~BusyMachine()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
+struct Spread {
+    double median = 0, worst = 0; // in ms; the worst by its size, with its sign
+};
+
+Spread spreadOf(std::vector<double> seconds)
+{
+    if (seconds.empty()) return {};
+    std::sort(seconds.begin(), seconds.end());
+    const double worst = *std::max_element(
+        seconds.begin(), seconds.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    return { seconds[seconds.size() / 2] * 1000, worst * 1000 };
+}
+
+void setCounters(benchmark::State& state, const QString& name, const Spread& spread)
+{
+    state.counters[(name + "_median_ms").toStdString()] = spread.median;
+    state.counters[(name + "_worst_ms").toStdString()] = spread.worst;
+}
+
+// state.range(0) toned entries measured, the last change into one more.
+void BM_SoundAtEntryChanges(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    QList<int> ids;
+    for (int id = 1; id <= entries + 1; ++id)
+        ids << id;
+    QList<PlaylistEntry> queue;
+    for (int id = 1; id <= entries + 2; ++id)
+        queue << entryOf(id);
+
+    for (auto _ : state) {
+        PrivateSoundServer sound;
+        if (!sound.ready()) {
+            state.SkipWithError("no sound server");
+            break;
+        }
+        Channel channel(OutputSize, tonedEntryFolder());
+        PlaylistFile::write(QueueFile::currentPath(), queue);
+        frmMovieData::load().show();
+        FileWriteQueue::drain();
+        const BusyMachine busy(int(state.range(1)));
+        std::unique_ptr<OutputWindow> output = OutputWindows::load();
+        auto* player = dynamic_cast<CadmerPlayer*>(output->Cadmer1());
+        if (!player) {
+            state.SkipWithError("the output has no real player");
+            break;
+        }
+        OnAirStamps onAir(*player);
+        HeardSound sink(OutputSound::monitorName());
+        HeardSound speakers("speakers.monitor");
+        const FrameStamp last { entries + 1, TonedClipFrames - 1 };
+        const bool done = serveUntil(
+            [&] { return onAir.frames.contains(last); }, (entries + 2) * TonedClipFrames * 40 * 2 + 30000);
+        serveFor(300);
+        const TonedAir atSink = TonedAir::measure(onAir.with(sink.stop()), ids);
+        const TonedAir atSpeakers = TonedAir::measure(onAir.with(speakers.stop()), ids);
+        if (!done) {
+            state.SkipWithError("the queue did not play through");
+            break;
+        }
+        const RecordedAir pictures = onAir.with({});
+        std::vector<double> soundGaps, pictureGaps, onsets, heardOnsets, firstFrames;
+        for (const TonedAir::Change& change : atSink.changes) {
+            soundGaps.push_back(change.soundGap);
+            pictureGaps.push_back(change.pictureGap);
+            const int next = change.from + 1;
+            firstFrames.push_back(pictures.shownAt({ next, 1 }) - pictures.shownAt({ next, 0 }) - 0.04);
+        }
+        for (qsizetype i = 1; i < atSink.entries.size(); ++i) {
+            onsets.push_back(atSink.entries[i].onset);
+            heardOnsets.push_back(atSpeakers.entries[i].onset);
+        }
+        state.counters["changes"] = double(atSink.changes.size());
+        setCounters(state, "sound_gap", spreadOf(soundGaps));
+        setCounters(state, "sound_onset", spreadOf(onsets));
+        setCounters(state, "heard_onset", spreadOf(heardOnsets));
+        setCounters(state, "picture_gap", spreadOf(pictureGaps));
+        setCounters(state, "first_frame_held", spreadOf(firstFrames));
+        state.counters["load_average"] = loadAverage();
+    }
+}
+BENCHMARK(BM_SoundAtEntryChanges)->Args({ 10, 0 })->Args({ 10, 2 })->Iterations(1)->Unit(benchmark::kSecond);
+}
