@@ -7,12 +7,11 @@
 #include "SettingsFallback.h"
 #include "SettingsFile.h"
 #include "StartOfRunValues.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
-#include "platform/WinPath.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -34,7 +33,7 @@ void onLoadError(const RuntimeError& e)
         break;
     case Err::InputPastEnd: {
         MessageSink::show(QStringLiteral("Corrupt file will be deleted"));
-        QFile::remove(WinPath::toLocal(DataFiles::resumePoint(App.DataFolder)));
+        FileWriteQueue::remove(DataFiles::resumePoint(App.DataFolder));
         break;
     }
     default:

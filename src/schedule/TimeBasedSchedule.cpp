@@ -10,6 +10,7 @@
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
 #include "platform/SafeFileName.h"
 #include "platform/TextFile.h"
@@ -385,7 +386,8 @@ void TimeBasedSchedule::DeletePoweroffVideos2007Ost4(double& secs)
         if (entries[i].Duration >= secs - passed) {
             Settings.run.PlayPosition = qint32(std::lround(secs - passed));
             PlaylistFile::writeBytes(path, bytes.mid(qint64(i) * PlaylistEntry::SlotLength));
-            SchedulePaths::removeIfPresent(DataFiles::resumePoint(App.DataFolder));
+            // Behind any position still on its way to the file, so that none brings it back.
+            FileWriteQueue::remove(DataFiles::resumePoint(App.DataFolder));
             return;
         }
         passed += entries[i].Duration;

@@ -29,9 +29,11 @@ const QRect Watermark(600, 20, 40, 30);
 constexpr int Shown = 1000; // of the 1200 pixels of each box
 
 // What the frames of a stretch of air showed of each box: the most pixels of
-// the two that hide for breaks, the fewest of the one that does not.
+// the two that hide for breaks, the fewest of the one that does not; and how
+// far the entry on air had played by the last of them.
 struct Sampled {
     int frames = 0;
+    double playedTo = 0;
     int logo1 = 0;
     int watermark = 0;
     int logo2 = INT_MAX;
@@ -101,6 +103,7 @@ protected:
                 const QImage shown = frame();
                 if (sampled.frames == 0) keep(shown, picture);
                 sampled.add(shown);
+                sampled.playedTo = player().Position();
                 return false;
             },
             ms);
@@ -126,7 +129,8 @@ TEST_F(BreaksOnAir, ASpotAdOfTheQueueHidesThemUntilTheNextProgramme)
 
     ASSERT_TRUE(serveUntil([&] { return onAir(ad); }, 8000));
     const Sampled spot = sampleWhile([&] { return onAir(ad); }, "break-spot-ad");
-    EXPECT_GT(spot.frames, 10);
+    EXPECT_GT(spot.frames, 2);
+    EXPECT_GT(spot.playedTo, 1.5) << "the spot ad did not play to its end";
     EXPECT_EQ(spot.logo1, 0) << "logo 1 on air during the spot ad";
     EXPECT_EQ(spot.watermark, 0) << "the watermark on air during the spot ad";
     EXPECT_GT(spot.logo2, Shown) << "logo 2 left the air with the break";
@@ -159,7 +163,8 @@ TEST_F(BreaksOnAir, BothAdsOfATimedBreakOverLiveHideThemUntilLiveIsBack)
     const Sampled first = sampleWhile([&] { return inBreak() && !onAir(second); }, "break-live-first-ad");
     const Sampled next = sampleWhile(inBreak, "break-live-second-ad");
     for (const Sampled& ad : { first, next }) {
-        EXPECT_GT(ad.frames, 10);
+        EXPECT_GT(ad.frames, 2);
+        EXPECT_GT(ad.playedTo, 1.5) << "a timed ad did not play to its end";
         EXPECT_EQ(ad.logo1, 0) << "logo 1 on air during a timed ad";
         EXPECT_EQ(ad.watermark, 0) << "the watermark on air during a timed ad";
         EXPECT_GT(ad.logo2, Shown) << "logo 2 left the air with the break";

@@ -239,6 +239,7 @@ TEST_F(Readini, FirstPlaylistEntryAndResumePosition)
         EXPECT_EQ(Settings.run.PlayPosition, p.position) << p.text.constData();
         EXPECT_EQ(MessageSink::shown(), p.messages) << p.text.constData();
     }
+    FileWriteQueue::drain();
     EXPECT_FALSE(QFileInfo::exists(data() + "/point.txt")) << "an empty point.txt is deleted";
     SettingsLoader::Readini();
     EXPECT_EQ(Settings.run.PlayPosition, 0);

@@ -1,7 +1,10 @@
 #include "schedule/TimeBasedSchedule.h"
 
 #include "ScheduleFixture.h"
+#include "core/DataFiles.h"
 #include "platform/TextFile.h"
+#include "platform/WinPath.h"
+#include "platform/WriteGate.h"
 #include "schedule/ScheduleClock.h"
 #include "schedule/ScheduleOutput.h"
 #include "schedule/WizardAdEntry.h"
@@ -260,6 +263,24 @@ TEST_F(TimeBasedScheduleTest, CutKeepsLaterRecordsByteIdentical)
     TimeBasedSchedule::DeletePoweroffVideos2007Ost4(tooLong);
     EXPECT_EQ(bytes("Pellior3/PlayList.Ref"), whole);
     EXPECT_EQ(Settings.run.PlayPosition, 7);
+}
+
+// The cut's new start replaces the resume point: a position still on its way
+// to the disk when the cut deletes the file must not bring the file back.
+TEST_F(TimeBasedScheduleTest, CutDeletesTheResumePointBehindAPositionOnItsWay)
+{
+    writeMovieList("Evening.ref", { 100, 200, 300 });
+    PlaylistFile::copyOver("C:\\Pellior3\\playlists\\movies\\Evening.ref", "C:\\Pellior3\\PlayList.Ref");
+    const QString point = DataFiles::resumePoint(App.DataFolder);
+    {
+        WriteGate gate;
+        FileWriteQueue::replace(point, "754\r\n");
+        double secs = 150;
+        TimeBasedSchedule::DeletePoweroffVideos2007Ost4(secs);
+        EXPECT_EQ(Settings.run.PlayPosition, 50);
+    }
+    FileWriteQueue::drain();
+    EXPECT_FALSE(WinPath::fileExists(point));
 }
 
 TEST_F(TimeBasedScheduleTest, LiveSlotLastsItsMinutesRoundedUpThenFillers)
