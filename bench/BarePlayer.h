@@ -20,6 +20,13 @@ struct PlayFigures {
     double frames = 0;
     double seconds = 0;
     double cpuMsPerFrame() const { return frames > 0 ? 1000 * cpuPerSecond * seconds / frames : -1; }
+    // Both plays together.
+    PlayFigures operator+(const PlayFigures& other) const
+    {
+        const double together = seconds + other.seconds;
+        return { together > 0 ? (cpuPerSecond * seconds + other.cpuPerSecond * other.seconds) / together : 0,
+            frames + other.frames, together };
+    }
 };
 
 // A bare libmpv player, the reference for the output's CPU: mpv's own threads

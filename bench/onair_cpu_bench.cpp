@@ -4,9 +4,10 @@
 // through a bare libmpv player rendering each frame with mpv's software render
 // API into a buffer of that size (the fairest bare player a machine without a
 // GPU runs: it decodes and converts as the output does, and shows nothing), in
-// the same run, at the shipped 720x576 and at 1920x1080. The figures are the
-// CPU of each per frame shown (and per second) and their ratios. Both play on
-// the machine's sound device when it has one, else on mpv's null output.
+// the same run, at the shipped 720x576 and at 1920x1080, each twice. The
+// figures are the CPU of each per frame shown (and per second) and their
+// ratios. Both play on the machine's sound device when it has one, else on
+// mpv's null output.
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
@@ -49,9 +50,11 @@ PlayFigures playOnAir(const QString& file, QSize size, benchmark::State& state)
     const CpuMeter meter;
     QTimer::singleShot(120000, &playing, &QEventLoop::quit);
     playing.exec();
-    const PlayFigures played { meter.perSecond(), double(player->composedFrames() - composed), meter.clock.elapsed() / 1000.0 };
-    state.counters["program_fps"] = played.frames / played.seconds;
-    state.counters["program_dropped"] = double(player->mainVideoPlayer()->droppedFrames());
+    const PlayFigures played {
+        meter.perSecond(), double(player->composedFrames() - composed), meter.clock.elapsed() / 1000.0
+    };
+    const double dropped = double(player->mainVideoPlayer()->droppedFrames());
+    state.counters["program_dropped"] = state.counters["program_dropped"].value + dropped;
     output.hide();
     return played;
 }
@@ -64,12 +67,14 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
     MpvPlayer::setGlobalOptions(sound);
     for (auto _ : state) {
         state.counters["load_1min"] = loadAverage();
-        const PlayFigures program = playOnAir(file, size, state);
-        PlayFigures bare;
-        {
-            BarePlayer player(size, sound);
-            bare = player.play(file, SettleMs);
-        }
+        // In the order program, bare, bare, program: a load that changes over
+        // the run weighs on both alike.
+        const auto playBare = [&] { return BarePlayer(size, sound).play(file, SettleMs); };
+        PlayFigures program = playOnAir(file, size, state);
+        PlayFigures bare = playBare();
+        bare = bare + playBare();
+        program = program + playOnAir(file, size, state);
+        state.counters["program_fps"] = program.frames / program.seconds;
         state.counters["program_cpu_s_per_s"] = program.cpuPerSecond;
         state.counters["bare_mpv_cpu_s_per_s"] = bare.cpuPerSecond;
         state.counters["ratio_per_s"] = bare.cpuPerSecond > 0 ? program.cpuPerSecond / bare.cpuPerSecond : -1;

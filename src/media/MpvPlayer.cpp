@@ -405,7 +405,8 @@ void MpvPlayer::setPausedWithoutWaiting(bool paused)
 
 bool MpvPlayer::isPaused() const { return m_paused; }
 
-double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "time-pos") : 0; }
+// A still picture stands at 0 (mpv tells no more), and is not asked every second.
+double MpvPlayer::position() const { return m_loaded && !m_stillPicture ? propertyDouble(m_mpv, "time-pos") : 0; }
 
 void MpvPlayer::seek(double seconds)
 {
