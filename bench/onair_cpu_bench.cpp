@@ -6,11 +6,14 @@
 // GPU runs: it decodes and converts as the output does, and shows nothing), in
 // the same run, at the shipped 720x576 and at 1920x1080, each twice. The
 // figures are the CPU of each per frame shown (and per second) and their
-// ratios. Both play on the machine's sound device when it has one, else on
-// mpv's null output.
+// ratios, and each one's CPU per frame on its main thread, its render thread
+// and mpv's own threads; the label names the window system the output
+// showed on. Both play on the machine's sound device when it has one, else
+// on mpv's null output.
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
+#include "ThreadCpu.h"
 #include "engine/frmPlay.h"
 #include "media/CadmerDouble.h"
 #include "media/CadmerPlayer.h"
@@ -18,8 +21,8 @@
 #include "media/MpvPlayer.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -47,12 +50,12 @@ PlayFigures playOnAir(const QString& file, QSize size, benchmark::State& state)
     player->Play();
     serveFor(SettleMs);
     const quint64 composed = player->composedFrames();
+    const ThreadCpu threads;
     const CpuMeter meter;
     QTimer::singleShot(120000, &playing, &QEventLoop::quit);
     playing.exec();
-    const PlayFigures played {
-        meter.perSecond(), double(player->composedFrames() - composed), meter.clock.elapsed() / 1000.0
-    };
+    const PlayFigures played
+        = playFigures(meter, threads, double(player->composedFrames() - composed), "player-render");
     const double dropped = double(player->mainVideoPlayer()->droppedFrames());
     state.counters["program_dropped"] = state.counters["program_dropped"].value + dropped;
     output.hide();
@@ -82,8 +85,14 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         state.counters["bare_mpv_cpu_ms_per_frame"] = bare.cpuMsPerFrame();
         state.counters["ratio_per_frame"] = program.cpuMsPerFrame() / bare.cpuMsPerFrame();
         state.counters["bare_frames"] = bare.frames;
+        state.counters["program_main_thread_ms_per_frame"] = program.msPerFrame(program.mainCpu);
+        state.counters["program_render_ms_per_frame"] = program.msPerFrame(program.renderCpu);
+        state.counters["program_mpv_threads_ms_per_frame"] = program.msPerFrame(program.mpvCpu);
+        state.counters["bare_render_ms_per_frame"] = bare.msPerFrame(bare.renderCpu);
+        state.counters["bare_mpv_threads_ms_per_frame"] = bare.msPerFrame(bare.mpvCpu);
         state.counters["sound_device"] = sound.isEmpty() ? 1 : 0;
         state.counters["load_1min_end"] = loadAverage();
+        state.SetLabel(QGuiApplication::platformName().toStdString());
     }
     MpvPlayer::setGlobalOptions({});
 }
