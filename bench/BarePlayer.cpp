@@ -12,8 +12,11 @@
 PlayFigures playFigures(const CpuMeter& meter, const ThreadCpu& threads, double frames, const QByteArray& renderThread)
 {
     const ThreadCpu now;
-    return { meter.perSecond(), frames, meter.clock.elapsed() / 1000.0, now.mainSince(threads),
-        now.namedSince(threads, renderThread), now.prefixedSince(threads, "mpv/") };
+    const double seconds = meter.clock.elapsed() / 1000.0;
+    const double cpuPerSecond = meter.perSecond();
+    const double main = now.mainSince(threads);
+    const double render = now.namedSince(threads, renderThread);
+    return { cpuPerSecond, frames, seconds, main, render, cpuPerSecond * seconds - main - render };
 }
 
 BarePlayer::BarePlayer(QSize size, const QList<std::pair<QByteArray, QByteArray>>& options)

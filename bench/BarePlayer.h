@@ -17,16 +17,17 @@ class ThreadCpu;
 
 // What a player used playing a media: CPU-seconds a second, over `seconds`
 // in which it showed `frames`; and the CPU-seconds of the whole play on the
-// main thread, on the thread that renders the frames, and on mpv's own
-// threads (decoding, reading the file, the sound, the timing, and the
-// conversion where mpv's worker threads share it).
+// main thread, on the thread that renders the frames, and on the rest: mpv's
+// own threads (decoding, reading the file, the sound, the timing, and the
+// conversion where mpv's worker threads share it; the decoder's end with the
+// media) and any other.
 struct PlayFigures {
     double cpuPerSecond = 0;
     double frames = 0;
     double seconds = 0;
     double mainCpu = 0;
     double renderCpu = 0;
-    double mpvCpu = 0;
+    double restCpu = 0;
     double cpuMsPerFrame() const { return msPerFrame(cpuPerSecond * seconds); }
     double msPerFrame(double cpuSeconds) const { return frames > 0 ? 1000 * cpuSeconds / frames : -1; }
     // Both plays together.
@@ -35,7 +36,7 @@ struct PlayFigures {
         const double together = seconds + other.seconds;
         return { together > 0 ? (cpuPerSecond * seconds + other.cpuPerSecond * other.seconds) / together : 0,
             frames + other.frames, together, mainCpu + other.mainCpu, renderCpu + other.renderCpu,
-            mpvCpu + other.mpvCpu };
+            restCpu + other.restCpu };
     }
 };
 

@@ -45,8 +45,3 @@ double ThreadCpu::namedSince(const ThreadCpu& before, const QByteArray& name) co
 {
     return since(before, [&name](int, const QByteArray& own) { return own == name; });
 }
-
-double ThreadCpu::prefixedSince(const ThreadCpu& before, const QByteArray& prefix) const
-{
-    return since(before, [&prefix](int, const QByteArray& own) { return own.startsWith(prefix); });
-}

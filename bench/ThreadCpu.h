@@ -9,12 +9,10 @@ class ThreadCpu {
 public:
     ThreadCpu();
 
-    // CPU-seconds used since `before` by the main thread, by threads named
-    // `name`, and by threads whose name starts with `prefix`. A thread that
-    // ended in between is in none of them.
+    // CPU-seconds used since `before` by the main thread, and by the threads
+    // named `name`.
     double mainSince(const ThreadCpu& before) const;
     double namedSince(const ThreadCpu& before, const QByteArray& name) const;
-    double prefixedSince(const ThreadCpu& before, const QByteArray& prefix) const;
 
 private:
     struct Thread {

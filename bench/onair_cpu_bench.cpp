@@ -6,10 +6,10 @@
 // GPU runs: it decodes and converts as the output does, and shows nothing), in
 // the same run, at the shipped 720x576 and at 1920x1080, each twice. The
 // figures are the CPU of each per frame shown (and per second) and their
-// ratios, and each one's CPU per frame on its main thread, its render thread
-// and mpv's own threads; the label names the window system the output
-// showed on. Both play on the machine's sound device when it has one, else
-// on mpv's null output.
+// ratios, and each one's CPU per frame on its main thread, its render
+// thread and the rest (mpv's own threads); the label names the window system
+// the output showed on. Both play on the machine's sound device when it has
+// one, else on mpv's null output.
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
@@ -87,9 +87,10 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         state.counters["bare_frames"] = bare.frames;
         state.counters["program_main_thread_ms_per_frame"] = program.msPerFrame(program.mainCpu);
         state.counters["program_render_ms_per_frame"] = program.msPerFrame(program.renderCpu);
-        state.counters["program_mpv_threads_ms_per_frame"] = program.msPerFrame(program.mpvCpu);
+        state.counters["program_rest_ms_per_frame"] = program.msPerFrame(program.restCpu);
         state.counters["bare_render_ms_per_frame"] = bare.msPerFrame(bare.renderCpu);
-        state.counters["bare_mpv_threads_ms_per_frame"] = bare.msPerFrame(bare.mpvCpu);
+        state.counters["bare_main_thread_ms_per_frame"] = bare.msPerFrame(bare.mainCpu);
+        state.counters["bare_rest_ms_per_frame"] = bare.msPerFrame(bare.restCpu);
         state.counters["sound_device"] = sound.isEmpty() ? 1 : 0;
         state.counters["load_1min_end"] = loadAverage();
         state.SetLabel(QGuiApplication::platformName().toStdString());
