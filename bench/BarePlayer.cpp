@@ -1,11 +1,23 @@
 #include "BarePlayer.h"
 
 #include "OutputAtRest.h"
+#include "ThreadCpu.h"
 
 #include <QElapsedTimer>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <pthread.h>
 #include <vector>
+
+PlayFigures playFigures(const CpuMeter& meter, const ThreadCpu& threads, double frames, const QByteArray& renderThread)
+{
+    const ThreadCpu now;
+    const double seconds = meter.clock.elapsed() / 1000.0;
+    const double cpuPerSecond = meter.perSecond();
+    const double main = now.mainSince(threads);
+    const double render = now.namedSince(threads, renderThread);
+    return { cpuPerSecond, frames, seconds, main, render, cpuPerSecond * seconds - main - render };
+}
 
 BarePlayer::BarePlayer(QSize size, const QList<std::pair<QByteArray, QByteArray>>& options)
     : m_size(size)
@@ -41,9 +53,10 @@ PlayFigures BarePlayer::play(const QString& file, int settleMs)
     load(file);
     waitForEnd(settleMs / 1000.0);
     const quint64 frames = m_frames;
+    const ThreadCpu threads;
     const CpuMeter meter;
     waitForEnd(120);
-    return { meter.perSecond(), double(m_frames - frames), meter.clock.elapsed() / 1000.0 };
+    return playFigures(meter, threads, double(m_frames - frames), "bare-render");
 }
 
 double BarePlayer::rest(const QString& picture, int settleMs, int measureMs)
@@ -86,6 +99,7 @@ bool BarePlayer::waitForEnd(double seconds)
 
 void BarePlayer::renderLoop()
 {
+    pthread_setname_np(pthread_self(), "bare-render");
     std::vector<uchar> buffer(size_t(m_size.width()) * m_size.height() * 4);
     int size[2] = { m_size.width(), m_size.height() };
     size_t stride = size_t(m_size.width()) * 4;

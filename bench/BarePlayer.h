@@ -12,15 +12,37 @@
 
 struct mpv_handle;
 struct mpv_render_context;
+struct CpuMeter;
+class ThreadCpu;
 
 // What a player used playing a media: CPU-seconds a second, over `seconds`
-// in which it showed `frames`.
+// in which it showed `frames`; and the CPU-seconds of the whole play on the
+// main thread, on the thread that renders the frames, and on the rest: mpv's
+// own threads (decoding, reading the file, the sound, the timing, and the
+// conversion where mpv's worker threads share it; the decoder's end with the
+// media) and any other.
 struct PlayFigures {
     double cpuPerSecond = 0;
     double frames = 0;
     double seconds = 0;
-    double cpuMsPerFrame() const { return frames > 0 ? 1000 * cpuPerSecond * seconds / frames : -1; }
+    double mainCpu = 0;
+    double renderCpu = 0;
+    double restCpu = 0;
+    double cpuMsPerFrame() const { return msPerFrame(cpuPerSecond * seconds); }
+    double msPerFrame(double cpuSeconds) const { return frames > 0 ? 1000 * cpuSeconds / frames : -1; }
+    // Both plays together.
+    PlayFigures operator+(const PlayFigures& other) const
+    {
+        const double together = seconds + other.seconds;
+        return { together > 0 ? (cpuPerSecond * seconds + other.cpuPerSecond * other.seconds) / together : 0,
+            frames + other.frames, together, mainCpu + other.mainCpu, renderCpu + other.renderCpu,
+            restCpu + other.restCpu };
+    }
 };
+
+// The figures of a play measured by `meter` and `threads` since its start,
+// in which `frames` were shown; its frames rendered on threads named `renderThread`.
+PlayFigures playFigures(const CpuMeter& meter, const ThreadCpu& threads, double frames, const QByteArray& renderThread);
 
 // A bare libmpv player, the reference for the output's CPU: mpv's own threads
 // decode and time the media; one thread renders each frame when mpv hands it

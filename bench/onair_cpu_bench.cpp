@@ -4,12 +4,16 @@
 // through a bare libmpv player rendering each frame with mpv's software render
 // API into a buffer of that size (the fairest bare player a machine without a
 // GPU runs: it decodes and converts as the output does, and shows nothing), in
-// the same run, at the shipped 720x576 and at 1920x1080. The figures are the
-// CPU of each per frame shown (and per second) and their ratios. Both play on
-// the machine's sound device when it has one, else on mpv's null output.
+// the same run, at the shipped 720x576 and at 1920x1080, each twice. The
+// figures are the CPU of each per frame shown (and per second) and their
+// ratios, and each one's CPU per frame on its main thread, its render
+// thread and the rest (mpv's own threads); the label names the window system
+// the output showed on. Both play on the machine's sound device when it has
+// one, else on mpv's null output.
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
+#include "ThreadCpu.h"
 #include "engine/frmPlay.h"
 #include "media/CadmerDouble.h"
 #include "media/CadmerPlayer.h"
@@ -17,8 +21,8 @@
 #include "media/MpvPlayer.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,12 +50,14 @@ PlayFigures playOnAir(const QString& file, QSize size, benchmark::State& state)
     player->Play();
     serveFor(SettleMs);
     const quint64 composed = player->composedFrames();
+    const ThreadCpu threads;
     const CpuMeter meter;
     QTimer::singleShot(120000, &playing, &QEventLoop::quit);
     playing.exec();
-    const PlayFigures played { meter.perSecond(), double(player->composedFrames() - composed), meter.clock.elapsed() / 1000.0 };
-    state.counters["program_fps"] = played.frames / played.seconds;
-    state.counters["program_dropped"] = double(player->mainVideoPlayer()->droppedFrames());
+    const PlayFigures played
+        = playFigures(meter, threads, double(player->composedFrames() - composed), "player-render");
+    const double dropped = double(player->mainVideoPlayer()->droppedFrames());
+    state.counters["program_dropped"] = state.counters["program_dropped"].value + dropped;
     output.hide();
     return played;
 }
@@ -64,12 +70,14 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
     MpvPlayer::setGlobalOptions(sound);
     for (auto _ : state) {
         state.counters["load_1min"] = loadAverage();
-        const PlayFigures program = playOnAir(file, size, state);
-        PlayFigures bare;
-        {
-            BarePlayer player(size, sound);
-            bare = player.play(file, SettleMs);
-        }
+        // In the order program, bare, bare, program: a load that changes over
+        // the run weighs on both alike.
+        const auto playBare = [&] { return BarePlayer(size, sound).play(file, SettleMs); };
+        PlayFigures program = playOnAir(file, size, state);
+        PlayFigures bare = playBare();
+        bare = bare + playBare();
+        program = program + playOnAir(file, size, state);
+        state.counters["program_fps"] = program.frames / program.seconds;
         state.counters["program_cpu_s_per_s"] = program.cpuPerSecond;
         state.counters["bare_mpv_cpu_s_per_s"] = bare.cpuPerSecond;
         state.counters["ratio_per_s"] = bare.cpuPerSecond > 0 ? program.cpuPerSecond / bare.cpuPerSecond : -1;
@@ -77,8 +85,15 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         state.counters["bare_mpv_cpu_ms_per_frame"] = bare.cpuMsPerFrame();
         state.counters["ratio_per_frame"] = program.cpuMsPerFrame() / bare.cpuMsPerFrame();
         state.counters["bare_frames"] = bare.frames;
+        state.counters["program_main_thread_ms_per_frame"] = program.msPerFrame(program.mainCpu);
+        state.counters["program_render_ms_per_frame"] = program.msPerFrame(program.renderCpu);
+        state.counters["program_rest_ms_per_frame"] = program.msPerFrame(program.restCpu);
+        state.counters["bare_render_ms_per_frame"] = bare.msPerFrame(bare.renderCpu);
+        state.counters["bare_main_thread_ms_per_frame"] = bare.msPerFrame(bare.mainCpu);
+        state.counters["bare_rest_ms_per_frame"] = bare.msPerFrame(bare.restCpu);
         state.counters["sound_device"] = sound.isEmpty() ? 1 : 0;
         state.counters["load_1min_end"] = loadAverage();
+        state.SetLabel(QGuiApplication::platformName().toStdString());
     }
     MpvPlayer::setGlobalOptions({});
 }

@@ -266,6 +266,7 @@ void Compositor::plan()
     for (; above != m_layers.end(); ++above)
         if (!(mainKeyed && isMainBackdrop(above->first))) planLayer(above->first, above->second);
     std::erase_if(m_staged, [](const auto& slot) { return !slot.second.used; });
+    dropCoveredSteps();
 }
 
 // The unkeyed video covers what lies under it.
@@ -355,16 +356,42 @@ void Compositor::planPicture(int slot, const QImage& image, const QRect& rect, c
     step.offset = inPlace ? rect.topLeft() - part.topLeft() : replaces ? QPoint() : shown.topLeft();
     step.alpha = painted;
     step.opaque = image.format() == QImage::Format_RGB32;
-    const bool opaque = step.opaque;
     if (key) {
         step.blend = Blend::KeyedOver;
         step.key = *key;
-    } else if (replaces || (opaque && painted >= 255)) {
+    } else if (replaces || (painted >= 255 && (step.opaque || isOpaqueAllOver(slot, source)))) {
+        // A picture opaque all over lands as it is, over it or in its place.
         step.blend = Blend::Copy;
     } else {
-        step.blend = opaque ? Blend::Mix : Blend::Over;
+        step.blend = step.opaque ? Blend::Mix : Blend::Over;
     }
     m_steps.push_back(step);
+}
+
+bool Compositor::isOpaqueAllOver(int slot, const QImage& picture)
+{
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    auto& [key, opaque] = m_opaque[slot];
+    if (key == picture.cacheKey()) return opaque;
+    key = picture.cacheKey();
+    opaque = true;
+    for (int y = 0; opaque && y < picture.height(); ++y)
+        opaque = CompositorSpans::isOpaque(reinterpret_cast<const quint32*>(picture.constScanLine(y)), picture.width());
+    return opaque;
+}
+
+// What a later copy covers whole is not laid: the copy replaces every pixel of it.
+void Compositor::dropCoveredSteps()
+{
+    std::vector<Step> shown;
+    shown.reserve(m_steps.size());
+    for (size_t i = 0; i < m_steps.size(); ++i) {
+        const auto covers = [&](const Step& later) {
+            return later.blend == Step::Blend::Copy && later.rect.contains(m_steps[i].rect);
+        };
+        if (std::none_of(m_steps.begin() + qsizetype(i) + 1, m_steps.end(), covers)) shown.push_back(m_steps[i]);
+    }
+    m_steps.swap(shown);
 }
 
 // QPainter's scaling of a picture does not depend on where its place lies

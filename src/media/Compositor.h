@@ -90,6 +90,7 @@ public:
         m_layers.erase(number);
         m_keyed.erase(number);
         m_staged.erase(number);
+        m_opaque.erase(number);
     }
     // Where a layer lands on the output frame now.
     QRect layerRect(const CompositorLayer& layer) const;
@@ -173,6 +174,9 @@ private:
         const CompositorSpans::ChromaKey* key, bool replaces = false);
     const QImage& staged(int slot, const QImage& image, const QRect& rect, const QRect& part, const QRect& shown,
         bool replaces);
+    // A premultiplied picture without a transparent pixel, known once for each picture a slot shows.
+    bool isOpaqueAllOver(int slot, const QImage& picture);
+    void dropCoveredSteps();
     // Lays the steps over `area` of the frame (within it) into `target`, the
     // frame's top left corner at `origin`.
     void lay(QImage& target, QPoint origin, const QRect& area) const;
@@ -193,6 +197,7 @@ private:
     std::map<int, CompositorLayer> m_layers;
     std::map<int, Keyed> m_keyed;
     std::map<int, Staged> m_staged;
+    std::map<int, std::pair<qint64, bool>> m_opaque; // by slot: a picture's key, and whether it is opaque all over
     std::vector<Step> m_steps;
     QImage m_frame;
     QImage m_spare;

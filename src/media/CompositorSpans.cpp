@@ -79,6 +79,19 @@ int paintedAlpha(int alpha)
 
 void fill(quint32* out, int count, quint32 pixel) { std::fill_n(out, count, pixel); }
 
+bool isOpaque(const quint32* in, int count)
+{
+    // Whole runs at a time, so that the compiler vectorises them.
+    constexpr int Run = 64;
+    for (int x = 0; x < count; x += Run) {
+        quint32 all = 0xffffffffu;
+        for (int i = x; i < std::min(x + Run, count); ++i)
+            all &= in[i];
+        if (all < 0xff000000u) return false;
+    }
+    return true;
+}
+
 void copy(const quint32* in, quint32* out, int count) { std::memcpy(out, in, size_t(count) * 4); }
 
 constexpr quint32 Opaque = 0xff000000u;

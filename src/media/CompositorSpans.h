@@ -20,6 +20,9 @@ ChromaKey chromaKey(int colour, int tolerance);
 // none, 0 draws nothing.
 int paintedAlpha(int alpha);
 
+// Every pixel of the row is opaque.
+bool isOpaque(const quint32* in, int count);
+
 void fill(quint32* out, int count, quint32 pixel);
 void copy(const quint32* in, quint32* out, int count);
 // The same for an opaque picture.

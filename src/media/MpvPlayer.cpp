@@ -466,7 +466,8 @@ bool MpvPlayer::soundsOut() const
 
 int MpvPlayer::soundLeftMs() const { return m_soundTail.isActive() ? m_soundTail.remainingTime() : 0; }
 
-double MpvPlayer::position() const { return m_loaded ? propertyDouble(m_mpv, "time-pos") : 0; }
+// A still picture stands at 0 (mpv tells no more), and is not asked every second.
+double MpvPlayer::position() const { return m_loaded && !m_stillPicture ? propertyDouble(m_mpv, "time-pos") : 0; }
 
 void MpvPlayer::seek(double seconds)
 {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <mpv/render.h>
+#include <pthread.h>
 #include <sys/mman.h>
 
 namespace {
@@ -88,6 +89,8 @@ void MpvRenderThread::requestFence()
 
 void MpvRenderThread::run()
 {
+    // Named for profiles and the on-air benchmark, which give its share of the CPU.
+    pthread_setname_np(pthread_self(), "player-render");
     const auto asked = [this] { return m_pending || m_redraw || m_fence || m_quit; };
     while (true) {
         std::unique_lock lock(m_mutex);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,4 +172,38 @@ TEST(CompositorPixels, AFrameWithoutAlphaBytesLandsAsAnOpaqueOne)
         EXPECT_EQ(fromBare, composed(opaque, place)) << n;
         EXPECT_EQ(fromBare.pixel(0, 0) >> 24, 0xffu) << n++;
     }
+}
+
+// A premultiplied picture without a transparent pixel covers what lies under
+// it whole: the frame is as the painter draws every layer in turn.
+TEST(CompositorPixels, AnOpaquePictureCoversTheLayersUnderIt)
+{
+    const QImage main = noise(Frame, false, 6);
+    const QImage under = noise({ 50, 30 }, true, 7);
+    const QImage cover = noise({ 80, 60 }, false, 8).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Compositor compositor;
+    compositor.setFrameSize(Frame);
+    compositor.setMainFrame(main);
+    for (auto [number, picture, at] : { std::tuple { 20, under, QPoint(30, 20) }, std::tuple { 21, cover, QPoint(20, 10) } }) {
+        CompositorLayer& layer = compositor.layer(number);
+        layer.kind = CompositorLayer::Kind::Picture;
+        layer.picture = picture;
+        layer.position = at;
+    }
+    QImage painted = main.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&painted);
+        painter.drawImage(30, 20, under);
+        painter.drawImage(20, 10, cover);
+    }
+    EXPECT_EQ(compositor.compose(), painted);
+    compositor.layer(21).alpha = 200; // no longer covering
+    painted = main.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&painted);
+        painter.drawImage(30, 20, under);
+        painter.setOpacity(200 / 255.0);
+        painter.drawImage(20, 10, cover);
+    }
+    EXPECT_EQ(compositor.compose(), painted);
 }
