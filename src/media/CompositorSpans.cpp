@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #if defined(__x86_64__)
+// GCC 12's AVX-512 shifts pass an undefined vector through, which it then
+// warns of as unset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace CompositorSpans {

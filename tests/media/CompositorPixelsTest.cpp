@@ -258,6 +258,58 @@ std::vector<Stack> randomStacks(int count)
 }
 }
 
+namespace {
+// The frame of `main` and the stack's layers composed, and as the painter
+// draws them in turn; then laid into a store bigger by 10 pixels each way,
+// at (5, 5), within `clip`, and as the painter clips it.
+void expectStackLandsAsPainted(const Stack& stack, const QImage& main, quint32 seed, const QRegion& clip)
+{
+    using L = StackLayer;
+    const QSize frame = main.size();
+    Compositor compositor;
+    compositor.setFrameSize(frame);
+    compositor.setMainFrame(main);
+    compositor.setVideoRect(stack.videoRect);
+    QImage painted(frame, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::black);
+    QPainter painter(&painted);
+    painter.drawImage(compositor.videoRect(), main);
+    for (size_t i = 0; i < stack.layers.size(); ++i) {
+        const StackLayer& given = stack.layers[i];
+        const QImage source = stackSource(given, seed + quint32(i));
+        CompositorLayer& layer = compositor.layer(11 + int(i));
+        layer.kind = given.source == L::Video ? CompositorLayer::Kind::Video : CompositorLayer::Kind::Picture;
+        (given.source == L::Video ? layer.video : layer.picture) = source;
+        layer.videoSize = source.size();
+        layer.position = given.rect.topLeft();
+        layer.size = given.rect.size();
+        layer.alpha = given.alpha;
+        QImage picture = source;
+        if (given.keyed) {
+            layer.chromaColour = keyOf(source.pixel(3, 3));
+            layer.chromaTolerance = StackTolerance;
+            Compositor::chromaKey(source, picture, layer.chromaColour, StackTolerance);
+        }
+        const QRect rect = compositor.layerRect(layer);
+        painter.setOpacity(given.alpha / 255.0);
+        if (rect.size() == picture.size()) painter.drawImage(rect.topLeft(), picture);
+        else painter.drawImage(rect, picture);
+    }
+    painter.end();
+    EXPECT_EQ(compositor.compose(), painted) << stack.name << " " << seed;
+    QImage store(frame + QSize(10, 10), QImage::Format_RGB32);
+    store.fill(Qt::red);
+    ASSERT_TRUE(compositor.drawInto(store, QPoint(5, 5), clip));
+    QImage expected(store.size(), QImage::Format_RGB32);
+    expected.fill(Qt::red);
+    QPainter clipped(&expected);
+    clipped.setClipRegion(clip);
+    clipped.drawImage(5, 5, painted);
+    clipped.end();
+    EXPECT_EQ(store, expected) << stack.name << " laid into a store " << seed;
+}
+}
+
 // However the layers overlap one another and the frame, the frame holds what
 // the painter draws of them in turn, composed or laid into part of a
 // window's store.
@@ -278,50 +330,7 @@ TEST(CompositorPixels, AStackOfLayersLandsAsThePainterDrawsItInTurn)
     for (const Stack& stack : randomStacks(60))
         stacks.push_back(stack);
     const QImage main = noise(Frame, false, 12);
-    int n = 0;
-    for (const Stack& stack : stacks) {
-        Compositor compositor;
-        compositor.setFrameSize(Frame);
-        compositor.setMainFrame(main);
-        compositor.setVideoRect(stack.videoRect);
-        QImage painted(Frame, QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::black);
-        QPainter painter(&painted);
-        painter.drawImage(compositor.videoRect(), main);
-        for (size_t i = 0; i < stack.layers.size(); ++i) {
-            const StackLayer& given = stack.layers[i];
-            const QImage source = stackSource(given, quint32(n * 8 + i));
-            CompositorLayer& layer = compositor.layer(11 + int(i));
-            layer.kind = given.source == L::Video ? CompositorLayer::Kind::Video : CompositorLayer::Kind::Picture;
-            (given.source == L::Video ? layer.video : layer.picture) = source;
-            layer.videoSize = source.size();
-            layer.position = given.rect.topLeft();
-            layer.size = given.rect.size();
-            layer.alpha = given.alpha;
-            QImage picture = source;
-            if (given.keyed) {
-                layer.chromaColour = keyOf(source.pixel(3, 3));
-                layer.chromaTolerance = StackTolerance;
-                Compositor::chromaKey(source, picture, layer.chromaColour, StackTolerance);
-            }
-            const QRect rect = compositor.layerRect(layer);
-            painter.setOpacity(given.alpha / 255.0);
-            if (rect.size() == picture.size()) painter.drawImage(rect.topLeft(), picture);
-            else painter.drawImage(rect, picture);
-        }
-        painter.end();
-        EXPECT_EQ(compositor.compose(), painted) << stack.name << " " << n;
-        QImage store(Frame + QSize(10, 10), QImage::Format_RGB32);
-        store.fill(Qt::red);
-        const QRegion clip = QRegion(12, 9, 70, 50) + QRegion(60, 40, 100, 60);
-        ASSERT_TRUE(compositor.drawInto(store, QPoint(5, 5), clip));
-        QImage expected(store.size(), QImage::Format_RGB32);
-        expected.fill(Qt::red);
-        QPainter clipped(&expected);
-        clipped.setClipRegion(clip);
-        clipped.drawImage(5, 5, painted);
-        clipped.end();
-        EXPECT_EQ(store, expected) << stack.name << " laid into a store " << n;
-        ++n;
-    }
+    quint32 seed = 0;
+    for (const Stack& stack : stacks)
+        expectStackLandsAsPainted(stack, main, seed += 8, QRegion(12, 9, 70, 50) + QRegion(60, 40, 100, 60));
 }
