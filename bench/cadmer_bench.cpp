@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <sched.h>
+#include <vector>
 
 namespace {
 constexpr int KeyMagenta = 16 + 16 * 65536;
@@ -134,37 +136,56 @@ void loadOneLogo(Compositor& compositor, QSize frame)
     logo.position = QPointF(40 * s, 40 * s);
 }
 
-// One output frame of a playing channel: a new main frame and, with the
-// twelve layers (state.range(2)), a new frame of the keyed video (its chroma
-// key made again) and the strips one step on; else the channel's logo alone.
-void BM_ComposeFrame(benchmark::State& state)
-{
-    const QSize frame(int(state.range(0)), int(state.range(1)));
+// The compositor of a playing channel at `frame`'s size, with the twelve
+// layers or the channel's logo alone. One `frame()` is one output frame: a
+// new main frame and, with the twelve layers, a new frame of the keyed video
+// (its chroma key made again) and the strips one step on.
+struct ChannelOutput {
     Compositor compositor;
-    compositor.setFrameSize(frame);
-    if (state.range(2) == 12) loadTwelveLayers(compositor, frame);
-    else loadOneLogo(compositor, frame);
-    // Opaque, as the players render them.
-    const QImage mains[] = { picture(frame.width(), frame.height(), QColor(30, 60, 90)).convertToFormat(QImage::Format_RGB32),
-        picture(frame.width(), frame.height(), QColor(90, 60, 30)).convertToFormat(QImage::Format_RGB32) };
-    const CompositorLayer* video = compositor.findLayer(11);
-    const QSize videoSize = video ? video->video.size() : QSize(16, 16);
-    const QImage videos[] = { keyedVideoFrame(videoSize, 120), keyedVideoFrame(videoSize, 140) };
-    onOneCore([&] {
-        int n = 0;
-        for (auto _ : state) {
-            compositor.setMainFrame(mains[n % 2]);
-            if (video) compositor.layer(11).video = videos[n % 2];
-            ++n;
-            benchmark::DoNotOptimize(compositor.compose().constBits());
-            for (int strip : { 24, 25 }) {
-                CompositorLayer* layer = compositor.findLayer(strip) ? &compositor.layer(strip) : nullptr;
-                if (layer && !layer->moving) {
-                    layer->position.setX(0);
-                    layer->moving = true;
-                }
+    QImage mains[2];
+    QImage videos[2];
+    bool hasVideo = false;
+    int n = 0;
+
+    ChannelOutput(QSize frame, int layers)
+    {
+        compositor.setFrameSize(frame);
+        if (layers == 12) loadTwelveLayers(compositor, frame);
+        else loadOneLogo(compositor, frame);
+        // Opaque, as the players render them.
+        mains[0] = picture(frame.width(), frame.height(), QColor(30, 60, 90)).convertToFormat(QImage::Format_RGB32);
+        mains[1] = picture(frame.width(), frame.height(), QColor(90, 60, 30)).convertToFormat(QImage::Format_RGB32);
+        const CompositorLayer* video = compositor.findLayer(11);
+        hasVideo = video != nullptr;
+        const QSize videoSize = video ? video->video.size() : QSize(16, 16);
+        videos[0] = keyedVideoFrame(videoSize, 120);
+        videos[1] = keyedVideoFrame(videoSize, 140);
+    }
+
+    const uchar* frame()
+    {
+        compositor.setMainFrame(mains[n % 2]);
+        if (hasVideo) compositor.layer(11).video = videos[n % 2];
+        ++n;
+        const uchar* composed = compositor.compose().constBits();
+        for (int strip : { 24, 25 }) {
+            CompositorLayer* layer = compositor.findLayer(strip) ? &compositor.layer(strip) : nullptr;
+            if (layer && !layer->moving) {
+                layer->position.setX(0);
+                layer->moving = true;
             }
         }
+        return composed;
+    }
+};
+
+// One output frame of a playing channel, on one core.
+void BM_ComposeFrame(benchmark::State& state)
+{
+    ChannelOutput output(QSize(int(state.range(0)), int(state.range(1))), int(state.range(2)));
+    onOneCore([&] {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(output.frame());
     });
 }
 BENCHMARK(BM_ComposeFrame)
@@ -189,6 +210,53 @@ void BM_FrameCopy(benchmark::State& state)
     });
 }
 BENCHMARK(BM_FrameCopy)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The compose figures and their reference taken in turn, a few frames of
+// each at a time, so that a machine whose memory others share weighs on both
+// alike: the medians of each and their ratio (`ratio`), in milliseconds of
+// the thread's own processor time.
+void BM_ComposeAgainstCopy(benchmark::State& state)
+{
+    const QSize frame(int(state.range(0)), int(state.range(1)));
+    ChannelOutput output(frame, int(state.range(2)));
+    const QImage source = picture(frame.width(), frame.height(), QColor(30, 60, 90));
+    QImage target(source.size(), source.format());
+    const auto threadMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    constexpr int Frames = 5;
+    std::vector<double> composed, copied;
+    onOneCore([&] {
+        for (auto _ : state) {
+            double start = threadMs();
+            for (int i = 0; i < Frames; ++i)
+                benchmark::DoNotOptimize(output.frame());
+            composed.push_back((threadMs() - start) / Frames);
+            start = threadMs();
+            for (int i = 0; i < Frames; ++i) {
+                std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
+                benchmark::DoNotOptimize(target.constBits());
+            }
+            copied.push_back((threadMs() - start) / Frames);
+        }
+    });
+    const auto median = [](std::vector<double> times) {
+        std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    state.counters["compose_ms"] = median(composed);
+    state.counters["copy_ms"] = median(copied);
+    state.counters["ratio"] = median(composed) / median(copied);
+}
+BENCHMARK(BM_ComposeAgainstCopy)
+    ->Args({ 1920, 1080, 12 })
+    ->Args({ 720, 576, 12 })
+    ->Args({ 1920, 1080, 1 })
+    ->Args({ 720, 576, 1 })
+    ->Iterations(300)
+    ->Repetitions(5);
 
 // The chroma key of one new 1280x720 video frame, on one core.
 void BM_ChromaKey720p(benchmark::State& state)

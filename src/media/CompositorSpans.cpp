@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #if defined(__x86_64__)
+// GCC 12's AVX-512 shifts pass an undefined vector through, which it then
+// warns of as unset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #endif
 
 namespace CompositorSpans {
@@ -96,10 +101,20 @@ void copy(const quint32* in, quint32* out, int count) { std::memcpy(out, in, siz
 
 constexpr quint32 Opaque = 0xff000000u;
 
-[[gnu::target_clones("avx2", "default")]] void copyOpaque(const quint32* __restrict in, quint32* __restrict out, int count)
+namespace {
+[[gnu::target_clones("avx2", "default")]] void copyOpaqueRest(
+    const quint32* __restrict in, quint32* __restrict out, int count)
 {
     for (int x = 0; x < count; ++x)
         out[x] = in[x] | Opaque;
+}
+int copyOpaqueWide(const quint32* in, quint32* out, int count);
+}
+
+void copyOpaque(const quint32* in, quint32* out, int count)
+{
+    const int x = copyOpaqueWide(in, out, count);
+    copyOpaqueRest(in + x, out + x, count - x);
 }
 
 #if defined(__x86_64__)
@@ -200,6 +215,90 @@ namespace {
     return x;
 }
 
+// Sixteen pixels at a time where the processor has AVX-512: the same sums
+// with half the instructions, which the layers' blending is bound by.
+[[gnu::target("avx512bw")]] inline __m512i byteMul16(__m512i x, __m512i a)
+{
+    const __m512i mask = _mm512_set1_epi32(0x00ff00ff), half = _mm512_set1_epi16(0x80);
+    __m512i rb = _mm512_mullo_epi16(_mm512_and_si512(x, mask), a);
+    __m512i ag = _mm512_mullo_epi16(_mm512_srli_epi16(x, 8), a);
+    rb = _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(rb, _mm512_srli_epi16(rb, 8)), half), 8);
+    ag = _mm512_andnot_si512(mask, _mm512_add_epi16(_mm512_add_epi16(ag, _mm512_srli_epi16(ag, 8)), half));
+    return _mm512_or_si512(rb, ag);
+}
+
+[[gnu::target("avx512bw")]] inline __m512i over16(__m512i s, __m512i under)
+{
+    const __m512i a = _mm512_srli_epi32(s, 24);
+    const __m512i inverse = _mm512_sub_epi16(_mm512_set1_epi16(255), _mm512_or_si512(a, _mm512_slli_epi32(a, 16)));
+    return _mm512_add_epi32(s, byteMul16(under, inverse));
+}
+
+[[gnu::target("avx512bw")]] inline __mmask16 opaquePixels(__m512i s)
+{
+    const __m512i alphaBytes = _mm512_set1_epi32(int(Opaque));
+    return _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, alphaBytes), alphaBytes);
+}
+
+[[gnu::target("avx512bw")]] int overAvx512(const quint32* in, quint32* out, int count, int alpha)
+{
+    int x = 0;
+    const __m512i a = _mm512_set1_epi16(short(alpha));
+    for (; x + 16 <= count; x += 16) {
+        __m512i s = _mm512_loadu_si512(in + x);
+        if (_mm512_test_epi32_mask(s, s) == 0) continue;
+        if (alpha >= 255 && opaquePixels(s) == 0xffff) {
+            _mm512_storeu_si512(out + x, s);
+            continue;
+        }
+        if (alpha < 255) s = byteMul16(s, a);
+        _mm512_storeu_si512(out + x, over16(s, _mm512_loadu_si512(out + x)));
+    }
+    return x;
+}
+
+[[gnu::target("avx512bw")]] int keyedOverAvx512(
+    const quint32* in, quint32* out, int count, ChromaKey key, int alpha, bool opaque)
+{
+    int x = 0;
+    const __m512i colour = _mm512_set1_epi32(int(key.colour)), tolerance = _mm512_set1_epi32(int(key.tolerance));
+    const __m512i rgb = _mm512_set1_epi32(0x00ffffff), a = _mm512_set1_epi16(short(alpha));
+    const __m512i alphaBytes = _mm512_set1_epi32(opaque ? int(Opaque) : 0);
+    for (; x + 16 <= count; x += 16) {
+        const __m512i p = _mm512_or_si512(_mm512_loadu_si512(in + x), alphaBytes);
+        const __m512i difference = _mm512_or_si512(_mm512_subs_epu8(p, colour), _mm512_subs_epu8(colour, p));
+        const __mmask16 kept = _mm512_test_epi32_mask(_mm512_subs_epu8(difference, tolerance), rgb);
+        if (kept == 0) continue;
+        if (alpha >= 255 && opaquePixels(p) == 0xffff) {
+            // Opaque pixels replace what lies under them.
+            _mm512_mask_storeu_epi32(out + x, kept, p);
+            continue;
+        }
+        __m512i s = _mm512_maskz_mov_epi32(kept, p);
+        if (alpha < 255) s = byteMul16(s, a);
+        _mm512_storeu_si512(out + x, over16(s, _mm512_loadu_si512(out + x)));
+    }
+    return x;
+}
+
+[[gnu::target("avx512bw")]] int copyOpaqueAvx512(const quint32* in, quint32* out, int count)
+{
+    int x = 0;
+    const __m512i alphaBytes = _mm512_set1_epi32(int(Opaque));
+    for (; x + 16 <= count; x += 16)
+        _mm512_storeu_si512(out + x, _mm512_or_si512(_mm512_loadu_si512(in + x), alphaBytes));
+    return x;
+}
+
+bool hasAvx512()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return has;
+}
+
 bool hasAvx2()
 {
     static const bool has = [] {
@@ -211,11 +310,22 @@ bool hasAvx2()
 }
 #endif
 
+namespace {
+int copyOpaqueWide(const quint32* in, quint32* out, int count)
+{
+#if defined(__x86_64__)
+    if (hasAvx512()) return copyOpaqueAvx512(in, out, count);
+#endif
+    return 0;
+}
+}
+
 void over(const quint32* in, quint32* out, int count, int alpha)
 {
     int x = 0;
 #if defined(__x86_64__)
-    if (hasAvx2()) x = overAvx2(in, out, count, alpha);
+    if (hasAvx512()) x = overAvx512(in, out, count, alpha);
+    if (hasAvx2()) x += overAvx2(in + x, out + x, count - x, alpha);
 #endif
     if (alpha >= 255) {
         for (; x < count; ++x)
@@ -242,7 +352,8 @@ void keyedOver(const quint32* in, quint32* out, int count, ChromaKey key, int al
 {
     int x = 0;
 #if defined(__x86_64__)
-    if (hasAvx2()) x = keyedOverAvx2(in, out, count, key, alpha, opaque);
+    if (hasAvx512()) x = keyedOverAvx512(in, out, count, key, alpha, opaque);
+    if (hasAvx2()) x += keyedOverAvx2(in + x, out + x, count - x, key, alpha, opaque);
 #endif
     const quint32 a = quint32(alpha), fill = opaque ? Opaque : 0;
     for (; x < count; ++x)

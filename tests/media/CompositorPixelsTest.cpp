@@ -207,3 +207,130 @@ TEST(CompositorPixels, AnOpaquePictureCoversTheLayersUnderIt)
     }
     EXPECT_EQ(compositor.compose(), painted);
 }
+
+namespace {
+// One layer of a stack: an opaque video, a premultiplied picture, or one
+// opaque all over (premultiplied, without a transparent pixel).
+struct StackLayer {
+    enum Source { Video, Picture, Cover } source;
+    QRect rect; // its size -1: the source's own
+    int alpha;
+    bool keyed;
+};
+
+struct Stack {
+    const char* name;
+    std::vector<StackLayer> layers;
+    QRect videoRect; // empty: the whole frame
+};
+
+// A keyed layer's source holds a band of its key colour (runs keyed whole)
+// among noise the tolerance mostly leaves.
+constexpr int StackTolerance = 40;
+
+QImage stackSource(const StackLayer& layer, quint32 seed)
+{
+    QImage image = noise({ 64, 40 }, layer.source == StackLayer::Picture, seed);
+    if (layer.source == StackLayer::Cover) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (layer.keyed) QPainter(&image).fillRect(8, 0, 24, 40, image.pixel(3, 3));
+    return image;
+}
+
+// Random stacks of two to five layers anywhere on and off the frame.
+std::vector<Stack> randomStacks(int count)
+{
+    QRandomGenerator random(11);
+    const int alphas[] = { 255, 255, 200, 128, 1 };
+    std::vector<Stack> stacks;
+    for (int n = 0; n < count; ++n) {
+        Stack stack { "random", {}, {} };
+        if (random.bounded(4) == 0) stack.videoRect = QRect(random.bounded(40), random.bounded(30), 100, 60);
+        for (int i = 0, layers = 2 + random.bounded(4); i < layers; ++i) {
+            const bool scaled = random.bounded(3) == 0;
+            stack.layers.push_back({ StackLayer::Source(random.bounded(3)),
+                QRect(random.bounded(-30, 150), random.bounded(-20, 90), scaled ? random.bounded(20, 120) : -1,
+                    scaled ? random.bounded(10, 80) : -1),
+                alphas[random.bounded(5)], random.bounded(2) == 1 });
+        }
+        stacks.push_back(stack);
+    }
+    return stacks;
+}
+}
+
+namespace {
+// The frame of `main` and the stack's layers composed, and as the painter
+// draws them in turn; then laid into a store bigger by 10 pixels each way,
+// at (5, 5), within `clip`, and as the painter clips it.
+void expectStackLandsAsPainted(const Stack& stack, const QImage& main, quint32 seed, const QRegion& clip)
+{
+    using L = StackLayer;
+    const QSize frame = main.size();
+    Compositor compositor;
+    compositor.setFrameSize(frame);
+    compositor.setMainFrame(main);
+    compositor.setVideoRect(stack.videoRect);
+    QImage painted(frame, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::black);
+    QPainter painter(&painted);
+    painter.drawImage(compositor.videoRect(), main);
+    for (size_t i = 0; i < stack.layers.size(); ++i) {
+        const StackLayer& given = stack.layers[i];
+        const QImage source = stackSource(given, seed + quint32(i));
+        CompositorLayer& layer = compositor.layer(11 + int(i));
+        layer.kind = given.source == L::Video ? CompositorLayer::Kind::Video : CompositorLayer::Kind::Picture;
+        (given.source == L::Video ? layer.video : layer.picture) = source;
+        layer.videoSize = source.size();
+        layer.position = given.rect.topLeft();
+        layer.size = given.rect.size();
+        layer.alpha = given.alpha;
+        QImage picture = source;
+        if (given.keyed) {
+            layer.chromaColour = keyOf(source.pixel(3, 3));
+            layer.chromaTolerance = StackTolerance;
+            Compositor::chromaKey(source, picture, layer.chromaColour, StackTolerance);
+        }
+        const QRect rect = compositor.layerRect(layer);
+        painter.setOpacity(given.alpha / 255.0);
+        if (rect.size() == picture.size()) painter.drawImage(rect.topLeft(), picture);
+        else painter.drawImage(rect, picture);
+    }
+    painter.end();
+    EXPECT_EQ(compositor.compose(), painted) << stack.name << " " << seed;
+    QImage store(frame + QSize(10, 10), QImage::Format_RGB32);
+    store.fill(Qt::red);
+    ASSERT_TRUE(compositor.drawInto(store, QPoint(5, 5), clip));
+    QImage expected(store.size(), QImage::Format_RGB32);
+    expected.fill(Qt::red);
+    QPainter clipped(&expected);
+    clipped.setClipRegion(clip);
+    clipped.drawImage(5, 5, painted);
+    clipped.end();
+    EXPECT_EQ(store, expected) << stack.name << " laid into a store " << seed;
+}
+}
+
+// However the layers overlap one another and the frame, the frame holds what
+// the painter draws of them in turn, composed or laid into part of a
+// window's store.
+TEST(CompositorPixels, AStackOfLayersLandsAsThePainterDrawsItInTurn)
+{
+    using L = StackLayer;
+    std::vector<Stack> stacks = {
+        { "keyed video over the main one", { { L::Video, { 30, 20, -1, -1 }, 255, true } }, {} },
+        { "keyed video over the main one's edge", { { L::Video, { 120, 70, -1, -1 }, 255, true } }, {} },
+        { "keyed video over black and the main video", { { L::Video, { 5, 5, -1, -1 }, 255, true } }, { 20, 20, 120, 70 } },
+        { "keyed picture over a cover", { { L::Cover, { 20, 10, -1, -1 }, 255, false }, { L::Picture, { 30, 15, 40, 30 }, 255, true } }, {} },
+        { "keyed video over a cover it outgrows", { { L::Cover, { 20, 10, -1, -1 }, 255, false }, { L::Video, { 50, 30, -1, -1 }, 255, true } }, {} },
+        { "keyed video between two covers", { { L::Cover, { 0, 0, -1, -1 }, 255, false }, { L::Video, { 10, 5, -1, -1 }, 255, true }, { L::Cover, { 40, 30, -1, -1 }, 255, false } }, {} },
+        { "keyed video at an alpha over a picture over the main one", { { L::Picture, { 40, 40, -1, -1 }, 255, false }, { L::Video, { 20, 20, -1, -1 }, 128, true } }, {} },
+        { "two keyed videos, one over the other", { { L::Video, { 10, 10, -1, -1 }, 255, true }, { L::Video, { 30, 20, -1, -1 }, 200, true } }, {} },
+        { "covers over covers", { { L::Cover, { 10, 10, 100, 70 }, 255, false }, { L::Picture, { 30, 20, -1, -1 }, 200, false }, { L::Cover, { 0, 0, -1, -1 }, 255, false }, { L::Video, { 50, 40, -1, -1 }, 255, false } }, {} },
+    };
+    for (const Stack& stack : randomStacks(60))
+        stacks.push_back(stack);
+    const QImage main = noise(Frame, false, 12);
+    quint32 seed = 0;
+    for (const Stack& stack : stacks)
+        expectStackLandsAsPainted(stack, main, seed += 8, QRegion(12, 9, 70, 50) + QRegion(60, 40, 100, 60));
+}
