@@ -54,3 +54,31 @@ TEST(ClockLabel, ATickRepaintsWhatChangedAndShowsWhatALabelShows)
     QCoreApplication::processEvents();
     EXPECT_TRUE(parts.painted.isEmpty()); // the same text paints nothing
 }
+
+// The characters laid out in one font are laid out again in a new one.
+TEST(ClockLabel, ANewFontShowsAsALabelShowsIt)
+{
+    const QString widest = "00:00:00";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* clock = new ClockLabel(widest);
+    auto* label = new QLabel(widest);
+    for (QWidget* box : std::initializer_list<QWidget*> { clock, label })
+        layout->addWidget(box);
+    window.show();
+    QFont bigger = window.font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    for (const QFont& font : { window.font(), bigger }) {
+        label->setFont(font);
+        for (QWidget* box : std::initializer_list<QWidget*> { clock, label }) {
+            box->setFont(font);
+            box->setFixedSize(label->sizeHint());
+        }
+        clock->setText("12:34:56");
+        label->setText("12:34:56");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clock->grab().toImage(), label->grab().toImage()) << font.pointSize();
+        clock->setText("00:00:00"); // the next font's text differs
+        label->setText("00:00:00");
+    }
+}
