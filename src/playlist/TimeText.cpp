@@ -5,7 +5,10 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace TimeText {
 
@@ -73,15 +76,16 @@ QDateTime at(const QDate& date, const QTime& time) { return QDateTime(date, time
 QDateTime now()
 {
     thread_local qint64 offsetsMinute = std::numeric_limits<qint64>::min();
-    thread_local QByteArray offsetsZone;
+    thread_local std::optional<std::string> offsetsZone;
     thread_local qint64 offsetMs = 0;
     const qint64 utc = QDateTime::currentMSecsSinceEpoch();
     const qint64 minute = utc / 60000 - (utc % 60000 < 0 ? 1 : 0);
-    const QByteArray zone = qgetenv("TZ");
-    if (minute != offsetsMinute || zone != offsetsZone) {
+    // Read as the C library reads it (unset and empty differ).
+    const char* zone = std::getenv("TZ");
+    if (minute != offsetsMinute || bool(zone) != offsetsZone.has_value() || (zone && *offsetsZone != zone)) {
         offsetMs = 1000LL * QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc();
         offsetsMinute = minute;
-        offsetsZone = zone;
+        offsetsZone = zone ? std::optional<std::string>(zone) : std::nullopt;
     }
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(utc + offsetMs, Qt::UTC);
     const QTime t = local.time();

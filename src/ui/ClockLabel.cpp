@@ -59,7 +59,7 @@ void ClockLabel::paintEvent(QPaintEvent* event)
     if (m_fontHeight < 0) m_fontHeight = QFontMetrics(font()).height();
     QPainter painter(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent)) painter.fillRect(event->rect(), palette().brush(backgroundRole()));
-    painter.setFont(font());
+    // The painter comes with the widget's font.
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRect dirty = event->rect();
     qreal x = 0;
