@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -80,5 +81,32 @@ TEST(ClockLabel, ANewFontShowsAsALabelShowsIt)
         EXPECT_EQ(clock->grab().toImage(), label->grab().toImage()) << font.pointSize();
         clock->setText("00:00:00"); // the next font's text differs
         label->setText("00:00:00");
+    }
+}
+
+// An opaque clock paints its own background: after each tick the window on
+// screen shows at the clock what a label with the same text shows.
+TEST(ClockLabel, AnOpaqueClockShowsOnScreenWhatALabelShows)
+{
+    const QString widest = "00/00/0000 00:00:00";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* clock = new ClockLabel(widest);
+    clock->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* label = new QLabel(widest);
+    for (QWidget* box : std::initializer_list<QWidget*> { clock, label }) {
+        layout->addWidget(box);
+        box->setFixedSize(box->sizeHint());
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    for (const QString text : { "25/12/2025 07:41:58", "25/12/2025 07:41:59", "25/12/2025 07:42:00", "1:00" }) {
+        clock->setText(text);
+        label->setText(text);
+        QCoreApplication::processEvents();
+        const QRect at(clock->mapTo(&window, QPoint()), clock->size());
+        const QImage onScreen = window.screen()->grabWindow(window.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+        EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), label->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << text.toStdString();
     }
 }
