@@ -144,6 +144,8 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     lblVideo0->hide();
     lblTimeCount = new QLabel(this);
     lblTimeCount->setTextFormat(Qt::PlainText); // a count, set every second
+    // Named, the count (never shown) is not announced to accessibility at each tick.
+    lblTimeCount->setAccessibleName(QStringLiteral("Seconds on air"));
     lblTimeCount->hide();
     for (AnimatedGif*& gif : AniGIF1) {
         gif = new AnimatedGif(this);

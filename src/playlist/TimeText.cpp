@@ -5,6 +5,10 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace TimeText {
 
@@ -65,9 +69,25 @@ QDate dayZero() { return QDate(1899, 12, 30); }
 
 QDateTime at(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
 
+// The C library looks up the zone's file at each local time it gives (a
+// clock ticking every second would ask each time); a zone's offset changes
+// only at a whole minute, so it is asked once a minute, and at once when
+// TZ changes. A new zone file is seen from the next minute on.
 QDateTime now()
 {
-    const QDateTime local = QDateTime::currentDateTime();
+    thread_local qint64 offsetsMinute = std::numeric_limits<qint64>::min();
+    thread_local std::optional<std::string> offsetsZone;
+    thread_local qint64 offsetMs = 0;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    const qint64 minute = utc / 60000 - (utc % 60000 < 0 ? 1 : 0);
+    // Read as the C library reads it (unset and empty differ).
+    const char* zone = std::getenv("TZ");
+    if (minute != offsetsMinute || bool(zone) != offsetsZone.has_value() || (zone && *offsetsZone != zone)) {
+        offsetMs = 1000LL * QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc();
+        offsetsMinute = minute;
+        offsetsZone = zone ? std::optional<std::string>(zone) : std::nullopt;
+    }
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(utc + offsetMs, Qt::UTC);
     const QTime t = local.time();
     return at(local.date(), QTime(t.hour(), t.minute(), t.second()));
 }

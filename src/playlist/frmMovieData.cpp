@@ -153,7 +153,7 @@ void frmMovieData::buildControls()
     lblCurrentTime->clear();
     // Over the window's own plain fill the clock paints that fill itself,
     // and its ticks leave the window behind it alone.
-    lblCurrentTime->setAutoFillBackground(true);
+    lblCurrentTime->setAttribute(Qt::WA_OpaquePaintEvent);
     lblTBTime = label("lblTBTime", "", this, header);
 
     auto* body = new QHBoxLayout;

@@ -31,43 +31,51 @@ void ClockLabel::setText(const QString& text)
     update(before.united(spanOf(m_text, same)));
 }
 
-QRect ClockLabel::spanOf(const QString& text, qsizetype from) const
+const ClockLabel::Character& ClockLabel::character(QChar c)
 {
-    const QFontMetricsF metrics(font());
+    auto found = m_characters.find(c);
+    if (found == m_characters.end()) {
+        QStaticText layout(c);
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), font());
+        found = m_characters.insert(c, { layout, QFontMetricsF(font()).horizontalAdvance(c) });
+    }
+    return *found;
+}
+
+QRect ClockLabel::spanOf(const QString& text, qsizetype from)
+{
     qreal left = 0, right = 0;
     for (qsizetype i = 0; i < text.size(); ++i)
-        (i < from ? left : right) += metrics.horizontalAdvance(text[i]);
+        (i < from ? left : right) += character(text[i]).advance;
     // A glyph may reach a pixel either side of its advance.
     return QRect(int(left) - 1, 0, int(right) + 3, height());
 }
 
-int ClockLabel::baselineTop() const { return (height() - QFontMetrics(font()).height()) / 2; }
+int ClockLabel::baselineTop() const { return (height() - m_fontHeight) / 2; }
 
 void ClockLabel::paintEvent(QPaintEvent* event)
 {
+    if (m_fontHeight < 0) m_fontHeight = QFontMetrics(font()).height();
     QPainter painter(this);
-    painter.setFont(font());
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    // The painter comes with the widget's font.
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    const QFontMetricsF metrics(font());
     const QRect dirty = event->rect();
     qreal x = 0;
     for (const QChar c : m_text) {
-        const qreal advance = metrics.horizontalAdvance(c);
-        if (x + advance + 1 >= dirty.left() && x - 1 <= dirty.right()) {
-            auto shown = m_characters.find(c);
-            if (shown == m_characters.end()) {
-                shown = m_characters.insert(c, QStaticText(QString(c)));
-                shown->setTextFormat(Qt::PlainText);
-                shown->prepare(painter.transform(), font());
-            }
-            painter.drawStaticText(QPointF(x, baselineTop()), *shown);
-        }
-        x += advance;
+        const Character& shown = character(c);
+        if (x + shown.advance + 1 >= dirty.left() && x - 1 <= dirty.right())
+            painter.drawStaticText(QPointF(x, baselineTop()), shown.layout);
+        x += shown.advance;
     }
 }
 
 void ClockLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) m_characters.clear();
+    if (event->type() == QEvent::FontChange) {
+        m_characters.clear();
+        m_fontHeight = -1;
+    }
     QWidget::changeEvent(event);
 }

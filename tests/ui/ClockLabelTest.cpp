@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -53,4 +54,59 @@ TEST(ClockLabel, ATickRepaintsWhatChangedAndShowsWhatALabelShows)
     clock->setText("1:00");
     QCoreApplication::processEvents();
     EXPECT_TRUE(parts.painted.isEmpty()); // the same text paints nothing
+}
+
+// The characters laid out in one font are laid out again in a new one.
+TEST(ClockLabel, ANewFontShowsAsALabelShowsIt)
+{
+    const QString widest = "00:00:00";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* clock = new ClockLabel(widest);
+    auto* label = new QLabel(widest);
+    for (QWidget* box : std::initializer_list<QWidget*> { clock, label })
+        layout->addWidget(box);
+    window.show();
+    QFont bigger = window.font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    for (const QFont& font : { window.font(), bigger }) {
+        label->setFont(font);
+        for (QWidget* box : std::initializer_list<QWidget*> { clock, label }) {
+            box->setFont(font);
+            box->setFixedSize(label->sizeHint());
+        }
+        clock->setText("12:34:56");
+        label->setText("12:34:56");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clock->grab().toImage(), label->grab().toImage()) << font.pointSize();
+        clock->setText("00:00:00"); // the next font's text differs
+        label->setText("00:00:00");
+    }
+}
+
+// An opaque clock paints its own background: after each tick the window on
+// screen shows at the clock what a label with the same text shows.
+TEST(ClockLabel, AnOpaqueClockShowsOnScreenWhatALabelShows)
+{
+    const QString widest = "00/00/0000 00:00:00";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* clock = new ClockLabel(widest);
+    clock->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* label = new QLabel(widest);
+    for (QWidget* box : std::initializer_list<QWidget*> { clock, label }) {
+        layout->addWidget(box);
+        box->setFixedSize(box->sizeHint());
+    }
+    window.show();
+    QCoreApplication::processEvents();
+    for (const QString text : { "25/12/2025 07:41:58", "25/12/2025 07:41:59", "25/12/2025 07:42:00", "1:00" }) {
+        clock->setText(text);
+        label->setText(text);
+        QCoreApplication::processEvents();
+        const QRect at(clock->mapTo(&window, QPoint()), clock->size());
+        const QImage onScreen = window.screen()->grabWindow(window.winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+        EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32), label->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << text.toStdString();
+    }
 }
