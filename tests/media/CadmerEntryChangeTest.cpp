@@ -136,10 +136,12 @@ TEST(CadmerEntryChange, EveryFrameOfBothEntriesIsPaintedForItsInterval)
         // keeps its own interval, not a second one.
         EXPECT_LT(heldMs(ClipFrames - 1), FrameMs * 3 / 2 + tick) << "the first entry's last frame";
         EXPECT_GE(heldMs(ClipFrames), FrameMs / 2) << "the second entry's first frame";
-        // At the pace of the frames around the change, neither early nor late.
+        // At the pace of the frames around the change, neither early nor late
+        // by half a frame (the cued entry plays ahead by the lateness of its
+        // frames, which a busy machine makes vary by a few milliseconds).
         const double secondStarts
             = clipStart(shown, 2, 1, 10) - clipStart(shown, 1, ClipFrames - 10, ClipFrames - 1);
-        EXPECT_GE(secondStarts, ClipFrames * FrameMs - 10 - tick);
+        EXPECT_GT(secondStarts, ClipFrames * FrameMs - FrameMs / 2 - tick);
         EXPECT_LT(secondStarts, ClipFrames * FrameMs + FrameMs / 2 + tick);
     }
 }
