@@ -281,6 +281,10 @@ TEST_F(TimeBasedScheduleTest, CutDeletesTheResumePointBehindAPositionOnItsWay)
     }
     FileWriteQueue::drain();
     EXPECT_FALSE(WinPath::fileExists(point));
+    // The next position played is kept again.
+    FileWriteQueue::replace(point, "12\r\n");
+    FileWriteQueue::drain();
+    EXPECT_EQ(bytes("Pellior3/point.txt"), "12\r\n");
 }
 
 TEST_F(TimeBasedScheduleTest, LiveSlotLastsItsMinutesRoundedUpThenFillers)
