@@ -200,10 +200,16 @@ void frmMovieData::buildControls()
     cmdSetTime = button("cmdSetTime", "Now", Picture7, times);
     cmdResetTimer = button("cmdResetTimer", "Reset", Picture7, times);
     cmdRecalculate = button("cmdRecalculate", "Recal", Picture7, times);
-    label("lblProgFromCaption", "Programmed From", Picture7, times);
+    QLabel* fromCaption = label("lblProgFromCaption", "Programmed From", Picture7, times);
     lblProgFrom = label("lblProgFrom", "0000", Picture7, times);
-    label("lblProgToCaption", "Programmed Till", Picture7, times);
+    QLabel* toCaption = label("lblProgToCaption", "Programmed Till", Picture7, times);
     lblProgTo = label("lblProgTo", "", Picture7, times);
+    // On a small screen the row is squeezed: the captions and the programme's
+    // date and time keep room for their whole text.
+    for (QLabel* caption : { fromCaption, toCaption })
+        caption->setMinimumWidth(caption->sizeHint().width());
+    for (QLabel* time : { lblProgFrom, lblProgTo })
+        time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")));
     lblTotalDurn = label("lblTotalDurn", "0", Picture7, times);
     lblUnplayedDurn = tickingLabel("lblUnplayedDurn", "-000000000", Picture7, times);
     lblUnplayedDurn->setText("0");
