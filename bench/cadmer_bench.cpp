@@ -177,6 +177,20 @@ struct ChannelOutput {
         }
         return composed;
     }
+
+    // The memory floor of `frame()`: one plain copy of each picture a frame
+    // of the channel reads as large as it is (the main frame, the video's
+    // frame and the sequence's picture), alike taken in turn, into `target`.
+    void copySources(QImage& target)
+    {
+        const auto copyInto = [&](const QImage& source) {
+            std::memcpy(target.bits(), source.constBits(), size_t(std::min(source.sizeInBytes(), target.sizeInBytes())));
+        };
+        copyInto(mains[n % 2]);
+        if (hasVideo) copyInto(videos[n % 2]);
+        if (const CompositorLayer* sequence = compositor.findLayer(30)) copyInto(sequence->sequence.at(n % 25));
+        ++n;
+    }
 };
 
 // One output frame of a playing channel, on one core.
@@ -214,7 +228,8 @@ BENCHMARK(BM_FrameCopy)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmar
 // The compose figures and their reference taken in turn, a few frames of
 // each at a time, so that a machine whose memory others share weighs on both
 // alike: the medians of each and their ratio (`ratio`), in milliseconds of
-// the thread's own processor time.
+// the thread's own processor time; beside them the plain copies of the
+// pictures a frame reads (`sources_copy_ms`), which no compose can go under.
 void BM_ComposeAgainstCopy(benchmark::State& state)
 {
     const QSize frame(int(state.range(0)), int(state.range(1)));
@@ -227,7 +242,7 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     };
     constexpr int Frames = 5;
-    std::vector<double> composed, copied;
+    std::vector<double> composed, copied, floor;
     onOneCore([&] {
         for (auto _ : state) {
             double start = threadMs();
@@ -240,6 +255,12 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
                 benchmark::DoNotOptimize(target.constBits());
             }
             copied.push_back((threadMs() - start) / Frames);
+            start = threadMs();
+            for (int i = 0; i < Frames; ++i) {
+                output.copySources(target);
+                benchmark::DoNotOptimize(target.constBits());
+            }
+            floor.push_back((threadMs() - start) / Frames);
         }
     });
     const auto median = [](std::vector<double> times) {
@@ -249,6 +270,7 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
     state.counters["compose_ms"] = median(composed);
     state.counters["copy_ms"] = median(copied);
     state.counters["ratio"] = median(composed) / median(copied);
+    state.counters["sources_copy_ms"] = median(floor);
 }
 BENCHMARK(BM_ComposeAgainstCopy)
     ->Args({ 1920, 1080, 12 })

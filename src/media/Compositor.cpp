@@ -20,6 +20,9 @@ constexpr int MainSlot = INT_MIN;
 
 constexpr quint32 Black = 0xff000000u;
 
+// Frames from this size on are larger than a core's share of the caches keeps.
+constexpr qsizetype StreamedBytes = 4 << 20;
+
 bool isLaidAsItIs(QImage::Format format)
 {
     return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32;
@@ -427,38 +430,77 @@ const QImage& Compositor::staged(
 }
 
 // Row by row, every step laying its part of the row while the row stays in
-// the processor's cache: each pixel of the target is written out once.
+// the processor's cache: each pixel of the target is written out once. A
+// frame larger than a core's caches is laid a row at a time into a row of its
+// own and streamed out from there, so that the target's rows are not read in
+// first only to be written over.
 void Compositor::lay(QImage& target, QPoint origin, const QRect& area) const
 {
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        layRow(reinterpret_cast<quint32*>(bits + (y + origin.y()) * stride) + origin.x(), y, area);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<quint32*>(bits + (y + origin.y()) * stride) + origin.x() + area.left();
+    };
+    if (qsizetype(area.width()) * area.height() * 4 < StreamedBytes) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            layRow(rowAt(y), y, area);
+        return;
+    }
+    thread_local std::vector<quint32> row;
+    row.resize(size_t(area.width()));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (const Step* copy = soleCopy(y, area)) {
+            CompositorSpans::stream(sourceAt(*copy, area.left(), y), rowAt(y), area.width(), copy->opaque);
+            continue;
+        }
+        layRow(row.data(), y, area);
+        CompositorSpans::stream(row.data(), rowAt(y), area.width(), false);
+    }
+    CompositorSpans::endStreaming();
 }
 
+const quint32* Compositor::sourceAt(const Step& step, int x, int y)
+{
+    return reinterpret_cast<const quint32*>(step.bits + (y - step.offset.y()) * step.stride) + (x - step.offset.x());
+}
+
+// The copy that alone makes the row's part within the area, if one does.
+const Compositor::Step* Compositor::soleCopy(int y, const QRect& area) const
+{
+    const Step* sole = nullptr;
+    for (const Step& step : m_steps) {
+        if (y < step.rect.top() || y > step.rect.bottom() || step.rect.right() < area.left()
+            || step.rect.left() > area.right())
+            continue;
+        if (sole) return nullptr;
+        sole = &step;
+    }
+    const bool coversRow = sole && sole->blend == Step::Blend::Copy && sole->rect.left() <= area.left()
+        && sole->rect.right() >= area.right();
+    return coversRow ? sole : nullptr;
+}
+
+// `row` holds the area's part of the row, from its left edge.
 void Compositor::layRow(quint32* row, int y, const QRect& area) const
 {
     using Blend = Step::Blend;
-    const auto sourceAt = [y](const Step& step, int x) {
-        return reinterpret_cast<const quint32*>(step.bits + (y - step.offset.y()) * step.stride) + (x - step.offset.x());
-    };
     for (const Step& step : m_steps) {
         if (y < step.rect.top() || y > step.rect.bottom()) continue;
         const int from = std::max(step.rect.left(), area.left());
         const int to = std::min(step.rect.right(), area.right()) + 1;
         if (from >= to) continue;
-        quint32* const out = row + from;
+        quint32* const out = row + (from - area.left());
         const int count = to - from;
         switch (step.blend) {
         case Blend::Fill: CompositorSpans::fill(out, count, Black); break;
         case Blend::Copy:
-            if (step.opaque) CompositorSpans::copyOpaque(sourceAt(step, from), out, count);
-            else CompositorSpans::copy(sourceAt(step, from), out, count);
+            if (step.opaque) CompositorSpans::copyOpaque(sourceAt(step, from, y), out, count);
+            else CompositorSpans::copy(sourceAt(step, from, y), out, count);
             break;
-        case Blend::Over: CompositorSpans::over(sourceAt(step, from), out, count, step.alpha); break;
-        case Blend::Mix: CompositorSpans::mix(sourceAt(step, from), out, count, step.alpha); break;
+        case Blend::Over: CompositorSpans::over(sourceAt(step, from, y), out, count, step.alpha); break;
+        case Blend::Mix: CompositorSpans::mix(sourceAt(step, from, y), out, count, step.alpha); break;
         case Blend::KeyedOver:
-            CompositorSpans::keyedOver(sourceAt(step, from), out, count, step.key, step.alpha, step.opaque);
+            CompositorSpans::keyedOver(sourceAt(step, from, y), out, count, step.key, step.alpha, step.opaque);
             break;
         }
     }

@@ -181,6 +181,9 @@ private:
     // frame's top left corner at `origin`.
     void lay(QImage& target, QPoint origin, const QRect& area) const;
     void layRow(quint32* row, int y, const QRect& area) const;
+    const Step* soleCopy(int y, const QRect& area) const;
+    // The source's pixel that lands on (x, y) of the frame.
+    static const quint32* sourceAt(const Step& step, int x, int y);
     void advanceLayer(int number, CompositorLayer& layer, Events& events);
     const QImage& keyedSource(int number, const CompositorLayer& layer);
     static const QImage& keyedOnce(Keyed& keyed, const QImage& source, int colour, int tolerance);

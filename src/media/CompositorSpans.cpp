@@ -311,6 +311,38 @@ bool hasAvx2()
 #endif
 
 namespace {
+#if defined(__x86_64__)
+[[gnu::target("avx512bw")]] int streamAvx512(const quint32* in, quint32* out, int count, quint32 fill)
+{
+    int x = 0;
+    for (; x < count && (reinterpret_cast<quintptr>(out + x) & 63) != 0; ++x)
+        out[x] = in[x] | fill;
+    const __m512i alphaBytes = _mm512_set1_epi32(int(fill));
+    for (; x + 16 <= count; x += 16)
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), _mm512_or_si512(_mm512_loadu_si512(in + x), alphaBytes));
+    return x;
+}
+#endif
+
+int streamWide(const quint32* in, quint32* out, int count, quint32 fill)
+{
+#if defined(__x86_64__)
+    if (hasAvx512()) return streamAvx512(in, out, count, fill);
+#endif
+#if defined(__SSE2__)
+    int x = 0;
+    for (; x < count && (reinterpret_cast<quintptr>(out + x) & 15) != 0; ++x)
+        out[x] = in[x] | fill;
+    const __m128i alphaBytes = _mm_set1_epi32(int(fill));
+    for (; x + 4 <= count; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alphaBytes));
+    return x;
+#else
+    return 0;
+#endif
+}
+
 int copyOpaqueWide(const quint32* in, quint32* out, int count)
 {
 #if defined(__x86_64__)
@@ -374,5 +406,19 @@ void keyOut(const quint32* in, quint32* out, int count, ChromaKey key, bool opaq
 #endif
     for (; x < count; ++x)
         out[x] = isKeyed(in[x], key) ? 0 : in[x] | fill;
+}
+
+void stream(const quint32* in, quint32* out, int count, bool opaque)
+{
+    const quint32 fill = opaque ? Opaque : 0;
+    for (int x = streamWide(in, out, count, fill); x < count; ++x)
+        out[x] = in[x] | fill;
+}
+
+void endStreaming()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 }

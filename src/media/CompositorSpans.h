@@ -36,4 +36,10 @@ void mix(const quint32* in, quint32* out, int count, int alpha);
 void keyedOver(const quint32* in, quint32* out, int count, ChromaKey key, int alpha, bool opaque);
 // The picture with its keyed pixels made transparent.
 void keyOut(const quint32* in, quint32* out, int count, ChromaKey key, bool opaque);
+
+// Copies a finished row (its alpha made opaque where `opaque`) past the
+// processor's caches: a frame larger than they hold is not read in again only
+// to be written over. `endStreaming` makes the rows seen by other threads.
+void stream(const quint32* in, quint32* out, int count, bool opaque);
+void endStreaming();
 }

@@ -333,4 +333,10 @@ TEST(CompositorPixels, AStackOfLayersLandsAsThePainterDrawsItInTurn)
     quint32 seed = 0;
     for (const Stack& stack : stacks)
         expectStackLandsAsPainted(stack, main, seed += 8, QRegion(12, 9, 70, 50) + QRegion(60, 40, 100, 60));
+    // A frame larger than the caches keep is laid row by row past them: its
+    // rows alone the main video makes and those the layers make, whole and
+    // into a store whose rows start off the vectors' bounds.
+    const QImage large = noise({ 1401, 800 }, false, 13);
+    for (size_t i = 0; i < stacks.size(); i += 6)
+        expectStackLandsAsPainted(stacks[i], large, seed += 8, QRegion(0, 0, 1411, 810));
 }
