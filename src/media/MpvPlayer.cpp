@@ -565,6 +565,8 @@ void MpvPlayer::setTargetSize(QSize size)
     if (m_showing) m_renderer->requestRedraw();
 }
 
+void MpvPlayer::setFramesShared(bool shared) { m_renderer->setShared(shared); }
+
 // mpv waits for each frame to be rendered, so a frame is taken even before
 // anyone asked for a size.
 void MpvPlayer::updateRenderSize()
