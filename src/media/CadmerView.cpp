@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 
 CadmerView::CadmerView(QWidget* parent)
     : QWidget(parent)

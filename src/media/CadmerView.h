@@ -3,10 +3,10 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 #include <functional>
 #include <memory>
 
+class QWindow;
 class XshmOutput;
 
 // The player control's own widget: shows the composed output frame, scaled to

@@ -117,6 +117,29 @@ TEST(XshmOutput, SharedFrameGoesIntoTheWindowAsItIsPastItsStore)
     EXPECT_TRUE(serverShows(*output.view, frame));
 }
 
+// The window's store never saw the frame put past it: an exposed window
+// shows that frame still, not what the store held before.
+TEST(XshmOutput, ExposedWindowShowsTheFramePutNotItsStore)
+{
+    NEEDS_X11();
+    OutputWindow output(QSize(160, 120));
+    const QImage frame = patternFrame(output.view->size(), true);
+    output.show(frame);
+    ASSERT_TRUE(serverShows(*output.view, frame));
+    QWidget over;
+    over.setWindowFlag(Qt::FramelessWindowHint);
+    over.setAutoFillBackground(true);
+    over.setPalette(QPalette(Qt::red));
+    over.setGeometry(QRect(output.view->mapToGlobal(QPoint()), output.view->size()));
+    over.show();
+    ASSERT_TRUE(exposed(over));
+    QImage red(output.view->size(), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(serverShows(*output.view, red)) << "the window over it is shown";
+    over.hide();
+    EXPECT_TRUE(serverShows(*output.view, frame));
+}
+
 // Whatever keeps a frame from going straight to the window, the window's own
 // painting shows it, and what lies over the view stays.
 TEST(XshmOutput, WindowPaintsWhatCannotBePut)
