@@ -5,12 +5,13 @@
 // on the whole queue, and sound on the program's own audio output (the null
 // output where the machine has no sound device). Every frame the output
 // window paints is read back by content (clip id and frame number, a few
-// pixels of the painted window), and each change is measured: frames of
-// either entry lost, frames held longer than their interval (repeated), and
-// the gap between the old entry's last frame and the new one's first; over
-// the whole run, how far the end of the last entry falls behind the sum of
-// the entries' lengths. PELLIOR_BENCH_TRACE=1 prints every change that lost
-// or repeated a frame, and runs the event-loop watchdog.
+// pixels of the painted window, or of the frame put into it past its store),
+// and each change is measured: frames of either entry lost, frames held
+// longer than their interval (repeated), and the gap between the old entry's
+// last frame and the new one's first; over the whole run, how far the end of
+// the last entry falls behind the sum of the entries' lengths.
+// PELLIOR_BENCH_TRACE=1 prints every change that lost or repeated a frame,
+// and runs the event-loop watchdog.
 #include "Channel.h"
 #include "core/PlaylistFile.h"
 #include "engine/EventLoopWatchdog.h"
@@ -74,12 +75,21 @@ public:
         qint64 at; // ms
     };
 
-    explicit PaintedStamps(QWidget* view)
-        : m_view(view)
+    explicit PaintedStamps(CadmerPlayer* player)
+        : m_view(player->widget())
+        , m_player(player)
     {
         shown.reserve(1 << 16);
         clock.start();
-        view->installEventFilter(this);
+        m_view->installEventFilter(this);
+        // A frame put into the window past its store (through the X server)
+        // is read from the frame itself.
+        connect(player, &CadmerPlayer::frameComposed, this, [this, player] {
+            const MpvPlayer* main = player->shownMainPlayer();
+            if (player->paintedFrames() == m_painted || !main) return;
+            m_painted = player->paintedFrames();
+            note(readStamp(main->frame(), QRect(QPoint(), main->frame().size())));
+        });
     }
     ~PaintedStamps() override
     {
@@ -95,6 +105,7 @@ protected:
         m_view->removeEventFilter(this);
         QCoreApplication::sendEvent(m_view, event);
         m_view->installEventFilter(this);
+        if (m_player) m_painted = m_player->paintedFrames();
         read();
         return true;
     }
@@ -106,12 +117,17 @@ private:
         QPaintDevice* device = store ? store->paintDevice() : nullptr;
         if (!device || device->devType() != QInternal::Image) return;
         const QRect area(m_view->mapTo(m_view->window(), QPoint(0, 0)), m_view->size());
-        const FrameStamp stamp = readStamp(*static_cast<const QImage*>(device), area);
+        note(readStamp(*static_cast<const QImage*>(device), area));
+    }
+    void note(FrameStamp stamp)
+    {
         if (stamp.clip == 0 || (!shown.empty() && shown.back().stamp == stamp)) return;
         shown.push_back({ stamp, clock.elapsed() });
     }
 
     QPointer<QWidget> m_view;
+    QPointer<CadmerPlayer> m_player;
+    quint64 m_painted = 0; // the window's paintings and frames put, seen so far
 };
 
 struct ChangeFigures {
@@ -185,7 +201,7 @@ void BM_EntryChangesOnAir(benchmark::State& state)
             state.SkipWithError("the output has no real player");
             break;
         }
-        PaintedStamps painted(player->widget());
+        PaintedStamps painted(player);
         // The length of each entry as the player opens it (its sound may outlast its picture).
         double lengths = 0;
         int started = 0;

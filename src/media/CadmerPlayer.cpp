@@ -113,6 +113,7 @@ CadmerPlayer::~CadmerPlayer()
 std::unique_ptr<MpvPlayer> CadmerPlayer::createMainPlayer()
 {
     auto player = std::make_unique<MpvPlayer>(nullptr, m_onAir);
+    player->setFramesShared(CadmerView::mayPutSharedFrames());
     player->setLevelMeter(true);
     player->setVolume(m_volume);
     MpvPlayer* p = player.get();
@@ -369,15 +370,17 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
         = shown && (shown != m_lastComposedPlayer || shown->frameCount() != m_lastComposedFrame);
     prepareFrame();
     // Only the widget shows the output: drawn straight into it, one full-frame
-    // copy less. The encoders take the main video's frame then when that is
-    // the output alone, and else a frame composed for them.
+    // copy less, or when the main video's frame is the output alone, put into
+    // the window as it is where it can (no copy at all). The encoders take
+    // that frame then, and else a frame composed for them.
     const bool encoding = m_encoders && m_encoders->active();
-    const QImage* alone = encoding ? m_compositor->videoAlone() : nullptr;
+    const QImage* alone = m_compositor->videoAlone();
     if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && (!encoding || alone)) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); },
             [this](QImage& store, const QPoint& origin, const QRegion& clip) {
                 return m_compositor->drawInto(store, origin, clip);
-            });
+            },
+            alone);
     } else {
         const QImage& composed = m_compositor->compose(nullptr, false);
         if (m_view) m_view->setFrame(composed);

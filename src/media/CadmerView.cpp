@@ -1,7 +1,11 @@
 #include "CadmerView.h"
 
+#include "media/XshmOutput.h"
+
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 
 CadmerView::CadmerView(QWidget* parent)
     : QWidget(parent)
@@ -9,6 +13,10 @@ CadmerView::CadmerView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(720, 576);
 }
+
+CadmerView::~CadmerView() = default;
+
+bool CadmerView::mayPutSharedFrames() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 void CadmerView::setFrame(const QImage& frame)
 {
@@ -18,12 +26,42 @@ void CadmerView::setFrame(const QImage& frame)
     update();
 }
 
-void CadmerView::showComposition(const Composition& composition, const StoreComposition& intoStore)
+void CadmerView::showComposition(
+    const Composition& composition, const StoreComposition& intoStore, const QImage* alone)
 {
     m_composition = composition;
     m_intoStore = intoStore;
     m_frame = QImage();
+    if (alone && put(*alone)) return;
     repaint();
+}
+
+// A change the window's store has not seen (a frame put past it) shows
+// there too at the next paint: each paint draws the composition afresh.
+bool CadmerView::put(const QImage& frame)
+{
+    if (!m_xshmOpened) {
+        m_xshmOpened = true;
+        m_xshm = XshmOutput::open();
+    }
+    if (!m_xshm || !m_xshm->put(*this, frame)) return false;
+    ++m_painted;
+    m_storeBehind = true;
+    QWindow* window = this->window()->windowHandle();
+    if (m_exposed != window) {
+        if (m_exposed) m_exposed->removeEventFilter(this);
+        m_exposed = window;
+        window->installEventFilter(this);
+    }
+    return true;
+}
+
+// An exposed window shows its store, without painting it, unless the store is
+// painted first.
+bool CadmerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == m_exposed && m_storeBehind) repaint();
+    return false;
 }
 
 void CadmerView::paintFrame(QWidget* target, const QImage& frame)
@@ -37,6 +75,7 @@ void CadmerView::paintFrame(QWidget* target, const QImage& frame)
 void CadmerView::paintEvent(QPaintEvent*)
 {
     ++m_painted;
+    m_storeBehind = false;
     if (!m_composition) {
         paintFrame(this, m_frame);
         return;

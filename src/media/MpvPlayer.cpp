@@ -74,8 +74,10 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         { "keep-open", "yes" }, { "keep-open-pause", "no" }, { "pause", "yes" },
         { "image-display-duration", "inf" }, { "hr-seek", "yes" }, { "input-default-bindings", "no" },
         { "terminal", "no" }, { "osc", "no" }, { "hwdec", "no" },
-        // Few decoder threads start a media sooner on a busy machine and still decode HD in real time.
-        { "vd-lavc-threads", "4" },
+        // Few decoder threads start a media sooner on a busy machine and still
+        // decode HD in real time on two cores; each thread more costs CPU of
+        // its own in handing frames between them.
+        { "vd-lavc-threads", "2" },
         // Each frame is converted to RGB on the render thread alone: waking a
         // pool of conversion threads for every frame costs more CPU than the
         // conversion itself, which one thread does well within a frame's time
@@ -564,6 +566,8 @@ void MpvPlayer::setTargetSize(QSize size)
     updateRenderSize();
     if (m_showing) m_renderer->requestRedraw();
 }
+
+void MpvPlayer::setFramesShared(bool shared) { m_renderer->setShared(shared); }
 
 // mpv waits for each frame to be rendered, so a frame is taken even before
 // anyone asked for a size.

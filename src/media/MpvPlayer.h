@@ -83,6 +83,9 @@ public:
     void audioLevels(int& left, int& right) const;
 
     void setTargetSize(QSize size);
+    // Renders frames into memory the X server can read straight from (for a
+    // window that shows them as they are).
+    void setFramesShared(bool shared);
     QSize targetSize() const { return m_size; }
     // The newest frame at the target size (null before the first one).
     const QImage& frame() const { return m_frame; }

@@ -1,5 +1,7 @@
 #include "MpvRenderThread.h"
 
+#include "media/SharedFrames.h"
+
 #include <chrono>
 #include <mpv/render.h>
 #include <pthread.h>
@@ -62,6 +64,8 @@ void MpvRenderThread::setTargetSize(QSize size)
     std::lock_guard lock(m_mutex);
     m_size = size;
 }
+
+void MpvRenderThread::setShared(bool shared) { m_shared = shared; }
 
 void MpvRenderThread::setGeneration(quint64 generation)
 {
@@ -146,10 +150,19 @@ QImage& MpvRenderThread::buffer(QSize size)
     for (QImage& image : m_buffers)
         if (image.isDetached() && image.size() == size) return image;
     for (QImage& image : m_buffers)
-        if (image.isDetached()) return image = alignedImage(size);
-    if (m_buffers.size() < MostBuffers) return m_buffers.emplace_back(alignedImage(size));
+        if (image.isDetached()) return image = newBuffer(size);
+    if (m_buffers.size() < MostBuffers) return m_buffers.emplace_back(newBuffer(size));
     // All taken (the UI thread is behind): this frame gets a buffer of its own.
-    return m_loose = alignedImage(size);
+    return m_loose = newBuffer(size);
+}
+
+QImage MpvRenderThread::newBuffer(QSize size) const
+{
+    if (m_shared) {
+        QImage shared = SharedFrames::create(size);
+        if (!shared.isNull()) return shared;
+    }
+    return alignedImage(size);
 }
 
 bool MpvRenderThread::renderInto(QImage& target)

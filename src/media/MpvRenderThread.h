@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,8 @@ public:
     // mpv's update callback: there is something to render or to process.
     void wake();
     void setTargetSize(QSize size);
+    // Frames from now on are rendered into shared memory (SharedFrames) where the system gives it.
+    void setShared(bool shared);
     // Frames rendered from now on carry `generation`.
     void setGeneration(quint64 generation);
     // Renders the frame on mpv's output again.
@@ -45,6 +48,7 @@ private:
     void renderFrame(QSize size, quint64 generation, bool redraw);
     bool nextIsRedraw() const;
     QImage& buffer(QSize size);
+    QImage newBuffer(QSize size) const;
     // Lets go of the buffers nobody else holds.
     void releaseSpares();
     bool renderInto(QImage& target);
@@ -60,6 +64,7 @@ private:
     bool m_quit = false;
     QSize m_size;
     quint64 m_generation = 0;
+    std::atomic_bool m_shared { false };
     std::vector<QImage> m_buffers; // render thread only
     QImage m_loose;
     std::thread m_thread;
