@@ -251,7 +251,7 @@ QJsonObject restOnTwoDisplays(int entries)
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
     constexpr int MeasureMs = 60000;
-    const bool onTwoDisplays = qEnvironmentVariableIsSet(OnTwoDisplays);
+    const bool onTwoDisplays = qEnvironmentVariableIntValue(OnTwoDisplays) == 1;
     if (onTwoDisplays && QGuiApplication::screens().size() < 2) {
         state.SkipWithError("the platform gave one display");
         return;
