@@ -28,7 +28,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -199,6 +204,37 @@ void BM_EntryChangeWork(benchmark::State& state)
 }
 BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iterations(60)->Unit(benchmark::kMillisecond);
 
+// Set in the process that measures the rest on two displays.
+constexpr char OnTwoDisplays[] = "PELLIOR_BENCH_ON_TWO_DISPLAYS";
+
+// The figures of the rest on air with `entries` entries on a playout PC's two
+// displays (the output on the second, the operator window on the first):
+// measured in a process of its own, since a process's displays are fixed at
+// its start. Empty when that process gave none.
+QJsonObject restOnTwoDisplays(int entries)
+{
+    QTemporaryDir dir;
+    const QString displays = dir.filePath("two-displays.json");
+    QFile file(displays);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(R"({ "screens": [
+        { "name": "operator", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 },
+        { "name": "output", "x": 1920, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
+    file.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + displays);
+    environment.insert(OnTwoDisplays, "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QString("--benchmark_filter=^BM_IdleOutputCpuWithOperatorWindow/%1/").arg(entries),
+            "--benchmark_format=json" });
+    if (!child.waitForFinished(-1)) return {};
+    const QJsonArray runs = QJsonDocument::fromJson(child.readAllStandardOutput())["benchmarks"].toArray();
+    return runs.isEmpty() ? QJsonObject {} : runs.first().toObject();
+}
+
 // The output at rest on air: a 1920x1080 still at the top of a queue of
 // state.range(0) entries, played into the shown output window as Start Play
 // plays it, with the operator window open and its on-air clock running.
@@ -210,9 +246,16 @@ BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iteratio
 // (--benchmark_filter=...WithOperatorWindow/N/) to compare their memory. From
 // two entries on the next entry is cued on a player of its own, with its
 // first frame: 2 entries is the reference of what the entries themselves cost.
+// Beside it, the same rest on two displays ("two_displays_..."), where the
+// operator window follows the clock in its start time box each second.
 void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
 {
     constexpr int MeasureMs = 60000;
+    const bool onTwoDisplays = qEnvironmentVariableIntValue(OnTwoDisplays) == 1;
+    if (onTwoDisplays && QGuiApplication::screens().size() < 2) {
+        state.SkipWithError("the platform gave one display");
+        return;
+    }
     QTemporaryDir media;
     QImage picture(1920, 1080, QImage::Format_RGB32);
     picture.fill(QColor(30, 60, 90));
@@ -241,6 +284,13 @@ void BM_IdleOutputCpuWithOperatorWindow(benchmark::State& state)
         state.counters["heap_kept_free_mb"] = heap.keptFreeMb;
         output.reset();
     }
+    if (onTwoDisplays) {
+        MpvPlayer::setGlobalOptions({});
+        return;
+    }
+    const QJsonObject twoDisplays = restOnTwoDisplays(int(state.range(0)));
+    for (const char* figure : { "cpu_percent_of_a_core", "ui_thread_wakes_per_s", "frames_composed" })
+        state.counters[std::string("two_displays_") + figure] = twoDisplays.value(figure).toDouble(-1);
     BarePlayer bare(QSize(1920, 1080), { { "ao", "null" } });
     state.counters["bare_mpv_percent"] = 100.0 * bare.rest(media.filePath("still.png"), 3000, MeasureMs);
     state.counters["load_1min_end"] = loadAverage();

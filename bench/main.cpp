@@ -1,4 +1,5 @@
 #include "PrivateGuard.h"
+#include "platform/EventLoopChoice.h"
 #include "platform/HeapReuse.h"
 #include "support/DoublePlayers.h"
 #include "support/LinkFakes.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     HeapReuse::keepFreedMemory(); // as the program does
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    EventLoopChoice::useQtDispatcher(); // as the program does
     QApplication app(argc, argv);
     const PrivateGuard guard;
     useDoublePlayers();

@@ -7,6 +7,7 @@
 #include "media/MpvAudioOutput.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/ErrorTrap.h"
+#include "platform/EventLoopChoice.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
 {
     HeapReuse::keepFreedMemory();
     DiagnosticLog::install();
+    EventLoopChoice::useQtDispatcher();
     QApplication app(argc, argv);
     // A service manager's or a terminal's stop ends the session and the program.
     bool stopSignalled = false;

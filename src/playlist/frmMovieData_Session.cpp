@@ -343,7 +343,8 @@ void frmMovieData::Timer1_Timer()
 {
     Session.PlaylistOnAir = 1;
     if (Check1->isChecked()) return;
-    showText(txtStartTime, TimeText::compact(QTime::currentTime()));
+    // The clock's own reading: the C library's local time looks up the zone's file each time.
+    showText(txtStartTime, TimeText::compact(TimeText::now().time()));
     const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.run.PlayPosition;
     showText(lblUnplayedDurn, QString::number(unplayed));
     if (unplayed == 5) {

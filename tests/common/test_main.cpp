@@ -1,3 +1,4 @@
+#include "platform/EventLoopChoice.h"
 #include "support/DoublePlayers.h"
 #include "support/LinkFakes.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    EventLoopChoice::useQtDispatcher(); // as the program does
     QApplication app(argc, argv);
     useDoublePlayers();
     useLinkFakes();

@@ -66,7 +66,11 @@ TEST_F(Report, EachItemStartedIsReportedOnceEvenWhenTheyStartTogether)
     EXPECT_EQ(report().pendingReports(), 2);
     after(1);
     EXPECT_EQ(report().pendingReports(), 1);
+    // Each report has its own connection: one is in before the next goes, so
+    // that the service takes them in the order they were sent.
+    ASSERT_TRUE(serveUntil([this] { return service.requests.size() == 1; }));
     after(1000);
+    ASSERT_TRUE(serveUntil([this] { return service.requests.size() == 2; }));
     // The scroll band has waited its second already: its report goes at once.
     Links::call(
         &FeedsLink::reportAsRun, QStringLiteral("banner.ad"), QStringLiteral("SCR"), QStringLiteral(" 60"));

@@ -329,7 +329,12 @@ TEST_F(OperatorWindowTest, OnAirTickFollowsTheClockAndSavesFiveSecondsBeforeTheE
     // The save is written behind the UI thread: the test waits for the writer on both sides.
     FileWriteQueue::drain();
     QFile::remove(local("Pellior3/PlayList.Ref"));
+    w.txtStartTime->setText("000000");
+    const QString before = TimeText::compact(TimeText::now().time());
     w.Timer1_Timer();
+    const QString after = TimeText::compact(TimeText::now().time());
+    EXPECT_TRUE(w.txtStartTime->text() == before || w.txtStartTime->text() == after)
+        << w.txtStartTime->text().toStdString() << " at " << before.toStdString();
     EXPECT_EQ(w.lblUnplayedDurn->text(), "5");
     FileWriteQueue::drain();
     EXPECT_TRUE(QFile::exists(local("Pellior3/PlayList.Ref")));

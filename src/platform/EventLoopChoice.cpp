@@ -1,0 +1,8 @@
+#include "EventLoopChoice.h"
+
+#include <QtGlobal>
+
+void EventLoopChoice::useQtDispatcher()
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+}
