@@ -13,7 +13,10 @@ constexpr size_t MostBuffers = 6;
 // How long a player rests before its spare buffers go: longer than any frame interval.
 constexpr auto SpareLife = std::chrono::seconds(2);
 
-// A frame buffer aligned for mpv's fast conversion paths. Frames are opaque;
+// Frame rows aligned for mpv's fast conversion paths.
+qsizetype alignedStride(int width) { return (qsizetype(width) * 4 + 63) / 64 * 64; }
+
+// A frame buffer with aligned rows. Frames are opaque;
 // mpv leaves the fourth byte of each pixel, the letterbox bands' too, unset,
 // and the compositor takes them as opaque as it lays them (so mpv packs three
 // bytes, not four, and no pass makes them opaque). Each is mapped on its own
@@ -22,7 +25,7 @@ constexpr auto SpareLife = std::chrono::seconds(2);
 QImage alignedImage(QSize size)
 {
     constexpr qsizetype Head = 64;
-    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
+    const qsizetype stride = alignedStride(size.width());
     const size_t length = size_t(Head + stride * size.height());
     void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
@@ -159,7 +162,7 @@ QImage& MpvRenderThread::buffer(QSize size)
 QImage MpvRenderThread::newBuffer(QSize size) const
 {
     if (m_shared) {
-        QImage shared = SharedFrames::create(size);
+        QImage shared = SharedFrames::create(size, alignedStride(size.width()));
         if (!shared.isNull()) return shared;
     }
     return alignedImage(size);

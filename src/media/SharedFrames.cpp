@@ -39,9 +39,8 @@ void release(void* memory)
 
 namespace SharedFrames {
 
-QImage create(QSize size)
+QImage create(QSize size, qsizetype stride)
 {
-    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
     const int id = shmget(IPC_PRIVATE, size_t(stride) * size_t(size.height()), IPC_CREAT | 0600);
     if (id < 0) return {};
     void* memory = shmat(id, nullptr, 0);

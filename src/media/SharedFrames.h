@@ -13,10 +13,9 @@ struct Segment {
     quint64 serial = 0; // ours, never taken again
 };
 
-// An opaque frame of `size` (rows 64-byte aligned for mpv's fast paths) in a
-// segment of its own, which goes when the image does; null when the system
-// gives none.
-QImage create(QSize size);
+// An opaque frame of `size`, rows `stride` bytes apart, in a segment of its
+// own, which goes when the image does; null when the system gives none.
+QImage create(QSize size, qsizetype stride);
 // The segment whose memory `bits` starts (none: not one of these frames).
 std::optional<Segment> find(const uchar* bits);
 // `released` is called, on whichever thread lets go of a frame, with the

@@ -34,9 +34,11 @@ void fillPattern(QImage& frame)
             frame.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y * 3) % 256));
 }
 
+// A shared frame's rows are padded to 64 bytes, as the players render them.
 QImage patternFrame(QSize size, bool shared)
 {
-    QImage frame = shared ? SharedFrames::create(size) : QImage(size, QImage::Format_RGB32);
+    const qsizetype padded = (qsizetype(size.width()) * 4 + 63) / 64 * 64;
+    QImage frame = shared ? SharedFrames::create(size, padded) : QImage(size, QImage::Format_RGB32);
     fillPattern(frame);
     return frame;
 }
