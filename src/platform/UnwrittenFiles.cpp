@@ -1,6 +1,5 @@
 #include "UnwrittenFiles.h"
 
-#include "BoundedRead.h"
 #include "FileBeside.h"
 #include "Log.h"
 #include "UnwrittenLines.h"
@@ -42,11 +41,7 @@ Stamp Stamp::of(const QString& localPath)
     return { true, file.size(), hash.result() };
 }
 
-QString sideFileOf(const QString& key)
-{
-    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return UnwrittenLines::folder() + u'/' + QString::fromLatin1(name.left(20)) + QStringLiteral(".content");
-}
+QString sideFileOf(const QString& key) { return UnwrittenLines::sideFileNamed(key, u".content"); }
 
 QString keep(const QString& sideFile, const QString& path, const Stamp& stamp, QByteArrayView content)
 {
@@ -63,13 +58,7 @@ void forget(const QString& sideFile) { QFile::remove(sideFile); }
 QList<Kept> all()
 {
     QList<Kept> kept;
-    const QFileInfoList sides = QDir(UnwrittenLines::folder())
-                                    .entryInfoList({ QStringLiteral("*.content") }, QDir::Files, QDir::Name);
-    for (const QFileInfo& side : sides) {
-        QFile file(side.filePath());
-        QByteArray bytes;
-        if (file.size() <= BoundedRead::TextListLimit && file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
+    for (const auto& [sideFile, bytes] : UnwrittenLines::readSideFiles(u".content")) {
         const qsizetype pathEnd = bytes.indexOf('\n');
         const qsizetype stampEnd = pathEnd < 0 ? -1 : bytes.indexOf('\n', pathEnd + 1);
         const QString path = QString::fromUtf8(bytes.left(qMax<qsizetype>(pathEnd, 0)));
@@ -77,11 +66,10 @@ QList<Kept> all()
             ? std::nullopt
             : stampFrom(QByteArrayView(bytes).sliced(pathEnd + 1, stampEnd - pathEnd - 1));
         if (path.isEmpty() || !stamp) {
-            qCWarning(logPlatform).noquote()
-                << "not a file of unwritten content, left as it is:" << side.filePath();
+            qCWarning(logPlatform).noquote() << "not a file of unwritten content, left as it is:" << sideFile;
             continue;
         }
-        kept.append({ side.filePath(), path, *stamp, bytes.mid(stampEnd + 1) });
+        kept.append({ sideFile, path, *stamp, bytes.mid(stampEnd + 1) });
     }
     return kept;
 }

@@ -20,11 +20,26 @@ QByteArray headerOf(const QString& path) { return path.toUtf8() + '\n'; }
 
 QString folder() { return DiagnosticLog::folder() + QStringLiteral("/unwritten"); }
 
-QString sideFileOf(const QString& key)
+QString sideFileNamed(const QString& key, QStringView suffix)
 {
     const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder() + u'/' + QString::fromLatin1(name.left(20)) + QStringLiteral(".lines");
+    return folder() + u'/' + QString::fromLatin1(name.left(20)) + suffix.toString();
 }
+
+QList<std::pair<QString, QByteArray>> readSideFiles(QStringView suffix)
+{
+    QList<std::pair<QString, QByteArray>> read;
+    const QFileInfoList sides = QDir(folder()).entryInfoList({ u'*' + suffix.toString() }, QDir::Files, QDir::Name);
+    for (const QFileInfo& side : sides) {
+        QFile file(side.filePath());
+        QByteArray bytes;
+        if (file.size() <= BoundedRead::TextListLimit && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+        read.append({ side.filePath(), bytes });
+    }
+    return read;
+}
+
+QString sideFileOf(const QString& key) { return sideFileNamed(key, u".lines"); }
 
 QString add(const QString& sideFile, const QString& path, QByteArrayView lines)
 {
@@ -49,21 +64,14 @@ void forget(const QString& sideFile) { QFile::remove(sideFile); }
 QList<Kept> all()
 {
     QList<Kept> kept;
-    const QFileInfoList sides
-        = QDir(folder()).entryInfoList({ QStringLiteral("*.lines") }, QDir::Files, QDir::Name);
-    for (const QFileInfo& side : sides) {
-        QFile file(side.filePath());
-        QByteArray bytes;
-        if (file.size() <= BoundedRead::TextListLimit && file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
+    for (const auto& [sideFile, bytes] : readSideFiles(u".lines")) {
         const qsizetype headerEnd = bytes.indexOf('\n');
         const QString path = QString::fromUtf8(bytes.left(qMax<qsizetype>(headerEnd, 0)));
         if (path.isEmpty()) {
-            qCWarning(logPlatform).noquote()
-                << "not a file of unwritten lines, left as it is:" << side.filePath();
+            qCWarning(logPlatform).noquote() << "not a file of unwritten lines, left as it is:" << sideFile;
             continue;
         }
-        kept.append({ side.filePath(), path, bytes.mid(headerEnd + 1) });
+        kept.append({ sideFile, path, bytes.mid(headerEnd + 1) });
     }
     return kept;
 }

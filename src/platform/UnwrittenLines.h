@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <utility>
 
 // Lines of appended files that wait for room on their drive, kept in side
 // files in the diagnostic log's folder (as a rule on another drive than the
@@ -21,6 +22,11 @@ struct Kept {
 
 // The folder of the side files, of these lines and of other unwritten writes.
 QString folder();
+// The side file in that folder named for `key` with `suffix` (".lines", ...).
+QString sideFileNamed(const QString& key, QStringView suffix);
+// The side files of the folder with `suffix`, by name, and what each holds
+// (nothing when it is too large for a side file or cannot be read).
+QList<std::pair<QString, QByteArray>> readSideFiles(QStringView suffix);
 // The side file for the file `key` (its local path, lower case).
 QString sideFileOf(const QString& key);
 // Adds `lines` to what `sideFile` keeps for the file at `path`; the error's text, empty when kept.
