@@ -139,15 +139,19 @@ void loadOneLogo(Compositor& compositor, QSize frame)
 // The compositor of a playing channel at `frame`'s size, with the twelve
 // layers or the channel's logo alone. One `frame()` is one output frame: a
 // new main frame and, with the twelve layers, a new frame of the keyed video
-// (its chroma key made again) and the strips one step on.
+// (its chroma key made again) and the strips one step on. On air the layers
+// are laid into the player's new frame; with `ownFrame` (a Monitor window
+// open) the frame is composed into one of its own.
 struct ChannelOutput {
     Compositor compositor;
     QImage mains[2];
     QImage videos[2];
     bool hasVideo = false;
+    bool ownFrame = false;
     int n = 0;
 
-    ChannelOutput(QSize frame, int layers)
+    ChannelOutput(QSize frame, int layers, bool intoOwnFrame = false)
+        : ownFrame(intoOwnFrame)
     {
         compositor.setFrameSize(frame);
         if (layers == 12) loadTwelveLayers(compositor, frame);
@@ -164,10 +168,12 @@ struct ChannelOutput {
 
     const uchar* frame()
     {
-        compositor.setMainFrame(mains[n % 2]);
+        compositor.setMainFrame(mains[n % 2], true);
         if (hasVideo) compositor.layer(11).video = videos[n % 2];
         ++n;
-        const uchar* composed = compositor.compose().constBits();
+        const QImage* laidOver = ownFrame ? nullptr : compositor.layOverMain();
+        const uchar* composed = laidOver ? laidOver->constBits() : compositor.compose(nullptr, false).constBits();
+        compositor.advance();
         for (int strip : { 24, 25 }) {
             CompositorLayer* layer = compositor.findLayer(strip) ? &compositor.layer(strip) : nullptr;
             if (layer && !layer->moving) {
@@ -193,20 +199,23 @@ struct ChannelOutput {
     }
 };
 
-// One output frame of a playing channel, on one core.
+// One output frame of a playing channel, on one core, on air (0) or into a
+// frame of its own (1).
 void BM_ComposeFrame(benchmark::State& state)
 {
-    ChannelOutput output(QSize(int(state.range(0)), int(state.range(1))), int(state.range(2)));
+    ChannelOutput output(QSize(int(state.range(0)), int(state.range(1))), int(state.range(2)), state.range(3) == 1);
     onOneCore([&] {
         for (auto _ : state)
             benchmark::DoNotOptimize(output.frame());
     });
 }
 BENCHMARK(BM_ComposeFrame)
-    ->Args({ 1920, 1080, 12 })
-    ->Args({ 720, 576, 12 })
-    ->Args({ 1920, 1080, 1 })
-    ->Args({ 720, 576, 1 })
+    ->Args({ 1920, 1080, 12, 0 })
+    ->Args({ 720, 576, 12, 0 })
+    ->Args({ 1920, 1080, 1, 0 })
+    ->Args({ 720, 576, 1, 0 })
+    ->Args({ 1920, 1080, 12, 1 })
+    ->Args({ 720, 576, 12, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
@@ -229,11 +238,13 @@ BENCHMARK(BM_FrameCopy)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmar
 // each at a time, so that a machine whose memory others share weighs on both
 // alike: the medians of each and their ratio (`ratio`), in milliseconds of
 // the thread's own processor time; beside them the plain copies of the
-// pictures a frame reads (`sources_copy_ms`), which no compose can go under.
+// pictures a frame reads whole (`sources_copy_ms`), and the frame composed
+// into one of its own (`own_frame_ms`, as while a Monitor window is open).
 void BM_ComposeAgainstCopy(benchmark::State& state)
 {
     const QSize frame(int(state.range(0)), int(state.range(1)));
     ChannelOutput output(frame, int(state.range(2)));
+    ChannelOutput monitored(frame, int(state.range(2)), true);
     const QImage source = picture(frame.width(), frame.height(), QColor(30, 60, 90));
     QImage target(source.size(), source.format());
     const auto threadMs = [] {
@@ -242,7 +253,7 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     };
     constexpr int Frames = 5;
-    std::vector<double> composed, copied, floor;
+    std::vector<double> composed, copied, floor, own;
     onOneCore([&] {
         for (auto _ : state) {
             double start = threadMs();
@@ -261,6 +272,10 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
                 benchmark::DoNotOptimize(target.constBits());
             }
             floor.push_back((threadMs() - start) / Frames);
+            start = threadMs();
+            for (int i = 0; i < Frames; ++i)
+                benchmark::DoNotOptimize(monitored.frame());
+            own.push_back((threadMs() - start) / Frames);
         }
     });
     const auto median = [](std::vector<double> times) {
@@ -271,6 +286,7 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
     state.counters["copy_ms"] = median(copied);
     state.counters["ratio"] = median(composed) / median(copied);
     state.counters["sources_copy_ms"] = median(floor);
+    state.counters["own_frame_ms"] = median(own);
 }
 BENCHMARK(BM_ComposeAgainstCopy)
     ->Args({ 1920, 1080, 12 })

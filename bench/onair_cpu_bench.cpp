@@ -9,7 +9,8 @@
 // ratios, and each one's CPU per frame on its main thread, its render
 // thread and the rest (mpv's own threads); the label names the window system
 // the output showed on. Both play on the machine's sound device when it has
-// one, else on mpv's null output.
+// one, else on mpv's null output. The clip plays alone on the output, and
+// again with the channel's logo over it (the third argument 1).
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
@@ -22,6 +23,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -37,12 +39,26 @@ QList<std::pair<QByteArray, QByteArray>> soundOptions()
     return {};
 }
 
-// The program's output path: the player control in the output window, as on air.
-PlayFigures playOnAir(const QString& file, QSize size, benchmark::State& state)
+// The channel's logo: a white picture with a see-through half.
+QImage channelLogo(QSize size)
+{
+    const double s = size.width() / 1920.0;
+    QImage logo(qRound(200 * s), qRound(100 * s), QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::white);
+    QPainter(&logo).fillRect(0, 0, logo.width() / 2, logo.height(), QColor(0, 0, 0, 0));
+    return logo;
+}
+
+// The program's output path: the player control in the output window, as on
+// air, with the channel's logo over the clip where `withLogo`.
+PlayFigures playOnAir(const QString& file, QSize size, bool withLogo, benchmark::State& state)
 {
     auto* player = new CadmerPlayer;
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
     showOnAirOutput(output, *player, size);
+    if (withLogo)
+        player->SetPictureLayer(41, channelLogo(size), qRound(40 * size.width() / 1920.0),
+            qRound(40 * size.width() / 1920.0), -1, 255, 0, 0);
     // Nothing of the benchmark's own wakes the thread while the clip plays.
     QEventLoop playing;
     QObject::connect(player, &Cadmer::MediaEnded, &playing, &QEventLoop::quit);
@@ -65,6 +81,7 @@ PlayFigures playOnAir(const QString& file, QSize size, benchmark::State& state)
 void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
 {
     const QSize size(int(state.range(0)), int(state.range(1)));
+    const bool withLogo = state.range(2) == 1;
     const QString file = onAirClip(size);
     const auto sound = soundOptions();
     MpvPlayer::setGlobalOptions(sound);
@@ -73,10 +90,10 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         // In the order program, bare, bare, program: a load that changes over
         // the run weighs on both alike.
         const auto playBare = [&] { return BarePlayer(size, sound).play(file, SettleMs); };
-        PlayFigures program = playOnAir(file, size, state);
+        PlayFigures program = playOnAir(file, size, withLogo, state);
         PlayFigures bare = playBare();
         bare = bare + playBare();
-        program = program + playOnAir(file, size, state);
+        program = program + playOnAir(file, size, withLogo, state);
         state.counters["program_fps"] = program.frames / program.seconds;
         state.counters["program_cpu_s_per_s"] = program.cpuPerSecond;
         state.counters["bare_mpv_cpu_s_per_s"] = bare.cpuPerSecond;
@@ -97,6 +114,12 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
     }
     MpvPlayer::setGlobalOptions({});
 }
-BENCHMARK(BM_OnAirCpuAgainstBareMpv)->Args({ 720, 576 })->Args({ 1920, 1080 })->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OnAirCpuAgainstBareMpv)
+    ->Args({ 720, 576, 0 })
+    ->Args({ 1920, 1080, 0 })
+    ->Args({ 720, 576, 1 })
+    ->Args({ 1920, 1080, 1 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }

@@ -347,8 +347,10 @@ void CadmerPlayer::prepareFrame()
     if (m_view) m_compositor->setFrameSize(m_view->size());
     for (MpvPlayer* player : { m_main.get(), m_previous.get() })
         if (player) player->setTargetSize(mainTargetSize(*player));
-    const MpvPlayer* shown = shownMainPlayer();
-    m_compositor->setMainFrame(shown ? shown->frame() : QImage());
+    MpvPlayer* shown = shownMainPlayer();
+    bool fresh = false;
+    const QImage frame = shown ? shown->takeFrame(fresh) : QImage();
+    m_compositor->setMainFrame(frame, fresh);
     if (shown && shown == m_lastComposedPlayer && shown->frameCount() > m_lastComposedFrame + 1)
         m_skipped += shown->frameCount() - m_lastComposedFrame - 1;
     if (shown != m_lastComposedPlayer || (shown && shown->frameCount() != m_lastComposedFrame)) m_frameOnAir.start();
@@ -370,12 +372,15 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
         = shown && (shown != m_lastComposedPlayer || shown->frameCount() != m_lastComposedFrame);
     prepareFrame();
     // Only the widget shows the output: drawn straight into it, one full-frame
-    // copy less, or when the main video's frame is the output alone, put into
-    // the window as it is where it can (no copy at all). The encoders take
-    // that frame then, and else a frame composed for them.
+    // copy less, or when the main video's frame is the output, alone or with
+    // the layers laid into it, put into the window as it is where it can (no
+    // copy at all). The encoders take that frame then, and else a frame
+    // composed for them.
     const bool encoding = m_encoders && m_encoders->active();
+    const bool viewAlone = !intoFrame && m_view && m_view->isVisible() && m_monitors.empty();
     const QImage* alone = m_compositor->videoAlone();
-    if (!intoFrame && m_view && m_view->isVisible() && m_monitors.empty() && (!encoding || alone)) {
+    if (!alone && viewAlone) alone = m_compositor->layOverMain();
+    if (viewAlone && (!encoding || alone)) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); },
             [this](QImage& store, const QPoint& origin, const QRegion& clip) {
                 return m_compositor->drawInto(store, origin, clip);

@@ -45,6 +45,15 @@ void Compositor::setFrameSize(QSize size) { m_frameSize = size.isEmpty() ? QSize
 
 void Compositor::setRefreshRate(int framesPerSecond) { m_refreshRate = std::max(1, framesPerSecond); }
 
+void Compositor::setMainFrame(const QImage& frame, bool fresh)
+{
+    // The pixels kept from under the layers belong to the frame they were laid into.
+    if (m_laidOver && (fresh || frame.constBits() != m_main.constBits() || frame.size() != m_main.size()))
+        m_laidOver = false;
+    m_main = frame;
+    m_mainFresh = fresh;
+}
+
 QRect Compositor::videoRect() const { return m_videoRect.isEmpty() ? QRect(QPoint(), m_frameSize) : m_videoRect; }
 
 void Compositor::setMainChromaKey(int colour, int tolerance)
@@ -183,6 +192,8 @@ const QImage& Compositor::compose(Events* events, bool advanceLayers)
         m_frame = QImage(m_frameSize, QImage::Format_ARGB32_Premultiplied);
     plan();
     lay(m_frame, QPoint(), QRect(QPoint(), m_frameSize));
+    m_frameIsMain = false;
+    m_laidFrame = QImage();
     const Events raised = advanceLayers ? advance() : Events();
     if (events) *events = raised;
     return m_frame;
@@ -214,13 +225,60 @@ bool Compositor::drawInto(QImage& target, const QPoint& origin, const QRegion& c
     return true;
 }
 
+bool Compositor::mainFillsFrame() const
+{
+    return !m_main.isNull() && !m_mainAsLayer && !mainHasKey() && videoRect() == QRect(QPoint(), m_frameSize);
+}
+
 const QImage* Compositor::videoAlone() const
 {
-    if (m_main.isNull() || m_mainAsLayer || mainHasKey() || videoRect() != QRect(QPoint(), m_frameSize))
-        return nullptr;
+    // A frame with layers laid into it shows them still.
+    if (!mainFillsFrame() || m_laidOver) return nullptr;
     for (const auto& [number, layer] : m_layers)
         if (isDrawn(layer)) return nullptr;
     return &m_main;
+}
+
+const QImage* Compositor::layOverMain()
+{
+    if (!m_mainFresh || m_laidOver || !mainFillsFrame() || m_main.size() != m_frameSize
+        || m_main.format() != QImage::Format_RGB32)
+        return nullptr;
+    plan();
+    const QRect whole(QPoint(), m_frameSize);
+    const auto isMain = [&](const Step& step) {
+        return step.bits == m_main.constBits() && step.blend == Step::Blend::Copy && step.rect == whole;
+    };
+    if (m_steps.empty() || !isMain(m_steps.front())) return nullptr;
+    m_steps.erase(m_steps.begin());
+    QRegion covered;
+    for (const Step& step : m_steps)
+        covered += step.rect;
+    m_underRects = QList<QRect>(covered.begin(), covered.end());
+    size_t pixels = 0;
+    for (const QRect& rect : m_underRects)
+        pixels += size_t(rect.width()) * size_t(rect.height());
+    m_underLayers.resize(pixels);
+    // The player handed the frame over for this composition: it is written
+    // where it lies, not through bits(), which would copy it while the player
+    // still holds it.
+    uchar* const bits = const_cast<uchar*>(m_main.constBits());
+    const qsizetype stride = m_main.bytesPerLine();
+    quint32* kept = m_underLayers.data();
+    for (const QRect& rect : m_underRects) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            quint32* const row = reinterpret_cast<quint32*>(bits + y * stride) + rect.left();
+            // Kept as rendered, and made opaque where the layers blend with it.
+            CompositorSpans::copy(row, kept, rect.width());
+            CompositorSpans::copyOpaque(kept, row, rect.width());
+            layRow(row, y, rect);
+            kept += rect.width();
+        }
+    }
+    m_laidOver = true;
+    m_frameIsMain = true;
+    m_laidFrame = m_main;
+    return &m_laidFrame;
 }
 
 Compositor::Events Compositor::advance()
@@ -245,6 +303,7 @@ bool Compositor::isAnimating() const
 
 void Compositor::plan()
 {
+    if (m_laidOver && (!mainFillsFrame() || m_main.size() != m_frameSize)) takeBackMain();
     m_steps.clear();
     for (auto& [slot, staged] : m_staged)
         staged.used = false;
@@ -266,6 +325,7 @@ void Compositor::plan()
             if (isMainBackdrop(it->first)) planLayer(it->first, it->second);
     }
     planMain();
+    planUnderLayers();
     for (; above != m_layers.end(); ++above)
         if (!(mainKeyed && isMainBackdrop(above->first))) planLayer(above->first, above->second);
     std::erase_if(m_staged, [](const auto& slot) { return !slot.second.used; });
@@ -292,6 +352,34 @@ void Compositor::planMain()
     }
     const QImage& image = keyedOnce(m_mainKeyed, m_main, m_mainChromaColour, m_mainChromaTolerance);
     planPicture(MainSlot, image, rect, image.rect(), 255, nullptr);
+}
+
+void Compositor::planUnderLayers()
+{
+    if (!m_laidOver) return;
+    const quint32* kept = m_underLayers.data();
+    for (const QRect& rect : m_underRects) {
+        Step step;
+        step.blend = Step::Blend::Copy;
+        step.opaque = true;
+        step.rect = rect;
+        step.bits = reinterpret_cast<const uchar*>(kept);
+        step.stride = qsizetype(rect.width()) * 4;
+        step.offset = rect.topLeft();
+        m_steps.push_back(step);
+        kept += rect.width() * rect.height();
+    }
+}
+
+void Compositor::takeBackMain()
+{
+    QImage rendered = m_main.copy();
+    const quint32* kept = m_underLayers.data();
+    for (const QRect& rect : m_underRects)
+        for (int y = rect.top(); y <= rect.bottom(); ++y, kept += rect.width())
+            CompositorSpans::copy(kept, reinterpret_cast<quint32*>(rendered.scanLine(y)) + rect.left(), rect.width());
+    m_main = rendered;
+    m_laidOver = false;
 }
 
 void Compositor::planMainAsLayer()

@@ -69,7 +69,9 @@ public:
     // The main video's rectangle; empty = the whole frame.
     void setVideoRect(const QRect& rect) { m_videoRect = rect; }
     QRect videoRect() const;
-    void setMainFrame(const QImage& frame) { m_main = frame; }
+    // `fresh`: a frame the player rendered for this composition, which nobody
+    // has read yet; the layers may be laid straight into it (`layOverMain`).
+    void setMainFrame(const QImage& frame, bool fresh = false);
     void setMainChromaKey(int colour, int tolerance);
     // The main video is drawn over the layers numbered below `layer` and under
     // the others (0: under every layer). While `asLayer`, it is that layer's
@@ -104,7 +106,13 @@ public:
     // Composes the next frame; the events are those raised by this frame.
     // Without `advanceLayers` moving pictures and sequences stay where they are.
     const QImage& compose(Events* events = nullptr, bool advanceLayers = true);
-    const QImage& frame() const { return m_frame; }
+    const QImage& frame() const { return m_frameIsMain ? m_laidFrame : m_frame; }
+    // Lays the layers straight into the fresh main frame where it covers the
+    // whole output, opaque and unkeyed: that frame is then the composed frame
+    // (returned, and `frame()`), with no copy of it made. The pixels under the
+    // layers are kept, so that the same frame composes again as it was. Null,
+    // and nothing laid, where it cannot; moving pictures stay where they are.
+    const QImage* layOverMain();
     // Draws the output as it stands onto a painter of the frame's size (the
     // window that shows it), leaving every layer where it is.
     void draw(QPainter& painter);
@@ -157,6 +165,8 @@ private:
         CompositorSpans::ChromaKey key;
     };
 
+    // The main video lands unkeyed on the whole frame, under the layers above it.
+    bool mainFillsFrame() const;
     // The layer puts something on the frame.
     bool isDrawn(const CompositorLayer& layer) const;
     // The main video has a chroma key of its own.
@@ -166,6 +176,11 @@ private:
     void planLayer(int number, const CompositorLayer& layer);
     void planMain();
     void planMainAsLayer();
+    // The main frame's pixels that layers were laid over, back in their places.
+    void planUnderLayers();
+    // The main frame as the player rendered it, in a picture of its own, for a
+    // use other than the frame-filling one the layers were laid over for.
+    void takeBackMain();
     // `part` of `image` drawn into `rect` at `alpha` as QPainter draws it,
     // keyed where `key` is given (a picture that lands unscaled), in place of
     // what lies under it where `replaces`. Scaled pictures are staged by
@@ -192,6 +207,15 @@ private:
     int m_refreshRate = 25;
     QRect m_videoRect;
     QImage m_main;
+    bool m_mainFresh = false;
+    // The layers were laid into the main frame; the pixels under them were kept
+    // in `m_underLayers`, the rectangles' rows one after another.
+    bool m_laidOver = false;
+    // The last frame composed was a main frame the layers were laid into.
+    bool m_frameIsMain = false;
+    QImage m_laidFrame;
+    QList<QRect> m_underRects;
+    std::vector<quint32> m_underLayers;
     Keyed m_mainKeyed;
     int m_mainChromaColour = -1;
     int m_mainChromaTolerance = -1;

@@ -89,6 +89,15 @@ public:
     QSize targetSize() const { return m_size; }
     // The newest frame at the target size (null before the first one).
     const QImage& frame() const { return m_frame; }
+    // The newest frame for the output to compose; `fresh` the first time it
+    // is taken, when nobody has read it yet and the output may lay its layers
+    // into it.
+    const QImage& takeFrame(bool& fresh)
+    {
+        fresh = m_frameCount != m_frameTaken && !m_frame.isNull();
+        m_frameTaken = m_frameCount;
+        return m_frame;
+    }
     // Frames mpv dropped (decoder and output) in the media loaded now.
     qint64 droppedFrames() const;
     // Counts the frames shown on `frame()` since creation.
@@ -176,6 +185,7 @@ private:
     qint64 m_failedEntry = -1;
     QString m_source;
     quint64 m_frameCount = 0;
+    quint64 m_frameTaken = 0;
     bool m_frameIsRedraw = false;
     qint64 m_frameDrawnMs = 0;
     qint64 m_mediaFrames = 0; // new frames of the loaded media shown since it started

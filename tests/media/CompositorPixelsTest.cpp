@@ -39,6 +39,18 @@ struct Case {
 };
 
 int keyOf(QRgb pixel) { return qBlue(pixel) << 16 | qGreen(pixel) << 8 | qRed(pixel); }
+
+// An opaque frame as mpv renders it: its alpha bytes left 0.
+QImage withoutAlpha(const QImage& image)
+{
+    QImage bare = image.copy();
+    for (int y = 0; y < bare.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(bare.scanLine(y));
+        for (int x = 0; x < bare.width(); ++x)
+            line[x] &= 0x00ffffffu;
+    }
+    return bare;
+}
 }
 
 TEST(CompositorPixels, LayersLandAsQPainterDrawsThem)
@@ -132,12 +144,7 @@ TEST(CompositorPixels, AKeyedMainVideoLandsOverItsBackdrop)
 TEST(CompositorPixels, AFrameWithoutAlphaBytesLandsAsAnOpaqueOne)
 {
     const QImage opaque = noise(Frame, false, 5);
-    QImage bare = opaque;
-    for (int y = 0; y < bare.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(bare.scanLine(y));
-        for (int x = 0; x < bare.width(); ++x)
-            line[x] &= 0x00ffffffu;
-    }
+    const QImage bare = withoutAlpha(opaque);
     const auto composed = [&](const QImage& video, auto place) {
         Compositor compositor;
         compositor.setFrameSize(Frame);
@@ -259,6 +266,19 @@ std::vector<Stack> randomStacks(int count)
 }
 
 namespace {
+// An opaque frame whatever its alpha bytes hold, as a premultiplied one.
+QImage opaque(const QImage& image)
+{
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        auto* line = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = in[x] | 0xff000000u;
+    }
+    return out;
+}
+
 // The frame of `main` and the stack's layers composed, and as the painter
 // draws them in turn; then laid into a store bigger by 10 pixels each way,
 // at (5, 5), within `clip`, and as the painter clips it.
@@ -307,6 +327,22 @@ void expectStackLandsAsPainted(const Stack& stack, const QImage& main, quint32 s
     clipped.drawImage(5, 5, painted);
     clipped.end();
     EXPECT_EQ(store, expected) << stack.name << " laid into a store " << seed;
+
+    // Laid into a player's frame without its alpha bytes, as mpv renders
+    // them, where the main video fills the frame; the same frame composed
+    // again shows what it showed, the pixels under the layers kept.
+    QImage rendered = withoutAlpha(main);
+    compositor.setMainFrame(rendered, true);
+    const QImage* over = compositor.layOverMain();
+    ASSERT_EQ(over != nullptr, stack.videoRect.isEmpty()) << stack.name;
+    if (!over) return;
+    EXPECT_EQ(over->constBits(), rendered.constBits()) << stack.name;
+    EXPECT_EQ(opaque(*over), painted) << stack.name << " laid over the main frame " << seed;
+    compositor.setMainFrame(rendered);
+    EXPECT_EQ(compositor.compose(), painted) << stack.name << " composed again " << seed;
+    store.fill(Qt::red);
+    ASSERT_TRUE(compositor.drawInto(store, QPoint(5, 5), clip));
+    EXPECT_EQ(store, expected) << stack.name << " laid over, then into a store " << seed;
 }
 }
 
@@ -339,4 +375,51 @@ TEST(CompositorPixels, AStackOfLayersLandsAsThePainterDrawsItInTurn)
     const QImage large = noise({ 1401, 800 }, false, 13);
     for (size_t i = 0; i < stacks.size(); i += 6)
         expectStackLandsAsPainted(stacks[i], large, seed += 8, QRegion(0, 0, 1411, 810));
+}
+
+// The layers go into a player's frame only when it is handed over new: the
+// same frame composed again, with a layer moved or the video placed
+// elsewhere, shows the frame as it was rendered under them.
+TEST(CompositorPixels, AFrameTheLayersWereLaidIntoComposesAgainAsRendered)
+{
+    const QImage main = noise(Frame, false, 21);
+    const QImage logo = noise({ 50, 30 }, true, 22);
+    const auto place = [&](Compositor& compositor, QPoint at, const QRect& video) {
+        compositor.setFrameSize(Frame);
+        compositor.setVideoRect(video);
+        CompositorLayer& layer = compositor.layer(41);
+        layer.kind = CompositorLayer::Kind::Picture;
+        layer.picture = logo;
+        layer.position = at;
+    };
+    const auto expected = [&](QPoint at, const QRect& video) {
+        Compositor compositor;
+        place(compositor, at, video);
+        compositor.setMainFrame(main);
+        return compositor.compose().copy();
+    };
+    QImage rendered = withoutAlpha(main);
+    Compositor compositor;
+    place(compositor, { 10, 10 }, {});
+    compositor.setMainFrame(rendered);
+    EXPECT_EQ(compositor.layOverMain(), nullptr) << "a frame not handed over new";
+    EXPECT_EQ(rendered, withoutAlpha(main));
+
+    compositor.setMainFrame(rendered, true);
+    ASSERT_NE(compositor.layOverMain(), nullptr);
+    EXPECT_EQ(opaque(compositor.frame()), expected({ 10, 10 }, {}));
+    EXPECT_EQ(compositor.layOverMain(), nullptr) << "laid into twice";
+    compositor.setMainFrame(rendered);
+    compositor.layer(41).position = QPointF(70, 40);
+    EXPECT_EQ(compositor.compose(), expected({ 70, 40 }, {}));
+    EXPECT_EQ(compositor.videoAlone(), nullptr) << "the layers stay in the frame";
+    compositor.setVideoRect(QRect(10, 10, 100, 60));
+    EXPECT_EQ(compositor.compose(), expected({ 70, 40 }, QRect(10, 10, 100, 60)));
+
+    // The player renders into the same buffer again.
+    rendered = withoutAlpha(main);
+    compositor.setVideoRect({});
+    compositor.setMainFrame(rendered, true);
+    ASSERT_NE(compositor.layOverMain(), nullptr);
+    EXPECT_EQ(opaque(compositor.frame()), expected({ 70, 40 }, {}));
 }

@@ -221,6 +221,53 @@ TEST(XshmOutput, OutputWindowShowsThePlayersFrameByteForByte)
     player.Close();
 }
 
+// With the channel's logo over it the output is still the player's own
+// frame, the logo laid into it; the logo moved on over the same still frame
+// leaves the picture under it as the player rendered it.
+TEST(XshmOutput, LogoLaidIntoThePlayersFrameMovesOffItCleanly)
+{
+    NEEDS_X11();
+    CadmerTestMedia& media = CadmerTestMedia::instance();
+    const QString clip = media.clip(1, QStringLiteral("320x240"));
+    CadmerPlayer player;
+    QWidget window;
+    window.resize(320, 240);
+    player.widget()->setParent(&window);
+    player.widget()->resize(320, 240);
+    window.show();
+    ASSERT_TRUE(exposed(window));
+    const auto opened = [&] {
+        player.Open(clip, 0, 0, 0);
+        const quint64 composed = player.composedFrames();
+        return player.waitForMainFrame(10000)
+            && serveUntil([&] { return player.paintedFrames() > 0 && player.composedFrames() > composed; });
+    };
+    ASSERT_TRUE(opened());
+    const QImage rendered = player.mainVideoPlayer()->frame().copy();
+
+    QImage logo(40, 30, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::white);
+    const auto withLogoAt = [&](QPoint at) {
+        QImage frame = opaque(rendered);
+        QPainter(&frame).drawImage(at, logo);
+        return frame;
+    };
+    player.SetPictureLayer(41, logo, 20, 10, -1, 255, 0, 0);
+    ASSERT_TRUE(opened());
+    const QImage& shown = player.mainVideoPlayer()->frame();
+    EXPECT_EQ(player.frame().constBits(), shown.constBits()) << "composed into the player's frame";
+    EXPECT_TRUE(SharedFrames::find(shown.constBits()).has_value());
+    EXPECT_EQ(opaque(shown), withLogoAt({ 20, 10 }));
+    EXPECT_TRUE(serverShows(*player.widget(), withLogoAt({ 20, 10 })));
+
+    const quint64 composed = player.composedFrames();
+    player.SetPictureLayer(41, logo, 200, 150, -1, 255, 0, 0);
+    ASSERT_TRUE(serveUntil([&] { return player.composedFrames() > composed; }));
+    EXPECT_TRUE(serverShows(*player.widget(), withLogoAt({ 200, 150 })));
+    saveScreenshot(onServer(window), QStringLiteral("output-window-logo-laid-into-frame"));
+    player.Close();
+}
+
 // Without an X server every frame is painted by the window itself.
 TEST(XshmOutput, NoneWithoutAnXServerAndTheWindowPaintsTheFrame)
 {
