@@ -268,9 +268,10 @@ const QImage* Compositor::layOverMain()
     for (const QRect& rect : m_underRects) {
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             quint32* const row = reinterpret_cast<quint32*>(bits + y * stride) + rect.left();
-            // Kept as rendered, and made opaque where the layers blend with it.
+            // Kept as rendered. The layers blend with its colours alone: its
+            // alpha bytes, which mpv leaves unset, are read by nobody (the
+            // window and the encoders take the frame as opaque).
             CompositorSpans::copy(row, kept, rect.width());
-            CompositorSpans::copyOpaque(kept, row, rect.width());
             layRow(row, y, rect);
             kept += rect.width();
         }
