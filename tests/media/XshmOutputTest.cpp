@@ -3,15 +3,19 @@
 // they cannot go that way. The X tests run under a virtual X server (the
 // media_x11 run, PELLIOR_NEEDS_X11) and are skipped elsewhere.
 #include "CadmerTestMedia.h"
+#include "common/TempDrives.h"
 #include "media/CadmerPlayer.h"
 #include "media/CadmerView.h"
 #include "media/MpvPlayer.h"
+#include "media/OutputEncoder.h"
+#include "media/OutputEncoders.h"
 #include "media/SharedFrames.h"
 #include "media/XshmOutput.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -266,6 +270,49 @@ TEST(XshmOutput, LogoLaidIntoThePlayersFrameMovesOffItCleanly)
     EXPECT_TRUE(serverShows(*player.widget(), withLogoAt({ 200, 150 })));
     saveScreenshot(onServer(window), QStringLiteral("output-window-logo-laid-into-frame"));
     player.Close();
+}
+
+// The recording of an output with the logo laid into the player's frame
+// takes that frame, the logo in it.
+TEST(XshmOutput, RecordingTakesTheFrameTheLogoWasLaidInto)
+{
+    NEEDS_X11();
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    CadmerPlayer player;
+    QWidget window;
+    window.resize(320, 240);
+    player.widget()->setParent(&window);
+    player.widget()->resize(320, 240);
+    window.show();
+    ASSERT_TRUE(exposed(window));
+    QImage logo(40, 30, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::white);
+    player.SetPictureLayer(41, logo, 200, 150, -1, 255, 0, 0);
+    const QString clip = CadmerTestMedia::instance().clip(10, QStringLiteral("320x240"));
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } }); // in real time
+    player.Open(clip, 0, 0, 0);
+    ASSERT_TRUE(player.waitForMainFrame(10000));
+    player.StartRecording("C:\\rec\\air.ts", "", "");
+    OutputEncoder& recording = *player.outputEncoders()->recording();
+    player.Play();
+    // Each new frame of the playing clip is composed once, into the player's frame.
+    ASSERT_TRUE(serveUntil([&] { return recording.framesFed() >= 10; }, 20000));
+    EXPECT_TRUE(SharedFrames::find(player.frame().constBits()).has_value()) << "laid into the player's frame";
+    ASSERT_TRUE(recording.finish(30000));
+    player.Close();
+    MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
+
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", { "-v", "error", "-i", drives.drive('C') + "/rec/air.ts", "-frames:v", "1", "-f",
+                               "rawvideo", "-pix_fmt", "rgb24", "-" });
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    const QByteArray rgb = ffmpeg.readAllStandardOutput();
+    ASSERT_EQ(rgb.size(), 320 * 240 * 3);
+    const auto at = [&](int x, int y) { return QByteArray(rgb.constData() + (y * 320 + x) * 3, 3); };
+    for (const QPoint& inLogo : { QPoint(210, 160), QPoint(230, 170) })
+        for (char channel : at(inLogo.x(), inLogo.y()))
+            EXPECT_GE(uchar(channel), 235) << inLogo.x() << "," << inLogo.y();
 }
 
 // Without an X server every frame is painted by the window itself.
