@@ -264,17 +264,28 @@ const QImage* Compositor::layOverMain()
     // still holds it.
     uchar* const bits = const_cast<uchar*>(m_main.constBits());
     const qsizetype stride = m_main.bytesPerLine();
-    quint32* kept = m_underLayers.data();
-    for (const QRect& rect : m_underRects) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            quint32* const row = reinterpret_cast<quint32*>(bits + y * stride) + rect.left();
-            // Kept as rendered. The layers blend with its colours alone: its
-            // alpha bytes, which mpv leaves unset, are read by nobody (the
-            // window and the encoders take the frame as opaque).
-            CompositorSpans::copy(row, kept, rect.width());
-            layRow(row, y, rect);
-            kept += rect.width();
+    // The region's rectangles lie in bands of rows; each row of a band is
+    // taken whole, left to right, so that the frame is read in the order it lies.
+    std::vector<quint32*> kept(size_t(m_underRects.size()));
+    for (qsizetype i = 0, at = 0; i < m_underRects.size(); at += m_underRects[i].width() * m_underRects[i].height(), ++i)
+        kept[size_t(i)] = m_underLayers.data() + at;
+    for (qsizetype band = 0; band < m_underRects.size();) {
+        qsizetype end = band;
+        while (end < m_underRects.size() && m_underRects[end].top() == m_underRects[band].top())
+            ++end;
+        for (int y = m_underRects[band].top(); y <= m_underRects[band].bottom(); ++y) {
+            for (qsizetype i = band; i < end; ++i) {
+                const QRect& rect = m_underRects[i];
+                quint32* const row = reinterpret_cast<quint32*>(bits + y * stride) + rect.left();
+                // Kept as rendered. The layers blend with its colours alone: its
+                // alpha bytes, which mpv leaves unset, are read by nobody (the
+                // window and the encoders take the frame as opaque).
+                CompositorSpans::copy(row, kept[size_t(i)], rect.width());
+                kept[size_t(i)] += rect.width();
+                layRow(row, y, rect);
+            }
         }
+        band = end;
     }
     m_laidOver = true;
     m_frameIsMain = true;
