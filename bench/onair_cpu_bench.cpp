@@ -56,9 +56,10 @@ PlayFigures playOnAir(const QString& file, QSize size, bool withLogo, benchmark:
     auto* player = new CadmerPlayer;
     frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
     showOnAirOutput(output, *player, size);
-    if (withLogo)
-        player->SetPictureLayer(41, channelLogo(size), qRound(40 * size.width() / 1920.0),
-            qRound(40 * size.width() / 1920.0), -1, 255, 0, 0);
+    if (withLogo) {
+        const int margin = qRound(40 * size.width() / 1920.0);
+        player->SetPictureLayer(41, channelLogo(size), margin, margin, -1, 255, 0, 0);
+    }
     // Nothing of the benchmark's own wakes the thread while the clip plays.
     QEventLoop playing;
     QObject::connect(player, &Cadmer::MediaEnded, &playing, &QEventLoop::quit);

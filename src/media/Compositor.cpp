@@ -192,7 +192,6 @@ const QImage& Compositor::compose(Events* events, bool advanceLayers)
         m_frame = QImage(m_frameSize, QImage::Format_ARGB32_Premultiplied);
     plan();
     lay(m_frame, QPoint(), QRect(QPoint(), m_frameSize));
-    m_frameIsMain = false;
     m_laidFrame = QImage();
     const Events raised = advanceLayers ? advance() : Events();
     if (events) *events = raised;
@@ -255,9 +254,13 @@ const QImage* Compositor::layOverMain()
     for (const Step& step : m_steps)
         covered += step.rect;
     m_underRects = QList<QRect>(covered.begin(), covered.end());
+    // Where each rectangle's next row is kept.
+    std::vector<size_t> kept;
     size_t pixels = 0;
-    for (const QRect& rect : m_underRects)
+    for (const QRect& rect : m_underRects) {
+        kept.push_back(pixels);
         pixels += size_t(rect.width()) * size_t(rect.height());
+    }
     m_underLayers.resize(pixels);
     // The player handed the frame over for this composition: it is written
     // where it lies, not through bits(), which would copy it while the player
@@ -266,9 +269,6 @@ const QImage* Compositor::layOverMain()
     const qsizetype stride = m_main.bytesPerLine();
     // The region's rectangles lie in bands of rows; each row of a band is
     // taken whole, left to right, so that the frame is read in the order it lies.
-    std::vector<quint32*> kept(size_t(m_underRects.size()));
-    for (qsizetype i = 0, at = 0; i < m_underRects.size(); at += m_underRects[i].width() * m_underRects[i].height(), ++i)
-        kept[size_t(i)] = m_underLayers.data() + at;
     for (qsizetype band = 0; band < m_underRects.size();) {
         qsizetype end = band;
         while (end < m_underRects.size() && m_underRects[end].top() == m_underRects[band].top())
@@ -280,15 +280,14 @@ const QImage* Compositor::layOverMain()
                 // Kept as rendered. The layers blend with its colours alone: its
                 // alpha bytes, which mpv leaves unset, are read by nobody (the
                 // window and the encoders take the frame as opaque).
-                CompositorSpans::copy(row, kept[size_t(i)], rect.width());
-                kept[size_t(i)] += rect.width();
+                CompositorSpans::copy(row, m_underLayers.data() + kept[size_t(i)], rect.width());
+                kept[size_t(i)] += size_t(rect.width());
                 layRow(row, y, rect);
             }
         }
         band = end;
     }
     m_laidOver = true;
-    m_frameIsMain = true;
     m_laidFrame = m_main;
     return &m_laidFrame;
 }

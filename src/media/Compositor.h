@@ -106,7 +106,7 @@ public:
     // Composes the next frame; the events are those raised by this frame.
     // Without `advanceLayers` moving pictures and sequences stay where they are.
     const QImage& compose(Events* events = nullptr, bool advanceLayers = true);
-    const QImage& frame() const { return m_frameIsMain ? m_laidFrame : m_frame; }
+    const QImage& frame() const { return m_laidFrame.isNull() ? m_frame : m_laidFrame; }
     // Lays the layers straight into the fresh main frame where it covers the
     // whole output, opaque and unkeyed: that frame is then the composed frame
     // (returned, and `frame()`), with no copy of it made. The pixels under the
@@ -211,8 +211,7 @@ private:
     // The layers were laid into the main frame; the pixels under them were kept
     // in `m_underLayers`, the rectangles' rows one after another.
     bool m_laidOver = false;
-    // The last frame composed was a main frame the layers were laid into.
-    bool m_frameIsMain = false;
+    // The last frame composed, where it is a main frame the layers were laid into.
     QImage m_laidFrame;
     QList<QRect> m_underRects;
     std::vector<quint32> m_underLayers;

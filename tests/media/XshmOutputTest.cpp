@@ -104,6 +104,27 @@ struct OutputWindow {
             {}, &frame);
     }
 };
+
+// The real player's view in a shown 320x240 window, as the output window has it.
+struct OnAirWindow {
+    QWidget window;
+    CadmerPlayer player;
+
+    OnAirWindow()
+    {
+        window.resize(320, 240);
+        player.widget()->setParent(&window);
+        player.widget()->resize(320, 240);
+        window.show();
+    }
+};
+
+QImage whiteLogo()
+{
+    QImage logo(40, 30, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::white);
+    return logo;
+}
 }
 
 TEST(XshmOutput, SharedFrameGoesIntoTheWindowAsItIsPastItsStore)
@@ -208,20 +229,16 @@ TEST(XshmOutput, OutputWindowShowsThePlayersFrameByteForByte)
 {
     NEEDS_X11();
     CadmerTestMedia& media = CadmerTestMedia::instance();
-    CadmerPlayer player;
-    QWidget window;
-    window.resize(320, 240);
-    player.widget()->setParent(&window);
-    player.widget()->resize(320, 240);
-    window.show();
-    ASSERT_TRUE(exposed(window));
+    OnAirWindow onAir;
+    ASSERT_TRUE(exposed(onAir.window));
+    CadmerPlayer& player = onAir.player;
     player.Open(media.clip(1, QStringLiteral("320x240")), 0, 0, 0);
     ASSERT_TRUE(player.waitForMainFrame(10000));
     ASSERT_TRUE(serveUntil([&] { return player.paintedFrames() > 0 && player.composedFrames() > 0; }));
     const QImage& shown = player.mainVideoPlayer()->frame();
     EXPECT_TRUE(SharedFrames::find(shown.constBits()).has_value());
     EXPECT_TRUE(serverShows(*player.widget(), shown));
-    saveScreenshot(onServer(window), QStringLiteral("output-window-shared-frame"));
+    saveScreenshot(onServer(onAir.window), QStringLiteral("output-window-shared-frame"));
     player.Close();
 }
 
@@ -233,13 +250,9 @@ TEST(XshmOutput, LogoLaidIntoThePlayersFrameMovesOffItCleanly)
     NEEDS_X11();
     CadmerTestMedia& media = CadmerTestMedia::instance();
     const QString clip = media.clip(1, QStringLiteral("320x240"));
-    CadmerPlayer player;
-    QWidget window;
-    window.resize(320, 240);
-    player.widget()->setParent(&window);
-    player.widget()->resize(320, 240);
-    window.show();
-    ASSERT_TRUE(exposed(window));
+    OnAirWindow onAir;
+    ASSERT_TRUE(exposed(onAir.window));
+    CadmerPlayer& player = onAir.player;
     const auto opened = [&] {
         player.Open(clip, 0, 0, 0);
         const quint64 composed = player.composedFrames();
@@ -249,8 +262,7 @@ TEST(XshmOutput, LogoLaidIntoThePlayersFrameMovesOffItCleanly)
     ASSERT_TRUE(opened());
     const QImage rendered = player.mainVideoPlayer()->frame().copy();
 
-    QImage logo(40, 30, QImage::Format_ARGB32_Premultiplied);
-    logo.fill(Qt::white);
+    const QImage logo = whiteLogo();
     const auto withLogoAt = [&](QPoint at) {
         QImage frame = opaque(rendered);
         QPainter(&frame).drawImage(at, logo);
@@ -268,7 +280,7 @@ TEST(XshmOutput, LogoLaidIntoThePlayersFrameMovesOffItCleanly)
     player.SetPictureLayer(41, logo, 200, 150, -1, 255, 0, 0);
     ASSERT_TRUE(serveUntil([&] { return player.composedFrames() > composed; }));
     EXPECT_TRUE(serverShows(*player.widget(), withLogoAt({ 200, 150 })));
-    saveScreenshot(onServer(window), QStringLiteral("output-window-logo-laid-into-frame"));
+    saveScreenshot(onServer(onAir.window), QStringLiteral("output-window-logo-laid-into-frame"));
     player.Close();
 }
 
@@ -279,16 +291,10 @@ TEST(XshmOutput, RecordingTakesTheFrameTheLogoWasLaidInto)
     NEEDS_X11();
     TempDrives drives;
     QDir(drives.drive('C')).mkpath("rec");
-    CadmerPlayer player;
-    QWidget window;
-    window.resize(320, 240);
-    player.widget()->setParent(&window);
-    player.widget()->resize(320, 240);
-    window.show();
-    ASSERT_TRUE(exposed(window));
-    QImage logo(40, 30, QImage::Format_ARGB32_Premultiplied);
-    logo.fill(Qt::white);
-    player.SetPictureLayer(41, logo, 200, 150, -1, 255, 0, 0);
+    OnAirWindow onAir;
+    ASSERT_TRUE(exposed(onAir.window));
+    CadmerPlayer& player = onAir.player;
+    player.SetPictureLayer(41, whiteLogo(), 200, 150, -1, 255, 0, 0);
     const QString clip = CadmerTestMedia::instance().clip(10, QStringLiteral("320x240"));
     MpvPlayer::setGlobalOptions({ { "ao", "null" } }); // in real time
     player.Open(clip, 0, 0, 0);
@@ -301,7 +307,7 @@ TEST(XshmOutput, RecordingTakesTheFrameTheLogoWasLaidInto)
     EXPECT_TRUE(SharedFrames::find(player.frame().constBits()).has_value()) << "laid into the player's frame";
     ASSERT_TRUE(recording.finish(30000));
     player.Close();
-    MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
+    CadmerTestMedia::instance().useTestOptions();
 
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", { "-v", "error", "-i", drives.drive('C') + "/rec/air.ts", "-frames:v", "1", "-f",
