@@ -11,6 +11,7 @@
 #include "media/OutputEncoders.h"
 #include "media/SharedFrames.h"
 #include "media/XshmOutput.h"
+#include "support/WindowCheck.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -74,10 +75,7 @@ bool serverShows(QWidget& widget, const QImage& expected)
 
 void saveScreenshot(const QImage& picture, const QString& name)
 {
-    QString folder = qEnvironmentVariable("PELLIOR_SCREENSHOTS");
-    if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    picture.save(folder + "/" + name + ".png");
+    picture.save(WindowCheck::screenshotFolder() + "/" + name + ".png");
 }
 
 // An output window with the view at an offset in it.

@@ -212,12 +212,17 @@ void settle(QWidget& window)
     }, 3000);
 }
 
-QString save(QWidget& window, const QString& name)
+QString screenshotFolder()
 {
     QString folder = qEnvironmentVariable("PELLIOR_SCREENSHOTS");
     if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    const QString file = folder + "/" + name + "-" + screenName(window.screen()) + ".png";
+    return folder;
+}
+
+QString save(QWidget& window, const QString& name)
+{
+    const QString file = screenshotFolder() + "/" + name + "-" + screenName(window.screen()) + ".png";
     window.grab().save(file);
     return file;
 }

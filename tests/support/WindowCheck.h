@@ -32,6 +32,9 @@ void settle(QWidget& window);
 // editable combo box) as keys; a fault unless the box then shows it.
 QStringList typing(QWidget& box, const QString& text);
 
+// The folder screenshots go into (PELLIOR_SCREENSHOTS, else ./screenshots), made if missing.
+QString screenshotFolder();
+
 // Saves the window's picture as `<screenshot folder>/<name>-<screen>.png`
 // (screen as "1280x720") and returns the file.
 QString save(QWidget& window, const QString& name);
