@@ -140,18 +140,22 @@ void loadOneLogo(Compositor& compositor, QSize frame)
 // layers or the channel's logo alone. One `frame()` is one output frame: a
 // new main frame and, with the twelve layers, a new frame of the keyed video
 // (its chroma key made again) and the strips one step on. On air the layers
-// are laid into the player's new frame; with `ownFrame` (a Monitor window
-// open) the frame is composed into one of its own.
+// are laid into the player's new frame, the pixels under them kept first
+// with `keepUnder` (a frame that may be composed again: a still, a pause, a
+// held end); with `ownFrame` (a Monitor window open) the frame is composed
+// into one of its own.
 struct ChannelOutput {
     Compositor compositor;
     QImage mains[2];
     QImage videos[2];
     bool hasVideo = false;
     bool ownFrame = false;
+    bool keepUnder = false;
     int n = 0;
 
-    ChannelOutput(QSize frame, int layers, bool intoOwnFrame = false)
+    ChannelOutput(QSize frame, int layers, bool intoOwnFrame = false, bool keep = false)
         : ownFrame(intoOwnFrame)
+        , keepUnder(keep)
     {
         compositor.setFrameSize(frame);
         if (layers == 12) loadTwelveLayers(compositor, frame);
@@ -171,7 +175,7 @@ struct ChannelOutput {
         compositor.setMainFrame(mains[n % 2], true);
         if (hasVideo) compositor.layer(11).video = videos[n % 2];
         ++n;
-        const QImage* laidOver = ownFrame ? nullptr : compositor.layOverMain();
+        const QImage* laidOver = ownFrame ? nullptr : compositor.layOverMain(keepUnder);
         const uchar* composed = laidOver ? laidOver->constBits() : compositor.compose(nullptr, false).constBits();
         compositor.advance();
         for (int strip : { 24, 25 }) {
@@ -240,10 +244,12 @@ BENCHMARK(BM_FrameCopy)->Args({ 1920, 1080 })->Args({ 720, 576 })->Unit(benchmar
 // the thread's own processor time; beside them the plain copies of the
 // pictures a frame reads whole (`sources_copy_ms`), and the frame composed
 // into one of its own (`own_frame_ms`, as while a Monitor window is open).
+// The frames of a playing clip (0) keep nothing; those that may be composed
+// again (1: a still, a pause, a held end) keep the pixels under the layers.
 void BM_ComposeAgainstCopy(benchmark::State& state)
 {
     const QSize frame(int(state.range(0)), int(state.range(1)));
-    ChannelOutput output(frame, int(state.range(2)));
+    ChannelOutput output(frame, int(state.range(2)), false, state.range(3) == 1);
     ChannelOutput monitored(frame, int(state.range(2)), true);
     const QImage source = picture(frame.width(), frame.height(), QColor(30, 60, 90));
     QImage target(source.size(), source.format());
@@ -289,10 +295,12 @@ void BM_ComposeAgainstCopy(benchmark::State& state)
     state.counters["own_frame_ms"] = median(own);
 }
 BENCHMARK(BM_ComposeAgainstCopy)
-    ->Args({ 1920, 1080, 12 })
-    ->Args({ 720, 576, 12 })
-    ->Args({ 1920, 1080, 1 })
-    ->Args({ 720, 576, 1 })
+    ->Args({ 1920, 1080, 12, 0 })
+    ->Args({ 1920, 1080, 12, 1 })
+    ->Args({ 720, 576, 12, 0 })
+    ->Args({ 720, 576, 12, 1 })
+    ->Args({ 1920, 1080, 1, 0 })
+    ->Args({ 720, 576, 1, 0 })
     ->Iterations(300)
     ->Repetitions(5);
 

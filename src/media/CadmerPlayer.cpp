@@ -318,9 +318,22 @@ bool CadmerPlayer::advanceDue() const
 int CadmerPlayer::composeComesWithinMs() const
 {
     if (m_refresh->isActive()) return m_refresh->interval() * 3 / 2;
-    const bool videoFlows
-        = m_lastMainFrame.isValid() && m_mainFrameMs > 0 && m_lastMainFrame.elapsed() < 2 * m_mainFrameMs;
-    return videoFlows ? int(m_mainFrameMs * 3 / 2) + 1 : -1;
+    return mainVideoFlows() ? int(m_mainFrameMs * 3 / 2) + 1 : -1;
+}
+
+bool CadmerPlayer::mainVideoFlows() const
+{
+    return m_lastMainFrame.isValid() && m_mainFrameMs > 0 && m_lastMainFrame.elapsed() < 2 * m_mainFrameMs;
+}
+
+// A player resting on its frame (paused, at its end, drawing it again), a
+// video whose frames do not flow (a still, the first frame of a media) and
+// layers that step between the video's frames compose the frame again. A
+// change while the frames flow goes out with the next of them.
+bool CadmerPlayer::mainFrameMayStay(const MpvPlayer& player) const
+{
+    return player.isPaused() || player.hasEnded() || player.frameIsRedraw() || !mainVideoFlows()
+        || (m_refresh->isActive() && !videoPacesOutput());
 }
 
 // Changes made together go out in one frame; while video frames or ticks
@@ -340,7 +353,21 @@ void CadmerPlayer::updateAnimation()
         m_refresh->stop();
 }
 
-const QImage& CadmerPlayer::composeNextFrame() { return compose(true, true); }
+// A frame that the layers changed over since they were laid into it,
+// without what lay under them, is rendered again first: the next frame is
+// the composition of that one.
+const QImage& CadmerPlayer::composeNextFrame()
+{
+    const quint64 composed = m_composed;
+    const QImage& frame = compose(true, true);
+    if (m_composed != composed) return frame;
+    constexpr int RenderedWithinMs = 5000;
+    QEventLoop loop;
+    QTimer::singleShot(RenderedWithinMs, &loop, &QEventLoop::quit);
+    connect(this, &CadmerPlayer::frameComposed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return m_compositor->frame();
+}
 
 void CadmerPlayer::prepareFrame()
 {
@@ -371,6 +398,9 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     const bool newMainFrame
         = shown && (shown != m_lastComposedPlayer || shown->frameCount() != m_lastComposedFrame);
     prepareFrame();
+    // The layers changed over a frame laid into without what lay under them:
+    // the player renders it again, and that frame carries the change.
+    if (m_compositor->mainFrameSpent() && shownMainPlayer()->renderAgain()) return m_compositor->frame();
     // Only the widget shows the output: drawn straight into it, one full-frame
     // copy less, or when the main video's frame is the output, alone or with
     // the layers laid into it, put into the window as it is where it can (no
@@ -379,7 +409,7 @@ const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
     const bool encoding = m_encoders && m_encoders->active();
     const bool viewAlone = !intoFrame && m_view && m_view->isVisible() && m_monitors.empty();
     const QImage* alone = m_compositor->videoAlone();
-    if (!alone && viewAlone) alone = m_compositor->layOverMain();
+    if (!alone && viewAlone) alone = m_compositor->layOverMain(shown && mainFrameMayStay(*shown));
     if (viewAlone && (!encoding || alone)) {
         m_view->showComposition([this](QPainter& painter) { m_compositor->draw(painter); },
             [this](QImage& store, const QPoint& origin, const QRegion& clip) {

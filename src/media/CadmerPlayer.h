@@ -154,6 +154,10 @@ private:
     // Within how many ms a video frame or a tick composes anyway (-1: none comes).
     int composeComesWithinMs() const;
     bool videoPacesOutput() const;
+    // The main video's frames come one after another as it plays.
+    bool mainVideoFlows() const;
+    // The frame `player` shows may be composed again before its next comes.
+    bool mainFrameMayStay(const MpvPlayer& player) const;
     bool advanceDue() const;
     // Notes a new frame of the main video; the time since the one before (0: none just before).
     qint64 noteMainFrame();

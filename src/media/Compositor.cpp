@@ -47,11 +47,27 @@ void Compositor::setRefreshRate(int framesPerSecond) { m_refreshRate = std::max(
 
 void Compositor::setMainFrame(const QImage& frame, bool fresh)
 {
-    // The pixels kept from under the layers belong to the frame they were laid into.
-    if (m_laidOver && (fresh || frame.constBits() != m_main.constBits() || frame.size() != m_main.size()))
-        m_laidOver = false;
+    // The frame the layers were laid into, handed again, composes from what
+    // was kept of it, however it was placed since: the player's frame itself
+    // holds the layers as they were laid.
+    if (!fresh && !m_laid.isNull() && frame.constBits() == m_laid.constBits() && frame.size() == m_laid.size()) {
+        m_laidOver = m_restored.isNull();
+        m_main = m_laidOver ? m_laid : m_restored;
+        m_mainFresh = false;
+        return;
+    }
+    forgetLaid();
     m_main = frame;
     m_mainFresh = fresh;
+}
+
+void Compositor::forgetLaid()
+{
+    m_laid = QImage();
+    m_restored = QImage();
+    m_laidOver = false;
+    m_kept = false;
+    m_spent = false;
 }
 
 QRect Compositor::videoRect() const { return m_videoRect.isEmpty() ? QRect(QPoint(), m_frameSize) : m_videoRect; }
@@ -238,7 +254,14 @@ const QImage* Compositor::videoAlone() const
     return &m_main;
 }
 
-const QImage* Compositor::layOverMain()
+bool Compositor::mainFrameSpent()
+{
+    if (!m_laidOver || m_kept) return false;
+    plan();
+    return m_spent;
+}
+
+const QImage* Compositor::layOverMain(bool keepUnder)
 {
     if (!m_mainFresh || m_laidOver || !mainFillsFrame() || m_main.size() != m_frameSize
         || m_main.format() != QImage::Format_RGB32)
@@ -249,6 +272,7 @@ const QImage* Compositor::layOverMain()
         return step.bits == m_main.constBits() && step.blend == Step::Blend::Copy && step.rect == whole;
     };
     if (m_steps.empty() || !isMain(m_steps.front())) return nullptr;
+    if (!keepUnder) m_laidSteps = m_steps;
     m_steps.erase(m_steps.begin());
     QRegion covered;
     for (const Step& step : m_steps)
@@ -261,7 +285,7 @@ const QImage* Compositor::layOverMain()
         kept.push_back(pixels);
         pixels += size_t(rect.width()) * size_t(rect.height());
     }
-    m_underLayers.resize(pixels);
+    if (keepUnder) m_underLayers.resize(pixels);
     // The player handed the frame over for this composition: it is written
     // where it lies, not through bits(), which would copy it while the player
     // still holds it.
@@ -280,14 +304,20 @@ const QImage* Compositor::layOverMain()
                 // Kept as rendered. The layers blend with its colours alone: its
                 // alpha bytes, which mpv leaves unset, are read by nobody (the
                 // window and the encoders take the frame as opaque).
-                CompositorSpans::copy(row, m_underLayers.data() + kept[size_t(i)], rect.width());
-                kept[size_t(i)] += size_t(rect.width());
+                if (keepUnder) {
+                    CompositorSpans::copy(row, m_underLayers.data() + kept[size_t(i)], rect.width());
+                    kept[size_t(i)] += size_t(rect.width());
+                }
                 layRow(row, y, rect);
             }
         }
         band = end;
     }
+    m_laid = m_main;
+    m_restored = QImage();
     m_laidOver = true;
+    m_kept = keepUnder;
+    m_spent = false;
     m_laidFrame = m_main;
     return &m_laidFrame;
 }
@@ -314,7 +344,7 @@ bool Compositor::isAnimating() const
 
 void Compositor::plan()
 {
-    if (m_laidOver && (!mainFillsFrame() || m_main.size() != m_frameSize)) takeBackMain();
+    if (m_laidOver && m_kept && (!mainFillsFrame() || m_main.size() != m_frameSize)) takeBackMain();
     m_steps.clear();
     for (auto& [slot, staged] : m_staged)
         staged.used = false;
@@ -341,6 +371,7 @@ void Compositor::plan()
         if (!(mainKeyed && isMainBackdrop(above->first))) planLayer(above->first, above->second);
     std::erase_if(m_staged, [](const auto& slot) { return !slot.second.used; });
     dropCoveredSteps();
+    if (m_laidOver && !m_kept) planLaidAsItIs();
 }
 
 // The unkeyed video covers what lies under it.
@@ -367,7 +398,7 @@ void Compositor::planMain()
 
 void Compositor::planUnderLayers()
 {
-    if (!m_laidOver) return;
+    if (!m_laidOver || !m_kept) return;
     const quint32* kept = m_underLayers.data();
     for (const QRect& rect : m_underRects) {
         Step step;
@@ -389,8 +420,34 @@ void Compositor::takeBackMain()
     for (const QRect& rect : m_underRects)
         for (int y = rect.top(); y <= rect.bottom(); ++y, kept += rect.width())
             CompositorSpans::copy(kept, reinterpret_cast<quint32*>(rendered.scanLine(y)) + rect.left(), rect.width());
+    m_restored = rendered;
     m_main = rendered;
     m_laidOver = false;
+}
+
+void Compositor::planLaidAsItIs()
+{
+    m_spent = m_steps != m_laidSteps;
+    m_steps.clear();
+    Step black;
+    black.rect = QRect(QPoint(), m_frameSize);
+    m_steps.push_back(black);
+    Step laid;
+    laid.blend = Step::Blend::Copy;
+    laid.opaque = true;
+    laid.rect = black.rect.intersected(m_laid.rect());
+    laid.bits = m_laid.constBits();
+    laid.stride = m_laid.bytesPerLine();
+    laid.sourceKey = m_laid.cacheKey();
+    m_steps.push_back(laid);
+    dropCoveredSteps();
+}
+
+bool Compositor::Step::operator==(const Step& other) const
+{
+    return blend == other.blend && rect == other.rect && bits == other.bits && stride == other.stride
+        && offset == other.offset && alpha == other.alpha && opaque == other.opaque
+        && key.colour == other.key.colour && key.tolerance == other.key.tolerance && sourceKey == other.sourceKey;
 }
 
 void Compositor::planMainAsLayer()
@@ -455,6 +512,7 @@ void Compositor::planPicture(int slot, const QImage& image, const QRect& rect, c
     step.rect = shown;
     step.bits = source.constBits();
     step.stride = source.bytesPerLine();
+    step.sourceKey = source.cacheKey();
     step.offset = inPlace ? rect.topLeft() - part.topLeft() : replaces ? QPoint() : shown.topLeft();
     step.alpha = painted;
     step.opaque = image.format() == QImage::Format_RGB32;

@@ -109,10 +109,17 @@ public:
     const QImage& frame() const { return m_laidFrame.isNull() ? m_frame : m_laidFrame; }
     // Lays the layers straight into the fresh main frame where it covers the
     // whole output, opaque and unkeyed: that frame is then the composed frame
-    // (returned, and `frame()`), with no copy of it made. The pixels under the
-    // layers are kept, so that the same frame composes again as it was. Null,
-    // and nothing laid, where it cannot; moving pictures stay where they are.
-    const QImage* layOverMain();
+    // (returned, and `frame()`), with no copy of it made. With `keepUnder` the
+    // pixels under the layers are kept first, so that the same frame composes
+    // again as it was rendered: for a frame that may be composed again before
+    // the player brings the next (a still, a pause, a held end). Null, and
+    // nothing laid, where it cannot; moving pictures stay where they are.
+    const QImage* layOverMain(bool keepUnder = true);
+    // The main frame is one the layers were laid into without keeping what
+    // lay under them, and what it would show now differs from what it shows:
+    // composed again it shows what it was laid with, until the player hands
+    // over the frame rendered anew.
+    bool mainFrameSpent();
     // Draws the output as it stands onto a painter of the frame's size (the
     // window that shows it), leaving every layer where it is.
     void draw(QPainter& painter);
@@ -163,6 +170,10 @@ private:
         int alpha = 255; // the constant alpha as QPainter applies it
         bool opaque = false; // an opaque picture, whatever its alpha bytes hold
         CompositorSpans::ChromaKey key;
+        qint64 sourceKey = 0; // the source picture's cache key: its pixels as they are
+
+        // Lays the same pixels.
+        bool operator==(const Step& other) const;
     };
 
     // The main video lands unkeyed on the whole frame, under the layers above it.
@@ -181,6 +192,10 @@ private:
     // The main frame as the player rendered it, in a picture of its own, for a
     // use other than the frame-filling one the layers were laid over for.
     void takeBackMain();
+    // The frame the layers were laid into without keeping what lay under them,
+    // as it is; whether that is what the steps planned would show.
+    void planLaidAsItIs();
+    void forgetLaid();
     // `part` of `image` drawn into `rect` at `alpha` as QPainter draws it,
     // keyed where `key` is given (a picture that lands unscaled), in place of
     // what lies under it where `replaces`. Scaled pictures are staged by
@@ -208,9 +223,18 @@ private:
     QRect m_videoRect;
     QImage m_main;
     bool m_mainFresh = false;
-    // The layers were laid into the main frame; the pixels under them were kept
-    // in `m_underLayers`, the rectangles' rows one after another.
+    // The main frame the layers were laid into last, while the player may hand
+    // it again; `m_laidOver` while it is the main frame as laid. With
+    // `m_kept` the pixels under them were kept in `m_underLayers`, the
+    // rectangles' rows one after another, and `m_restored` is the frame as
+    // rendered, once it was put back together; without, `m_laidSteps` are the
+    // steps it was laid with.
+    QImage m_laid;
     bool m_laidOver = false;
+    bool m_kept = false;
+    QImage m_restored;
+    std::vector<Step> m_laidSteps;
+    bool m_spent = false;
     // The last frame composed, where it is a main frame the layers were laid into.
     QImage m_laidFrame;
     QList<QRect> m_underRects;

@@ -83,6 +83,9 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         // conversion itself, which one thread does well within a frame's time
         // even at 1920x1080.
         { "zimg-threads", "1" },
+        // The exact colours, not dithered ones: the conversion costs the same,
+        // and a flat area of the picture stays one colour.
+        { "zimg-dither", "no" },
         // Nothing of the user's mpv set-up, no scripts to wait for at each load, and
         // no scan of the media folder for subtitles or sound tracks.
         { "config", "no" }, { "load-scripts", "no" }, { "ytdl", "no" }, { "sub-auto", "no" },
@@ -568,6 +571,13 @@ void MpvPlayer::setTargetSize(QSize size)
 }
 
 void MpvPlayer::setFramesShared(bool shared) { m_renderer->setShared(shared); }
+
+bool MpvPlayer::renderAgain()
+{
+    if (!m_showing || !m_restarted) return false;
+    m_renderer->requestRedraw();
+    return true;
+}
 
 // mpv waits for each frame to be rendered, so a frame is taken even before
 // anyone asked for a size.

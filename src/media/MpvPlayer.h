@@ -86,6 +86,10 @@ public:
     // Renders frames into memory the X server can read straight from (for a
     // window that shows them as they are).
     void setFramesShared(bool shared);
+    // Renders the frame on show again: it comes as a new frame, drawn again
+    // (`frameIsRedraw`), or the next frame of the media where that is due.
+    // False when no frame of the loaded media shows.
+    bool renderAgain();
     QSize targetSize() const { return m_size; }
     // The newest frame at the target size (null before the first one).
     const QImage& frame() const { return m_frame; }

@@ -166,6 +166,47 @@ TEST(CadmerPlayer, EveryFrameOfTheMainVideoReachesTheOutput)
     player.SetMonitorWindow(0, nullptr);
 }
 
+// The layers are laid into the player's frame on the shown output: a layer
+// stopped (after the video was squeezed and back, as a squeeze-back does) is
+// gone from the next composed frame, whether the player holds its frame
+// (paused) or the layers were laid into a frame of a playing clip.
+TEST(CadmerPlayer, AStoppedLayerIsGoneFromTheNextFrameWhateverFrameThePlayerHolds)
+{
+    auto& media = CadmerTestMedia::instance();
+    const QString clip = media.clip(20);
+    const QRgb lineColour = qRgb(13, 250, 77);
+    QImage line(120, 20, QImage::Format_RGB32);
+    line.fill(lineColour);
+    const auto linePixels = [&](const QImage& frame) {
+        int lit = 0;
+        for (int y = 90; y < 110; ++y)
+            for (int x = 20; x < 140; ++x)
+                lit += (frame.pixel(x, y) | 0xff000000u) == lineColour;
+        return lit;
+    };
+    for (const bool playing : { false, true }) {
+        CadmerPlayer player;
+        player.widget()->resize(160, 120);
+        player.widget()->show();
+        player.SetPictureLayer(24, line, 20, 90, -1, 255, 0, 0);
+        player.Open(clip, 0, 0, 0);
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        if (playing) player.Play();
+        const quint64 shown = player.mainVideoPlayer()->frameCount();
+        ASSERT_TRUE(serveUntil([&] {
+            return player.mainVideoPlayer()->frameCount() >= shown + (playing ? 5 : 0) && player.composedFrames() > 0;
+        }));
+        EXPECT_EQ(linePixels(player.frame()), 120 * 20) << playing;
+        EXPECT_EQ(player.frame().constBits(), player.mainVideoPlayer()->frame().constBits()) << "laid into it";
+        player.SetVideoRect(40, 0, 120, 90);
+        player.composeNextFrame();
+        player.SetVideoRect(0, 0, 0, 0);
+        player.SetPictureLayer(24, QImage(), 0, 0, -1, 255, 0, 0);
+        EXPECT_EQ(linePixels(player.composeNextFrame()), 0) << playing;
+        player.Close();
+    }
+}
+
 TEST(CadmerPlayer, OpensWindowsPathsOnTheirDrivesAndPassesStreamAddresses)
 {
     TempDrives drives;

@@ -423,3 +423,94 @@ TEST(CompositorPixels, AFrameTheLayersWereLaidIntoComposesAgainAsRendered)
     ASSERT_NE(compositor.layOverMain(), nullptr);
     EXPECT_EQ(opaque(compositor.frame()), expected({ 70, 40 }, {}));
 }
+
+// The player hands the frame the layers were laid into again, however the
+// video was placed in between: a layer stopped or moved since shows as it
+// is now, over the frame as it was rendered.
+TEST(CompositorPixels, AFrameHandedAgainShowsTheLayersAsTheyAreNow)
+{
+    const QImage main = noise(Frame, false, 23);
+    const QImage line = noise({ 120, 20 }, true, 24);
+    const QRect squeezed(40, 0, 120, 75);
+    const auto lineAt = [&](Compositor& compositor, QPoint at) {
+        CompositorLayer& layer = compositor.layer(24);
+        layer.kind = CompositorLayer::Kind::Picture;
+        layer.picture = line;
+        layer.position = at;
+    };
+    const auto expected = [&](const std::function<void(Compositor&)>& layers) {
+        Compositor compositor;
+        compositor.setFrameSize(Frame);
+        compositor.setMainFrame(main);
+        layers(compositor);
+        return compositor.compose().copy();
+    };
+    const struct {
+        const char* name;
+        bool squeezedBetween;
+        std::function<void(Compositor&)> change;
+    } changes[] = {
+        { "stopped", false, [](Compositor& c) { c.clearLayer(24); } },
+        { "stopped after a squeeze", true, [](Compositor& c) { c.clearLayer(24); } },
+        { "moved after a squeeze", true, [&](Compositor& c) { lineAt(c, { 30, 60 }); } },
+    };
+    for (const auto& change : changes) {
+        const QImage rendered = withoutAlpha(main);
+        Compositor compositor;
+        compositor.setFrameSize(Frame);
+        lineAt(compositor, { 20, 70 });
+        compositor.setMainFrame(rendered, true);
+        ASSERT_NE(compositor.layOverMain(), nullptr) << change.name;
+        if (change.squeezedBetween) {
+            compositor.setVideoRect(squeezed);
+            compositor.setMainFrame(rendered);
+            compositor.compose();
+            compositor.setVideoRect({});
+        }
+        change.change(compositor);
+        compositor.setMainFrame(rendered);
+        EXPECT_EQ(compositor.compose(), expected(change.change)) << change.name;
+        EXPECT_EQ(compositor.mainFrameSpent(), false) << change.name;
+    }
+}
+
+// Laid into a playing clip's frame, nothing is kept: the same frame handed
+// again shows as it was laid, and is spent once the layers change; the
+// next frame of the clip shows them as they are.
+TEST(CompositorPixels, AFrameLaidWithoutKeepingShowsAsLaidUntilTheNext)
+{
+    const QImage main = noise(Frame, false, 25);
+    const QImage logo = noise({ 50, 30 }, true, 26);
+    Compositor compositor;
+    compositor.setFrameSize(Frame);
+    CompositorLayer& layer = compositor.layer(41);
+    layer.kind = CompositorLayer::Kind::Picture;
+    layer.picture = logo;
+    layer.position = QPointF(10, 10);
+    QImage painted = main.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter(&painted).drawImage(10, 10, logo);
+
+    QImage rendered = withoutAlpha(main);
+    compositor.setMainFrame(rendered, true);
+    const QImage* laid = compositor.layOverMain(false);
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(opaque(*laid), painted);
+    compositor.setMainFrame(rendered);
+    EXPECT_FALSE(compositor.mainFrameSpent()) << "nothing changed";
+    EXPECT_EQ(compositor.compose(), painted);
+
+    compositor.layer(41).position = QPointF(70, 40);
+    compositor.setMainFrame(rendered);
+    EXPECT_TRUE(compositor.mainFrameSpent());
+    EXPECT_EQ(compositor.compose(), painted) << "the frame as it was laid";
+    QImage store(Frame, QImage::Format_RGB32);
+    ASSERT_TRUE(compositor.drawInto(store, {}, {}));
+    EXPECT_EQ(store, painted.convertToFormat(QImage::Format_RGB32));
+
+    rendered = withoutAlpha(main);
+    compositor.setMainFrame(rendered, true);
+    EXPECT_FALSE(compositor.mainFrameSpent());
+    painted = main.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter(&painted).drawImage(70, 40, logo);
+    EXPECT_EQ(compositor.compose(), painted);
+}
