@@ -8,8 +8,9 @@
 // figures are the CPU of each per frame shown (and per second) and their
 // ratios, and each one's CPU per frame on its main thread, its render
 // thread and the rest (mpv's own threads); the label names the window system
-// the output showed on. Both play on the machine's sound device when it has
-// one, else on mpv's null output. The clip plays alone on the output, and
+// the output showed on, and says so where that is not X11 with MIT-SHM, as
+// on air. Both play on the machine's sound device when it has one, else on
+// mpv's null output. The clip plays alone on the output, and
 // again with the channel's logo over it (the third argument 1).
 #include "BarePlayer.h"
 #include "OnAirClip.h"
@@ -20,6 +21,7 @@
 #include "media/CadmerPlayer.h"
 #include "media/MpvAudioOutput.h"
 #include "media/MpvPlayer.h"
+#include "media/XshmOutput.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -111,7 +113,11 @@ void BM_OnAirCpuAgainstBareMpv(benchmark::State& state)
         state.counters["bare_rest_ms_per_frame"] = bare.msPerFrame(bare.restCpu);
         state.counters["sound_device"] = sound.isEmpty() ? 1 : 0;
         state.counters["load_1min_end"] = loadAverage();
-        state.SetLabel(QGuiApplication::platformName().toStdString());
+        // On air frames go into the window through MIT-SHM: any other window system paints them.
+        const QString platform = QGuiApplication::platformName();
+        state.SetLabel(platform == QLatin1String("xcb") && XshmOutput::open()
+                ? "xcb, MIT-SHM"
+                : platform.toStdString() + ": not the on-air figure, which needs X11 with MIT-SHM (scripts/bench.sh starts a virtual X server)");
     }
     MpvPlayer::setGlobalOptions({});
 }

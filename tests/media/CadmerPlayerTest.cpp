@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -204,6 +205,55 @@ TEST(CadmerPlayer, AStoppedLayerIsGoneFromTheNextFrameWhateverFrameThePlayerHold
         player.SetPictureLayer(24, QImage(), 0, 0, -1, 255, 0, 0);
         EXPECT_EQ(linePixels(player.composeNextFrame()), 0) << playing;
         player.Close();
+    }
+}
+
+namespace {
+// A studio-range BT.709 sample (Y, Cb, Cr) converted exactly, in 8-bit RGB levels.
+std::array<double, 3> bt709(int y, int cb, int cr)
+{
+    constexpr double Kr = 0.2126, Kb = 0.0722, Kg = 1 - Kr - Kb;
+    const double luma = (y - 16) / 219.0, pb = (cb - 128) / 224.0, pr = (cr - 128) / 224.0;
+    const double r = luma + 2 * (1 - Kr) * pr;
+    const double b = luma + 2 * (1 - Kb) * pb;
+    const double g = (luma - Kr * r - Kb * b) / Kg;
+    return { 255 * r, 255 * g, 255 * b };
+}
+}
+
+// The players convert a clip's colours exactly, without dither: each flat
+// area of a lossless BT.709 clip reads one colour in every pixel of the
+// composed frame, within a level of the exact conversion.
+TEST(CadmerPlayer, AFlatAreaOfAClipIsOneColourAsBt709ConvertsIt)
+{
+    struct Area {
+        int y, cb, cr;
+    };
+    const Area left { 150, 100, 170 }, right { 60, 150, 120 };
+    const QString clip = CadmerTestMedia::instance().path("flat-bt709.mp4");
+    const QString planes = QStringLiteral("geq=lum='if(lt(X,W/2),%1,%2)':cb='if(lt(X,W/2),%3,%4)':cr='if(lt(X,W/2),%5,%6)'")
+                               .arg(left.y).arg(right.y).arg(left.cb).arg(right.cb).arg(left.cr).arg(right.cr);
+    ASSERT_EQ(QProcess::execute("ffmpeg",
+                  { "-v", "error", "-y", "-f", "lavfi", "-i", "color=size=320x240:rate=25:duration=1,format=yuv420p," + planes,
+                      "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries",
+                      "bt709", "-color_trc", "bt709", "-color_range", "tv", clip }),
+        0);
+    CadmerPlayer player;
+    player.widget()->resize(320, 240);
+    player.Open(clip, 0.5, 0, 0);
+    ASSERT_TRUE(player.waitForMainFrame(5000));
+    const QImage frame = player.composeNextFrame().copy();
+    for (const auto& [area, columns] : { std::pair { left, std::pair { 8, 150 } }, std::pair { right, std::pair { 170, 312 } } }) {
+        const QRgb first = frame.pixel(columns.first, 8);
+        QSet<QRgb> colours;
+        for (int y = 8; y < 232; ++y)
+            for (int x = columns.first; x < columns.second; ++x)
+                colours.insert(frame.pixel(x, y));
+        EXPECT_EQ(colours.size(), 1) << area.y << " " << area.cb << " " << area.cr;
+        const std::array<double, 3> exact = bt709(area.y, area.cb, area.cr);
+        const int shown[] = { qRed(first), qGreen(first), qBlue(first) };
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(shown[c], exact[size_t(c)], 1.0) << "channel " << c << " of " << area.y << " " << area.cb << " " << area.cr;
     }
 }
 
