@@ -68,6 +68,51 @@ struct PlaylistWorld {
     }
 };
 
+// The reference a figure is taken beside in the same run: the 10,000-entry
+// file read and every entry decoded in one read, in turn with each step, so
+// that a busier or slower machine weighs on both alike. The medians of both
+// in ms of wall time (`step_ms`, `reference_ms`) and their ratio (`ratio`).
+class BesideReference {
+public:
+    explicit BesideReference(benchmark::State& state)
+        : m_state(state)
+    {
+    }
+    ~BesideReference()
+    {
+        if (m_steps.empty()) return;
+        const double step = median(m_steps), reference = median(m_references);
+        m_state.counters["step_ms"] = step;
+        m_state.counters["reference_ms"] = reference;
+        m_state.counters["ratio"] = step / reference;
+    }
+    // Runs the step timed, then the reference outside the benchmark's time.
+    void step(const std::function<void()>& work)
+    {
+        m_steps.push_back(timedMs(work));
+        m_state.PauseTiming();
+        m_references.push_back(timedMs([] { benchmark::DoNotOptimize(PlaylistFile::read(Queue)); }));
+        m_state.ResumeTiming();
+    }
+
+private:
+    static double timedMs(const std::function<void()>& work)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+    static double median(std::vector<double> times)
+    {
+        std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    }
+
+    benchmark::State& m_state;
+    std::vector<double> m_steps, m_references;
+};
+
 // Start times one second apart, so that every recalculation changes every row.
 QString startTime(int turn) { return turn % 2 ? "060001" : "060000"; }
 
@@ -89,8 +134,11 @@ void BM_ReloadGrid(benchmark::State& state)
 {
     PlaylistWorld world;
     frmMovieData& w = frmMovieData::load();
-    for (auto _ : state)
-        w.SHOWPLAYLIST();
+    {
+        BesideReference reference(state);
+        for (auto _ : state)
+            reference.step([&] { w.SHOWPLAYLIST(); });
+    }
     frmMovieData::unload();
 }
 BENCHMARK(BM_ReloadGrid)->Unit(benchmark::kMillisecond);
@@ -162,12 +210,15 @@ void BM_PasteInsertThousandRows(benchmark::State& state)
     w.LabelFrom->setText("1");
     w.LabelTo->setText("1000");
     w.CopySelection();
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.SHOWPLAYLIST();
-        w.FlexG->setCurrentIndex(w.FlexGModel->index(99, 1));
-        state.ResumeTiming();
-        w.PasteInsert();
+    {
+        BesideReference reference(state);
+        for (auto _ : state) {
+            state.PauseTiming();
+            w.SHOWPLAYLIST();
+            w.FlexG->setCurrentIndex(w.FlexGModel->index(99, 1));
+            state.ResumeTiming();
+            reference.step([&] { w.PasteInsert(); });
+        }
     }
     frmMovieData::unload();
 }

@@ -344,7 +344,15 @@ bool Compositor::isAnimating() const
 
 void Compositor::plan()
 {
-    if (m_laidOver && m_kept && (!mainFillsFrame() || m_main.size() != m_frameSize)) takeBackMain();
+    if (m_laidOver && (!mainFillsFrame() || m_main.size() != m_frameSize)) {
+        // Placed otherwise, it takes the frame as the player rendered it: put
+        // back together from what was kept, or else rendered anew.
+        if (!m_kept) {
+            planLaidAsItIs(true);
+            return;
+        }
+        takeBackMain();
+    }
     m_steps.clear();
     for (auto& [slot, staged] : m_staged)
         staged.used = false;
@@ -371,7 +379,7 @@ void Compositor::plan()
         if (!(mainKeyed && isMainBackdrop(above->first))) planLayer(above->first, above->second);
     std::erase_if(m_staged, [](const auto& slot) { return !slot.second.used; });
     dropCoveredSteps();
-    if (m_laidOver && !m_kept) planLaidAsItIs();
+    if (m_laidOver && !m_kept) planLaidAsItIs(m_steps != m_laidSteps);
 }
 
 // The unkeyed video covers what lies under it.
@@ -425,9 +433,9 @@ void Compositor::takeBackMain()
     m_laidOver = false;
 }
 
-void Compositor::planLaidAsItIs()
+void Compositor::planLaidAsItIs(bool spent)
 {
-    m_spent = m_steps != m_laidSteps;
+    m_spent = spent;
     m_steps.clear();
     Step black;
     black.rect = QRect(QPoint(), m_frameSize);

@@ -193,8 +193,8 @@ private:
     // use other than the frame-filling one the layers were laid over for.
     void takeBackMain();
     // The frame the layers were laid into without keeping what lay under them,
-    // as it is; whether that is what the steps planned would show.
-    void planLaidAsItIs();
+    // as it is; `spent` where that is not what the output would show now.
+    void planLaidAsItIs(bool spent);
     void forgetLaid();
     // `part` of `image` drawn into `rect` at `alpha` as QPainter draws it,
     // keyed where `key` is given (a picture that lands unscaled), in place of
