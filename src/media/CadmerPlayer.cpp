@@ -354,8 +354,8 @@ void CadmerPlayer::updateAnimation()
 }
 
 // A frame that the layers changed over since they were laid into it,
-// without what lay under them, is rendered again first: the next frame is
-// the composition of that one.
+// without what lay under them, is rendered again first, and composed here:
+// the output composes nothing else meanwhile.
 const QImage& CadmerPlayer::composeNextFrame()
 {
     const quint64 composed = m_composed;
@@ -364,9 +364,11 @@ const QImage& CadmerPlayer::composeNextFrame()
     constexpr int RenderedWithinMs = 5000;
     QEventLoop loop;
     QTimer::singleShot(RenderedWithinMs, &loop, &QEventLoop::quit);
-    connect(this, &CadmerPlayer::frameComposed, &loop, &QEventLoop::quit);
+    connect(shownMainPlayer(), &MpvPlayer::frameReady, &loop, &QEventLoop::quit);
+    m_composesHeld = true;
     loop.exec();
-    return m_compositor->frame();
+    m_composesHeld = false;
+    return compose(true, true);
 }
 
 void CadmerPlayer::prepareFrame()
@@ -394,6 +396,7 @@ void CadmerPlayer::prepareFrame()
 
 const QImage& CadmerPlayer::compose(bool advance, bool intoFrame)
 {
+    if (m_composesHeld) return m_compositor->frame();
     const MpvPlayer* shown = shownMainPlayer();
     const bool newMainFrame
         = shown && (shown != m_lastComposedPlayer || shown->frameCount() != m_lastComposedFrame);

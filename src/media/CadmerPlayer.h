@@ -210,6 +210,7 @@ private:
     QElapsedTimer m_lastMainFrame;
     double m_mainFrameMs = 0; // the main video's frame interval as it arrives
     bool m_mainFrameWaits = false; // a frame of the main video waits for the next tick
+    bool m_composesHeld = false; // composeNextFrame waits for the main video's frame rendered again
     // The source, range and player opened ahead by Cue (no player yet while
     // the cue waits for the source opened last to show).
     QString m_cueSource;
