@@ -68,14 +68,16 @@ struct PlaylistWorld {
     }
 };
 
-// The reference a figure is taken beside in the same run: the 10,000-entry
-// file read and every entry decoded in one read, in turn with each step, so
-// that a busier or slower machine weighs on both alike. The medians of both
-// in ms of wall time (`step_ms`, `reference_ms`) and their ratio (`ratio`).
+// The reference a figure is taken beside in the same run: every entry of the
+// 10,000-entry list decoded from its bytes in memory (no file, so that no
+// pending save of the step weighs on it), in turn with each step, so that a
+// busier or slower machine weighs on both alike. The medians of both in ms
+// of wall time (`step_ms`, `reference_ms`) and their ratio (`ratio`).
 class BesideReference {
 public:
-    explicit BesideReference(benchmark::State& state)
+    BesideReference(benchmark::State& state, const QList<PlaylistEntry>& entries)
         : m_state(state)
+        , m_bytes(PlaylistFile::encode(entries))
     {
     }
     ~BesideReference()
@@ -91,7 +93,7 @@ public:
     {
         m_steps.push_back(timedMs(work));
         m_state.PauseTiming();
-        m_references.push_back(timedMs([] { benchmark::DoNotOptimize(PlaylistFile::read(Queue)); }));
+        m_references.push_back(timedMs([this] { benchmark::DoNotOptimize(PlaylistFile::decode(m_bytes)); }));
         m_state.ResumeTiming();
     }
 
@@ -110,6 +112,7 @@ private:
     }
 
     benchmark::State& m_state;
+    const QByteArray m_bytes;
     std::vector<double> m_steps, m_references;
 };
 
@@ -135,7 +138,7 @@ void BM_ReloadGrid(benchmark::State& state)
     PlaylistWorld world;
     frmMovieData& w = frmMovieData::load();
     {
-        BesideReference reference(state);
+        BesideReference reference(state, world.entries);
         for (auto _ : state)
             reference.step([&] { w.SHOWPLAYLIST(); });
     }
@@ -211,7 +214,7 @@ void BM_PasteInsertThousandRows(benchmark::State& state)
     w.LabelTo->setText("1000");
     w.CopySelection();
     {
-        BesideReference reference(state);
+        BesideReference reference(state, world.entries);
         for (auto _ : state) {
             state.PauseTiming();
             w.SHOWPLAYLIST();
