@@ -193,12 +193,14 @@ TEST(CadmerPlayer, AStoppedLayerIsGoneFromTheNextFrameWhateverFrameThePlayerHold
         player.Open(clip, 0, 0, 0);
         ASSERT_TRUE(player.waitForMainFrame(5000));
         if (playing) player.Play();
-        const quint64 shown = player.mainVideoPlayer()->frameCount();
+        const MpvPlayer& main = *player.mainVideoPlayer();
+        const quint64 shown = main.frameCount();
+        // The line laid into the player's frame.
         ASSERT_TRUE(serveUntil([&] {
-            return player.mainVideoPlayer()->frameCount() >= shown + (playing ? 5 : 0) && player.composedFrames() > 0;
+            return main.frameCount() >= shown + (playing ? 5 : 0) && !main.frame().isNull()
+                && player.frame().constBits() == main.frame().constBits();
         }));
         EXPECT_EQ(linePixels(player.frame()), 120 * 20) << playing;
-        EXPECT_EQ(player.frame().constBits(), player.mainVideoPlayer()->frame().constBits()) << "laid into it";
         player.SetVideoRect(40, 0, 120, 90);
         player.composeNextFrame();
         player.SetVideoRect(0, 0, 0, 0);
