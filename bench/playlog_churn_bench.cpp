@@ -2,6 +2,7 @@
 // it can (keeping 60 open, closing the oldest), against the service at rest:
 // what the UI thread spends, and how a normal client that asks for a log on
 // a connection of its own every 100 ms fares.
+#include "PlayLogAsker.h"
 #include "PlayLogDay.h"
 #include "feeds/PlayLogService.h"
 #include "support/LoopbackClient.h"
@@ -28,39 +29,6 @@ double threadCpuMs()
     return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
 }
 
-struct Asked {
-    std::atomic<int> asked = 0;
-    std::atomic<int> answered = 0;
-    std::atomic<double> slowestMs = 0;
-};
-
-// Asks for the day's log every 100 ms, each time on a new connection; an
-// answer counts when the whole log (its last line) came within 5 s.
-void ask(quint16 port, const std::atomic<bool>& stop, Asked& asked)
-{
-    while (!stop) {
-        const auto started = std::chrono::steady_clock::now();
-        ++asked.asked;
-        const int fd = loopbackClient(port, "127.0.0.1", 0, 5);
-        if (fd >= 0) {
-            ::send(fd, "xxxxx16Jul2024\r\n", 16, MSG_NOSIGNAL);
-            QByteArray reply;
-            char buffer[4096];
-            for (ssize_t n; !reply.endsWith("Clip19.mpg") && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
-                reply.append(buffer, n);
-            ::close(fd);
-            if (reply.endsWith("Clip19.mpg")) {
-                ++asked.answered;
-                const double ms
-                    = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                          .count();
-                asked.slowestMs = std::max(asked.slowestMs.load(), ms);
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 void BM_PlayLogServiceBesideAConnectionChurn(benchmark::State& state)
 {
     const bool churned = state.range(0) == 1;
@@ -81,7 +49,7 @@ void BM_PlayLogServiceBesideAConnectionChurn(benchmark::State& state)
                 --running;
             });
         std::thread client([&] {
-            ask(service.port(), stop, asked);
+            askEvery(100, service.port(), "Clip19.mpg", stop, asked);
             --running;
         });
         QEventLoop loop;

@@ -67,6 +67,7 @@ void PlayLogClient::drop()
 void PlayLogClient::idleTick()
 {
     if (m_gone) return;
+    ++m_heldTicks;
     if (awaitingRequest()) {
         m_idleTicks = 0;
         if (++m_requestTicks >= RequestTicks) drop();

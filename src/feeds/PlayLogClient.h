@@ -19,6 +19,9 @@ class QTimer;
 // client that ends its sending side is answered in full before it goes.
 // A client is idle while it has no request in hand, and while its reply has
 // not moved for a couple of seconds: an idle client gives way to a newcomer.
+// So, after a couple of seconds in its slot, does any client, however it
+// keeps busy: one with requests waiting for their pace, or one that takes a
+// long reply steadily, would otherwise hold its slot for as long as it likes.
 class PlayLogClient : public QObject {
     Q_OBJECT
 
@@ -35,6 +38,8 @@ public:
     // and that end it.
     static constexpr int StalledTicks = 2;
     static constexpr int IdleTicks = 60;
+    // Ticks in its slot after which a client gives way to a newcomer, busy or not.
+    static constexpr int ShareTicks = 2;
     // Requests answered at once, and then each second.
     static constexpr int RequestBurst = 4;
     static constexpr int RequestsPerSecond = 4;
@@ -51,6 +56,10 @@ public:
     bool idle() const;
     // Ticks of the idle clock it has been waiting for a request, or its reply has not moved.
     int idleTicks() const;
+    // Ticks of the idle clock it has held its slot.
+    int heldTicks() const { return m_heldTicks; }
+    // It has had its share of the slot: its slot may go to a newcomer.
+    bool hadShare() const { return !m_gone && m_heldTicks >= ShareTicks; }
 
     // The end of a request that came without a line end (the quiet timer).
     void tmrQuiet_Timer();
@@ -82,6 +91,7 @@ private:
     qint64 m_turnsAtMs = 0;
     int m_requestTicks = 0;
     int m_idleTicks = 0;
+    int m_heldTicks = 0;
     bool m_reading = false;
     bool m_inputEnded = false;
     bool m_restIsWhole = false;

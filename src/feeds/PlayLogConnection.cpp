@@ -13,6 +13,10 @@ PlayLogConnection::PlayLogConnection(qintptr descriptor, QObject* parent)
 {
     m_readNotifier->setEnabled(false);
     m_writeNotifier->setEnabled(false);
+    // The system's own buffer would grow to megabytes, and a client that has
+    // stopped taking its reply would seem to take it while that fills.
+    const int sendBuffer = SendBufferBytes;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     connect(m_readNotifier, &QSocketNotifier::activated, this, [this] {
         // Notices are level-triggered: the reader takes the bytes or stops reading.
         if (m_fd < 0) return;
@@ -89,7 +93,15 @@ void PlayLogConnection::finish()
     if (m_out.isEmpty()) close(true);
 }
 
-void PlayLogConnection::abort() { close(false); }
+void PlayLogConnection::abort()
+{
+    // A reset, not an end: a client cut off in a reply must not take what it got for the whole log.
+    if (m_fd >= 0) {
+        const linger reset { 1, 0 };
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    close(false);
+}
 
 void PlayLogConnection::close(bool graceful)
 {

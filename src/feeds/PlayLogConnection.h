@@ -14,6 +14,9 @@ class PlayLogConnection : public QObject {
     Q_OBJECT
 
 public:
+    // What the system holds of a reply on its way (it reserves as much again for its own use).
+    static constexpr int SendBufferBytes = 128 * 1024;
+
     PlayLogConnection(qintptr descriptor, QObject* parent = nullptr);
     ~PlayLogConnection() override;
 
@@ -25,7 +28,7 @@ public:
     qint64 bytesToWrite() const { return m_out.size(); }
     // Closes once everything written has gone.
     void finish();
-    // Closes now.
+    // Closes now, resetting the connection.
     void abort();
 
 signals:

@@ -182,16 +182,22 @@ void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer, bool s
 void PlayLogService::admit(qintptr descriptor)
 {
     QList<PlayLogClient*> clients = live();
-    // A full service makes room by dropping the client idle longest, the
-    // oldest of equals.
+    // A full service makes room by dropping the client idle longest or,
+    // with none idle, the one that has held its slot longest past its share;
+    // the oldest of equals.
     if (clients.size() >= MaxClients) {
         auto idlest = clients.end();
-        for (auto c = clients.begin(); c != clients.end(); ++c)
+        auto longest = clients.end();
+        for (auto c = clients.begin(); c != clients.end(); ++c) {
             if ((*c)->idle() && (idlest == clients.end() || (*c)->idleTicks() > (*idlest)->idleTicks()))
                 idlest = c;
-        if (idlest != clients.end()) {
-            (*idlest)->drop();
-            clients.erase(idlest);
+            if ((*c)->hadShare() && (longest == clients.end() || (*c)->heldTicks() > (*longest)->heldTicks()))
+                longest = c;
+        }
+        const auto leaving = idlest != clients.end() ? idlest : longest;
+        if (leaving != clients.end()) {
+            (*leaving)->drop();
+            clients.erase(leaving);
         }
     }
     m_clients = { clients.begin(), clients.end() };

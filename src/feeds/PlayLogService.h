@@ -27,7 +27,9 @@ class QTimer;
 // its last reply is dropped, and so is one that takes nothing of its reply for
 // a minute. While every slot is held, a newcomer is answered before an idle
 // client is kept: it takes the slot of the client idle longest, one waiting
-// for its request or one whose reply has stalled (the oldest of equals).
+// for its request or one whose reply has stalled (the oldest of equals); with
+// none idle, the client longest in its slot past a short share of time, so
+// no client keeps a slot by keeping busy.
 // Connections are taken at a bounded rate (PlayLogListener), and each peer
 // has a rate of its own: beyond it, a peer's newcomer that has not sent its
 // request yet waits in the lobby (PlayLogLobby) and gets a slot only once it

@@ -50,7 +50,7 @@ bool VoiceModemLine::open()
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::HardwareControl);
     m_commands.clear();
-    m_waiting = m_receiving = m_afterDle = false;
+    m_waiting = m_receiving = m_receptionAsked = m_afterDle = false;
     m_line.clear();
     queue("ATZ");
     queue("ATE0");
@@ -66,12 +66,10 @@ void VoiceModemLine::shutDown()
 {
     ++m_session;
     m_reply->stop();
-    // Reception asked for and not yet confirmed may be on by now: it is ended as well.
-    const bool receptionStarted = m_receiving
-        || (m_waiting && !m_commands.isEmpty() && m_commands.first().after == After::Receiving);
+    const bool receptionStarted = m_receiving || m_receptionAsked;
     m_commands.clear();
     m_waiting = false;
-    m_receiving = false;
+    m_receiving = m_receptionAsked = false;
     if (!m_port->isOpen()) return;
     // DLE "!" aborts voice reception: a modem still receiving would take the
     // hang-up for data and could keep the line off hook. Braces would pick
@@ -94,6 +92,8 @@ void VoiceModemLine::sendNext()
 {
     if (m_commands.isEmpty() || !m_port->isOpen()) return;
     m_waiting = true;
+    // Reception asked for may be on whether or not the modem confirms it.
+    if (m_commands.first().after == After::Receiving) m_receptionAsked = true;
     m_port->write(m_commands.first().text + '\r');
     m_reply->start();
 }
@@ -157,7 +157,7 @@ void VoiceModemLine::shielded(char code)
         emit callState(Idle);
         return;
     case Etx: // end of reception, by the modem itself
-        m_receiving = false;
+        m_receiving = m_receptionAsked = false;
         return;
     default:
         return;
@@ -171,7 +171,7 @@ void VoiceModemLine::line(const QByteArray& text)
         return;
     }
     if (text == "NO CARRIER" || text == "BUSY" || text == "NO DIALTONE") {
-        m_receiving = false;
+        m_receiving = m_receptionAsked = false;
         if (m_waiting) finished(false);
         emit callState(Idle);
         return;

@@ -50,6 +50,7 @@ private:
     QList<Command> m_commands;
     bool m_waiting = false;
     bool m_receiving = false; // voice reception: what comes is sound and shielded codes
+    bool m_receptionAsked = false; // sent, confirmed or not, and not ended since
     bool m_afterDle = false;
     quint64 m_session = 0; // counts shutdowns, so a read loop knows its call has ended
     QByteArray m_line;

@@ -8,6 +8,7 @@
 #include "feeds/frmCommunicate.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/TempStateHome.h"
+#include "support/BusyLogClients.h"
 #include "support/LoopbackClient.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
@@ -379,6 +380,67 @@ TEST_F(PlayLogs, StalledRepliesGiveWayToAClientAskingEveryTwoSeconds)
     EXPECT_LE(service().service().bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit);
     for (int fd : holders)
         ::close(fd);
+}
+
+// Eight clients that keep busy, with requests that wait for their pace in one
+// send never read or with a long log taken steadily and asked for again, have
+// their slots for a couple of seconds: a client asking every two seconds is answered.
+TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
+{
+    TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(4 * 1024 * 1024, "\r\n"));
+    PlayLogService& logs = service().service();
+    const quint16 port = logs.port();
+    // A reader asks for the long log 20 times in one go and takes the replies as they come.
+    const auto reader = [&] {
+        const int fd = loopbackClient(port, "127.0.0.1", 64 * 1024);
+        sendAll(fd, QByteArray("xxxxx01Jan2025\r\n").repeated(20));
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        return fd;
+    };
+    struct Case {
+        const char* name;
+        int requests; // in one send, never read; none: the long log, read steadily
+    };
+    for (const Case& c : { Case { "2,000 requests", 2000 }, { "20,000 requests", 20000 }, { "a long log read", 0 } }) {
+        std::vector<int> busy;
+        const auto occupy = [&] {
+            busy.push_back(c.requests ? floodRequests(port, "xxxxxgood\r\n", c.requests) : reader());
+        };
+        // A reader takes all that has come, so its reply moves within every tick
+        // of the idle clock; one the service dropped asks again.
+        const auto takeReplies = [&] {
+            for (int& fd : busy) {
+                char buffer[65536];
+                ssize_t n;
+                while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) { }
+                if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    ::close(fd);
+                    fd = reader();
+                }
+            }
+        };
+        const qint64 before = logs.taken();
+        for (int n = 0; n < PlayLogService::MaxClients; ++n)
+            occupy();
+        ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + PlayLogService::MaxClients; })) << c.name;
+        int answered = 0;
+        for (int round = 0; round < 20; ++round) {
+            // Two seconds of the idle clock, the busy clients served meanwhile.
+            for (int tick = 0; tick < 2; ++tick) {
+                if (!c.requests) takeReplies();
+                serveUntil([] { return false; }, 5);
+                logs.tmrIdle_Timer();
+            }
+            // One that was dropped comes back.
+            if (c.requests) occupy();
+            answered += askedFromOutside(port, log);
+        }
+        EXPECT_GE(answered, 18) << c.name;
+        EXPECT_LE(logs.bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit) << c.name;
+        for (int fd : busy)
+            ::close(fd);
+        EXPECT_TRUE(serveUntil([&] { return logs.clients() == 0; }, 5000)) << c.name;
+    }
 }
 
 // A burst of connections is taken at once, and then so many a second by the

@@ -114,6 +114,7 @@ TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
         bool connect;
         bool callerGone;
         QByteArray hangUp;
+        bool givenUp = false; // AT+VRX never confirmed within the reply time
     };
     const auto shielded = [](char code) { return QByteArray(1, '\x10') + code; };
     const QByteArray abortThenHangUp("\x10!\rATH0\r");
@@ -122,6 +123,7 @@ TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
              { "loop break", shielded('l'), true, true, abortThenHangUp },
              { "keys, then the operator", shielded('4'), true, false, abortThenHangUp },
              { "not yet connected", "", false, false, abortThenHangUp },
+             { "never confirmed", "", false, false, abortThenHangUp, true },
              { "reception ended by the modem", shielded('\x03'), true, false, "\rATH0\r" } }) {
         ModemCall call;
         ASSERT_TRUE(call.opened()) << c.name;
@@ -134,6 +136,7 @@ TEST(VoiceModemLine, HangingUpEndsReceptionFirstWheneverItWasStarted)
             ASSERT_TRUE(serveUntil([&] { return call.keys.endsWith('9'); }, 3000)) << c.name;
         } else {
             ASSERT_TRUE(call.modem.expect("AT+VRX")) << c.name;
+            if (c.givenUp) call.line.tmrReply_Timer();
         }
         EXPECT_EQ(call.states.contains(TelephoneLine::Idle), c.callerGone) << c.name;
         call.line.shutDown();

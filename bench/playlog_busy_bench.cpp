@@ -1,0 +1,120 @@
+// The play-log service on air beside eight clients that keep its slots busy:
+// requests sent 2,000 or 20,000 at once and never read, or a 15.6 MB log
+// asked for 20 times and read at 2 MB/s, against the service at rest. A
+// normal client asks for a small log every 2 s on a connection of its own.
+// The output plays a 25 fps clip meanwhile. The figures: the program's CPU
+// (every thread but the clients'), the normal client's answers and its
+// slowest, over 40 s.
+#include "OnAirClip.h"
+#include "OutputAtRest.h"
+#include "PlayLogAsker.h"
+#include "PlayLogDay.h"
+#include "ThreadCpu.h"
+#include "engine/frmPlay.h"
+#include "feeds/PlayLogService.h"
+#include "media/CadmerDouble.h"
+#include "media/CadmerPlayer.h"
+#include "support/BusyLogClients.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int Seconds = 40;
+constexpr char ClientThread[] = "logclient";
+
+enum Busy { Nobody, Requests2000, Requests20000, SlowReaders };
+
+void writeLongLog(const PlayLogDay& day)
+{
+    QFile log(day.dir.path() + "/drives/C/Pellior3/PlayLogs/01Jan2025.txt");
+    log.open(QIODevice::WriteOnly);
+    for (int i = 0; log.size() < 15600000; ++i)
+        log.write("ADL - 10:01:00  Soap" + QByteArray::number(i) + ".mpg\r\n");
+}
+
+// A thread of the clients', named so that its CPU is not counted as the
+// program's; `running` counts those that have not ended.
+std::thread clientThread(std::atomic<int>& running, std::function<void()> run)
+{
+    ++running;
+    return std::thread([&running, run = std::move(run)] {
+        pthread_setname_np(pthread_self(), ClientThread);
+        run();
+        --running;
+    });
+}
+
+void BM_PlayLogOnAirBesideBusyClients(benchmark::State& state)
+{
+    const auto busy = Busy(state.range(0));
+    PlayLogDay day(20, [](int i) { return "MVL - 10:00:00  Clip" + QByteArray::number(i) + ".mpg"; });
+    writeLongLog(day);
+    const QString clip = onAirClip();
+    auto* player = new CadmerPlayer;
+    frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
+    showOnAirOutput(output, *player);
+    QObject::connect(player, &Cadmer::MediaEnded, [&] {
+        player->Open(clip, 0, 0, 0);
+        player->Play();
+    });
+    player->Open(clip, 0, 0, 0);
+    player->Play();
+    PlayLogService service;
+    service.start(QHostAddress::LocalHost, 0);
+    const quint16 port = service.port();
+    for (auto _ : state) {
+        state.counters["load_1min"] = loadAverage();
+        std::atomic<bool> stop = false;
+        std::atomic<int> running = 0;
+        std::vector<int> floods;
+        std::vector<std::thread> clients;
+        for (int n = 0; n < PlayLogService::MaxClients; ++n) {
+            if (busy == Requests2000 || busy == Requests20000)
+                floods.push_back(floodRequests(port, "xxxxxgood\r\n", busy == Requests2000 ? 2000 : 20000));
+            else if (busy == SlowReaders)
+                clients.push_back(clientThread(running, [&] {
+                    readRepliesSlowly(port, QByteArray("xxxxx01Jan2025\r\n").repeated(20), 2000000, stop);
+                }));
+        }
+        serveFor(1000);
+        Asked asked;
+        clients.push_back(clientThread(running, [&] { askEvery(2000, port, "Clip19.mpg", stop, asked); }));
+        const ThreadCpu threads;
+        const CpuMeter meter;
+        serveFor(Seconds * 1000);
+        const double program = meter.perSecond() - ThreadCpu().namedSince(threads, ClientThread) / Seconds;
+        stop = true;
+        // The clients' last connections may wait for the service: it is served until they end.
+        while (running > 0)
+            serveFor(10);
+        for (std::thread& client : clients)
+            client.join();
+        for (int fd : floods)
+            ::close(fd);
+        state.counters["program_cpu_cores"] = program;
+        state.counters["normal_asked"] = asked.asked.load();
+        state.counters["normal_answered"] = asked.answered.load();
+        state.counters["normal_slowest_ms"] = asked.slowestMs.load();
+        state.counters["load_1min_end"] = loadAverage();
+    }
+    output.hide();
+}
+BENCHMARK(BM_PlayLogOnAirBesideBusyClients)
+    ->Arg(Nobody)
+    ->Arg(Requests2000)
+    ->Arg(Requests20000)
+    ->Arg(SlowReaders)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}
