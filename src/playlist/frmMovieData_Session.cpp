@@ -65,7 +65,9 @@ void frmMovieData::cmdStartPlaylist_Click()
     cmdStart[0]->setEnabled(true);
     for (int i = 1; i < 4; ++i)
         cmdStart[i]->setEnabled(false);
-    if (Session.OnAirFlag == 1 && m_output) {
+    // A session whose queue ran out plays the list the grid shows now.
+    const bool ranOut = m_output && Settings.playout.TimeBasedPlayout != 1 && queueRanOut();
+    if ((Session.OnAirFlag == 1 || ranOut) && m_output) {
         for (int layer = 1; layer <= 10; ++layer)
             m_output->Cadmer1()->SetLayerAlpha(layer, 0);
         EnablePlaylistOnAirButtons();
@@ -74,6 +76,7 @@ void frmMovieData::cmdStartPlaylist_Click()
         if (Settings.playout.TimeBasedPlayout == 1) {
             if (!OutputWindows::TimeBasedStart()) LoadPlayAviTIMEBASED();
         } else {
+            if (ranOut) queueTheGrid();
             m_output->PlayTopVideo();
         }
         return;
@@ -266,8 +269,10 @@ void frmMovieData::cmdStopSession_Click()
         }
         FirstEntryPlayedSeconds = 0;
         checkpoint("CSS-6");
+        // A list the operator put in the grid (opened, edited) stays there:
+        // only the queue's own rows follow the queue.
         try {
-            SHOWPLAYLIST();
+            if (gridShowsQueue()) SHOWPLAYLIST();
         } catch (const RuntimeError&) {
         }
         checkpoint("CSS-7");
@@ -391,8 +396,6 @@ void frmMovieData::GA11()
 
 void frmMovieData::cmdResetTimer_Click()
 {
-    // Through the writer: no position still waiting to be written comes back.
-    FileWriteQueue::remove(DataFiles::resumePoint(App.DataFolder));
-    Settings.run.PlayPosition = 0;
+    forgetResumePoint();
     lblUnplayedDurn->setText(lblTotalDurn->text());
 }
