@@ -346,6 +346,8 @@ private:
     void SetLiveOnAirButtons();
     void checkpoint(const QString& label);
     void setAddInsertEnabled(bool enabled);
+    // The output shows black from the start of a Stop until its window goes.
+    void blackOutOutput();
 
     // The resume point: 0, and point.txt gone.
     void forgetResumePoint();

@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -246,6 +247,7 @@ void frmMovieData::cmdStopSession_Click()
     }
     cmdExit->setEnabled(false);
     Session.SessionStopping = 1;
+    if (m_output) blackOutOutput();
     checkpoint("CSS-1");
     if (m_output) m_output->StopAllTimers();
     checkpoint("CSS-2");
@@ -303,6 +305,23 @@ void frmMovieData::cmdStopSession_Click()
     Session.SessionRunning = false;
     checkpoint("CSS-12");
     cmdExit->setEnabled(true);
+}
+
+// The output is black while the session goes: its frames reach the display
+// past the window's store, so a picture the store kept from before (the
+// entry's first frame) would show again wherever the window is drawn anew.
+void frmMovieData::blackOutOutput()
+{
+    Cadmer* player = m_output->Cadmer1();
+    player->Stop();
+    if (QWidget* view = player->widget()) view->hide();
+    QWidget* window = m_output->widget();
+    if (!window) return;
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->repaint();
 }
 
 void frmMovieData::HideOrShowCetainButtonsForSession()
