@@ -75,12 +75,7 @@ QString listed(const QList<FrameStamp>& stamps)
 TEST_F(OutputOnX, TheStopShowsNoFrameBeforeTheLastOnePlayed)
 {
     ASSERT_TRUE(makeStampedClip(drives.drive('C') + "/Media/Movies/Stamped.mp4", 7, 100, QSize(320, 240)));
-    PlaylistEntry e;
-    e.Time = QStringLiteral("07/03/2026 10:00:00");
-    e.File = QStringLiteral("Stamped.mp4");
-    e.Duration = 4;
-    e.CAT = 1;
-    e.To = 4;
+    const PlaylistEntry e { "07/03/2026 10:00:00", "Stamped.mp4", 4, 1, 0, 0, 0, 0, 4, "", "" };
     PlaylistFile::write(QStringLiteral("C:\\Pellior3\\PlayList.Ref"), { e, e });
     operatorWindow().SHOWPLAYLIST();
     frmPlay& play = startPlay();

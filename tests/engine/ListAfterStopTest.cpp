@@ -4,14 +4,9 @@
 // entry's start, while the same list resumes where it stopped; a list put in
 // the grid after the queue ran out goes on air with Start Play, and Stop
 // keeps it; an entry that aired to its end before a restart is not aired again.
-#include "core/DataFiles.h"
-#include "core/Forms.h"
-#include "engine/Links.h"
-#include "engine/OutputRegistration.h"
+#include "OutputSessionFixture.h"
 #include "engine/frmPlay.h"
 #include "platform/SharedHelpers.h"
-#include "playlist/OperatorWindowFixture.h"
-#include "playlist/OutputWindow.h"
 #include "playlist/PlaylistGrid.h"
 
 #include <QCheckBox>
@@ -30,28 +25,16 @@ PlaylistEntry entry(const char* file, qint16 seconds)
     return { "07/03/2026 10:00:00", file, seconds, 1, 0, 0, 0, 0, double(seconds + 1), "", "" };
 }
 
-class ListAfterStopTest : public OperatorWindowTest {
+class ListAfterStopTest : public OutputSessionTest {
 protected:
     void SetUp() override
     {
-        OperatorWindowTest::SetUp();
-        Links::resetAll();
-        App.ScaleX = App.ScaleY = 1;
-        registerOutputWindow();
+        OutputSessionTest::SetUp();
         QDir(drives.drive('C')).mkpath("Pellior3/playlists/movies");
         PlaylistFile::write(OtherList, { entry("Gamma.avi", 40), entry("Alpha.mpg", 60) });
         PlaylistFile::write(Queue, { entry("Alpha.mpg", 60), entry("Beta.MPG", 30) });
         window().SHOWPLAYLIST();
     }
-    void TearDown() override
-    {
-        OperatorWindowTest::TearDown();
-        Forms::unloadAll();
-        OutputWindows::setFactory({});
-        Links::resetAll();
-    }
-
-    CadmerDouble& output() { return *static_cast<CadmerDouble*>(window().outputWindow()->Cadmer1()); }
 
     // Start Play with the output on the first display; the player's calls start afresh.
     void startPlay()
