@@ -111,7 +111,8 @@ bool isStillPicture(const QString& file)
 }
 
 // The play range of an entry: from From plus the resume position to To,
-// in whole seconds; from From alone when that is not below To.
+// in whole seconds; from From alone when that is not below To (no To, or
+// a From past it).
 std::pair<double, double> playRange(const PlaylistEntry& entry, qint32 position)
 {
     double till = Vb::roundHalfEven(entry.To);
@@ -239,7 +240,15 @@ void PlayoutQueue::PlayTopVideo()
         if (kind == EntryKind::Blank) return playBlank(top);
         LiveSlotOnAir = false;
         if (kind == EntryKind::Live) return playLive(top);
-        if (playMedia(top, storedTime, path)) return;
+        const Start start = playMedia(top, storedTime, path);
+        if (start == Start::OnAir) return;
+        if (start == Start::AlreadyAired) {
+            // It aired to its end before (its play-log line was written then): the next entry plays.
+            HandedToSchedule = false;
+            DeleteTopVideo();
+            if (HandedToSchedule) return;
+            continue;
+        }
         // The file is there but cannot be played: it goes the way of a missing one.
         skipped = 1;
     }
@@ -391,28 +400,35 @@ PlayoutQueue::Media PlayoutQueue::lookUpMedia(const PlaylistEntry& entry, QStrin
     return gone.isEmpty() ? Media::Missing : Media::FolderGone;
 }
 
-bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path)
+PlayoutQueue::Start PlayoutQueue::playMedia(
+    const PlaylistEntry& top, const QString& storedTime, const QString& path)
 {
     const int category = top.CAT;
     const int frameWidth = int(App.VideoFrameWidth);
     const int frameHeight = int(App.VideoFrameHeight);
-    auto [start, till] = playRange(top, Settings.run.PlayPosition);
+    const auto [start, till] = playRange(top, Settings.run.PlayPosition);
+    const double from = Vb::roundHalfEven(top.From);
+    // The second the resume point leads to; at or past the end of the entry's
+    // range (a stop or a kill in its last second) the entry has aired whole.
+    const double resumeAt = Vb::roundHalfEven(top.From + Settings.run.PlayPosition);
+    const auto airedBefore = [&](double end, const char* what) {
+        qCInfo(logEngine).noquote() << "resume point" << resumeAt << "lies at or past the" << what << "of" << path
+                                    << "(" << end << "s ): the entry has aired, the next one plays";
+        return Start::AlreadyAired;
+    };
+    if (Settings.run.PlayPosition > 0 && till > 0 && resumeAt >= till) return airedBefore(till, "To");
 
     // Opened before anything else changes, so that a file that cannot be
     // played leaves the output and the play log as they were.
     try {
         const EventLoopWatchdog::Step opening("Cadmer1.Open");
         m_player.Open(path, start, till, 0);
-        // A resume position at or past the media's end (a stop in its last
-        // second) plays the entry from its From; a From past the end too is
-        // the end of the entry, which the player tells at once.
+        // A From past the end is the end of the entry, which the player tells at once.
         const double length = m_player.Duration();
-        const double from = Vb::roundHalfEven(top.From);
         if (length > 0 && start >= length && start > from) {
-            qCWarning(logEngine).noquote() << "resume point" << start << "lies past the end of" << path << "("
-                                           << length << "s ): played from" << from;
-            start = from;
-            m_player.Open(path, start, till, 0);
+            m_cued.reset();
+            m_nothingToCue.reset();
+            return airedBefore(length, "end");
         }
         if (length > 0 && start >= length)
             qCWarning(logEngine).noquote() << "entry starts at" << start << "past the end of" << path << "("
@@ -422,7 +438,7 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
         m_nothingToCue.reset();
         const int number = e.number();
         reportSkipped(path, number != Err::FileNotFound && number != Err::PathNotFound && number != Err::BadFileName);
-        return false;
+        return Start::CannotPlay;
     }
     m_cued.reset();
     m_nothingToCue.reset();
@@ -492,7 +508,7 @@ bool PlayoutQueue::playMedia(const PlaylistEntry& top, const QString& storedTime
     if (Settings.playout.DoNotLogPlintor == 0) Links::call(&FeedsLink::reportAsRun, name, reportType, Vb::Str(till));
     if (!SCROLLS_ALREADY_INITED && Settings.scroll.ShowCrawlers == 1 && (category < 10 || category > 100)) startScrollBand();
     cueNext();
-    return true;
+    return Start::OnAir;
 }
 
 void PlayoutQueue::cueNext(bool queueTouched)

@@ -94,8 +94,10 @@ private:
     void playComingUp(const QString& file);
     void playBlank(const PlaylistEntry& top);
     void playLive(const PlaylistEntry& top);
-    // False when the file cannot be opened; nothing has changed then.
-    bool playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path);
+    // CannotPlay when the file cannot be opened, AlreadyAired when the resume
+    // point lies at or past the end of the entry; nothing has aired then.
+    enum class Start { OnAir, CannotPlay, AlreadyAired };
+    Start playMedia(const PlaylistEntry& top, const QString& storedTime, const QString& path);
     // The queue's next programme is on: whatever break was on air is over.
     void breakOver();
     // True when the saved copy was put in place of the empty queue.

@@ -346,6 +346,20 @@ private:
     void SetLiveOnAirButtons();
     void checkpoint(const QString& label);
     void setAddInsertEnabled(bool enabled);
+    // The output shows black from the start of a Stop until its window goes.
+    void blackOutOutput();
+
+    // The resume point: 0, and point.txt gone.
+    void forgetResumePoint();
+    // Another entry became row 1: its resume point is 0, unless the queue
+    // has an entry on air, whose point it stays.
+    void firstEntryReplaced();
+    // The session's queue has no entry left (its last one ended).
+    bool queueRanOut() const;
+    // The grid's rows are the queue file as last loaded or saved, unchanged.
+    bool gridShowsQueue() const;
+    // The grid's list becomes the queue, from its first entry's start.
+    void queueTheGrid();
 
     QString MagicBarTopText[2]; // the upper and lower bar's top as text
     int MagicBarGrabY = 0;

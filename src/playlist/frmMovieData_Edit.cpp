@@ -67,6 +67,7 @@ void frmMovieData::cmdAdd_Click()
             Settings.playout.TimeBasedPlayout == 1 ? Vb::timeText(end.time()) : TimeText::full(end));
         if (Rows() > 11) scrollGridTo(Rows() - 10);
         if (Rows() == 2) {
+            firstEntryReplaced();
             lblUnplayedDurn->setText(lblMovDurn->text());
             lblTotalDurn->setText(lblMovDurn->text());
             lblProgFrom->setText(TimeText::general(t));
@@ -102,7 +103,7 @@ void frmMovieData::CmdIns_Click()
     if (row == 1) {
         lblUnplayedDurn->setText(lblMovDurn->text());
         lblTotalDurn->setText(lblMovDurn->text());
-        Settings.run.PlayPosition = 0;
+        forgetResumePoint();
     }
     addRow(row,
         { TimeText::general(provisional), lblSelectedfile_Caption, lblMovDurn->text(),

@@ -299,6 +299,7 @@ void frmMovieData::PasteAdd()
         row.fileBackground = copied.fileBackground;
         rows.append(std::move(row));
     }
+    if (FlexGModel->size() == 0) firstEntryReplaced();
     FlexGModel->insertBlock(FlexGModel->size(), std::move(rows));
 }
 
@@ -320,6 +321,7 @@ void frmMovieData::PasteInsert()
         row.cells[Time] = QStringLiteral("      COPIED");
         rows.append(std::move(row));
     }
+    if (at == 1) firstEntryReplaced();
     FlexGModel->insertBlock(at - 1, std::move(rows));
 }
 
@@ -337,6 +339,7 @@ void frmMovieData::DeleteRows()
     // Taking every entry empties the grid and saves nothing: the file keeps
     // its list until the grid is saved again.
     if (count >= Rows() - 1) {
+        forgetResumePoint();
         FlexGModel->setRows({});
         ListRunningSeconds = "0";
         if (Settings.playout.TimeBasedPlayout == 1) {
@@ -360,7 +363,7 @@ void frmMovieData::DeleteRows()
     if (first == 1) {
         lblUnplayedDurn->setText(cell(1, Duration));
         lblTotalDurn->setText(cell(1, Duration));
-        Settings.run.PlayPosition = 0;
+        forgetResumePoint();
     }
     cmdRecalculate_Click();
     LabelTo->setText("0");

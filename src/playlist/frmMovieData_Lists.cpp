@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "frmMovieData.h"
 #include "platform/ErrorTrap.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
 #include "platform/SafeFileName.h"
@@ -217,9 +218,10 @@ void frmMovieData::cmdClear_Click()
 
 void frmMovieData::ClearThisPlayList()
 {
+    firstEntryReplaced();
     FlexGModel->setRows({});
-    if (Settings.playout.TimeBasedPlayout != 1)
-        QFile::remove(WinPath::toLocal(DataFiles::currentPlaylist(App.DataFolder)));
+    // Through the writer, after any pop still on its way.
+    if (Settings.playout.TimeBasedPlayout != 1) FileWriteQueue::remove(DataFiles::currentPlaylist(App.DataFolder));
     PutGRIDHeadings();
     PlaylistModified = -1;
 }

@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -65,7 +66,9 @@ void frmMovieData::cmdStartPlaylist_Click()
     cmdStart[0]->setEnabled(true);
     for (int i = 1; i < 4; ++i)
         cmdStart[i]->setEnabled(false);
-    if (Session.OnAirFlag == 1 && m_output) {
+    // A session whose queue ran out plays the list the grid shows now.
+    const bool ranOut = m_output && Settings.playout.TimeBasedPlayout != 1 && queueRanOut();
+    if ((Session.OnAirFlag == 1 || ranOut) && m_output) {
         for (int layer = 1; layer <= 10; ++layer)
             m_output->Cadmer1()->SetLayerAlpha(layer, 0);
         EnablePlaylistOnAirButtons();
@@ -74,6 +77,7 @@ void frmMovieData::cmdStartPlaylist_Click()
         if (Settings.playout.TimeBasedPlayout == 1) {
             if (!OutputWindows::TimeBasedStart()) LoadPlayAviTIMEBASED();
         } else {
+            if (ranOut) queueTheGrid();
             m_output->PlayTopVideo();
         }
         return;
@@ -243,6 +247,7 @@ void frmMovieData::cmdStopSession_Click()
     }
     cmdExit->setEnabled(false);
     Session.SessionStopping = 1;
+    if (m_output) blackOutOutput();
     checkpoint("CSS-1");
     if (m_output) m_output->StopAllTimers();
     checkpoint("CSS-2");
@@ -266,8 +271,10 @@ void frmMovieData::cmdStopSession_Click()
         }
         FirstEntryPlayedSeconds = 0;
         checkpoint("CSS-6");
+        // A list the operator put in the grid (opened, edited) stays there:
+        // only the queue's own rows follow the queue.
         try {
-            SHOWPLAYLIST();
+            if (gridShowsQueue()) SHOWPLAYLIST();
         } catch (const RuntimeError&) {
         }
         checkpoint("CSS-7");
@@ -298,6 +305,23 @@ void frmMovieData::cmdStopSession_Click()
     Session.SessionRunning = false;
     checkpoint("CSS-12");
     cmdExit->setEnabled(true);
+}
+
+// The output is black while the session goes: its frames reach the display
+// past the window's store, so a picture the store kept from before (the
+// entry's first frame) would show again wherever the window is drawn anew.
+void frmMovieData::blackOutOutput()
+{
+    Cadmer* player = m_output->Cadmer1();
+    player->Stop();
+    if (QWidget* view = player->widget()) view->hide();
+    QWidget* window = m_output->widget();
+    if (!window) return;
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->repaint();
 }
 
 void frmMovieData::HideOrShowCetainButtonsForSession()
@@ -391,8 +415,6 @@ void frmMovieData::GA11()
 
 void frmMovieData::cmdResetTimer_Click()
 {
-    // Through the writer: no position still waiting to be written comes back.
-    FileWriteQueue::remove(DataFiles::resumePoint(App.DataFolder));
-    Settings.run.PlayPosition = 0;
+    forgetResumePoint();
     lblUnplayedDurn->setText(lblTotalDurn->text());
 }

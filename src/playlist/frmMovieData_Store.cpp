@@ -212,8 +212,9 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
     FlexG->show();
 }
 
-void frmMovieData::OpenREF(const QString& path, qint16 /*IsThisTheMainFile*/)
+void frmMovieData::OpenREF(const QString& path, qint16 IsThisTheMainFile)
 {
+    if (IsThisTheMainFile == 0) firstEntryReplaced();
     FlexG->hide();
     try {
         // The old rows go before the file is read, so the new ones take their memory.

@@ -42,6 +42,13 @@ TEST_F(OnAirAfterAnything, ARestartInAnEntrysLastSecondGoesOnAirWithTheEntryAfte
     Settings.run.PlayPosition = 2;
     startPlay();
     EXPECT_TRUE(movesOnTo("Next.mp4"));
+    // "Ending" aired to its end before the restart: it is not aired again, from its start or at all.
+    FileWriteQueue::drain();
+    QStringList lines;
+    for (const QString& log : QDir(data("playLogs")).entryList({ "*.txt" }))
+        lines += QString::fromLatin1(TempDrives::readFile(data("playLogs/" + log))).split("\r\n");
+    EXPECT_EQ(lines.filter("MVL - ").filter("Ending.mp4").size(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("MVL - ").filter("Next.mp4").size(), 1) << lines.join('\n').toStdString();
 }
 
 // The ad-play service hears of the picture for the duration it stands on air.

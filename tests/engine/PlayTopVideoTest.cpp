@@ -43,7 +43,7 @@ TEST_F(QueueFixture, PlayRangeFollowsTheResumeRules)
         double from, to;
         const char* open;
     };
-    const Case cases[] = { { 120, 10, 600, "130, 600" }, { 700, 10, 600, "10, 600" }, { 5, 7, 0, "7, 0" },
+    const Case cases[] = { { 120, 10, 600, "130, 600" }, { 589, 10, 600, "599, 600" }, { 5, 7, 0, "7, 0" },
         { 0, 2.5, 10.5, "2, 10" } };
     for (const Case& c : cases) {
         writeQueue({ entry("a.mpg", 2, 60, c.from, c.to) });
@@ -65,8 +65,7 @@ TEST_F(QueueFixture, AStartPastTheMediaEndPlaysFromFromAndAPicturePlaysItsDurati
         QStringList opens;
     };
     const Case cases[] = {
-        // Killed in the last second of an 18-second clip: the resume point lies at its end.
-        { "a.mpg", 18, 0, 19, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 18, 19, 0)", "Open(\"C:\\cat2\\a.mpg\", 0, 19, 0)" } },
+        // Killed a second before the end of an 18-second clip: its last second airs.
         { "a.mpg", 17, 0, 19, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 17, 19, 0)" } },
         // A From past the end is left to the player, which ends it at once.
         { "a.mpg", 0, 50, 60, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 50, 60, 0)" } },
@@ -81,6 +80,49 @@ TEST_F(QueueFixture, AStartPastTheMediaEndPlaysFromFromAndAPicturePlaysItsDurati
         queue.PlayTopVideo();
         EXPECT_EQ(opens(), c.opens) << c.file << " " << c.position;
         EXPECT_TRUE(player.main().playing);
+    }
+}
+
+// A resume point at or past the end of the entry's range (its To, or its
+// media's length) is that of an entry that aired to its end: a kill in its
+// last second. It leaves the queue as an ended entry does, with no second
+// play-log line, and the next entry plays from its start.
+TEST_F(QueueFixture, AResumePointAtTheEndOfTheRangeMovesOnToTheNextEntry)
+{
+    touch("cat2/a.mpg");
+    touch("cat2/next.mpg");
+    struct Case {
+        qint32 position;
+        double from, to, length;
+        QStringList opens;
+    };
+    const QString next = "Open(\"C:\\cat2\\next.mpg\", 0, 0, 0)";
+    const Case cases[] = {
+        // point.txt holds the clip's whole length; To is a second past it, as the editor keeps a length.
+        { 18, 0, 19, 18.0, { "Open(\"C:\\cat2\\a.mpg\", 18, 19, 0)", next } },
+        // point.txt holds the To: the player is not asked.
+        { 19, 0, 19, 18.0, { next } },
+        { 590, 10, 600, 0, { next } },
+        { 700, 10, 600, 0, { next } },
+    };
+    for (const Case& c : cases) {
+        writeQueue({ entry("a.mpg", 2, 19, c.from, c.to), entry("next.mpg", 2) });
+        TempDrives::writeFile(local("Pellior3/point.txt"), " " + QByteArray::number(c.position) + "\r\n");
+        QFile::remove(local("Pellior3/PlayLogs/07Mar2026.txt"));
+        Settings.run.PlayPosition = c.position;
+        player.setMediaDuration(c.length);
+        player.takeCalls();
+        queue.PlayTopVideo();
+        EXPECT_EQ(opens(), c.opens) << c.position;
+        EXPECT_TRUE(player.main().playing);
+        const QList<PlaylistEntry> left = readQueue();
+        ASSERT_EQ(left.size(), 1) << c.position;
+        EXPECT_EQ(left[0].File, "next.mpg");
+        EXPECT_EQ(Settings.run.PlayPosition, 0);
+        EXPECT_FALSE(exists("Pellior3/point.txt")) << c.position;
+        const QByteArray log = playLog();
+        EXPECT_EQ(log.count("\r\n"), 1) << log.constData();
+        EXPECT_TRUE(log.contains(" -  next.mpg - ")) << log.constData();
     }
 }
 

@@ -1,11 +1,8 @@
 // The operator window and the output window together: the grid after each
 // pop and the way back to idle when the output window cannot load.
-#include "engine/Links.h"
-#include "engine/OutputRegistration.h"
+#include "OutputSessionFixture.h"
 #include "engine/frmPlay.h"
 #include "platform/WriteGate.h"
-#include "playlist/OperatorWindowFixture.h"
-#include "playlist/OutputWindow.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QCheckBox>
@@ -17,14 +14,11 @@
 
 namespace {
 
-class SessionLinksTest : public OperatorWindowTest {
+class SessionLinksTest : public OutputSessionTest {
 protected:
     void SetUp() override
     {
-        OperatorWindowTest::SetUp();
-        Links::resetAll();
-        App.ScaleX = App.ScaleY = 1;
-        registerOutputWindow();
+        OutputSessionTest::SetUp();
         PlaylistEntry alpha, beta;
         alpha.Time = "07/03/2026 10:00:00";
         alpha.File = "Alpha.mpg";
@@ -36,14 +30,6 @@ protected:
         PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { alpha, beta });
         window().SHOWPLAYLIST();
     }
-    void TearDown() override
-    {
-        OperatorWindowTest::TearDown();
-        OutputWindows::setFactory({});
-        Links::resetAll();
-    }
-
-    CadmerDouble& output() { return *static_cast<CadmerDouble*>(window().outputWindow()->Cadmer1()); }
 };
 
 }

@@ -2,6 +2,7 @@
 // file, Clear, Exit and the named-list buttons.
 #include "OperatorWindowFixture.h"
 #include "core/Forms.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/PlaylistGrid.h"
 #include "ui/frmInputBox.h"
@@ -208,6 +209,7 @@ TEST_F(ListCommandsTest, ClearAndExitAskFirstAndKeepTheWindowWhileASessionRuns)
     qint32 yes = 6;
     ReplyRoutes::runYesNo("17", yes);
     EXPECT_EQ(w.Rows(), 1);
+    FileWriteQueue::drain(); // the file goes behind any write of it still on its way
     EXPECT_FALSE(QFile::exists(local("Pellior3/PlayList.Ref")));
     EXPECT_EQ(w.PlaylistModified, -1);
 
