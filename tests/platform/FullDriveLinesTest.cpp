@@ -146,7 +146,7 @@ TEST_F(FullDriveLines, TheEndKeepsThemAndTheNextStartWritesThemFirst)
     // start while the drive is still full, it waits again, ahead of this run's lines.
     const QString earlier = "D:\\Pellior3\\PlayLogs\\24Dec2026.txt";
     const QString side = UnwrittenLines::sideFileOf(logs.toLower() + "/24dec2026.txt");
-    ASSERT_TRUE(UnwrittenLines::add(side, earlier, "late\r\nlast\r\n").isEmpty());
+    ASSERT_TRUE(UnwrittenLines::replace(side, earlier, "late\r\nlast\r\n").isEmpty());
     FileWriteQueue::takeBackKeptLines();
     append(earlier, { "new\r\n" });
     EXPECT_EQ(FileWriteQueue::pendingContent(earlier), "late\r\nlast\r\nnew\r\n");
