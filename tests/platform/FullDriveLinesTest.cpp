@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,4 +178,49 @@ TEST_F(FullDriveLines, WithNowhereToKeepThemTheEndNamesThemInTheLog)
         << log.all().join('\n').toStdString();
     EXPECT_EQ(log.all().filter(QRegularExpression("^MVL - 25/12/2026 10:00:01  -  a.mp4$")).size(), 1)
         << log.all().join('\n').toStdString();
+}
+
+// Whatever is at the side file's name when the drive fills (an emptied side
+// file set aside at the start, a file without its header, a link planted
+// while the program runs), the episode begins a side file of its own with
+// its header: the next start finds every line, and nothing outside is touched.
+TEST_F(FullDriveLines, EachEpisodeBeginsASideFileOfItsOwn)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    const QString side = UnwrittenLines::sideFileOf(logs.toLower() + "/25dec2026.txt");
+    const QString victim = state.path() + "/victim.txt";
+    struct Case {
+        const char* what;
+        QByteArray planted; // a link to the victim when empty and not at the start
+        bool atStart;
+    };
+    const Case cases[] = {
+        { "emptied, set aside at the start", "", true },
+        { "without its header", "MVL - 25/12/2026 10:00:00  -  z.mp4\r\n", false },
+        { "a link planted while the program runs", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDrives::writeFile(victim, "the victim's own\r\n");
+        QDir().mkpath(QFileInfo(side).path());
+        if (!c.planted.isEmpty() || c.atStart)
+            TempDrives::writeFile(side, c.planted);
+        else
+            ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(side).constData()), 0);
+        if (c.atStart) FileWriteQueue::takeBackKeptLines();
+        ASSERT_TRUE(drive.fill());
+        append(Log, { "MVL - 25/12/2026 10:00:01  -  a.mp4\r\n", "MVL - 25/12/2026 10:00:02  -  b.mp4\r\n" });
+
+        EXPECT_EQ(TempDrives::readFile(victim), "the victim's own\r\n");
+        EXPECT_FALSE(QFileInfo(side).isSymLink());
+        const QList<UnwrittenLines::Kept> kept = UnwrittenLines::all();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].path, Log);
+        EXPECT_EQ(kept[0].lines, "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n");
+        drive.makeRoom();
+        ASSERT_TRUE(writtenOut(Log));
+        QFile::remove(logs + "/25Dec2026.txt");
+        for (const QString& aside : QDir(QFileInfo(side).path()).entryList({ "*.damaged*" }))
+            QFile::remove(QFileInfo(side).path() + "/" + aside);
+    }
 }
