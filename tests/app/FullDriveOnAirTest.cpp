@@ -319,3 +319,35 @@ TEST_F(FullDataDrive, DamagedSideFilesGiveTheLogTheirWholeLinesAlone)
     EXPECT_EQ(diagnosticLines().filter("2 lines kept in " + side).filter("set aside in " + side + ".damaged").size(), 1)
         << diagnosticLines().join('\n').toStdString();
 }
+
+// The scheduled end of the program (ShutSWTime) with the drive full: the
+// file writer is done first, as at a stop signal, and says where the lines
+// that wait for room are kept, so that the next start finds them.
+TEST_F(FullDataDrive, TheScheduledEndWaitsForTheFileWriter)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    // The output window looks at the time once a minute from the session's start, a few seconds from now:
+    // the minute it is told is the one that look falls in, with a margin of 20 s or more either side.
+    if (QTime::currentTime().second() >= 40) {
+        ASSERT_TRUE(serveUntil([] { return QTime::currentTime().second() < 40; }, 40000));
+    }
+    const QByteArray minute = QTime::currentTime().addSecs(60).toString("HHmm").toLatin1();
+    // The first entry lasts beyond then: no pop of the queue makes room meanwhile.
+    const QString clips = drives.drive('D') + "/Media/Movies";
+    prepareSession(Entries, "ShutSWTime=" + minute + "\r\n", clips);
+    QFile::remove(clips + "/clip1.mp4");
+    ASSERT_TRUE(makeClip(clips + "/clip1.mp4", { .seconds = 120 }));
+    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+    queue[0].Duration = 120;
+    queue[0].To = 121;
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    ASSERT_TRUE(drive.fill());
+    start();
+    ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end at " << minute.constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList told = diagnosticLines().filter("wait for room: kept in");
+    EXPECT_EQ(told.filter(QRegularExpression("PlayLogs/\\d\\d[A-Z][a-z][a-z]\\d{4}\\.txt")).size(), 1)
+        << diagnosticLines().join('\n').toStdString();
+    EXPECT_FALSE(keptEntries().isEmpty()) << program.readAll().constData();
+}
