@@ -43,6 +43,21 @@ protected:
         ASSERT_TRUE(drive.fill());
     }
 
+    // A queue of clips on drive D whose entry `number` lasts `seconds`, its range ending a second past
+    // it, as the editor writes it.
+    void prepareSessionLasting(int number, int seconds, const QByteArray& moreSettings = {})
+    {
+        const QString clips = drives.drive('D') + "/Media/Movies";
+        const QString clip = QStringLiteral("%1/clip%2.mp4").arg(clips).arg(number);
+        prepareSession(Entries, moreSettings, clips);
+        QFile::remove(clip);
+        ASSERT_TRUE(makeClip(clip, { .seconds = double(seconds) }));
+        QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+        queue[number - 1].Duration = seconds;
+        queue[number - 1].To = seconds + 1;
+        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    }
+
     // The entry lines that wait for room, as the program keeps them beside on its state drive.
     QStringList keptEntries() const
     {
@@ -145,16 +160,8 @@ TEST_F(FullDataDrive, RoomMadeOnAirGivesEveryEntryItsLineInOrderWithTheTimeItPla
 TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesAndTheQueueForTheNextStart)
 {
     if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
-    const QString clips = drives.drive('D') + "/Media/Movies";
-    prepareSession(Entries, {}, clips);
-    // The third entry lasts long enough to be stopped in its middle; its range ends a second past it, as the
-    // editor writes it.
-    QFile::remove(clips + "/clip3.mp4");
-    ASSERT_TRUE(makeClip(clips + "/clip3.mp4", { .seconds = 8 }));
-    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
-    queue[2].Duration = 8;
-    queue[2].To = 9;
-    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    // The third entry lasts long enough to be stopped in its middle.
+    prepareSessionLasting(3, 8);
     ASSERT_TRUE(drive.fill());
     start();
     ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3 && keptPosition() >= 2; }, 60000))
@@ -235,13 +242,8 @@ TEST_F(FullDataDrive, AKilledRunsPointDoesNotGoBackWithoutItsQueue)
 {
     if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
     const QString clips = drives.drive('D') + "/Media/Movies";
-    prepareSession(Entries, {}, clips);
-    QFile::remove(clips + "/clip2.mp4");
-    ASSERT_TRUE(makeClip(clips + "/clip2.mp4", { .seconds = 12 }));
-    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
-    queue[1].Duration = 12;
-    queue[1].To = 13;
-    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    prepareSessionLasting(2, 12);
+    const QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
     ASSERT_TRUE(drive.fill());
     start();
     ASSERT_TRUE(serveUntil([&] { return keptQueue().size() == Entries - 1 && keptPosition() >= 6; }, 60000))
@@ -333,14 +335,7 @@ TEST_F(FullDataDrive, TheScheduledEndWaitsForTheFileWriter)
     }
     const QByteArray minute = QTime::currentTime().addSecs(60).toString("HHmm").toLatin1();
     // The first entry lasts beyond then: no pop of the queue makes room meanwhile.
-    const QString clips = drives.drive('D') + "/Media/Movies";
-    prepareSession(Entries, "ShutSWTime=" + minute + "\r\n", clips);
-    QFile::remove(clips + "/clip1.mp4");
-    ASSERT_TRUE(makeClip(clips + "/clip1.mp4", { .seconds = 120 }));
-    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
-    queue[0].Duration = 120;
-    queue[0].To = 121;
-    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    prepareSessionLasting(1, 120, "ShutSWTime=" + minute + "\r\n");
     ASSERT_TRUE(drive.fill());
     start();
     ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end at " << minute.constData();
