@@ -38,7 +38,7 @@ struct Write {
     qint64 count = 0; // DropLeading
     Failure onFailure;
     QString path = {}; // the Windows path, for what is kept beside while it waits for room
-    QString keptWith = {}; // Replace: the Windows path of the file its content goes with
+    QString keptWith = {}; // Replace: the local path of the file its content goes with
 };
 
 // What a reader sees of a file whose pending writes are replacements and
@@ -146,7 +146,7 @@ struct Held {
     QString sideFile;
     UnwrittenFiles::Stamp stamp {}; // the file on disk when first held
     bool kept = true; // the side file holds `bytes`
-    QString keptWith {}; // the Windows path of the file the content goes with
+    QString keptWith {}; // the local path of the file the content goes with
     std::optional<UnwrittenFiles::KeptWith> with {}; // that file as it stood when the content was kept
     std::optional<DiskStamp> withOnDisk {}; // ... and on disk, so that it is hashed again only once changed
 };
@@ -345,7 +345,7 @@ public:
             std::lock_guard lock(m_mutex);
             const bool first = !waitsForRoom();
             m_held[key] = Held { local, side.path, side.content, side.sideFile, side.stamp, true,
-                side.with ? side.with->path : QString(), side.with };
+                side.with ? side.with->local : QString(), side.with };
             startThread();
             if (!first) continue;
             // A worker that waited for nothing wakes to it, and from then on retries as it does.
@@ -684,10 +684,10 @@ private:
     {
         if (newlyHeld) held.stamp = UnwrittenFiles::Stamp::of(held.local);
         if (!held.keptWith.isEmpty()) {
-            const QString withLocal = WinPath::toLocal(held.keptWith);
-            const std::optional<DiskStamp> onDisk = stampOf(withLocal);
+            const std::optional<DiskStamp> onDisk = stampOf(held.keptWith);
             if (!held.with || !onDisk || onDisk != held.withOnDisk)
-                held.with = UnwrittenFiles::KeptWith { held.keptWith, UnwrittenFiles::Stamp::of(withLocal) };
+                held.with = UnwrittenFiles::KeptWith { WinPath::toWindows(held.keptWith),
+                    UnwrittenFiles::Stamp::of(held.keptWith) };
             held.withOnDisk = onDisk;
         }
         const QString error = UnwrittenFiles::keep(held.sideFile, held.path, held.stamp, held.bytes, held.with);
@@ -857,7 +857,7 @@ void replace(const QString& path, const QByteArray& content, Failure onFailure, 
 {
     const QString local = FileLocation::forWrite(path);
     worker().post({ Kind::Replace, local, keyOf(local), content, 0, std::move(onFailure),
-        WinPath::toWindows(local), keptWith.isEmpty() ? QString() : WinPath::toWindows(WinPath::toLocal(keptWith)) });
+        WinPath::toWindows(local), keptWith.isEmpty() ? QString() : WinPath::toLocal(keptWith) });
 }
 
 void dropLeading(const QString& path, qint64 bytes, Failure onFailure)
