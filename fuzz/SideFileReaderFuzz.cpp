@@ -2,11 +2,12 @@
 // it, in a private state folder and drives root. A crash, a sanitizer's
 // report or a reading that breaks the reader's promises stops the run.
 //   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPELLIOR_FUZZ=ON
+//     -DPELLIOR_SANITIZE=ON -DPELLIOR_TESTS=OFF -DPELLIOR_BENCH=OFF
 //   cmake --build build/fuzz --target fuzz_side_files
 //   build/fuzz/fuzz/fuzz_side_files fuzz/corpus/side-files
 #include "support/SideFileReading.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdint>
