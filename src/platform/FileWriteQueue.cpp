@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -70,6 +71,7 @@ struct HeldLines {
     qint64 dropped = 0; // lines past the bound, lost
     bool kept = true; // the side file holds every piece
     bool begun = false; // the side file was begun afresh (its header written) for them
+    QString fault {}; // why the last try failed when it was not for want of room
 };
 
 // The memory lines may take while they wait: enough for weeks of a play log.
@@ -343,7 +345,7 @@ public:
             qCWarning(logPlatform).noquote() << "the content that the last run could not write waits for"
                                              << side.path << "again:" << file.error();
             std::lock_guard lock(m_mutex);
-            const bool first = !waitsForRoom();
+            const bool first = !toldFullDrive();
             m_held[key] = Held { local, side.path, side.content, side.sideFile, side.stamp, true,
                 side.with ? side.with->local : QString(), side.with };
             startThread();
@@ -410,6 +412,13 @@ private:
     }
 
     bool waitsForRoom() const { return !m_held.empty() || !m_lines.empty(); }
+    // Whether the full drive was told already: lines that fail for another
+    // reason (their folder gone) keep no later full drive from being told.
+    bool toldFullDrive() const
+    {
+        return !m_held.empty()
+            || std::any_of(m_lines.begin(), m_lines.end(), [](const auto& held) { return held.second.fault.isEmpty(); });
+    }
 
     View viewOf(const QString& key) const
     {
@@ -527,7 +536,7 @@ private:
             report(write, appended.error);
             return;
         }
-        if (!waitsForRoom()) {
+        if (!toldFullDrive()) {
             m_retryAt = Clock::now() + RetryEvery;
             tellFullDrive(write.local);
         }
@@ -596,15 +605,27 @@ private:
             held = m_lines.find(key);
             if (held == m_lines.end()) return;
             if (!appended.written) {
+                noteFault(held->second, appended);
                 if (wroteAny) keepRest(key, lock);
                 return;
             }
+            held->second.fault.clear();
             wroteAny = true;
             held->second.pieces.pop_front();
             held->second.bytes -= piece.size();
             held->second.diskEnd += piece.size();
             m_lineBytes -= piece.size();
         }
+    }
+
+    // A failure that is not for want of room is told once; the lines wait on, kept beside, and are tried again.
+    static void noteFault(HeldLines& held, const WholeAppend& appended)
+    {
+        const QString fault = appended.noSpace ? QString() : appended.error;
+        if (!fault.isEmpty() && fault != held.fault)
+            qCWarning(logPlatform).noquote() << "the lines that wait for" << held.local << "cannot be written:" << fault
+                                             << "- they are kept and tried again";
+        held.fault = fault;
     }
 
     // Part of the lines found room: the side file keeps only the rest.
@@ -649,7 +670,7 @@ private:
     // every held file is written.
     void hold(const Write& write, QByteArray bytes, const QString& error, std::unique_lock<std::mutex>& lock)
     {
-        const bool first = !waitsForRoom();
+        const bool first = !toldFullDrive();
         const auto known = m_held.find(write.key);
         const bool newlyHeld = known == m_held.end();
         Held held = newlyHeld ? Held { write.local, write.path, {}, UnwrittenFiles::sideFileOf(write.key), {},

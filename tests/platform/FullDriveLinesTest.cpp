@@ -224,3 +224,32 @@ TEST_F(FullDriveLines, EachEpisodeBeginsASideFileOfItsOwn)
             QFile::remove(QFileInfo(side).path() + "/" + aside);
     }
 }
+
+// Lines a run before this one kept for a file that cannot be written now (its
+// folder gone) are told once and wait on; they keep no full drive from being
+// told, and are written once their folder is back.
+TEST_F(FullDriveLines, LinesThatCannotBeWrittenKeepNoFullDriveUntold)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    LoggedLines log;
+    const QString gone = "D:\\Pellior3\\Gone\\25Dec2026.txt";
+    const QString goneFolder = drives.drive('D') + "/Pellior3/Gone";
+    ASSERT_TRUE(UnwrittenLines::replace(UnwrittenLines::sideFileOf(goneFolder.toLower() + "/25dec2026.txt"), gone,
+        "late\r\n")
+                    .isEmpty());
+    FileWriteQueue::takeBackKeptLines();
+    ASSERT_TRUE(serveUntil([&] { return !log.with("cannot be written").isEmpty(); }, 10000))
+        << log.all().join('\n').toStdString();
+
+    ASSERT_TRUE(drive.fill());
+    append(Log, { "MVL - 25/12/2026 10:00:01  -  a.mp4\r\n" });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MessageSink::shown().filter("is full!").size(), 1) << MessageSink::shown().join('|').toStdString();
+    EXPECT_EQ(log.with("the drive is full").size(), 1) << log.all().join('\n').toStdString();
+    drive.makeRoom();
+
+    ASSERT_TRUE(QDir().mkpath(goneFolder));
+    ASSERT_TRUE(serveUntil([&] { return !FileWriteQueue::pending(gone); }, 10000));
+    EXPECT_EQ(TempDrives::readFile(goneFolder + "/25Dec2026.txt"), "late\r\n");
+    EXPECT_EQ(log.with("cannot be written").size(), 1) << "told once: " << log.all().join('\n').toStdString();
+}
