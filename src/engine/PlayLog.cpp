@@ -76,7 +76,9 @@ QString printedNumber(qint64 value) { return Vb::Str(static_cast<double>(value))
 qint64 writePoint(const QString& dataFolder, double positionSeconds)
 {
     const auto position = static_cast<qint64>(Vb::roundHalfEven(positionSeconds));
-    FileWriteQueue::replace(DataFiles::resumePoint(dataFolder), textOf({ printedNumber(position) }));
+    // A point kept for want of room goes back only with the queue it was a point of.
+    FileWriteQueue::replace(DataFiles::resumePoint(dataFolder), textOf({ printedNumber(position) }), {},
+        DataFiles::currentPlaylist(dataFolder));
     return position;
 }
 

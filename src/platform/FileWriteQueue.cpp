@@ -3,9 +3,9 @@
 #include "FileBeside.h"
 #include "FileLocation.h"
 #include "Log.h"
-#include "RuntimeError.h"
 #include "SharedHelpers.h"
 #include "UnwrittenFiles.h"
+#include "UnwrittenFolder.h"
 #include "UnwrittenLines.h"
 #include "WholeAppend.h"
 #include "WinPath.h"
@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -38,6 +39,7 @@ struct Write {
     qint64 count = 0; // DropLeading
     Failure onFailure;
     QString path = {}; // the Windows path, for what is kept beside while it waits for room
+    QString keptWith = {}; // Replace: the local path of the file its content goes with
 };
 
 // What a reader sees of a file whose pending writes are replacements and
@@ -68,17 +70,8 @@ struct HeldLines {
     qint64 diskEnd = 0; // the file's size without them
     qint64 dropped = 0; // lines past the bound, lost
     bool kept = true; // the side file holds every piece
-};
-
-// The new content of a file rewritten whole that found no room on its drive,
-// kept beside as well, in a side file on the state drive.
-struct Held {
-    QString local;
-    QString path;
-    QByteArray bytes;
-    QString sideFile;
-    UnwrittenFiles::Stamp stamp {}; // the file on disk when first held
-    bool kept = true; // the side file holds `bytes`
+    bool begun = false; // the side file was begun afresh (its header written) for them
+    QString fault {}; // why the last try failed when it was not for want of room
 };
 
 // The memory lines may take while they wait: enough for weeks of a play log.
@@ -145,6 +138,20 @@ std::optional<DiskStamp> stampOf(const QString& local)
     if (::stat(QFile::encodeName(local).constData(), &info) != 0) return std::nullopt;
     return DiskStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim };
 }
+
+// The new content of a file rewritten whole that found no room on its drive,
+// kept beside as well, in a side file on the state drive.
+struct Held {
+    QString local;
+    QString path;
+    QByteArray bytes;
+    QString sideFile;
+    UnwrittenFiles::Stamp stamp {}; // the file on disk when first held
+    bool kept = true; // the side file holds `bytes`
+    QString keptWith {}; // the local path of the file the content goes with
+    std::optional<UnwrittenFiles::KeptWith> with {}; // that file as it stood when the content was kept
+    std::optional<DiskStamp> withOnDisk {}; // ... and on disk, so that it is hashed again only once changed
+};
 
 // The files the writer knows the text of are the small ones it rewrites
 // again and again (the status files); a long file is rewritten each time.
@@ -295,18 +302,10 @@ public:
     {
         std::lock_guard lock(m_mutex);
         for (const UnwrittenLines::Kept& side : kept) {
-            QString local;
-            try {
-                local = WinPath::toLocal(side.path);
-            } catch (const RuntimeError& error) {
-                qCWarning(logPlatform).noquote() << "the lines kept in" << side.sideFile << "are for" << side.path
-                                                 << "which cannot be reached:" << error.text();
-                continue;
-            }
-            const QString key = keyOf(local);
+            const QString key = keyOf(side.local);
             if (m_lines.count(key)) continue; // this run holds them already
-            HeldLines held { local, side.path, side.sideFile, piecesOf(side.lines), side.lines.size(),
-                QFileInfo(local).size() };
+            HeldLines held { side.local, side.path, side.sideFile, piecesOf(side.lines), side.lines.size(),
+                QFileInfo(side.local).size() };
             qCInfo(logPlatform).noquote() << linesIn(side.lines) << "lines that the last run could not write wait for"
                                           << side.path << "- they are written before any new line";
             m_lineBytes += held.bytes;
@@ -324,21 +323,15 @@ public:
     // room waits here, where readers see it, as this run's own would.
     void takeBackFiles(const QList<UnwrittenFiles::Kept>& kept)
     {
-        for (const UnwrittenFiles::Kept& side : kept) {
-            QString local;
-            try {
-                local = WinPath::toLocal(side.path);
-            } catch (const RuntimeError& error) {
-                qCWarning(logPlatform).noquote() << "the content kept in" << side.sideFile << "is for"
-                                                 << side.path << "which cannot be reached:" << error.text();
-                continue;
-            }
+        const QStringList whyNot = UnwrittenFiles::whyNotBack(kept);
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            const UnwrittenFiles::Kept& side = kept[i];
+            const QString local = side.local;
             const QString key = keyOf(local);
             if (pending(key)) continue; // this run's own content is newer
-            if (UnwrittenFiles::Stamp::of(local) != side.stamp) {
-                qCWarning(logPlatform).noquote()
-                    << "the content that the last run kept for" << side.path << "in" << side.sideFile
-                    << "is dropped: the file has changed since, so it is newer";
+            if (!whyNot[i].isEmpty()) {
+                qCWarning(logPlatform).noquote() << "the content that the last run kept for" << side.path << "in"
+                                                 << side.sideFile << "is dropped:" << whyNot[i];
                 UnwrittenFiles::forget(side.sideFile);
                 continue;
             }
@@ -352,8 +345,9 @@ public:
             qCWarning(logPlatform).noquote() << "the content that the last run could not write waits for"
                                              << side.path << "again:" << file.error();
             std::lock_guard lock(m_mutex);
-            const bool first = !waitsForRoom();
-            m_held[key] = Held { local, side.path, side.content, side.sideFile, side.stamp };
+            const bool first = !toldFullDrive();
+            m_held[key] = Held { local, side.path, side.content, side.sideFile, side.stamp, true,
+                side.with ? side.with->local : QString(), side.with };
             startThread();
             if (!first) continue;
             // A worker that waited for nothing wakes to it, and from then on retries as it does.
@@ -365,13 +359,18 @@ public:
 
     // Every write asked for is done, what waits for room is tried once more,
     // and what is still left is told in the log.
-    void finish()
+    bool finish(std::optional<std::chrono::milliseconds> bound)
     {
         std::unique_lock lock(m_mutex);
-        if (!m_thread.joinable()) return;
+        if (!m_thread.joinable()) return true;
         m_finishing = true;
         m_wake.notify_all();
-        m_done.wait(lock, [&] { return !m_finishing; });
+        const auto finished = [&] { return !m_finishing; };
+        if (!bound) {
+            m_done.wait(lock, finished);
+            return true;
+        }
+        return m_done.wait_for(lock, *bound, finished);
     }
 
     void setHook(std::function<void(const QString&)> hook)
@@ -413,6 +412,13 @@ private:
     }
 
     bool waitsForRoom() const { return !m_held.empty() || !m_lines.empty(); }
+    // Whether the full drive was told already: lines that fail for another
+    // reason (their folder gone) keep no later full drive from being told.
+    bool toldFullDrive() const
+    {
+        return !m_held.empty()
+            || std::any_of(m_lines.begin(), m_lines.end(), [](const auto& held) { return held.second.fault.isEmpty(); });
+    }
 
     View viewOf(const QString& key) const
     {
@@ -530,7 +536,7 @@ private:
             report(write, appended.error);
             return;
         }
-        if (!waitsForRoom()) {
+        if (!toldFullDrive()) {
             m_retryAt = Clock::now() + RetryEvery;
             tellFullDrive(write.local);
         }
@@ -556,12 +562,20 @@ private:
         held.bytes += piece.size();
         m_lineBytes += piece.size();
         if (!held.kept) return;
+        // A new side file begins with its header and every piece so far, whatever was at its name.
+        const bool begun = held.begun;
         const QString sideFile = held.sideFile;
         const QString path = held.path;
+        const QByteArray lines = begun ? piece : joined(held.pieces);
         lock.unlock();
-        const QString error = UnwrittenLines::add(sideFile, path, piece);
+        const QString error
+            = begun ? UnwrittenLines::add(sideFile, lines) : UnwrittenLines::replace(sideFile, path, lines);
         lock.lock();
-        if (!error.isEmpty()) stopKeeping(key, error);
+        if (!m_lines.count(key)) return;
+        if (!error.isEmpty())
+            stopKeeping(key, error);
+        else
+            m_lines.at(key).begun = true;
     }
 
     // The side file no longer holds every piece: it goes, lest the next start write what it holds twice.
@@ -591,15 +605,27 @@ private:
             held = m_lines.find(key);
             if (held == m_lines.end()) return;
             if (!appended.written) {
+                noteFault(held->second, appended);
                 if (wroteAny) keepRest(key, lock);
                 return;
             }
+            held->second.fault.clear();
             wroteAny = true;
             held->second.pieces.pop_front();
             held->second.bytes -= piece.size();
             held->second.diskEnd += piece.size();
             m_lineBytes -= piece.size();
         }
+    }
+
+    // A failure that is not for want of room is told once; the lines wait on, kept beside, and are tried again.
+    static void noteFault(HeldLines& held, const WholeAppend& appended)
+    {
+        const QString fault = appended.noSpace ? QString() : appended.error;
+        if (!fault.isEmpty() && fault != held.fault)
+            qCWarning(logPlatform).noquote() << "the lines that wait for" << held.local << "cannot be written:" << fault
+                                             << "- they are kept and tried again";
+        held.fault = fault;
     }
 
     // Part of the lines found room: the side file keeps only the rest.
@@ -644,10 +670,11 @@ private:
     // every held file is written.
     void hold(const Write& write, QByteArray bytes, const QString& error, std::unique_lock<std::mutex>& lock)
     {
-        const bool first = !waitsForRoom();
+        const bool first = !toldFullDrive();
         const auto known = m_held.find(write.key);
         const bool newlyHeld = known == m_held.end();
-        Held held = newlyHeld ? Held { write.local, write.path, {}, UnwrittenFiles::sideFileOf(write.key) }
+        Held held = newlyHeld ? Held { write.local, write.path, {}, UnwrittenFiles::sideFileOf(write.key), {},
+                                    true, write.keptWith }
                               : known->second;
         held.bytes = std::move(bytes);
         // Kept beside before readers see it held: until then they see the
@@ -677,7 +704,14 @@ private:
     static QString keepBeside(Held& held, bool newlyHeld)
     {
         if (newlyHeld) held.stamp = UnwrittenFiles::Stamp::of(held.local);
-        const QString error = UnwrittenFiles::keep(held.sideFile, held.path, held.stamp, held.bytes);
+        if (!held.keptWith.isEmpty()) {
+            const std::optional<DiskStamp> onDisk = stampOf(held.keptWith);
+            if (!held.with || !onDisk || onDisk != held.withOnDisk)
+                held.with = UnwrittenFiles::KeptWith { WinPath::toWindows(held.keptWith),
+                    UnwrittenFiles::Stamp::of(held.keptWith) };
+            held.withOnDisk = onDisk;
+        }
+        const QString error = UnwrittenFiles::keep(held.sideFile, held.path, held.stamp, held.bytes, held.with);
         if (!error.isEmpty()) UnwrittenFiles::forget(held.sideFile);
         return error;
     }
@@ -840,11 +874,11 @@ qint64 sizeOf(const View& view)
 
 }
 
-void replace(const QString& path, const QByteArray& content, Failure onFailure)
+void replace(const QString& path, const QByteArray& content, Failure onFailure, const QString& keptWith)
 {
     const QString local = FileLocation::forWrite(path);
-    worker().post(
-        { Kind::Replace, local, keyOf(local), content, 0, std::move(onFailure), WinPath::toWindows(local) });
+    worker().post({ Kind::Replace, local, keyOf(local), content, 0, std::move(onFailure),
+        WinPath::toWindows(local), keptWith.isEmpty() ? QString() : WinPath::toLocal(keptWith) });
 }
 
 void dropLeading(const QString& path, qint64 bytes, Failure onFailure)
@@ -887,9 +921,22 @@ void drain() { worker().drain(); }
 
 void takeBackKeptLines() { worker().takeBack(UnwrittenLines::all()); }
 
-void takeBackKeptFiles() { worker().takeBackFiles(UnwrittenFiles::all()); }
+void takeBackKeptFiles()
+{
+    if (const int removed = UnwrittenFolder::removeCutWrites())
+        qCInfo(logPlatform).noquote() << removed << "side files that a kill or a power cut left half written are removed";
+    worker().takeBackFiles(UnwrittenFiles::all());
+}
 
-void finish() { worker().finish(); }
+void finish() { worker().finish(std::nullopt); }
+
+bool finishWithin(std::chrono::milliseconds bound)
+{
+    if (worker().finish(bound)) return true;
+    qCCritical(logPlatform).noquote() << "the file writer did not finish within" << bound.count()
+                                      << "ms: the writes still in line are lost";
+    return false;
+}
 
 void setBeforeEachWrite(std::function<void(const QString&)> hook) { worker().setHook(std::move(hook)); }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -23,8 +24,11 @@ using Failure = std::function<void(const QString& error)>;
 // rewritten. Content that finds no room on the drive waits, in memory and
 // in a side file on the state drive for the next start, and is written as
 // soon as there is room. A missing folder or unmapped drive raises error 76
-// here, as opening the file would.
-void replace(const QString& path, const QByteArray& content, Failure onFailure = {});
+// here, as opening the file would. Content that means something only beside
+// another file (a resume point beside its queue) names it as `keptWith`: the
+// next start puts it in place only while that file stands as it did, and
+// content kept for both goes back for both or for neither.
+void replace(const QString& path, const QByteArray& content, Failure onFailure = {}, const QString& keptWith = {});
 // Replaces the file with all but its first `bytes` bytes, as replace does;
 // the UI thread never holds the file's contents for it.
 void dropLeading(const QString& path, qint64 bytes, Failure onFailure = {});
@@ -62,6 +66,9 @@ void takeBackKeptLines();
 // At the program's end: waits for every write, tries once more what waits
 // for room, and says in the log what is left and where it is kept.
 void finish();
+// The same for an end that cannot wait long (the scheduled one): false, and
+// the log says so, when the writer is not done within `bound`.
+bool finishWithin(std::chrono::milliseconds bound);
 
 // For tests: runs on the worker thread before each write, with its local path;
 // a hook may block to hold the writes back, or look at the files between two writes.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 // Switching the machine off and ending the program at once, for the
 // scheduled shutdown of an unattended channel PC. The real one registers
 // itself at start-up; tests install a double and never power anything off.
@@ -8,7 +10,7 @@ public:
     virtual ~SystemPower();
     // Asks the system to power off now.
     virtual void powerOff() = 0;
-    // Ends the program at once: no window's unload runs.
+    // Ends the program once the file writer is done (within a bound): no window's unload runs.
     virtual void endProgram() = 0;
 
     // The one in use; the real one unless a double was installed.
@@ -19,6 +21,7 @@ public:
 
 class SystemPowerReal : public SystemPower {
 public:
+    static constexpr std::chrono::seconds EndWaitsForWrites { 10 };
     void powerOff() override;
     void endProgram() override;
 };

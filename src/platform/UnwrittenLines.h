@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <utility>
 
 // Lines of appended files that wait for room on their drive, kept in side
 // files in the diagnostic log's folder (as a rule on another drive than the
@@ -17,25 +16,23 @@ namespace UnwrittenLines {
 struct Kept {
     QString sideFile;
     QString path; // the Windows path of the file the lines belong to
+    QString local; // where that file is
     QByteArray lines;
 };
 
-// The folder of the side files, of these lines and of other unwritten writes.
-QString folder();
-// The side file in that folder named for `key` with `suffix` (".lines", ...).
-QString sideFileNamed(const QString& key, QStringView suffix);
-// The side files of the folder with `suffix`, by name, and what each holds
-// (nothing when it is too large for a side file or cannot be read).
-QList<std::pair<QString, QByteArray>> readSideFiles(QStringView suffix);
 // The side file for the file `key` (its local path, lower case).
 QString sideFileOf(const QString& key);
-// Adds `lines` to what `sideFile` keeps for the file at `path`; the error's text, empty when kept.
-QString add(const QString& sideFile, const QString& path, QByteArrayView lines);
-// Keeps `lines` in place of what `sideFile` kept; the error's text, empty when kept.
+// Begins `sideFile` afresh for the file at `path` with `lines`, in place of
+// anything at its name; the error's text, empty when kept.
 QString replace(const QString& sideFile, const QString& path, QByteArrayView lines);
+// Adds `lines` to what `sideFile`, begun by replace(), keeps; the error's
+// text, empty when kept. A side file gone since is not made again here.
+QString add(const QString& sideFile, QByteArrayView lines);
 void forget(const QString& sideFile);
-// What the side files hold. One that does not read as a side file is named in
-// the log and left where it is.
+// What the side files hold: of each, the whole lines that read as the
+// program writes them. One that does not read as a side file is set aside,
+// and so are the bytes of one that do not read as such lines; the log names
+// them with a count.
 QList<Kept> all();
 
 }

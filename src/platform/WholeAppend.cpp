@@ -20,16 +20,31 @@ WholeAppend failed(WholeAppend result, int error)
 
 WholeAppend WholeAppend::to(const QString& localPath, QByteArrayView bytes, mode_t mode)
 {
+    return opened(localPath, bytes, O_CREAT, mode);
+}
+
+WholeAppend WholeAppend::toExisting(const QString& localPath, QByteArrayView bytes)
+{
+    // Nor into anything but a plain file: a FIFO there neither holds the bytes nor lets the open return.
+    return opened(localPath, bytes, O_NOFOLLOW | O_NONBLOCK, 0);
+}
+
+WholeAppend WholeAppend::opened(const QString& localPath, QByteArrayView bytes, int flags, mode_t mode)
+{
     WholeAppend result;
     const QByteArray name = QFile::encodeName(localPath);
     struct stat info { };
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, mode);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flags, mode);
     if (fd < 0) {
         const int error = errno;
         if (::stat(name.constData(), &info) == 0) result.sizeBefore = info.st_size;
         return failed(result, error);
     }
-    if (::fstat(fd, &info) == 0) result.sizeBefore = info.st_size;
+    if (::fstat(fd, &info) != 0 || ((flags & O_NOFOLLOW) && !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return failed(result, EINVAL);
+    }
+    result.sizeBefore = info.st_size;
     const char* at = bytes.data();
     qsizetype left = bytes.size();
     int error = 0;

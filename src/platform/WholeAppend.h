@@ -15,4 +15,9 @@ struct WholeAppend {
     QString error;
 
     static WholeAppend to(const QString& localPath, QByteArrayView bytes, mode_t mode = 0666);
+    // The same to a file that exists, never through a link at its name.
+    static WholeAppend toExisting(const QString& localPath, QByteArrayView bytes);
+
+private:
+    static WholeAppend opened(const QString& localPath, QByteArrayView bytes, int flags, mode_t mode);
 };

@@ -6,6 +6,7 @@
 // cannot be mounted) and the media on drive D.
 #include "ProgramRun.h"
 #include "core/PlaylistFile.h"
+#include "platform/UnwrittenLines.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
 #include "support/SmallDrive.h"
@@ -13,6 +14,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <csignal>
 #include <optional>
@@ -38,6 +41,21 @@ protected:
     {
         prepareSession(Entries, {}, drives.drive('D') + "/Media/Movies");
         ASSERT_TRUE(drive.fill());
+    }
+
+    // A queue of clips on drive D whose entry `number` lasts `seconds`, its range ending a second past
+    // it, as the editor writes it.
+    void prepareSessionLasting(int number, int seconds, const QByteArray& moreSettings = {})
+    {
+        const QString clips = drives.drive('D') + "/Media/Movies";
+        const QString clip = QStringLiteral("%1/clip%2.mp4").arg(clips).arg(number);
+        prepareSession(Entries, moreSettings, clips);
+        QFile::remove(clip);
+        ASSERT_TRUE(makeClip(clip, { .seconds = double(seconds) }));
+        QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+        queue[number - 1].Duration = seconds;
+        queue[number - 1].To = seconds + 1;
+        PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
     }
 
     // The entry lines that wait for room, as the program keeps them beside on its state drive.
@@ -142,16 +160,8 @@ TEST_F(FullDataDrive, RoomMadeOnAirGivesEveryEntryItsLineInOrderWithTheTimeItPla
 TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesAndTheQueueForTheNextStart)
 {
     if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
-    const QString clips = drives.drive('D') + "/Media/Movies";
-    prepareSession(Entries, {}, clips);
-    // The third entry lasts long enough to be stopped in its middle; its range ends a second past it, as the
-    // editor writes it.
-    QFile::remove(clips + "/clip3.mp4");
-    ASSERT_TRUE(makeClip(clips + "/clip3.mp4", { .seconds = 8 }));
-    QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
-    queue[2].Duration = 8;
-    queue[2].To = 9;
-    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    // The third entry lasts long enough to be stopped in its middle.
+    prepareSessionLasting(3, 8);
     ASSERT_TRUE(drive.fill());
     start();
     ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3 && keptPosition() >= 2; }, 60000))
@@ -222,4 +232,117 @@ TEST_F(FullDataDrive, AStopWhileTheDriveIsFullKeepsTheLinesAndTheQueueForTheNext
     for (const QString& log : QDir(data("PlayLogs")).entryList({ "SEQUENCE-*.txt" }))
         saves += QString::fromLatin1(TempDrives::readFile(data("PlayLogs/" + log))).count(" DATA SAVED ON ");
     EXPECT_EQ(saves, 2) << "the sequence log of each start";
+}
+
+// Killed on a full drive with the queue and the resume point kept beside;
+// then room, and a new queue laid in while the program is down: the kept
+// queue is older than the new one, and so is the point kept with it. The
+// new queue's first entry plays from its start.
+TEST_F(FullDataDrive, AKilledRunsPointDoesNotGoBackWithoutItsQueue)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    const QString clips = drives.drive('D') + "/Media/Movies";
+    prepareSessionLasting(2, 12);
+    const QList<PlaylistEntry> queue = PlaylistFile::read("C:\\Pellior3\\PlayList.Ref");
+    ASSERT_TRUE(drive.fill());
+    start();
+    ASSERT_TRUE(serveUntil([&] { return keptQueue().size() == Entries - 1 && keptPosition() >= 6; }, 60000))
+        << program.readAll().constData();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+
+    drive.makeRoom();
+    // The new list: the long clip first, under a new name, then the rest.
+    ASSERT_TRUE(QFile::copy(clips + "/clip2.mp4", clips + "/fresh.mp4"));
+    QList<PlaylistEntry> fresh = queue.mid(1);
+    fresh[0].File = "fresh.mp4";
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", fresh);
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    QByteArray point;
+    ASSERT_TRUE(serveUntil(
+        [&] {
+            point = TempDrives::readFile(data("point.txt"));
+            return !point.trimmed().isEmpty();
+        },
+        30000))
+        << program.readAll().constData();
+    EXPECT_LE(point.trimmed().toInt(), 2) << "the first point of the new list's first entry: " << point.constData();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    const QStringList dropped = diagnosticLines().filter("is dropped");
+    EXPECT_EQ(dropped.filter("C:\\Pellior3\\PlayList.Ref in").filter("the file has changed since").size(), 1)
+        << dropped.join('\n').toStdString();
+    EXPECT_EQ(dropped.filter("C:\\Pellior3\\point.txt in").size(), 1) << dropped.join('\n').toStdString();
+    EXPECT_EQ(playLogLines().filter(QRegularExpression("^MVL - .*  -  fresh\\.mp4 - ")).size(), 1) << playLogLines().join('\n').toStdString();
+}
+
+// The play log's side file emptied by a power cut before this run: it is set
+// aside, and the full drive's episode begins a side file of its own. Killed,
+// and that side file cut inside its last line and given bytes that are not
+// text: the next start, with room, writes its whole lines alone; the rest is
+// set aside and logged. Every entry aired has its line but the one cut.
+TEST_F(FullDataDrive, DamagedSideFilesGiveTheLogTheirWholeLinesAlone)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    prepareFullDrive();
+    const QString playLog = data("PlayLogs/" + QLocale::c().toString(QDate::currentDate(), "ddMMMyyyy") + ".txt");
+    const QString side = state.path() + "/pellior/unwritten/"
+        + QFileInfo(UnwrittenLines::sideFileOf(playLog.toLower())).fileName();
+    TempDrives::writeFile(side, {});
+    start();
+    ASSERT_TRUE(serveUntil([&] { return keptEntries().size() >= 3; }, 60000)) << program.readAll().constData();
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    const QStringList kept = keptEntries();
+    EXPECT_EQ(diagnosticLines().filter("not a file of unwritten lines: " + side).size(), 1)
+        << diagnosticLines().join('\n').toStdString();
+
+    QByteArray bytes = TempDrives::readFile(side);
+    ASSERT_TRUE(bytes.startsWith("C:\\Pellior3\\PlayLogs\\")) << bytes.constData();
+    const QByteArray binary = "MVL - " + QByteArray(300, '\x02') + "\r\n";
+    bytes = bytes.left(bytes.lastIndexOf("\r\nMVL - ") + 2) + binary + bytes.mid(bytes.lastIndexOf("\r\nMVL - ") + 2);
+    bytes.chop(12); // a power cut inside the last line
+    TempDrives::writeFile(side, bytes);
+    drive.makeRoom();
+    QFile::remove(runtime.path() + "/pellior3.lock");
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= kept.size() + 1; }, 60000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+
+    const QByteArray log = TempDrives::readFile(playLog);
+    EXPECT_FALSE(log.contains('\x02'));
+    const QStringList lines = playLogLines();
+    const qsizetype second = lines.lastIndexOf("SESSION PLAY LOG");
+    EXPECT_EQ(entriesOf(lines.mid(0, second)), kept.mid(0, kept.size() - 1)) << lines.join('\n').toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith("MVL - ") ? EntryLine.match(line).hasMatch() : !line.contains("MVL"))
+            << line.toStdString();
+    EXPECT_EQ(diagnosticLines().filter("2 lines kept in " + side).filter("set aside in " + side + ".damaged").size(), 1)
+        << diagnosticLines().join('\n').toStdString();
+}
+
+// The scheduled end of the program (ShutSWTime) with the drive full: the
+// file writer is done first, as at a stop signal, and says where the lines
+// that wait for room are kept, so that the next start finds them.
+TEST_F(FullDataDrive, TheScheduledEndWaitsForTheFileWriter)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    // The output window looks at the time once a minute from the session's start, a few seconds from now:
+    // the minute it is told is the one that look falls in, with a margin of 20 s or more either side.
+    if (QTime::currentTime().second() >= 40) {
+        ASSERT_TRUE(serveUntil([] { return QTime::currentTime().second() < 40; }, 40000));
+    }
+    const QByteArray minute = QTime::currentTime().addSecs(60).toString("HHmm").toLatin1();
+    // The first entry lasts beyond then: no pop of the queue makes room meanwhile.
+    prepareSessionLasting(1, 120, "ShutSWTime=" + minute + "\r\n");
+    ASSERT_TRUE(drive.fill());
+    start();
+    ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end at " << minute.constData();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList told = diagnosticLines().filter("wait for room: kept in");
+    EXPECT_EQ(told.filter(QRegularExpression("PlayLogs/\\d\\d[A-Z][a-z][a-z]\\d{4}\\.txt")).size(), 1)
+        << diagnosticLines().join('\n').toStdString();
+    EXPECT_FALSE(keptEntries().isEmpty()) << program.readAll().constData();
 }

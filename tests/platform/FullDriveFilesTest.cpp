@@ -164,3 +164,62 @@ TEST_F(FullDriveFiles, KeptContentThatStillFindsNoRoomWaitsWhereReadersSeeIt)
     EXPECT_EQ(TempDrives::readFile(local("PlayList.Ref")), "CCC");
     EXPECT_TRUE(UnwrittenFiles::all().isEmpty());
 }
+
+// The resume point is kept with the queue it is a point of: it goes back
+// only while the queue stands as it did, and when both were kept, both go
+// back or neither does.
+TEST_F(FullDriveFiles, APointGoesBackOnlyWithItsQueue)
+{
+    struct Case {
+        const char* what;
+        bool queueKept;
+        std::optional<QByteArray> queueAtStart; // as it was when kept unless set
+        std::optional<QByteArray> pointAtStart;
+        bool back;
+    };
+    const Case cases[] = {
+        { "both kept, neither changed", true, {}, {}, true },
+        { "both kept, a new queue since", true, "new list", {}, false },
+        { "both kept, the point changed since", true, {}, " 99 \r\n", false },
+        { "the point kept alone, its queue unchanged", false, {}, {}, true },
+        { "the point kept alone, a new queue since", false, "new list", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoggedLines log;
+        lay(local("PlayList.Ref"), "AAABBB");
+        lay(local("point.txt"), " 3 \r\n");
+        const UnwrittenFiles::KeptWith queueAsItWas { Queue, UnwrittenFiles::Stamp::of(local("PlayList.Ref")) };
+        if (c.queueKept) keepAsTheLastRunDid("PlayList.Ref", "BBB");
+        ASSERT_TRUE(UnwrittenFiles::keep(UnwrittenFiles::sideFileOf(local("point.txt").toLower()), Point,
+            UnwrittenFiles::Stamp::of(local("point.txt")), " 7 \r\n", queueAsItWas)
+                        .isEmpty());
+        if (c.queueAtStart) lay(local("PlayList.Ref"), c.queueAtStart);
+        if (c.pointAtStart) lay(local("point.txt"), c.pointAtStart);
+
+        FileWriteQueue::takeBackKeptFiles();
+        EXPECT_EQ(TempDrives::readFile(local("point.txt")), c.back ? " 7 \r\n" : c.pointAtStart.value_or(" 3 \r\n"));
+        if (c.queueKept) {
+            EXPECT_EQ(TempDrives::readFile(local("PlayList.Ref")), c.back ? "BBB" : c.queueAtStart.value_or("AAABBB"));
+        }
+        EXPECT_EQ(log.with("is dropped").size(), c.back ? 0 : 1 + c.queueKept) << log.all().join('\n').toStdString();
+        EXPECT_TRUE(UnwrittenFiles::all().isEmpty()) << "the side files go either way";
+    }
+}
+
+// The writer keeps a held point with how its queue stood on disk.
+TEST_F(FullDriveFiles, AHeldPointIsKeptWithItsQueueAsItStood)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    TempDrives::writeFile(local("PlayList.Ref"), "AAABBB");
+    const UnwrittenFiles::Stamp queue = UnwrittenFiles::Stamp::of(local("PlayList.Ref"));
+    ASSERT_TRUE(drive.fill());
+    FileWriteQueue::replace(Point, " 4 \r\n", {}, Queue);
+    FileWriteQueue::drain();
+    const QList<UnwrittenFiles::Kept> kept = UnwrittenFiles::all();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].content, " 4 \r\n");
+    ASSERT_TRUE(kept[0].with);
+    EXPECT_EQ(kept[0].with->path, Queue);
+    EXPECT_EQ(kept[0].with->stamp, queue);
+}

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(FullDriveLines, TheEndKeepsThemAndTheNextStartWritesThemFirst)
     // start while the drive is still full, it waits again, ahead of this run's lines.
     const QString earlier = "D:\\Pellior3\\PlayLogs\\24Dec2026.txt";
     const QString side = UnwrittenLines::sideFileOf(logs.toLower() + "/24dec2026.txt");
-    ASSERT_TRUE(UnwrittenLines::add(side, earlier, "late\r\nlast\r\n").isEmpty());
+    ASSERT_TRUE(UnwrittenLines::replace(side, earlier, "late\r\nlast\r\n").isEmpty());
     FileWriteQueue::takeBackKeptLines();
     append(earlier, { "new\r\n" });
     EXPECT_EQ(FileWriteQueue::pendingContent(earlier), "late\r\nlast\r\nnew\r\n");
@@ -177,4 +178,78 @@ TEST_F(FullDriveLines, WithNowhereToKeepThemTheEndNamesThemInTheLog)
         << log.all().join('\n').toStdString();
     EXPECT_EQ(log.all().filter(QRegularExpression("^MVL - 25/12/2026 10:00:01  -  a.mp4$")).size(), 1)
         << log.all().join('\n').toStdString();
+}
+
+// Whatever is at the side file's name when the drive fills (an emptied side
+// file set aside at the start, a file without its header, a link planted
+// while the program runs), the episode begins a side file of its own with
+// its header: the next start finds every line, and nothing outside is touched.
+TEST_F(FullDriveLines, EachEpisodeBeginsASideFileOfItsOwn)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    const QString side = UnwrittenLines::sideFileOf(logs.toLower() + "/25dec2026.txt");
+    const QString victim = state.path() + "/victim.txt";
+    struct Case {
+        const char* what;
+        QByteArray planted; // a link to the victim when empty and not at the start
+        bool atStart;
+    };
+    const Case cases[] = {
+        { "emptied, set aside at the start", "", true },
+        { "without its header", "MVL - 25/12/2026 10:00:00  -  z.mp4\r\n", false },
+        { "a link planted while the program runs", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDrives::writeFile(victim, "the victim's own\r\n");
+        QDir().mkpath(QFileInfo(side).path());
+        if (!c.planted.isEmpty() || c.atStart)
+            TempDrives::writeFile(side, c.planted);
+        else
+            ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(side).constData()), 0);
+        if (c.atStart) FileWriteQueue::takeBackKeptLines();
+        ASSERT_TRUE(drive.fill());
+        append(Log, { "MVL - 25/12/2026 10:00:01  -  a.mp4\r\n", "MVL - 25/12/2026 10:00:02  -  b.mp4\r\n" });
+
+        EXPECT_EQ(TempDrives::readFile(victim), "the victim's own\r\n");
+        EXPECT_FALSE(QFileInfo(side).isSymLink());
+        const QList<UnwrittenLines::Kept> kept = UnwrittenLines::all();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].path, Log);
+        EXPECT_EQ(kept[0].lines, "MVL - 25/12/2026 10:00:01  -  a.mp4\r\nMVL - 25/12/2026 10:00:02  -  b.mp4\r\n");
+        drive.makeRoom();
+        ASSERT_TRUE(writtenOut(Log));
+        QFile::remove(logs + "/25Dec2026.txt");
+        for (const QString& aside : QDir(QFileInfo(side).path()).entryList({ "*.damaged*" }))
+            QFile::remove(QFileInfo(side).path() + "/" + aside);
+    }
+}
+
+// Lines a run before this one kept for a file that cannot be written now (its
+// folder gone) are told once and wait on; they keep no full drive from being
+// told, and are written once their folder is back.
+TEST_F(FullDriveLines, LinesThatCannotBeWrittenKeepNoFullDriveUntold)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    LoggedLines log;
+    const QString gone = "D:\\Pellior3\\Gone\\25Dec2026.txt";
+    const QString goneFolder = drives.drive('D') + "/Pellior3/Gone";
+    ASSERT_TRUE(UnwrittenLines::replace(UnwrittenLines::sideFileOf(goneFolder.toLower() + "/25dec2026.txt"), gone,
+        "late\r\n")
+                    .isEmpty());
+    FileWriteQueue::takeBackKeptLines();
+    ASSERT_TRUE(serveUntil([&] { return !log.with("cannot be written").isEmpty(); }, 10000))
+        << log.all().join('\n').toStdString();
+
+    ASSERT_TRUE(drive.fill());
+    append(Log, { "MVL - 25/12/2026 10:00:01  -  a.mp4\r\n" });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MessageSink::shown().filter("is full!").size(), 1) << MessageSink::shown().join('|').toStdString();
+    EXPECT_EQ(log.with("the drive is full").size(), 1) << log.all().join('\n').toStdString();
+    drive.makeRoom();
+
+    ASSERT_TRUE(QDir().mkpath(goneFolder));
+    ASSERT_TRUE(serveUntil([&] { return !FileWriteQueue::pending(gone); }, 10000));
+    EXPECT_EQ(TempDrives::readFile(goneFolder + "/25Dec2026.txt"), "late\r\n");
+    EXPECT_EQ(log.with("cannot be written").size(), 1) << "told once: " << log.all().join('\n').toStdString();
 }
