@@ -141,14 +141,16 @@ private:
         const QByteArray copy = SettingsCopies::sealed(bytes);
         if (contentOf(m_kept) == copy) return;
         const QString error = SettingsCopies::write(m_kept, copy);
-        if (!error.isEmpty()) qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
+        if (!error.isEmpty())
+            qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
     }
 
     void putBack(const QByteArray& good) const
     {
         const QString damaged = SettingsCopies::keepDamaged(m_local);
-        const QString error = damaged.isEmpty() ? QStringLiteral("the damaged file cannot be kept")
-                                                : SettingsCopies::write(m_local, SettingsCopies::sealed(good));
+        const QString error = damaged.isEmpty()
+            ? QStringLiteral("the damaged file cannot be kept")
+            : SettingsCopies::write(m_local, SettingsCopies::sealed(good));
         if (!error.isEmpty()) {
             tell(Defaults, damaged);
             DamagedFile::report(logCore(), m_path,
