@@ -5,6 +5,8 @@
 #include "app/ProgramStartUp.h"
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
@@ -124,10 +126,19 @@ TEST_F(SettingsAtStart, ADamagedProgramFolderFileGivesWayToItsLastGoodCopy)
 
 TEST_F(SettingsAtStart, AFirstStartOnADamagedProgramFolderFileNamesIt)
 {
-    writeEditionIni("LogServiceAddress=127.0.0.1:0\r\n");
+    writeEditionIni("LogServiceAddress=127.0.0.1:0\r\nDIRECTSTART=1\r\n");
+    PlaylistEntry entry;
+    entry.Time = "18/12/2026 10:00:00";
+    entry.File = "clip1.mp4";
+    entry.Duration = 1;
+    entry.CAT = 1;
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry });
     TempDrives::writeFile(programIni(), noiseBytes(3 << 20));
     const LoggedLines log;
     start();
+    // The auto start, as the menu's timer presses it, puts its own message up.
+    menu->tmrDirectStart_Timer();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(MessageSink::shown().contains("The settings file " + programIniPath()
         + " is damaged: settings that cannot be read from it take their defaults. The damaged file is kept "
           "as "
@@ -143,6 +154,8 @@ TEST_F(SettingsAtStart, AFirstStartOnADamagedProgramFolderFileNamesIt)
     QStringList shown = MessageSink::shown();
     shown.removeDuplicates();
     EXPECT_EQ(read, shown);
+    EXPECT_EQ(read.filter("The folder of category 1 cannot be reached!").size(), 1)
+        << read.join('\n').toStdString();
 }
 
 // A settings file cut short while the program was down, inside a line (to
