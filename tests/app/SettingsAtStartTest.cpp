@@ -128,9 +128,7 @@ TEST_F(SettingsAtStart, AFirstStartOnADamagedProgramFolderFileNamesIt)
 {
     writeEditionIni("LogServiceAddress=127.0.0.1:0\r\nDIRECTSTART=1\r\n");
     PlaylistEntry entry;
-    entry.Time = "18/12/2026 10:00:00";
     entry.File = "clip1.mp4";
-    entry.Duration = 1;
     entry.CAT = 1;
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", { entry });
     TempDrives::writeFile(programIni(), noiseBytes(3 << 20));
