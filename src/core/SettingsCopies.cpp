@@ -9,14 +9,14 @@
 
 namespace {
 
-// A damaged file is copied in pieces of its lines of up to this size, so that
+// A damaged file is copied in chunks of whole lines of up to this size, so that
 // one of any size is sealed without being read whole.
-constexpr qsizetype PieceBytes = qsizetype(1) << 20;
+constexpr qsizetype ChunkBytes = qsizetype(1) << 20;
 
-QByteArray sealedPiece(const QByteArray& piece, ProfileText::Encoding encoding, bool first)
+QByteArray sealedChunk(const QByteArray& chunk, ProfileText::Encoding encoding, bool first)
 {
-    ProfileText text = first ? ProfileText::decode(piece) : ProfileText::decodePart(piece, encoding);
-    if (!SettingsSecrets::sealLines(text.lines)) return piece;
+    ProfileText text = first ? ProfileText::decode(chunk) : ProfileText::decodePart(chunk, encoding);
+    if (!SettingsSecrets::sealLines(text.lines)) return chunk;
     return first ? text.encode() : text.encodePart();
 }
 
@@ -46,16 +46,16 @@ QString SettingsCopies::keepDamaged(const QString& local)
     QByteArray left; // read, not yet copied
     ProfileText::Encoding encoding = ProfileText::Encoding::Cp1252;
     for (bool first = true;; first = false) {
-        left += damaged.read(PieceBytes - left.size());
+        left += damaged.read(ChunkBytes - left.size());
         if (damaged.error() != QFileDevice::NoError) return {};
         if (first) encoding = ProfileText::encodingOf(left);
         const bool atEnd = damaged.atEnd();
         if (left.isEmpty() && atEnd) break;
         qsizetype length = atEnd ? left.size() : ProfileText::wholeLinesLength(left, encoding);
-        // A line longer than a piece is copied in pieces of its own (of whole UTF-16 units).
+        // A line longer than a chunk is copied in chunks of its own (of whole UTF-16 units).
         if (length == 0) length = left.size() & ~qsizetype(1);
         if (length == 0) return {};
-        if (!file.write(sealedPiece(left.first(length), encoding, first))) return {};
+        if (!file.write(sealedChunk(left.first(length), encoding, first))) return {};
         left.remove(0, length);
     }
     return file.finish() && file.renameOver() ? copy : QString();
