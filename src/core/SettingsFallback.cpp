@@ -1,9 +1,8 @@
 #include "SettingsFallback.h"
 
-#include "SettingsSecrets.h"
+#include "SettingsCopies.h"
 #include "platform/BoundedRead.h"
 #include "platform/DamagedFile.h"
-#include "platform/FileBeside.h"
 #include "platform/Log.h"
 #include "platform/MessageSink.h"
 #include "platform/ProfileText.h"
@@ -15,11 +14,15 @@
 
 namespace {
 
-// The file's bytes, or none when it cannot be read or is larger than `limit`.
-std::optional<QByteArray> contentOf(const QString& local, qint64 limit = BoundedRead::SettingsLimit)
+// What replaces a file too large for a settings file stays this far below
+// the bound, so that the keys the program saves into it later still fit.
+constexpr qsizetype ReplacementLimit = BoundedRead::SettingsLimit - (qsizetype(64) << 10);
+
+// The file's bytes, or none when it cannot be read or is larger than a settings file.
+std::optional<QByteArray> contentOf(const QString& local)
 {
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > limit) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > BoundedRead::SettingsLimit) return std::nullopt;
     return file.readAll();
 }
 
@@ -29,65 +32,50 @@ bool holdsControlCharacter(const QString& line)
         [](QChar c) { return (c < u' ' && c != u'\t' && c != u'\r') || c == u'\x7F'; });
 }
 
-// Whether `bytes` are a settings file as an editor leaves one: text, with a key in a section.
+// Whether `bytes` are a settings file as an editor leaves one: text, every
+// line ended, with a key in a section.
 bool whole(const QByteArray& bytes)
 {
-    const QStringList lines = ProfileText::decode(bytes).lines;
-    if (std::any_of(lines.cbegin(), lines.cend(), holdsControlCharacter)) return false;
+    const ProfileText text = ProfileText::decode(bytes);
+    if (ProfileText::wholeLinesLength(bytes, text.encoding) != bytes.size()) return false;
+    if (std::any_of(text.lines.cbegin(), text.lines.cend(), holdsControlCharacter)) return false;
     bool inSection = false;
-    for (const QString& line : lines) {
-        const QString text = line.trimmed();
-        if (text.startsWith(u'['))
+    for (const QString& line : text.lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'['))
             inSection = true;
-        else if (inSection && text.indexOf(u'=') > 0)
+        else if (inSection && trimmed.indexOf(u'=') > 0)
             return true;
     }
     return false;
 }
 
-// `bytes` with every secret in them sealed: what a copy beside the file holds.
-QByteArray sealed(const QByteArray& bytes)
+// Whether `bytes` are the first lines of the copy `kept` and fewer, what is
+// missing holding more than blank lines: a file cut at a line's end.
+bool cutShortOf(const QByteArray& bytes, const QByteArray& kept)
 {
-    ProfileText text = ProfileText::decode(bytes);
-    return SettingsSecrets::sealLines(text.lines) ? text.encode() : bytes;
+    const QStringList lines = ProfileText::decode(bytes).lines;
+    const QStringList keptLines = ProfileText::decode(kept).lines;
+    if (lines.size() >= keptLines.size() || !std::equal(lines.cbegin(), lines.cend(), keptLines.cbegin()))
+        return false;
+    return std::any_of(keptLines.cbegin() + lines.size(), keptLines.cend(),
+        [](const QString& line) { return !line.trimmed().isEmpty(); });
 }
 
-// The settings may hold a hashed code or password: every file written here is the program's alone.
-QString writeOwnerOnly(const QString& local, const QByteArray& bytes)
-{
-    FileBeside file(local);
-    file.setOwnerOnly();
-    if (file.write(bytes) && file.finish() && file.renameOver()) return {};
-    return file.error();
-}
-
-void keepAsLastGood(const QString& kept, const QByteArray& bytes)
-{
-    const QByteArray copy = sealed(bytes);
-    if (contentOf(kept) == copy) return;
-    const QString error = writeOwnerOnly(kept, copy);
-    if (!error.isEmpty()) qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
-}
-
-// Keeps the damaged file beside it, its secrets sealed; the copy's local path,
-// empty when it could not be kept. One larger than any list the program reads
-// is copied as it stands.
-QString keepDamaged(const QString& local)
-{
-    const std::optional<QByteArray> bytes = contentOf(local, BoundedRead::TextListLimit);
-    return bytes ? DamagedFile::keepCopy(local, sealed(*bytes)) : DamagedFile::keepCopy(local);
-}
-
-// What still reads of a file too large for a settings file: the lines of its
-// first megabyte that are text (the last one, which may be cut, not).
+// What still reads of a file too large for a settings file: the whole lines
+// of its first megabyte that are text, sealed, as many as fit in ReplacementLimit.
 QByteArray readablePart(const QString& local)
 {
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    ProfileText text = ProfileText::decode(file.read(BoundedRead::SettingsLimit));
-    if (!text.lines.isEmpty()) text.lines.removeLast();
+    const QByteArray start = file.read(BoundedRead::SettingsLimit);
+    const ProfileText::Encoding encoding = ProfileText::encodingOf(start);
+    ProfileText text = ProfileText::decode(start.first(ProfileText::wholeLinesLength(start, encoding)));
     text.lines.removeIf(holdsControlCharacter);
-    return text.lines.isEmpty() ? QByteArray() : text.encode();
+    if (text.lines.isEmpty()) return {};
+    const QByteArray bytes = SettingsCopies::sealed(text.encode());
+    return bytes.first(ProfileText::wholeLinesLength(
+        QByteArrayView(bytes).first(std::min(bytes.size(), ReplacementLimit)), text.encoding));
 }
 
 class Check {
@@ -103,15 +91,15 @@ public:
     {
         if (!QFile::exists(m_local)) return;
         const std::optional<QByteArray> bytes = contentOf(m_local);
-        if (bytes && whole(*bytes)) {
-            keepAsLastGood(m_kept, *bytes);
-            return;
-        }
-        const std::optional<QByteArray> good = contentOf(m_kept);
-        if (good && whole(*good)) {
-            putBack(*good);
+        const std::optional<QByteArray> kept = contentOf(m_kept);
+        const bool keptWhole = kept && whole(*kept);
+        if (bytes && whole(*bytes) && !(keptWhole && cutShortOf(*bytes, *kept))) {
+            keepAsLastGood(sealInPlace(*bytes));
+        } else if (keptWhole) {
+            putBack(*kept);
         } else if (bytes) {
             // Read as it is: its readable keys count.
+            sealInPlace(*bytes);
             tell(Defaults, {});
             DamagedFile::report(logCore(), m_path, QStringLiteral("no copy that read whole to replace it"));
         } else {
@@ -136,11 +124,33 @@ private:
         MessageSink::show(text);
     }
 
+    // A secret written in the clear by hand is sealed in the file itself;
+    // the file's bytes as they are now.
+    QByteArray sealInPlace(const QByteArray& bytes) const
+    {
+        const QByteArray sealed = SettingsCopies::sealed(bytes);
+        if (sealed == bytes) return bytes;
+        const QString error = SettingsCopies::write(m_local, sealed);
+        if (error.isEmpty()) return sealed;
+        qCWarning(logCore).noquote() << "the secrets of" << m_path << "are not sealed:" << error;
+        return bytes;
+    }
+
+    void keepAsLastGood(const QByteArray& bytes) const
+    {
+        const QByteArray copy = SettingsCopies::sealed(bytes);
+        if (contentOf(m_kept) == copy) return;
+        const QString error = SettingsCopies::write(m_kept, copy);
+        if (!error.isEmpty())
+            qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
+    }
+
     void putBack(const QByteArray& good) const
     {
-        const QString damaged = keepDamaged(m_local);
-        const QString error = damaged.isEmpty() ? QStringLiteral("the damaged file cannot be kept")
-                                                : writeOwnerOnly(m_local, good);
+        const QString damaged = SettingsCopies::keepDamaged(m_local);
+        const QString error = damaged.isEmpty()
+            ? QStringLiteral("the damaged file cannot be kept")
+            : SettingsCopies::write(m_local, SettingsCopies::sealed(good));
         if (!error.isEmpty()) {
             tell(Defaults, damaged);
             DamagedFile::report(logCore(), m_path,
@@ -158,9 +168,10 @@ private:
     void setAside() const
     {
         const QByteArray readable = readablePart(m_local);
-        const QString damaged = keepDamaged(m_local);
+        const QString damaged = SettingsCopies::keepDamaged(m_local);
         const bool replaced = !damaged.isEmpty()
-            && (readable.isEmpty() ? QFile::remove(m_local) : writeOwnerOnly(m_local, readable).isEmpty());
+            && (readable.isEmpty() ? QFile::remove(m_local)
+                                   : SettingsCopies::write(m_local, readable).isEmpty());
         tell(Defaults, replaced ? damaged : QString());
         QString fault = QStringLiteral("no copy that read whole to replace it; ");
         if (!replaced)

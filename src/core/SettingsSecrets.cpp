@@ -19,13 +19,12 @@ bool isKey(const QString& name, const char* key)
 QString SettingsSecrets::sealed(const QString& key, const QString& value)
 {
     const QString name = key.trimmed();
-    if (value.isEmpty() || SecretCode::isHash(value)) return value;
-    if (isKey(name, "SecretPhoneCode")) {
-        const qint32 code = Vb::toLong(Vb::Val(value.left(9)));
-        return code == 0 ? QStringLiteral("0") : SecretCode::hash(code);
-    }
-    if (isKey(name, "StreamTestPassword")) return SecretCode::hashText(value.left(ReadBuffer - 1));
-    return value;
+    const bool code = isKey(name, "SecretPhoneCode");
+    if ((!code && !isKey(name, "StreamTestPassword")) || value.isEmpty() || SecretCode::isHash(value))
+        return value;
+    if (!code) return SecretCode::hashText(value.left(ReadBuffer - 1));
+    const qint32 number = Vb::toLong(Vb::Val(value.left(9)));
+    return number == 0 ? QStringLiteral("0") : SecretCode::hash(number);
 }
 
 bool SettingsSecrets::sealLines(QStringList& lines)

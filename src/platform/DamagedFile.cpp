@@ -1,7 +1,5 @@
 #include "DamagedFile.h"
 
-#include "FileBeside.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -21,9 +19,7 @@ void DamagedFile::report(const QLoggingCategory& category, const QString& path, 
     qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
 }
 
-namespace {
-
-QString freeCopyName(const QString& localPath)
+QString DamagedFile::copyName(const QString& localPath)
 {
     QString copy = localPath + QStringLiteral(".damaged");
     for (int n = 2; QFileInfo::exists(copy); ++n)
@@ -31,18 +27,8 @@ QString freeCopyName(const QString& localPath)
     return copy;
 }
 
-}
-
 QString DamagedFile::keepCopy(const QString& localPath)
 {
-    const QString copy = freeCopyName(localPath);
+    const QString copy = copyName(localPath);
     return QFile::copy(localPath, copy) ? copy : QString();
-}
-
-QString DamagedFile::keepCopy(const QString& localPath, QByteArrayView bytes)
-{
-    const QString copy = freeCopyName(localPath);
-    FileBeside file(copy);
-    file.setOwnerOnly();
-    return file.write(bytes) && file.finish() && file.renameOver() ? copy : QString();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 
 class QLoggingCategory;
@@ -12,12 +11,11 @@ namespace DamagedFile {
 
 void report(const QLoggingCategory& category, const QString& path, const QString& fault);
 
-// Copies the damaged local file beside it, as "<file>.damaged" (then
-// ".damaged2", ...), before it is replaced; the copy's path, empty when it
-// could not be made.
+// The first free name for a copy of the damaged local file beside it:
+// "<file>.damaged", then ".damaged2", ...
+QString copyName(const QString& localPath);
+// Copies the damaged local file there before it is replaced; the copy's
+// path, empty when it could not be made.
 QString keepCopy(const QString& localPath);
-// The same with `bytes` as the copy's content (the file's own with its
-// secrets sealed), readable by its owner alone.
-QString keepCopy(const QString& localPath, QByteArrayView bytes);
 
 }

@@ -14,7 +14,17 @@ struct ProfileText {
     Encoding encoding = Encoding::Cp1252;
     QStringList lines;
 
+    // The encoding the mark at the start of `bytes` names (Windows-1252 without one).
+    static Encoding encodingOf(QByteArrayView bytes);
     static ProfileText decode(QByteArrayView bytes);
+    // A part of a file in `encoding` that begins past the file's mark.
+    static ProfileText decodePart(QByteArrayView bytes, Encoding encoding);
     // The mark of the encoding, then every line ended by CR LF.
     QByteArray encode() const;
+    // The same without the mark, for a part of a file past its start.
+    QByteArray encodePart() const;
+
+    // How many of `bytes` (a file, or a part of one that begins at a character,
+    // in `encoding`) are whole lines: up to and with the last line feed.
+    static qsizetype wholeLinesLength(QByteArrayView bytes, Encoding encoding);
 };

@@ -11,9 +11,29 @@
 
 void frmMsgBox::ShowMessage(const QString& text)
 {
-    frmMsgBox* box = instance();
-    box->lblMsg->setText(text);
+    frmMsgBox* box = existing();
+    if (box) {
+        box->keep(text);
+    } else {
+        box = instance();
+        box->lblMsg->setText(text);
+    }
     box->bringToFront();
+}
+
+void frmMsgBox::keep(const QString& text)
+{
+    if (text == lblMsg->text() || m_waiting.contains(text)) return;
+    if (m_waiting.size() == MaxWaiting) m_waiting.removeLast();
+    m_waiting.append(text);
+}
+
+void frmMsgBox::cmdOK_Click()
+{
+    if (m_waiting.isEmpty())
+        close();
+    else
+        lblMsg->setText(m_waiting.takeFirst());
 }
 
 frmMsgBox::frmMsgBox()
@@ -26,7 +46,7 @@ frmMsgBox::frmMsgBox()
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     setCancelButton(cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdOK, &QPushButton::clicked, this, &frmMsgBox::cmdOK_Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);

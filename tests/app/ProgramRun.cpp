@@ -74,16 +74,17 @@ bool ProgramRun::stopWith(int signal)
     return program.waitForFinished(EndBoundMs) && program.exitStatus() == QProcess::NormalExit;
 }
 
-void ProgramRun::restartOnAirAfterDamaging(const QString& file, const QByteArray& bytes)
+void ProgramRun::restartOnAirAfterDamaging(const QString& file,
+    const std::function<QByteArray(const QByteArray& bytes)>& damage, const QByteArray& moreSettings)
 {
-    prepareSession(8);
+    prepareSession(8, moreSettings);
     start();
     ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
         << playLogLines().join('\n').toStdString();
     program.kill();
     ASSERT_TRUE(program.waitForFinished(5000));
     ASSERT_TRUE(QFile::exists(file + ".lastgood"));
-    TempDrives::writeFile(file, bytes);
+    TempDrives::writeFile(file, damage(TempDrives::readFile(file)));
 
     const qsizetype played = entryLines();
     QFile::remove(runtime.path() + "/pellior3.lock");

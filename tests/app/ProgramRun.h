@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The program, `pellior`, started as an operator's machine would start it,
@@ -37,10 +38,13 @@ protected:
     // Sends `signal`; true when the program has ended by itself within the bound.
     bool stopWith(int signal);
 
-    // A session on air killed, `file` (kept with a last good copy) overwritten
-    // with `bytes` while the program is down, and the program started again:
-    // it comes back on air by itself and is stopped.
-    void restartOnAirAfterDamaging(const QString& file, const QByteArray& bytes);
+    // A session on air (with `moreSettings`) killed, `file` (kept with a last
+    // good copy) overwritten with what `damage` makes of its bytes while the
+    // program is down, and the program started again: it comes back on air by
+    // itself and is stopped.
+    void restartOnAirAfterDamaging(const QString& file,
+        const std::function<QByteArray(const QByteArray& bytes)>& damage,
+        const QByteArray& moreSettings = {});
 
     // The lines of the day's play logs, oldest day first.
     QStringList playLogLines() const;

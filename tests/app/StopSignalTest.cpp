@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <csignal>
+#include <functional>
 #include <limits>
 
 // A stop sent as the queue moves to its next entry ends the session as Stop
@@ -84,7 +85,8 @@ TEST_F(ProgramRun, TerminateWithAReportInFlightEndsCleanly)
 // comes back on air by itself, and the log names the file.
 TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
 {
-    ASSERT_NO_FATAL_FAILURE(restartOnAirAfterDamaging(data("pelr.ini"), noiseBytes(5000)));
+    ASSERT_NO_FATAL_FAILURE(
+        restartOnAirAfterDamaging(data("pelr.ini"), [](const QByteArray&) { return noiseBytes(5000); }));
     EXPECT_EQ(diagnosticLines().filter("Damaged file C:\\Pellior3\\pelr.ini").size(), 1);
 }
 
@@ -95,11 +97,47 @@ TEST_F(ProgramRun, ARestartWithADamagedSettingsFileComesBackOnAirByItself)
 TEST_F(ProgramRun, ARestartWithADamagedProgramFolderSettingsFileComesBackOnAir)
 {
     const QString ini = drives.programDir() + "/pelr.ini";
-    ASSERT_NO_FATAL_FAILURE(restartOnAirAfterDamaging(ini, noiseBytes(3 << 20)));
+    ASSERT_NO_FATAL_FAILURE(
+        restartOnAirAfterDamaging(ini, [](const QByteArray&) { return noiseBytes(3 << 20); }));
     EXPECT_EQ(TempDrives::readFile(ini + ".damaged"), noiseBytes(3 << 20));
-    const QStringList damaged = diagnosticLines().filter("Damaged file " + drives.programDir() + "\\pelr.ini");
+    const QStringList damaged
+        = diagnosticLines().filter("Damaged file " + drives.programDir() + "\\pelr.ini");
     ASSERT_EQ(damaged.size(), 1);
     EXPECT_TRUE(damaged[0].contains("kept as " + ini + ".damaged")) << damaged[0].toStdString();
+}
+
+// Settings files cut short while the program was down after a clean run:
+// the program folder's to 30 bytes, inside its first category folder, and
+// the data folder's at the line end nearest its half. The restart comes
+// back on air by itself from the last good copy, with every key it had; the
+// copy stays as it was, and the log names the file.
+TEST_F(ProgramRun, ARestartWithACutSettingsFileComesBackOnAirFromItsLastGoodCopy)
+{
+    const QString programIni = drives.programDir() + "/pelr.ini";
+    const struct {
+        QString file;
+        QString path;
+        std::function<QByteArray(const QByteArray&)> cut;
+    } cuts[] = {
+        { programIni, drives.programDir() + "\\pelr.ini",
+            [](const QByteArray& bytes) { return bytes.first(30); } },
+        { data("pelr.ini"), "C:\\Pellior3\\pelr.ini",
+            [](const QByteArray& bytes) { return bytes.first(bytes.indexOf('\n', bytes.size() / 2) + 1); } },
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.path.toStdString());
+        QByteArray good;
+        ASSERT_NO_FATAL_FAILURE(restartOnAirAfterDamaging(
+            cut.file,
+            [&](const QByteArray& bytes) {
+                good = bytes;
+                return cut.cut(bytes);
+            },
+            "SCROLLTOP=300\r\nShowTimeBox=1\r\nCLOCKTOP=40\r\nInfoLine1show=0\r\nInfoLine1Top=600\r\n"));
+        EXPECT_EQ(TempDrives::readFile(cut.file), good);
+        EXPECT_EQ(TempDrives::readFile(cut.file + ".lastgood"), good);
+        EXPECT_EQ(diagnosticLines().filter("Damaged file " + cut.path).size(), 1);
+    }
 }
 
 // A first start on a settings file an editor saved as UTF-16 with its

@@ -3,10 +3,12 @@
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
 #include "platform/ProfileFile.h"
+#include "platform/ProfileText.h"
 #include "platform/SecretCode.h"
 #include "support/LoggedLines.h"
 #include "support/NoiseBytes.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringEncoder>
 
@@ -31,6 +33,7 @@ QList<Damage> damages()
         { "zeros after the first key", "[General]\r\nDIRECTSTART=1\r\n" + QByteArray(4096, '\0'), 1 },
         { "keys outside any section", "DIRECTSTART=1\r\nSCROLLTOP=300\r\n", 0 },
         { "random bytes before a key", "[General]\r\n" + noise + "\r\nDIRECTSTART=1\r\n", 1 },
+        { "cut to 30 bytes, inside its last line", good.first(30), 1 },
     };
 }
 
@@ -134,6 +137,61 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
     }
 }
 
+// A file cut at a line's end reads whole by itself; beside its last good copy
+// it is the copy's first lines and fewer, and gives way to it. The program's
+// own saves (a value made shorter, a key added) and files edited by hand that
+// end their lines stay whole, and the copy follows them.
+TEST_F(SettingsFallback, AFileCutAtALineEndGivesWayToItsCopyAndTheProgramsSavesDoNot)
+{
+    const QByteArray kept = good + "RefHz=25\r\n[CustomLayout]\r\nL1=0\r\n";
+    const struct {
+        const char* what;
+        QByteArray loaded; // the file that loaded whole before
+        QByteArray file;
+        bool damaged;
+    } cases[] = {
+        { "cut inside a section", kept, good, true },
+        { "cut at a section's end", kept, good + "RefHz=25\r\n", true },
+        { "cut after a section's name", kept, good + "RefHz=25\r\n[CustomLayout]\r\n", true },
+        { "cut between a line's CR and LF", kept, kept.chopped(1), true },
+        { "a key removed by hand", kept, good + "[CustomLayout]\r\nL1=0\r\n", false },
+        { "edited by hand with bare line feeds", kept, "[General]\n DIRECTSTART = 1\nSCROLLTOP=300\n",
+            false },
+        { "only blank lines after the last key gone", kept + "\r\n \r\n", kept, false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString ini = useDataFolder(QStringLiteral("Cut%1").arg(++n));
+        TempDrives::writeFile(ini, c.loaded);
+        SettingsLoader::Readini();
+        const QByteArray copy = TempDrives::readFile(ini + ".lastgood");
+        ASSERT_EQ(copy, c.loaded);
+        TempDrives::writeFile(ini, c.file);
+        useDataFolder(QStringLiteral("Cut%1").arg(n));
+        SettingsLoader::Readini();
+        EXPECT_EQ(Settings.playout.DIRECTSTART, 1);
+        EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
+        EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), c.damaged ? copy : c.file);
+        EXPECT_EQ(TempDrives::readFile(ini), c.damaged ? copy : c.file);
+        EXPECT_EQ(MessageSink::shown().size(), c.damaged ? 1 : 0)
+            << MessageSink::shown().join('|').toStdString();
+    }
+
+    // The program's own saves: the last value made shorter, a key added at the end.
+    const QString ini = useDataFolder("Saved");
+    TempDrives::writeFile(ini, good);
+    SettingsLoader::Readini();
+    ASSERT_TRUE(SettingsFile::writeSetting("SCROLLTOP", Settings.scroll.SCROLLTOP, qint16(30)));
+    SettingsLoader::Readini();
+    EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), "[General]\r\nDIRECTSTART=1\r\nSCROLLTOP=30\r\n");
+    ASSERT_TRUE(SettingsFile::writeSetting("SCROLLTOP", Settings.scroll.SCROLLTOP, qint16(300)));
+    ASSERT_TRUE(SettingsFile::writeSetting("RefHz", Settings.playout.RefHz, qint16(25)));
+    SettingsLoader::Readini();
+    EXPECT_EQ(MessageSink::shown(), QStringList {});
+    EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), good + "RefHz=25\r\n");
+}
+
 // An editor's Unicode file is no damaged one: it loads and is kept as it is.
 TEST_F(SettingsFallback, AFileSavedAsUnicodeLoadsWholeAndIsKept)
 {
@@ -188,6 +246,61 @@ TEST_F(SettingsFallback, EveryCopyHoldsTheSecretsSealed)
     EXPECT_FALSE(holdsClear(damaged)) << damaged.first(200).constData();
     EXPECT_EQ(QFileInfo(ini + ".damaged").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_TRUE(SecretCode::matches(Settings.playout.SecretPhoneCode, 12345));
+}
+
+// A file over the bound, in each encoding, with a code in its first megabyte
+// and a password past it, both in the clear: what takes its place and the
+// damaged copy hold them sealed and are the program's alone; the replacement
+// stays under the bound, so that later starts find it whole.
+TEST_F(SettingsFallback, AFileOverTheBoundIsSetAsideOnceWithItsSecretsSealed)
+{
+    QString text = "[General]\r\nSecretPhoneCode=7654321\r\n";
+    for (int n = 0; text.size() < (3 << 19); ++n)
+        text += QStringLiteral("Pad%1=").arg(n) + QString(60, u'\u00e9') + "\r\n";
+    text += "StreamTestPassword=open sesame\r\n" + text.last(2000);
+    const auto encoded = [&](QStringConverter::Encoding encoding, const char* mark) {
+        return QByteArray(mark) + QByteArray(QStringEncoder(encoding)(text));
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+    } files[] = {
+        { "Windows-1252", text.toLatin1() },
+        { "UTF-8", encoded(QStringConverter::Utf8, "\xEF\xBB\xBF") },
+        { "UTF-16LE", encoded(QStringConverter::Utf16LE, "\xFF\xFE") },
+        { "UTF-16BE", encoded(QStringConverter::Utf16BE, "\xFE\xFF") },
+    };
+    const auto ownerOnly = [](const QString& file) {
+        return (QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther)) == 0;
+    };
+    int n = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        const QString ini = useDataFolder(QStringLiteral("Bound%1").arg(++n));
+        TempDrives::writeFile(ini, f.file);
+        for (int start = 0; start < 3; ++start) {
+            useDataFolder(QStringLiteral("Bound%1").arg(n));
+            SettingsLoader::Readini();
+        }
+        EXPECT_TRUE(SecretCode::matches(Settings.playout.SecretPhoneCode, 7654321));
+        EXPECT_EQ(QDir(QFileInfo(ini).path()).entryList({ "pelr.ini.damaged*" }),
+            QStringList { "pelr.ini.damaged" });
+        const QByteArray replacement = TempDrives::readFile(ini);
+        EXPECT_LT(replacement.size(), 1 << 20);
+        EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), replacement);
+
+        const ProfileText damaged = ProfileText::decode(TempDrives::readFile(ini + ".damaged"));
+        const QStringList lines = ProfileText::decode(f.file).lines;
+        ASSERT_EQ(damaged.lines.size(), lines.size());
+        const qsizetype password = lines.indexOf("StreamTestPassword=open sesame");
+        EXPECT_TRUE(SecretCode::matchesText(damaged.lines[password].mid(19), "open sesame"))
+            << damaged.lines[password].toStdString();
+        EXPECT_TRUE(SecretCode::matches(damaged.lines[1].mid(16), 7654321));
+        EXPECT_EQ(damaged.lines.mid(2, password - 2), lines.mid(2, password - 2));
+        EXPECT_EQ(damaged.lines.mid(password + 1), lines.mid(password + 1));
+        for (const QString& file : { ini, ini + ".lastgood", ini + ".damaged" })
+            EXPECT_TRUE(ownerOnly(file)) << file.toStdString();
+    }
 }
 
 // What still reads of it takes its place: the next start finds it whole.

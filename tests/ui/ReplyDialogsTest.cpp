@@ -38,20 +38,41 @@ struct ReplyDialogs : testing::Test {
 
 }
 
-TEST_F(ReplyDialogs, SecondMessageReplacesTheFirstAndOneOkCloses)
+// Each message is read: the next waits its turn behind the shown one, once
+// however often it comes, and OK shows it.
+TEST_F(ReplyDialogs, MessagesWaitTheirTurnAndTheLastOkCloses)
 {
-    SharedHelpers::ShowMessage("first");
-    SharedHelpers::ShowMessage("second");
+    for (const char* text : { "first", "second", "first", "second", "third" })
+        SharedHelpers::ShowMessage(text);
     settle();
     ASSERT_EQ(openCount<frmMsgBox>(), 1);
     frmMsgBox* box = frmMsgBox::existing();
-    EXPECT_EQ(box->lblMsg->text(), "second");
     EXPECT_EQ(box->windowTitle(), "Message!");
     EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(box->size(), QSize(twips(4950), twips(3225)));
-    box->cmdOK->click();
-    settle();
+    QStringList read;
+    for (int press = 0; press < 5 && frmMsgBox::existing() == box; ++press) {
+        read << box->lblMsg->text();
+        box->cmdOK->click();
+        settle();
+    }
+    EXPECT_EQ(read, (QStringList { "first", "second", "third" }));
     EXPECT_EQ(frmMsgBox::existing(), nullptr);
+
+    // A message repeated with new figures keeps the last place for its newest text.
+    for (int n = 0; n <= frmMsgBox::MaxWaiting + 5; ++n)
+        SharedHelpers::ShowMessage(QString::number(n));
+    box = frmMsgBox::existing();
+    read.clear();
+    for (int press = 0; press < 20 && frmMsgBox::existing() == box; ++press) {
+        read << box->lblMsg->text();
+        box->cmdOK->click();
+        settle();
+    }
+    ASSERT_EQ(read.size(), frmMsgBox::MaxWaiting + 1);
+    EXPECT_EQ(read.first(), "0");
+    EXPECT_EQ(read[read.size() - 2], QString::number(frmMsgBox::MaxWaiting - 1));
+    EXPECT_EQ(read.last(), QString::number(frmMsgBox::MaxWaiting + 5));
 
     SharedHelpers::ShowMessage("third");
     pressKey(frmMsgBox::existing(), Qt::Key_Escape);
