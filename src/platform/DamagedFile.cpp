@@ -1,5 +1,7 @@
 #include "DamagedFile.h"
 
+#include "FileBeside.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -31,4 +33,12 @@ QString DamagedFile::keepCopy(const QString& localPath)
 {
     const QString copy = copyName(localPath);
     return QFile::copy(localPath, copy) ? copy : QString();
+}
+
+QString DamagedFile::keepCopy(const QString& localPath, QByteArrayView bytes)
+{
+    const QString copy = copyName(localPath);
+    FileBeside file(copy);
+    file.setOwnerOnly();
+    return file.write(bytes) && file.finish() && file.renameOver() ? copy : QString();
 }

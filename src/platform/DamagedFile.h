@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 class QLoggingCategory;
@@ -17,5 +18,8 @@ QString copyName(const QString& localPath);
 // Copies the damaged local file there before it is replaced; the copy's
 // path, empty when it could not be made.
 QString keepCopy(const QString& localPath);
+// The same with `bytes` as the copy's content (what of the file is set
+// aside), readable by its owner alone.
+QString keepCopy(const QString& localPath, QByteArrayView bytes);
 
 }

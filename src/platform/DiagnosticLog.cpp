@@ -6,11 +6,33 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <mutex>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
+
+// Standard error is a convenience beside the log file: a terminal held still or a
+// pipe nobody reads must never hold the thread that logs (the file writer logs with
+// its queue locked, and the UI thread waits for that queue). What does not go at
+// once is left out there; the file has every line.
+void toStandardError(const QByteArray& line)
+{
+    const char* at = line.constData();
+    qsizetype left = line.size();
+    while (left > 0) {
+        pollfd ready { STDERR_FILENO, POLLOUT, 0 };
+        if (::poll(&ready, 1, 0) != 1 || !(ready.revents & POLLOUT)) return;
+        // A pipe that polls writable takes PIPE_BUF bytes without blocking.
+        const ssize_t written = ::write(STDERR_FILENO, at, size_t(std::min<qsizetype>(left, PIPE_BUF)));
+        if (written <= 0) return;
+        at += written;
+        left -= written;
+    }
+}
 
 const char* typeName(QtMsgType type)
 {
@@ -39,7 +61,7 @@ public:
 
     void write(const QByteArray& line)
     {
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        toStandardError(line);
         if (!m_file.isOpen() && !open()) return;
         if (m_file.size() > 0 && m_file.size() + line.size() > m_options.rotateAtBytes) {
             rotate();
@@ -106,8 +128,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     // A message raised while one is written (by the file calls) goes to standard error alone.
     static thread_local bool writing = false;
     if (writing) {
-        const QByteArray line = DiagnosticLogRepeats::stamped(now, text);
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        toStandardError(DiagnosticLogRepeats::stamped(now, text));
         return;
     }
     writing = true;

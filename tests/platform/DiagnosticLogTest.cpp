@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(DiagnosticLog, WritesEachMessageWithItsCategoryToTheStateFolder)
 {
@@ -92,4 +94,24 @@ TEST(DiagnosticLog, TheLogAndItsFolderAreTheUsersAlone)
     EXPECT_EQ(QFile::permissions(DiagnosticLog::folder()), ownerOnly | QFile::ExeOwner | QFile::ExeUser);
     for (const QString& file : { DiagnosticLog::filePath(), DiagnosticLog::filePath() + ".1" })
         EXPECT_EQ(QFile::permissions(file), ownerOnly) << file.toStdString();
+}
+
+TEST(DiagnosticLog, AStandardErrorNobodyReadsHoldsNoLogger)
+{
+    TempStateHome state;
+    DiagnosticLog::install();
+    // Standard error a pipe that nobody reads, filled to the brim.
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_NONBLOCK), 0);
+    while (::write(pipe[1], "x", 1) == 1) { }
+    ::fcntl(pipe[1], F_SETFL, 0); // as a child's inherited standard error is: blocking
+    const int standardError = ::dup(STDERR_FILENO);
+    ::dup2(pipe[1], STDERR_FILENO);
+    for (int line = 0; line < 100; ++line)
+        qCWarning(logPlatform).noquote() << QStringLiteral("line %1 ").arg(line) + QString(200, 'y');
+    ::dup2(standardError, STDERR_FILENO);
+    ::close(standardError);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    EXPECT_TRUE(fileContents(DiagnosticLog::filePath()).contains("line 99 ")) << "every line is in the file";
 }
