@@ -23,7 +23,9 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
     return options;
 }
 
+// Property observers and command replies are told apart by their events.
 constexpr uint64_t EofObserver = 1;
+constexpr uint64_t AudioOutputObserver = 2;
 constexpr uint64_t UnloadReply = 2; // loads count on from here
 constexpr int LoadTimeoutMs = 15000;
 // What the audio output holds at the end of a media: mpv's own buffer
@@ -143,6 +145,8 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     });
     MpvLog::checked(
         mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
+    MpvLog::checked(
+        mpv_observe_property(m_mpv, AudioOutputObserver, "current-ao", MPV_FORMAT_STRING), "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     mpv_render_context_set_update_callback(
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
@@ -225,6 +229,10 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == AudioOutputObserver)
+            m_audioOutput = property->format == MPV_FORMAT_STRING
+                ? QByteArray(*static_cast<const char* const*>(property->data))
+                : QByteArray();
         if (event.reply_userdata == EofObserver && property->format == MPV_FORMAT_FLAG && m_loaded) {
             const bool eof = *static_cast<int*>(property->data);
             if (eof && !m_ended) {
@@ -271,9 +279,10 @@ void MpvPlayer::startLoad(
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.
     setPausedWithoutWaiting(paused);
-    // mpv's null output (no sound server) paused while it played stays paused
-    // through a load and complains when the next media plays: it opens anew.
-    if (std::exchange(m_pausedWhilePlaying, false)) {
+    // mpv's null output (no sound server) paused while it played, or still
+    // playing out the end of its media, stays paused through a load and
+    // complains when the next media plays: it opens anew.
+    if (std::exchange(m_pausedAfterPlaying, false) && m_audioOutput == "null") {
         const char* reload[] = { "ao-reload", nullptr };
         MpvLog::checked(mpv_command_async(m_mpv, 0, reload), "ao-reload");
     }
@@ -443,7 +452,7 @@ void MpvPlayer::setPausedWithoutWaiting(bool paused)
 void MpvPlayer::notePause(bool paused)
 {
     m_soundTail.stop();
-    m_pausedWhilePlaying = paused && (m_pausedWhilePlaying || (!m_paused && m_loaded && !m_ended));
+    m_pausedAfterPlaying = paused && (m_pausedAfterPlaying || (!m_paused && m_loaded));
 }
 
 bool MpvPlayer::isPaused() const { return m_paused; }
