@@ -116,10 +116,16 @@ QByteArray MpvAudioOutput::choose(const Options& options)
     return *chosen();
 }
 
+namespace {
+bool namesOutput(const MpvAudioOutput::Options& options)
+{
+    return std::any_of(options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; });
+}
+}
+
 void MpvAudioOutput::use(mpv_handle* mpv, const Options& options, bool onAir)
 {
-    if (std::any_of(options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; }))
-        return;
+    if (namesOutput(options)) return;
     const QByteArray chosenDriver = driver();
     const QByteArray sink = onAir ? OutputSound::sinkName() : QByteArray();
     if (sink.isEmpty()) {
@@ -130,4 +136,13 @@ void MpvAudioOutput::use(mpv_handle* mpv, const Options& options, bool onAir)
     MpvLog::checked(mpv_set_option_string(mpv, "ao", "pulse"), "set_option", "ao");
     MpvLog::checked(
         mpv_set_option_string(mpv, "audio-device", ("pulse/" + sink).constData()), "set_option", "audio-device");
+}
+
+void MpvAudioOutput::moveToSink(mpv_handle* mpv, const Options& options)
+{
+    if (namesOutput(options)) return;
+    // Options set on a running player take effect at its output's next opening.
+    use(mpv, options, true);
+    const char* reload[] = { "ao-reload", nullptr };
+    MpvLog::checked(mpv_command_async(mpv, 0, reload), "ao-reload");
 }

@@ -3,6 +3,7 @@
 #include "media/MpvAudioOutput.h"
 #include "media/MpvLog.h"
 #include "media/MpvRenderThread.h"
+#include "media/OutputSound.h"
 #include "platform/RuntimeError.h"
 
 #include <QDeadlineTimer>
@@ -99,6 +100,10 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     for (const auto& [name, value] : fixed)
         MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
     MpvAudioOutput::use(m_mpv, globalOptions(), onAir);
+    // A sound server that comes (back) gets the output's sound without a restart.
+    if (onAir)
+        connect(&OutputSound::events(), &OutputSound::Events::sinkMade, this,
+            [this] { MpvAudioOutput::moveToSink(m_mpv, globalOptions()); });
     for (const auto& [name, value] : globalOptions())
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);

@@ -36,6 +36,15 @@ OutputSoundSession::~OutputSoundSession()
     pa_mainloop_free(m_loop);
 }
 
+bool OutputSoundSession::connected() const
+{
+    return m_ready && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+void OutputSoundSession::waitForServer() { pa_mainloop_iterate(m_loop, 1, nullptr); }
+
+void OutputSoundSession::wakeUp() { pa_mainloop_wakeup(m_loop); }
+
 QByteArray OutputSoundSession::why() const
 {
     return m_context ? QByteArray(pa_strerror(pa_context_errno(m_context))) : QByteArray("no context");

@@ -20,6 +20,12 @@ public:
     OutputSoundSession& operator=(const OutputSoundSession&) = delete;
 
     bool ready() const { return m_ready; }
+    // The server still answers (false once it went away).
+    bool connected() const;
+    // Waits until the server says something or `wakeUp` is called; safe
+    // to wake from any thread while the session lives.
+    void waitForServer();
+    void wakeUp();
     QByteArray why() const;
     pa_mainloop* loop() const { return m_loop; }
     pa_context* context() const { return m_context; }

@@ -10,6 +10,7 @@
 #include "media/OutputSound.h"
 #include "media/OutputStreamServer.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/MessageSink.h"
 #include "platform/TempStateHome.h"
 #include "support/HeardSound.h"
 #include "support/LoggedLines.h"
@@ -163,6 +164,7 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
         EXPECT_FALSE(OutputSound::open());
         EXPECT_FALSE(OutputSound::open());
         EXPECT_EQ(log.with("No sound server runs").size(), 1);
+        OutputSound::close(); // no more asking a server that the test does not start
     }
     if (old.isEmpty()) qunsetenv("PULSE_SERVER");
     else qputenv("PULSE_SERVER", old);
@@ -181,6 +183,51 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
     const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/silent.ts");
     EXPECT_NEAR(double(air.sound.size()) / RecordedAir::Rate, double(air.frames.size()) / 25, 0.1);
     EXPECT_LT(air.level(0, 100), 0.0001);
+}
+
+// The program's connection keeps the server and the sink; when the server
+// dies on air, the log and the operator are told once, and once a server is
+// back at the same place the sink is made again and the playing media's
+// sound is in it, without a new start of the player or the program.
+TEST(OutputSound, AServerKilledOnAirAndStartedAgainGetsTheSinkAndTheSoundBack)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    MpvPlayer::setGlobalOptions({}); // real time, on the output sink
+    MessageSink::clear();
+    const LoggedLines logged;
+    const QByteArray monitor = OutputSound::monitorName();
+    // Sound there is: a sine's peak is far above a null sink's silence.
+    auto heardInTheSink = [&] {
+        HeardSound sink(monitor);
+        if (!sink.ready()) return false;
+        serveUntil([] { return false; }, 500);
+        const QVector<qint16> heard = sink.stop().mono;
+        return !heard.isEmpty() && *std::max_element(heard.begin(), heard.end()) > 1000;
+    };
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        player.Open(CadmerTestMedia::instance().clip(30), 0, 0, 0);
+        player.Play();
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        EXPECT_TRUE(serveUntil(heardInTheSink, 5000));
+
+        sound.kill();
+        EXPECT_TRUE(serveUntil([&] { return OutputSound::sinkName().isEmpty(); }, 5000));
+        EXPECT_TRUE(serveUntil([&] { return !MessageSink::shown().isEmpty(); }, 2000));
+        ASSERT_TRUE(sound.startAgain());
+        QElapsedTimer back;
+        back.start();
+        EXPECT_TRUE(serveUntil(
+            [&] { return sound.pactl({ "list", "short", "sinks" }).contains(QString::fromUtf8(monitor.chopped(8))); },
+            5000));
+        EXPECT_TRUE(serveUntil(heardInTheSink, 5000 - int(back.elapsed())));
+    }
+    CadmerTestMedia::instance().useTestOptions();
+    EXPECT_EQ(logged.with("The sound server went away").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_EQ(logged.with("The sound server is back").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_EQ(MessageSink::shown().size(), 2) << MessageSink::shown().join('\n').toStdString();
 }
 
 // Five entries played in real time into the output sink, the way the output
