@@ -74,7 +74,7 @@ QByteArray probe(const MpvAudioOutput::Options& options, QStringList& reasons)
              event = mpv_wait_event(mpv, 0))
             takeReason(*event, reasons);
     }
-    mpv_terminate_destroy(mpv);
+    MpvLog::destroy(mpv);
     return opened;
 }
 
@@ -96,6 +96,7 @@ QByteArray choice(const MpvAudioOutput::Options& options)
 
 void MpvAudioOutput::chooseAhead()
 {
+    MpvLog::quietSoundLibraries();
     chosenAhead() = std::async(std::launch::async, [] {
         OutputSound::open();
         return choice({});
@@ -104,6 +105,7 @@ void MpvAudioOutput::chooseAhead()
 
 QByteArray MpvAudioOutput::driver()
 {
+    MpvLog::quietSoundLibraries();
     if (chosenAhead().valid()) chosen() = chosenAhead().get();
     if (!chosen()) chosen() = choice({});
     return *chosen();
@@ -111,6 +113,7 @@ QByteArray MpvAudioOutput::driver()
 
 QByteArray MpvAudioOutput::choose(const Options& options)
 {
+    MpvLog::quietSoundLibraries();
     if (chosenAhead().valid()) chosenAhead().get();
     chosen() = choice(options);
     return *chosen();

@@ -108,14 +108,14 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
-        mpv_terminate_destroy(m_mpv);
+        MpvLog::destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     }
     MpvLog::requestWarnings(m_mpv);
     mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
         { MPV_RENDER_PARAM_INVALID, nullptr } };
     if (MpvLog::checked(mpv_render_context_create(&m_render, m_mpv, params), "render_context_create") < 0) {
-        mpv_terminate_destroy(m_mpv);
+        MpvLog::destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
     // Queued to this player in order: dropped with it.
@@ -163,7 +163,7 @@ MpvPlayer::~MpvPlayer()
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     m_renderer.reset();
     mpv_render_context_free(m_render);
-    mpv_terminate_destroy(m_mpv);
+    MpvLog::destroy(m_mpv);
 }
 
 void MpvPlayer::setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options)

@@ -1,5 +1,6 @@
 #include "OutputSound.h"
 
+#include "MpvLog.h"
 #include "OutputSoundSession.h"
 #include "platform/Log.h"
 #include "platform/MessageSink.h"
@@ -230,6 +231,7 @@ State::~State() { stopKeeper(*this); }
 
 bool OutputSound::open()
 {
+    MpvLog::quietSoundLibraries(); // before the keeper's thread reads the environment
     State& s = state();
     stopKeeper(s);
     std::unique_lock lock(s.mutex);
