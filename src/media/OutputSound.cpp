@@ -36,7 +36,9 @@ struct State {
     QByteArray sink;
     uint32_t sinkModule = PA_INVALID_INDEX;
     uint32_t loopbackModule = PA_INVALID_INDEX;
+    // Said once until the sink is made; both the keeper's own.
     bool absenceLogged = false;
+    bool refusalLogged = false;
 
     // The sink goes with the program.
     ~State();
@@ -98,10 +100,13 @@ bool makeSink(State& s, OutputSoundSession& pulse)
     const uint32_t sinkModule = pulse.load("module-null-sink",
         "sink_name=" + sink + " rate=48000 channels=2 format=s16le sink_properties=device.description=Pellior-output");
     if (sinkModule == PA_INVALID_INDEX) {
-        qCWarning(logMpv).noquote() << "The sound server made no output sink (" + pulse.why()
-                + "): recordings and streams of the output carry silence";
+        if (!s.refusalLogged)
+            qCWarning(logMpv).noquote() << "The sound server made no output sink (" + pulse.why()
+                    + "): recordings and streams of the output carry silence";
+        s.refusalLogged = true;
         return false;
     }
+    s.refusalLogged = false;
     // Without a sound device our sink becomes the server's default, and a
     // loopback to the default would feed the output back into itself.
     const bool device = pulse.defaultSink() != sink;
@@ -201,7 +206,7 @@ void keep(State& s)
                         + "): the output is silent on air, in recordings and in streams until it is back";
                 tellOperator(QStringLiteral("The sound server went away: the output is silent until it is back."));
                 emit OutputSound::events().serverGone();
-                lost = true;
+                lost = s.absenceLogged = true; // said: its absence is not said again
                 continue; // asked again at once: a restart is back within moments
             }
         }

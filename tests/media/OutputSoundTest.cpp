@@ -227,6 +227,7 @@ TEST(OutputSound, AServerKilledOnAirAndStartedAgainGetsTheSinkAndTheSoundBack)
     CadmerTestMedia::instance().useTestOptions();
     EXPECT_EQ(logged.with("The sound server went away").size(), 1) << logged.all().join('\n').toStdString();
     EXPECT_EQ(logged.with("The sound server is back").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_TRUE(logged.with("No sound server runs").isEmpty()) << logged.all().join('\n').toStdString();
     EXPECT_EQ(MessageSink::shown().size(), 2) << MessageSink::shown().join('\n').toStdString();
 }
 
