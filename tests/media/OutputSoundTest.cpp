@@ -188,11 +188,15 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
 // The program's connection keeps the server and the sink; when the server
 // dies on air, the log and the operator are told once, and once a server is
 // back at the same place the sink is made again and the playing media's
-// sound is in it, without a new start of the player or the program.
+// sound is in it, and in the recording that ran through, without a new start
+// of the player, the recording or the program.
 TEST(OutputSound, AServerKilledOnAirAndStartedAgainGetsTheSinkAndTheSoundBack)
 {
     PrivateSoundServer sound;
     ASSERT_TRUE(sound.ready());
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    const QString clip = CadmerTestMedia::instance().clip(30); // first: the test media set the test options
     MpvPlayer::setGlobalOptions({}); // real time, on the output sink
     MessageSink::clear();
     const LoggedLines logged;
@@ -208,9 +212,10 @@ TEST(OutputSound, AServerKilledOnAirAndStartedAgainGetsTheSinkAndTheSoundBack)
     {
         CadmerPlayer player(nullptr, true);
         player.widget()->resize(160, 120);
-        player.Open(CadmerTestMedia::instance().clip(30), 0, 0, 0);
+        player.Open(clip, 0, 0, 0);
         player.Play();
         ASSERT_TRUE(player.waitForMainFrame(5000));
+        player.StartRecording("C:\\rec\\through.ts", "", "");
         EXPECT_TRUE(serveUntil(heardInTheSink, 5000));
 
         sound.kill();
@@ -223,7 +228,13 @@ TEST(OutputSound, AServerKilledOnAirAndStartedAgainGetsTheSinkAndTheSoundBack)
             [&] { return sound.pactl({ "list", "short", "sinks" }).contains(QString::fromUtf8(monitor.chopped(8))); },
             5000));
         EXPECT_TRUE(serveUntil(heardInTheSink, 5000 - int(back.elapsed())));
+        // The recording takes the sink's sound again within its retry time.
+        serveUntil([] { return false; }, 3000);
+        ASSERT_TRUE(player.outputEncoders()->recording()->finish(30000));
     }
+    const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/through.ts");
+    const double length = double(air.sound.size()) / RecordedAir::Rate;
+    EXPECT_GT(air.level(length - 1, length), 0.05) << "length " << length;
     CadmerTestMedia::instance().useTestOptions();
     EXPECT_EQ(logged.with("The sound server went away").size(), 1) << logged.all().join('\n').toStdString();
     EXPECT_EQ(logged.with("The sound server is back").size(), 1) << logged.all().join('\n').toStdString();
