@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <pulse/def.h>
 #include <thread>
 #include <unistd.h>
@@ -176,10 +177,12 @@ bool hold(State& s, OutputSoundSession& pulse)
 // The keeper's thread: from open to close.
 void keep(State& s)
 {
+    pthread_setname_np(pthread_self(), "sound-server");
     bool lost = false; // the server went away on us, and we said so
     bool absent = false; // no server answered at the last try
     for (;;) {
-        {
+        // The first try is made whatever: it says why no server answers.
+        if ((!lost && !absent) || OutputSoundSession::mayAnswer()) {
             OutputSoundSession pulse;
             if (!pulse.ready()) {
                 if (!s.absenceLogged)

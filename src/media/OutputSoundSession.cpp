@@ -27,6 +27,21 @@ OutputSoundSession::OutputSoundSession()
     }
 }
 
+bool OutputSoundSession::mayAnswer()
+{
+    // libpulse's own order: the server named, else the socket in the runtime folder.
+    const QByteArray named = qgetenv("PULSE_SERVER");
+    QByteArray socket;
+    if (!named.isEmpty())
+        socket = named.startsWith("unix:") && !named.contains(' ') ? named.mid(5) : QByteArray();
+    else if (const QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH"); !runtime.isEmpty())
+        socket = runtime + "/native";
+    else if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+        socket = runtime + "/pulse/native";
+    // Another kind of address (a remote server, a list) is only told by trying it.
+    return socket.isEmpty() || ::access(socket.constData(), F_OK) == 0;
+}
+
 OutputSoundSession::~OutputSoundSession()
 {
     if (m_context) {

@@ -15,6 +15,10 @@ class OutputSoundSession {
 public:
     // Connects, waiting a few seconds at most for the server to answer.
     OutputSoundSession();
+    // False when the server's local socket is not there, so that no
+    // connection can answer: told at the cost of a look at one file, where a
+    // session that fails costs half a millisecond of CPU.
+    static bool mayAnswer();
     ~OutputSoundSession();
     OutputSoundSession(const OutputSoundSession&) = delete;
     OutputSoundSession& operator=(const OutputSoundSession&) = delete;
