@@ -185,6 +185,22 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
     EXPECT_LT(air.level(0, 100), 0.0001);
 }
 
+// A server started after the program (as `pulseaudio --start` on a bare
+// console): the sink is made on it within moments, said once.
+TEST(OutputSound, AServerStartedLaterGetsTheSink)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    OutputSound::close();
+    sound.kill();
+    const LoggedLines logged;
+    EXPECT_FALSE(OutputSound::open());
+    ASSERT_TRUE(sound.startAgain());
+    EXPECT_TRUE(serveUntil([] { return !OutputSound::sinkName().isEmpty(); }, 5000));
+    EXPECT_EQ(logged.with("No sound server runs").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_EQ(logged.with("A sound server answers now").size(), 1) << logged.all().join('\n').toStdString();
+}
+
 // The program's connection keeps the server and the sink; when the server
 // dies on air, the log and the operator are told once, and once a server is
 // back at the same place the sink is made again and the playing media's
