@@ -208,7 +208,6 @@ void keep(State& s)
                 qCWarning(logMpv).noquote() << "The sound server went away (" + pulse.why()
                         + "): the output is silent on air, in recordings and in streams until it is back";
                 tellOperator(QStringLiteral("The sound server went away: the output is silent until it is back."));
-                emit OutputSound::events().serverGone();
                 lost = s.absenceLogged = true; // said: its absence is not said again
                 continue; // asked again at once: a restart is back within moments
             }

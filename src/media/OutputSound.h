@@ -35,8 +35,6 @@ class Events : public QObject {
     Q_OBJECT
 
 signals:
-    // The server went away: the sink went with it.
-    void serverGone();
     // The sink was made again on a server that came (back); the output's players go to it.
     void sinkMade();
 };
