@@ -122,7 +122,8 @@ QByteArray MpvAudioOutput::choose(const Options& options)
 namespace {
 bool namesOutput(const MpvAudioOutput::Options& options)
 {
-    return std::any_of(options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; });
+    return std::any_of(
+        options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; });
 }
 }
 

@@ -150,8 +150,8 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     });
     MpvLog::checked(
         mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
-    MpvLog::checked(
-        mpv_observe_property(m_mpv, AudioOutputObserver, "current-ao", MPV_FORMAT_STRING), "observe_property");
+    MpvLog::checked(mpv_observe_property(m_mpv, AudioOutputObserver, "current-ao", MPV_FORMAT_STRING),
+        "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     mpv_render_context_set_update_callback(
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());

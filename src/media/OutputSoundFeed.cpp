@@ -237,8 +237,8 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         auto stream = std::make_unique<RecordStream>(source, attr);
         if (stream->ready()) return stream;
         if (!again)
-            qCWarning(logMpv).noquote() << "The output's sound cannot be read, the stream carries silence:"
-                                    << stream->why();
+            qCWarning(logMpv).noquote()
+                << "The output's sound cannot be read, the stream carries silence:" << stream->why();
         return nullptr;
     }
 
@@ -292,9 +292,9 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
                 continue;
             }
             if (!pulse->take(samples)) {
-                qCWarning(logMpv).noquote() << "The output's sound stopped, the stream goes on in silence until it"
-                                               " is back:"
-                                            << pulse->why();
+                qCWarning(logMpv).noquote()
+                    << "The output's sound stopped, the stream goes on in silence until it is back:"
+                    << pulse->why();
                 pulse.reset();
                 nextTry = clock() + ReconnectEveryMs;
                 continue;

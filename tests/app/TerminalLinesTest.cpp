@@ -12,7 +12,8 @@ TEST_F(ProgramRun, AFirstSessionAndItsEndPutOnlyTheProgramsOwnLinesOnTheTerminal
 {
     prepareSession(3);
     start();
-    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 2; }, 60000)) << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 2; }, 60000))
+        << playLogLines().join('\n').toStdString();
     ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
     static const QRegularExpression ours(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} )");
     QStringList others;

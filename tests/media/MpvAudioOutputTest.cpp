@@ -142,7 +142,8 @@ TEST(MpvAudioOutput, TheNullOutputPausedAtAnyMomentPlaysTheNextMediaWithoutAComp
             player.setPausedWithoutWaiting(false);
             QElapsedTimer playing;
             playing.start();
-            ASSERT_TRUE(serveUntil([&] { return pause.atEnd ? ended : playing.elapsed() >= pause.afterMs; }, 5000));
+            ASSERT_TRUE(
+                serveUntil([&] { return pause.atEnd ? ended : playing.elapsed() >= pause.afterMs; }, 5000));
             QElapsedTimer since;
             since.start();
             if (pause.atEnd) serveUntil([&] { return since.elapsed() >= pause.afterMs; }, 5000);

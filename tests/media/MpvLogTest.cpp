@@ -4,7 +4,6 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/RuntimeError.h"
 #include "platform/TempStateHome.h"
-
 #include "support/LoggedLines.h"
 
 #include <QFile>
