@@ -24,7 +24,7 @@ AudioPreview::AudioPreview(QWidget* parent, const Options& options)
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
     MpvAudioOutput::use(m_mpv, options);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
-        mpv_terminate_destroy(m_mpv);
+        MpvLog::destroy(m_mpv);
         m_mpv = nullptr;
         return;
     }
@@ -44,7 +44,7 @@ AudioPreview::~AudioPreview()
 {
     if (!m_mpv) return;
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
+    MpvLog::destroy(m_mpv);
 }
 
 void AudioPreview::setFileName(const QString& path)

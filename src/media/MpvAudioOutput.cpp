@@ -74,7 +74,7 @@ QByteArray probe(const MpvAudioOutput::Options& options, QStringList& reasons)
              event = mpv_wait_event(mpv, 0))
             takeReason(*event, reasons);
     }
-    mpv_terminate_destroy(mpv);
+    MpvLog::destroy(mpv);
     return opened;
 }
 
@@ -96,6 +96,7 @@ QByteArray choice(const MpvAudioOutput::Options& options)
 
 void MpvAudioOutput::chooseAhead()
 {
+    MpvLog::quietSoundLibraries();
     chosenAhead() = std::async(std::launch::async, [] {
         OutputSound::open();
         return choice({});
@@ -104,6 +105,7 @@ void MpvAudioOutput::chooseAhead()
 
 QByteArray MpvAudioOutput::driver()
 {
+    MpvLog::quietSoundLibraries();
     if (chosenAhead().valid()) chosen() = chosenAhead().get();
     if (!chosen()) chosen() = choice({});
     return *chosen();
@@ -111,15 +113,23 @@ QByteArray MpvAudioOutput::driver()
 
 QByteArray MpvAudioOutput::choose(const Options& options)
 {
+    MpvLog::quietSoundLibraries();
     if (chosenAhead().valid()) chosenAhead().get();
     chosen() = choice(options);
     return *chosen();
 }
 
+namespace {
+bool namesOutput(const MpvAudioOutput::Options& options)
+{
+    return std::any_of(
+        options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; });
+}
+}
+
 void MpvAudioOutput::use(mpv_handle* mpv, const Options& options, bool onAir)
 {
-    if (std::any_of(options.begin(), options.end(), [](const auto& option) { return option.first == "ao"; }))
-        return;
+    if (namesOutput(options)) return;
     const QByteArray chosenDriver = driver();
     const QByteArray sink = onAir ? OutputSound::sinkName() : QByteArray();
     if (sink.isEmpty()) {
@@ -130,4 +140,13 @@ void MpvAudioOutput::use(mpv_handle* mpv, const Options& options, bool onAir)
     MpvLog::checked(mpv_set_option_string(mpv, "ao", "pulse"), "set_option", "ao");
     MpvLog::checked(
         mpv_set_option_string(mpv, "audio-device", ("pulse/" + sink).constData()), "set_option", "audio-device");
+}
+
+void MpvAudioOutput::moveToSink(mpv_handle* mpv, const Options& options)
+{
+    if (namesOutput(options)) return;
+    // Options set on a running player take effect at its output's next opening.
+    use(mpv, options, true);
+    const char* reload[] = { "ao-reload", nullptr };
+    MpvLog::checked(mpv_command_async(mpv, 0, reload), "ao-reload");
 }

@@ -33,5 +33,8 @@ QByteArray choose(const Options& options = {});
 // own `options` name an output (tests play on the null output). A player of
 // the output (`onAir`) plays into the output's sink where there is one.
 void use(mpv_handle* mpv, const Options& options, bool onAir = false);
+// Moves a running player of the output into the output's sink, made anew on
+// a sound server that came (back), unless its `options` name an output.
+void moveToSink(mpv_handle* mpv, const Options& options);
 
 }

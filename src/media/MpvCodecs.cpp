@@ -50,6 +50,6 @@ MpvCodecs::Lists MpvCodecs::query()
         lists.decoders = property(mpv, "decoder-list", "codec");
         lists.demuxers = property(mpv, "demuxer-lavf-list", nullptr);
     }
-    mpv_terminate_destroy(mpv);
+    MpvLog::destroy(mpv);
     return lists;
 }

@@ -3,7 +3,14 @@
 #include "platform/Log.h"
 
 #include <QRegularExpression>
+#include <alsa/error.h>
+#include <cstdarg>
 #include <mpv/client.h>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 // mpv names the addresses it fails to open: a stream's user name and password stay out of the log.
@@ -12,6 +19,41 @@ QString withoutCredentials(QString text)
     static const QRegularExpression userInfo(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)"));
     return text.replace(userInfo, QStringLiteral("\\1"));
 }
+
+// FFmpeg's warnings and errors; its reports (a filter's summary at its end) are left out.
+void takeFfmpegMessage(void* context, int level, const char* format, va_list arguments)
+{
+    if (level > AV_LOG_WARNING) return;
+    char line[1024];
+    int printPrefix = 1;
+    av_log_format_line2(context, level, format, arguments, line, sizeof line, &printPrefix);
+    const QString text = withoutCredentials(QString::fromUtf8(line).trimmed());
+    if (text.isEmpty()) return;
+    if (level <= AV_LOG_ERROR)
+        qCCritical(logMpv).noquote() << "ffmpeg:" << text;
+    else
+        qCWarning(logMpv).noquote() << "ffmpeg:" << text;
+}
+
+// ALSA's lines say again, at length, why its output did not open, which the
+// output's choice logs in one line.
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) { }
+}
+
+void MpvLog::destroy(mpv_handle* mpv)
+{
+    mpv_terminate_destroy(mpv);
+    av_log_set_callback(&takeFfmpegMessage);
+}
+
+void MpvLog::quietSoundLibraries()
+{
+    static std::once_flag taken;
+    std::call_once(taken, [] {
+        snd_lib_error_set_handler(&dropAlsaMessage);
+        // PipeWire's client writes through its own logger, which its environment quiets.
+        if (!qEnvironmentVariableIsSet("PIPEWIRE_DEBUG")) qputenv("PIPEWIRE_DEBUG", "0");
+    });
 }
 
 void MpvLog::requestWarnings(mpv_handle* mpv)

@@ -3,6 +3,7 @@
 #include "media/MpvAudioOutput.h"
 #include "media/MpvLog.h"
 #include "media/MpvRenderThread.h"
+#include "media/OutputSound.h"
 #include "platform/RuntimeError.h"
 
 #include <QDeadlineTimer>
@@ -23,7 +24,9 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
     return options;
 }
 
+// Property observers and command replies are told apart by their events.
 constexpr uint64_t EofObserver = 1;
+constexpr uint64_t AudioOutputObserver = 2;
 constexpr uint64_t UnloadReply = 2; // loads count on from here
 constexpr int LoadTimeoutMs = 15000;
 // What the audio output holds at the end of a media: mpv's own buffer
@@ -100,18 +103,22 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     for (const auto& [name, value] : fixed)
         MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
     MpvAudioOutput::use(m_mpv, globalOptions(), onAir);
+    // A sound server that comes (back) gets the output's sound without a restart.
+    if (onAir)
+        connect(&OutputSound::events(), &OutputSound::Events::sinkMade, this,
+            [this] { MpvAudioOutput::moveToSink(m_mpv, globalOptions()); });
     for (const auto& [name, value] : globalOptions())
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
-        mpv_terminate_destroy(m_mpv);
+        MpvLog::destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     }
     MpvLog::requestWarnings(m_mpv);
     mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
         { MPV_RENDER_PARAM_INVALID, nullptr } };
     if (MpvLog::checked(mpv_render_context_create(&m_render, m_mpv, params), "render_context_create") < 0) {
-        mpv_terminate_destroy(m_mpv);
+        MpvLog::destroy(m_mpv);
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
     // Queued to this player in order: dropped with it.
@@ -146,6 +153,8 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     });
     MpvLog::checked(
         mpv_observe_property(m_mpv, EofObserver, "eof-reached", MPV_FORMAT_FLAG), "observe_property");
+    MpvLog::checked(mpv_observe_property(m_mpv, AudioOutputObserver, "current-ao", MPV_FORMAT_STRING),
+        "observe_property");
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     mpv_render_context_set_update_callback(
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
@@ -157,7 +166,7 @@ MpvPlayer::~MpvPlayer()
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     m_renderer.reset();
     mpv_render_context_free(m_render);
-    mpv_terminate_destroy(m_mpv);
+    MpvLog::destroy(m_mpv);
 }
 
 void MpvPlayer::setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options)
@@ -228,6 +237,10 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == AudioOutputObserver)
+            m_audioOutput = property->format == MPV_FORMAT_STRING
+                ? QByteArray(*static_cast<const char* const*>(property->data))
+                : QByteArray();
         if (event.reply_userdata == EofObserver && property->format == MPV_FORMAT_FLAG && m_loaded) {
             const bool eof = *static_cast<int*>(property->data);
             if (eof && !m_ended) {
@@ -274,9 +287,10 @@ void MpvPlayer::startLoad(
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.
     setPausedWithoutWaiting(paused);
-    // mpv's null output (no sound server) paused while it played stays paused
-    // through a load and complains when the next media plays: it opens anew.
-    if (std::exchange(m_pausedWhilePlaying, false)) {
+    // mpv's null output (no sound server) paused while it played, or still
+    // playing out the end of its media, stays paused through a load and
+    // complains when the next media plays: it opens anew.
+    if (std::exchange(m_pausedAfterPlaying, false) && m_audioOutput == "null") {
         const char* reload[] = { "ao-reload", nullptr };
         MpvLog::checked(mpv_command_async(m_mpv, 0, reload), "ao-reload");
     }
@@ -446,7 +460,7 @@ void MpvPlayer::setPausedWithoutWaiting(bool paused)
 void MpvPlayer::notePause(bool paused)
 {
     m_soundTail.stop();
-    m_pausedWhilePlaying = paused && (m_pausedWhilePlaying || (!m_paused && m_loaded && !m_ended));
+    m_pausedAfterPlaying = paused && (m_pausedAfterPlaying || (!m_paused && m_loaded));
 }
 
 bool MpvPlayer::isPaused() const { return m_paused; }

@@ -175,7 +175,9 @@ private:
     QTimer m_soundTail; // pauses the player once the sound of its ended media is out
     quint64 m_endGeneration = 0; // the generation whose end waits for its last frame (0: none)
     bool m_paused = true;
-    bool m_pausedWhilePlaying = false; // its audio output was paused while it played
+    // Its audio output was paused after it played, before it had played out.
+    bool m_pausedAfterPlaying = false;
+    QByteArray m_audioOutput; // mpv's audio output driver now ("null", "pulse", ...; empty: none open)
     bool m_levelMeter = false;
     bool m_unloading = false; // an unload sent without waiting is not done yet
     bool m_loading = false; // a load was sent and is not done yet

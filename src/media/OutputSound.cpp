@@ -1,14 +1,21 @@
 #include "OutputSound.h"
 
+#include "MpvLog.h"
 #include "OutputSoundSession.h"
 #include "platform/Log.h"
+#include "platform/MessageSink.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QRegularExpression>
-#include <csignal>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <pulse/def.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -16,13 +23,23 @@ namespace {
 const QByteArray SinkPrefix = "pellior_output_";
 // The operator hears the output this much after the picture at most.
 constexpr int LoopbackLatencyMs = 20;
+// Without a server it is asked again this often: a server started again
+// carries the output's sound within a few seconds.
+constexpr auto RetryEvery = std::chrono::seconds(2);
 
 struct State {
     std::mutex mutex;
+    std::condition_variable stopAsked;
+    std::thread keeper;
+    OutputSoundSession* held = nullptr; // the connection the keeper holds, if any
+    bool stopping = false;
+    bool tried = false; // the keeper's first try is done
     QByteArray sink;
     uint32_t sinkModule = PA_INVALID_INDEX;
     uint32_t loopbackModule = PA_INVALID_INDEX;
+    // Said once until the sink is made; both the keeper's own.
     bool absenceLogged = false;
+    bool refusalLogged = false;
 
     // The sink goes with the program.
     ~State();
@@ -32,6 +49,13 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// The operator sees it in the shared message box, on the UI thread.
+void tellOperator(const QString& text)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [text] { MessageSink::show(text); }, Qt::QueuedConnection);
 }
 
 // The sinks of copies of this program that are gone, and their loopbacks.
@@ -49,57 +73,50 @@ void removeLeftOvers(OutputSoundSession& pulse)
     }
 }
 
-void unloadLocked(State& s)
+void forgetSink(State& s)
 {
-    if (s.sinkModule == PA_INVALID_INDEX && s.loopbackModule == PA_INVALID_INDEX) return;
-    OutputSoundSession pulse;
-    if (pulse.ready()) {
-        if (s.loopbackModule != PA_INVALID_INDEX) pulse.unload(s.loopbackModule);
-        if (s.sinkModule != PA_INVALID_INDEX) pulse.unload(s.sinkModule);
-    }
+    std::lock_guard lock(s.mutex);
     s.sinkModule = s.loopbackModule = PA_INVALID_INDEX;
     s.sink.clear();
 }
 
-State::~State()
+void unloadSink(State& s, OutputSoundSession& pulse)
 {
-    std::lock_guard lock(mutex);
-    unloadLocked(*this);
-}
-
-}
-
-bool OutputSound::open()
-{
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    unloadLocked(s);
-    OutputSoundSession pulse;
-    if (!pulse.ready()) {
-        if (!s.absenceLogged)
-            qCWarning(logMpv).noquote() << "No sound server runs (" + pulse.why()
-                    + "): recordings and streams of the output carry silence; start one with"
-                      " `pulseaudio --start` (or log in to a desktop session) and start the program again";
-        s.absenceLogged = true;
-        return false;
+    uint32_t sinkModule, loopbackModule;
+    {
+        std::lock_guard lock(s.mutex);
+        sinkModule = s.sinkModule;
+        loopbackModule = s.loopbackModule;
     }
+    if (loopbackModule != PA_INVALID_INDEX) pulse.unload(loopbackModule);
+    if (sinkModule != PA_INVALID_INDEX) pulse.unload(sinkModule);
+    forgetSink(s);
+}
+
+// Makes the sink and its loopback on the server `pulse` reaches; false when it could not.
+bool makeSink(State& s, OutputSoundSession& pulse)
+{
     removeLeftOvers(pulse);
     const QByteArray sink = SinkPrefix + QByteArray::number(qint64(::getpid()));
-    s.sinkModule = pulse.load("module-null-sink",
+    const uint32_t sinkModule = pulse.load("module-null-sink",
         "sink_name=" + sink + " rate=48000 channels=2 format=s16le sink_properties=device.description=Pellior-output");
-    if (s.sinkModule == PA_INVALID_INDEX) {
-        qCWarning(logMpv).noquote() << "The sound server made no output sink (" + pulse.why()
-                + "): recordings and streams of the output carry silence";
+    if (sinkModule == PA_INVALID_INDEX) {
+        if (!s.refusalLogged)
+            qCWarning(logMpv).noquote() << "The sound server made no output sink (" + pulse.why()
+                    + "): recordings and streams of the output carry silence";
+        s.refusalLogged = true;
         return false;
     }
+    s.refusalLogged = false;
     // Without a sound device our sink becomes the server's default, and a
     // loopback to the default would feed the output back into itself.
     const bool device = pulse.defaultSink() != sink;
+    uint32_t loopbackModule = PA_INVALID_INDEX;
     // No sink named: the loopback plays on the default device and follows it when the operator changes it.
     if (device) {
-        s.loopbackModule = pulse.load("module-loopback",
+        loopbackModule = pulse.load("module-loopback",
             "source=" + sink + ".monitor source_dont_move=true latency_msec=" + QByteArray::number(LoopbackLatencyMs));
-        if (s.loopbackModule == PA_INVALID_INDEX)
+        if (loopbackModule == PA_INVALID_INDEX)
             qCWarning(logMpv).noquote() << "The output sink is not heard (" + pulse.why() + ")";
     }
     // PulseAudio's new null sink renders its first two seconds at once,
@@ -109,13 +126,17 @@ bool OutputSound::open()
     // pace its readers ask for from the start. (PipeWire's sinks run with
     // its graph and are left as they are.)
     if (!pulse.serverName().contains("PipeWire")) pulse.restart(sink);
-    s.sink = sink;
-    s.absenceLogged = false;
+    {
+        std::lock_guard lock(s.mutex);
+        s.sink = sink;
+        s.sinkModule = sinkModule;
+        s.loopbackModule = loopbackModule;
+    }
     if (!device)
         qCInfo(logMpv).noquote() << "Output sound: sink" << sink
                                  << "made; the sound server has no sound device, so it is heard only in recordings"
                                     " and streams";
-    else if (s.loopbackModule == PA_INVALID_INDEX)
+    else if (loopbackModule == PA_INVALID_INDEX)
         qCInfo(logMpv).noquote() << "Output sound: sink" << sink
                                  << "made; it is heard on no sound device, only in recordings and streams";
     else
@@ -123,12 +144,111 @@ bool OutputSound::open()
     return true;
 }
 
-void OutputSound::close()
+void noteTried(State& s)
 {
-    State& s = state();
     std::lock_guard lock(s.mutex);
-    unloadLocked(s);
+    s.tried = true;
+    s.stopAsked.notify_all();
 }
+
+// Holds `pulse` until the server goes or close asks; true when the server went.
+bool hold(State& s, OutputSoundSession& pulse)
+{
+    {
+        std::lock_guard lock(s.mutex);
+        s.held = &pulse;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.stopping) {
+                s.held = nullptr;
+                return false;
+            }
+        }
+        if (!pulse.connected()) break;
+        pulse.waitForServer();
+    }
+    std::lock_guard lock(s.mutex);
+    s.held = nullptr;
+    return true;
+}
+
+// The keeper's thread: from open to close.
+void keep(State& s)
+{
+    pthread_setname_np(pthread_self(), "sound-server");
+    bool lost = false; // the server went away on us, and we said so
+    bool absent = false; // no server answered at the last try
+    for (;;) {
+        // The first try is made whatever: it says why no server answers.
+        if ((!lost && !absent) || OutputSoundSession::mayAnswer()) {
+            OutputSoundSession pulse;
+            if (!pulse.ready()) {
+                if (!s.absenceLogged)
+                    qCWarning(logMpv).noquote() << "No sound server runs (" + pulse.why()
+                            + "): recordings and streams of the output carry silence until one is started with"
+                              " `pulseaudio --start` (or a desktop session starts one)";
+                s.absenceLogged = absent = true;
+            } else if (makeSink(s, pulse)) {
+                s.absenceLogged = false;
+                if (lost || absent) {
+                    qCInfo(logMpv).noquote() << (lost ? "The sound server is back" : "A sound server answers now")
+                            + QStringLiteral(": the output's players play into its sink");
+                    emit OutputSound::events().sinkMade();
+                }
+                if (lost) tellOperator(QStringLiteral("The sound server is back: the output is heard again."));
+                lost = absent = false;
+                noteTried(s);
+                if (!hold(s, pulse)) {
+                    unloadSink(s, pulse);
+                    return;
+                }
+                forgetSink(s);
+                qCWarning(logMpv).noquote() << "The sound server went away (" + pulse.why()
+                        + "): the output is silent on air, in recordings and in streams until it is back";
+                tellOperator(QStringLiteral("The sound server went away: the output is silent until it is back."));
+                lost = s.absenceLogged = true; // said: its absence is not said again
+                continue; // asked again at once: a restart is back within moments
+            }
+        }
+        noteTried(s);
+        std::unique_lock lock(s.mutex);
+        if (s.stopAsked.wait_for(lock, RetryEvery, [&] { return s.stopping; })) return;
+    }
+}
+
+void stopKeeper(State& s)
+{
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.keeper.joinable()) return;
+        s.stopping = true;
+        if (s.held) s.held->wakeUp();
+        s.stopAsked.notify_all();
+    }
+    s.keeper.join();
+    std::lock_guard lock(s.mutex);
+    s.stopping = false;
+}
+
+State::~State() { stopKeeper(*this); }
+
+}
+
+bool OutputSound::open()
+{
+    MpvLog::quietSoundLibraries(); // before the keeper's thread reads the environment
+    State& s = state();
+    stopKeeper(s);
+    std::unique_lock lock(s.mutex);
+    s.tried = false;
+    s.keeper = std::thread([&s] { keep(s); });
+    s.stopAsked.wait(lock, [&] { return s.tried; });
+    return !s.sink.isEmpty();
+}
+
+void OutputSound::close() { stopKeeper(state()); }
 
 QByteArray OutputSound::sinkName()
 {
@@ -141,4 +261,10 @@ QByteArray OutputSound::monitorName()
 {
     const QByteArray sink = sinkName();
     return sink.isEmpty() ? sink : sink + ".monitor";
+}
+
+OutputSound::Events& OutputSound::events()
+{
+    static Events told;
+    return told;
 }

@@ -45,6 +45,9 @@ constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 100;
 constexpr size_t PlacesKept = 2 * OutputSoundFeed::Rate / BlockFrames;
 // How long after its end the sound still waits for the capture to bring it.
 constexpr qint64 EndGraceMs = 150;
+// A capture that stopped (the sound server went) is tried again this often:
+// the output's sink comes back with the server.
+constexpr qint64 ReconnectEveryMs = 2000;
 
 // A record stream on a main loop of its own, run by the capture thread only
 // when it takes what has come.
@@ -223,7 +226,8 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
 
     bool silenceToNow() { return put(nullptr, framesAt(clock() * 1000) - written); }
 
-    std::unique_ptr<RecordStream> connect()
+    // Quietly when it is tried again: its failure was said.
+    std::unique_ptr<RecordStream> connect(bool again = false)
     {
         if (source.isEmpty()) return nullptr;
         pa_buffer_attr attr;
@@ -232,8 +236,9 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         attr.fragsize = BlockFrames * FrameBytes;
         auto stream = std::make_unique<RecordStream>(source, attr);
         if (stream->ready()) return stream;
-        qCWarning(logMpv).noquote() << "The output's sound cannot be read, the stream carries silence:"
-                                    << stream->why();
+        if (!again)
+            qCWarning(logMpv).noquote()
+                << "The output's sound cannot be read, the stream carries silence:" << stream->why();
         return nullptr;
     }
 
@@ -251,12 +256,26 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
         return ok;
     }
 
+    // The capture started again; its first block goes where its capture time puts it.
+    std::unique_ptr<RecordStream> reconnect(std::vector<char>& samples, qint64& nextTry)
+    {
+        nextTry = clock() + ReconnectEveryMs;
+        std::unique_ptr<RecordStream> pulse = connect(true);
+        if (!pulse) return nullptr;
+        samples.clear();
+        placed = false;
+        drifts.clear();
+        qCInfo(logMpv).noquote() << "The output's sound is back in the stream";
+        return pulse;
+    }
+
     void run()
     {
         OutputEncoderPipe::writeFromThisThread("encoder-sound");
         std::unique_ptr<RecordStream> pulse = connect();
         std::vector<char> samples;
         bool ok = true;
+        qint64 nextTry = clock() + ReconnectEveryMs;
         while (ok) {
             const qint64 last = end();
             if (last >= 0 && (!pulse || written >= last)) break;
@@ -269,12 +288,15 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
             }
             if (!pulse) {
                 ok = silenceToNow();
+                if (ok && last < 0 && clock() >= nextTry) pulse = reconnect(samples, nextTry);
                 continue;
             }
             if (!pulse->take(samples)) {
-                qCWarning(logMpv).noquote() << "The output's sound stopped, the stream goes on in silence:"
-                                            << pulse->why();
+                qCWarning(logMpv).noquote()
+                    << "The output's sound stopped, the stream goes on in silence until it is back:"
+                    << pulse->why();
                 pulse.reset();
+                nextTry = clock() + ReconnectEveryMs;
                 continue;
             }
             ok = placeTaken(samples, pulse->latencyUs());

@@ -27,6 +27,21 @@ OutputSoundSession::OutputSoundSession()
     }
 }
 
+bool OutputSoundSession::mayAnswer()
+{
+    // libpulse's own order: the server named, else the socket in the runtime folder.
+    const QByteArray named = qgetenv("PULSE_SERVER");
+    QByteArray socket;
+    if (!named.isEmpty())
+        socket = named.startsWith("unix:") && !named.contains(' ') ? named.mid(5) : QByteArray();
+    else if (const QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH"); !runtime.isEmpty())
+        socket = runtime + "/native";
+    else if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+        socket = runtime + "/pulse/native";
+    // Another kind of address (a remote server, a list) is only told by trying it.
+    return socket.isEmpty() || ::access(socket.constData(), F_OK) == 0;
+}
+
 OutputSoundSession::~OutputSoundSession()
 {
     if (m_context) {
@@ -35,6 +50,15 @@ OutputSoundSession::~OutputSoundSession()
     }
     pa_mainloop_free(m_loop);
 }
+
+bool OutputSoundSession::connected() const
+{
+    return m_ready && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+void OutputSoundSession::waitForServer() { pa_mainloop_iterate(m_loop, 1, nullptr); }
+
+void OutputSoundSession::wakeUp() { pa_mainloop_wakeup(m_loop); }
 
 QByteArray OutputSoundSession::why() const
 {

@@ -15,11 +15,21 @@ class OutputSoundSession {
 public:
     // Connects, waiting a few seconds at most for the server to answer.
     OutputSoundSession();
+    // False when the server's local socket is not there, so that no
+    // connection can answer: told at the cost of a look at one file, where a
+    // session that fails costs half a millisecond of CPU.
+    static bool mayAnswer();
     ~OutputSoundSession();
     OutputSoundSession(const OutputSoundSession&) = delete;
     OutputSoundSession& operator=(const OutputSoundSession&) = delete;
 
     bool ready() const { return m_ready; }
+    // The server still answers (false once it went away).
+    bool connected() const;
+    // Waits until the server says something or `wakeUp` is called; safe
+    // to wake from any thread while the session lives.
+    void waitForServer();
+    void wakeUp();
     QByteArray why() const;
     pa_mainloop* loop() const { return m_loop; }
     pa_context* context() const { return m_context; }

@@ -16,7 +16,10 @@
 // A stop sent as the queue moves to its next entry ends the session as Stop
 // does, its closing lines in the play log, and then the program. The players
 // of both entries opened the audio output chosen once at the start: the
-// diagnostic log has one line about it, whether a device opened or not.
+// diagnostic log has one line about it, whether a device opened or not. Every
+// line on the terminal, from the first start to the end, is one of the
+// program's own log lines, none the libraries' (FFmpeg's filter summaries as
+// the players end, ALSA's search for a sound card, PipeWire's missing set-up).
 TEST_F(ProgramRun, TerminateAtAnEntryChangeEndsTheSessionAndTheProgram)
 {
     prepareSession(4);
@@ -40,6 +43,12 @@ TEST_F(ProgramRun, TerminateAtAnEntryChangeEndsTheSessionAndTheProgram)
                                        .filter(QRegularExpression("pellior\\.mpv: (?!No sound server).*audio",
                                            QRegularExpression::CaseInsensitiveOption));
     EXPECT_EQ(audioLines.size(), 1) << audioLines.join('\n').toStdString();
+
+    static const QRegularExpression ours(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} )");
+    QStringList others;
+    for (const QString& line : QString::fromUtf8(program.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (!ours.match(line).hasMatch()) others << line;
+    EXPECT_TRUE(others.isEmpty()) << others.join('\n').toStdString();
 }
 
 // The other stop signals end an idle program as well.

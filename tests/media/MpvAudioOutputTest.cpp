@@ -4,6 +4,7 @@
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -108,6 +109,46 @@ TEST(MpvAudioOutput, WithoutADeviceEntriesChangeOnTheNullOutputWithoutAComplaint
         player.Play();
         player.Cue(clip, 0, 0);
         EXPECT_TRUE(serveUntil([&] { return ended == Entries - 1; }, 30000));
+    }
+    media.useTestOptions();
+    EXPECT_TRUE(messages.lines().filter("ao/null").isEmpty()) << messages.lines().join('\n').toStdString();
+}
+
+// The null output in real time, each media paused at another moment before
+// the next is loaded into the same player and played: halfway, as its end is
+// told, while it still plays out its sound, and once it has paused itself.
+// However it was paused, the next media plays without a complaint.
+TEST(MpvAudioOutput, TheNullOutputPausedAtAnyMomentPlaysTheNextMediaWithoutAComplaint)
+{
+    auto& media = CadmerTestMedia::instance();
+    const QString clip = media.clip(0.5);
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    const struct {
+        const char* moment;
+        bool atEnd;
+        int afterMs;
+    } pauses[] = { { "halfway", false, 250 }, { "as the end is told", true, 0 },
+        { "in the sound's tail", true, 20 }, { "once paused by itself", true, 500 } };
+    MpvMessages messages;
+    for (const auto& pause : pauses) {
+        SCOPED_TRACE(pause.moment);
+        MpvPlayer player;
+        bool ended = false;
+        QObject::connect(&player, &MpvPlayer::ended, [&] { ended = true; });
+        for (int entry = 0; entry < 3; ++entry) {
+            player.loadAhead(clip, 0, 0);
+            player.finishLoad();
+            ended = false;
+            player.setPausedWithoutWaiting(false);
+            QElapsedTimer playing;
+            playing.start();
+            ASSERT_TRUE(
+                serveUntil([&] { return pause.atEnd ? ended : playing.elapsed() >= pause.afterMs; }, 5000));
+            QElapsedTimer since;
+            since.start();
+            if (pause.atEnd) serveUntil([&] { return since.elapsed() >= pause.afterMs; }, 5000);
+            player.pauseWithoutWaiting();
+        }
     }
     media.useTestOptions();
     EXPECT_TRUE(messages.lines().filter("ao/null").isEmpty()) << messages.lines().join('\n').toStdString();

@@ -10,6 +10,7 @@
 #include "media/OutputSound.h"
 #include "media/OutputStreamServer.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/MessageSink.h"
 #include "platform/TempStateHome.h"
 #include "support/HeardSound.h"
 #include "support/LoggedLines.h"
@@ -163,6 +164,7 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
         EXPECT_FALSE(OutputSound::open());
         EXPECT_FALSE(OutputSound::open());
         EXPECT_EQ(log.with("No sound server runs").size(), 1);
+        OutputSound::close(); // no more asking a server that the test does not start
     }
     if (old.isEmpty()) qunsetenv("PULSE_SERVER");
     else qputenv("PULSE_SERVER", old);
@@ -181,6 +183,79 @@ TEST(OutputSound, WithoutASoundServerItSaysSoOnceAndTheRecordingCarriesSilence)
     const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/silent.ts");
     EXPECT_NEAR(double(air.sound.size()) / RecordedAir::Rate, double(air.frames.size()) / 25, 0.1);
     EXPECT_LT(air.level(0, 100), 0.0001);
+}
+
+// A server started after the program (as `pulseaudio --start` on a bare
+// console): the sink is made on it within moments, said once.
+TEST(OutputSound, AServerStartedLaterGetsTheSink)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    OutputSound::close();
+    sound.kill();
+    const LoggedLines logged;
+    EXPECT_FALSE(OutputSound::open());
+    ASSERT_TRUE(sound.startAgain());
+    EXPECT_TRUE(serveUntil([] { return !OutputSound::sinkName().isEmpty(); }, 5000));
+    EXPECT_EQ(logged.with("No sound server runs").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_EQ(logged.with("A sound server answers now").size(), 1) << logged.all().join('\n').toStdString();
+}
+
+// The program's connection keeps the server and the sink; when the server
+// dies on air, the log and the operator are told once, and once a server is
+// back at the same place the sink is made again and the playing media's
+// sound is in it, and in the recording that ran through, without a new start
+// of the player, the recording or the program.
+TEST(OutputSound, AServerKilledOnAirAndStartedAgainGetsTheSinkAndTheSoundBack)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    const QString clip = CadmerTestMedia::instance().clip(30); // first: the test media set the test options
+    MpvPlayer::setGlobalOptions({}); // real time, on the output sink
+    MessageSink::clear();
+    const LoggedLines logged;
+    const QByteArray monitor = OutputSound::monitorName();
+    // Sound there is: a sine's peak is far above a null sink's silence.
+    auto heardInTheSink = [&] {
+        HeardSound sink(monitor);
+        if (!sink.ready()) return false;
+        serveUntil([] { return false; }, 500);
+        const QVector<qint16> heard = sink.stop().mono;
+        return !heard.isEmpty() && *std::max_element(heard.begin(), heard.end()) > 1000;
+    };
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        player.Open(clip, 0, 0, 0);
+        player.Play();
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        player.StartRecording("C:\\rec\\through.ts", "", "");
+        EXPECT_TRUE(serveUntil(heardInTheSink, 5000));
+
+        sound.kill();
+        EXPECT_TRUE(serveUntil([&] { return OutputSound::sinkName().isEmpty(); }, 5000));
+        EXPECT_TRUE(serveUntil([&] { return !MessageSink::shown().isEmpty(); }, 2000));
+        ASSERT_TRUE(sound.startAgain());
+        QElapsedTimer back;
+        back.start();
+        EXPECT_TRUE(serveUntil(
+            [&] { return sound.pactl({ "list", "short", "sinks" }).contains(QString::fromUtf8(monitor.chopped(8))); },
+            5000));
+        EXPECT_TRUE(serveUntil(heardInTheSink, 5000 - int(back.elapsed())));
+        // The recording takes the sink's sound again within its retry time.
+        serveUntil([] { return false; }, 3000);
+        ASSERT_TRUE(player.outputEncoders()->recording()->finish(30000));
+    }
+    const RecordedAir air = RecordedAir::read(drives.drive('C') + "/rec/through.ts");
+    const double length = double(air.sound.size()) / RecordedAir::Rate;
+    EXPECT_GT(air.level(length - 1, length), 0.05) << "length " << length;
+    CadmerTestMedia::instance().useTestOptions();
+    EXPECT_EQ(logged.with("The sound server went away").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_EQ(logged.with("The sound server is back").size(), 1) << logged.all().join('\n').toStdString();
+    EXPECT_TRUE(logged.with("No sound server runs").isEmpty()) << logged.all().join('\n').toStdString();
+    EXPECT_EQ(MessageSink::shown().size(), 2) << MessageSink::shown().join('\n').toStdString();
 }
 
 // Five entries played in real time into the output sink, the way the output

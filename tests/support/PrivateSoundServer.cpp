@@ -9,9 +9,21 @@
 PrivateSoundServer::PrivateSoundServer()
     : m_oldServer(qgetenv("PULSE_SERVER"))
 {
-    const QString runtime = m_dir.filePath("run");
-    QDir().mkpath(runtime);
+    QDir().mkpath(m_dir.filePath("run"));
     QDir().mkpath(m_dir.filePath("home"));
+    if (!start()) return;
+    qputenv("PULSE_SERVER", ("unix:" + m_dir.filePath("run") + "/native").toUtf8());
+    if (!serveUntil([&] { return pactl({ "info" }).contains("Default Sink: speakers"); }, 10000)) return;
+    m_ready = OutputSound::open();
+    // The "speakers" are a new null sink too: started anew once the output's
+    // loopback plays into them, they keep its pace from the start, as a device does.
+    for (const char* suspended : { "1", "0" })
+        pactl({ "suspend-sink", "speakers", suspended });
+}
+
+bool PrivateSoundServer::start()
+{
+    const QString runtime = m_dir.filePath("run");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", m_dir.filePath("home"));
     environment.insert("XDG_CONFIG_HOME", m_dir.filePath("home/.config"));
@@ -24,14 +36,18 @@ PrivateSoundServer::PrivateSoundServer()
         { "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes", "--log-level=error", "-L",
             "module-native-protocol-unix auth-anonymous=1 socket=" + runtime + "/native", "-L",
             "module-null-sink sink_name=speakers rate=48000 channels=2" });
-    if (!m_server.waitForStarted(5000)) return;
-    qputenv("PULSE_SERVER", ("unix:" + runtime + "/native").toUtf8());
-    serveUntil([&] { return pactl({ "info" }).contains("Default Sink: speakers"); }, 10000);
-    m_ready = OutputSound::open();
-    // The "speakers" are a new null sink too: started anew once the output's
-    // loopback plays into them, they keep its pace from the start, as a device does.
-    for (const char* suspended : { "1", "0" })
-        pactl({ "suspend-sink", "speakers", suspended });
+    return m_server.waitForStarted(5000);
+}
+
+void PrivateSoundServer::kill()
+{
+    m_server.kill();
+    m_server.waitForFinished(5000);
+}
+
+bool PrivateSoundServer::startAgain()
+{
+    return start() && serveUntil([&] { return pactl({ "info" }).contains("Default Sink: speakers"); }, 10000);
 }
 
 PrivateSoundServer::~PrivateSoundServer()

@@ -19,8 +19,15 @@ public:
     bool ready() const { return m_ready; }
     // pactl's answer to `arguments` on this server.
     QString pactl(const QStringList& arguments) const;
+    // The server killed, as on a crash, and started again at the same place
+    // (the program is left to find it: no output sink is opened).
+    void kill();
+    bool startAgain();
 
 private:
+    // Starts the server and waits until it answers.
+    bool start();
+
     QTemporaryDir m_dir;
     QProcess m_server;
     QByteArray m_oldServer;
