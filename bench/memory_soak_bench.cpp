@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
@@ -38,13 +39,14 @@
 
 namespace {
 
-// A 1 s clip at the output size, made once and kept between runs.
+// A short clip at the output size, made once and kept between runs: the
+// soak counts entry changes, so each entry lasts a few frames.
 QString soakClip(QSize size)
 {
     const QString file
-        = keptClipFolder() + QStringLiteral("/soak-%1x%2-25-1s.mp4").arg(size.width()).arg(size.height());
+        = keptClipFolder() + QStringLiteral("/soak-%1x%2-25-0.4s.mp4").arg(size.width()).arg(size.height());
     makeClip(file,
-        { QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), 1, true,
+        { QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(size.width()).arg(size.height()), 0.4, true,
             QStringLiteral("veryfast") });
     return file;
 }
@@ -109,17 +111,43 @@ void layNewsLogoAndClock(const QString& data)
     Settings.playout.ShowTimeBox = 1;
 }
 
-// state.range(0) entries of 1 s at an output of state.range(1) x state.range(2);
-// PELLIOR_SOAK_ENTRIES plays as many instead (3600: an hour on air).
+// The resident set from entry `settled` on against its value there.
+struct Spread {
+    double settled, end, median, lowest, highest;
+    // The farthest it went from `settled`, in percent of it.
+    double worstPercent() const { return 100.0 * std::max(highest - settled, settled - lowest) / settled; }
+};
+
+Spread spreadFrom(std::vector<double> resident, size_t settled)
+{
+    Spread spread { resident[settled], resident.back(), 0, 0, 0 };
+    std::vector<double> after(resident.begin() + qsizetype(settled), resident.end());
+    std::sort(after.begin(), after.end());
+    spread.median = after[after.size() / 2];
+    spread.lowest = after.front();
+    spread.highest = after.back();
+    return spread;
+}
+
+// Entries played before the resident set counts as settled.
+constexpr int SettlingEntries = 200;
+
+// state.range(0) entries of 0.4 s at an output of state.range(1) x state.range(2);
+// PELLIOR_SOAK_ENTRIES plays as many instead.
 void BM_MemoryOverEntryChanges(benchmark::State& state)
 {
     const int soak = qEnvironmentVariableIntValue("PELLIOR_SOAK_ENTRIES");
     const int entries = soak > 0 ? soak : int(state.range(0));
+    const bool trace = qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE");
     const QSize size(int(state.range(1)), int(state.range(2)));
     const QString clip = soakClip(size);
+    // Each entry's name links to a copy inside the category folder: playout
+    // refuses a link that leads out of it.
     QTemporaryDir clips;
+    const QString copy = clips.filePath(QStringLiteral("soak.mp4"));
+    QFile::copy(clip, copy);
     for (int id = 1; id <= entries + 1; ++id)
-        QFile::link(clip, clips.filePath(QStringLiteral("entry-%1.mp4").arg(id)));
+        QFile::link(copy, clips.filePath(QStringLiteral("entry-%1.mp4").arg(id)));
     state.SetLabel(MpvAudioOutput::driver().toStdString());
 
     for (auto _ : state) {
@@ -146,39 +174,46 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
             break;
         }
         std::vector<double> resident;
-        QObject::connect(
-            player, &Cadmer::MediaStarted, player, [&] { resident.push_back(residentMegabytes()); });
+        const size_t traceEvery = std::max(1, entries / 40);
+        QObject::connect(player, &Cadmer::MediaStarted, player, [&] {
+            resident.push_back(residentMegabytes());
+            if (trace && (resident.size() - 1) % traceEvery == 0) {
+                const HeapFigures heap = heapFigures();
+                qInfo().noquote() << "entry" << resident.size() << "rss" << resident.back()
+                                  << "MB, heap in use" << heap.usedMb << "MB, free" << heap.keptFreeMb
+                                  << "MB";
+            }
+        });
         const bool done = serveUntil([&] { return int(resident.size()) > entries; }, entries * 4000 + 60000);
-        if (!done || resident.size() < 10) {
+        if (!done || int(resident.size()) <= SettlingEntries + 10) {
             state.SkipWithError("the queue did not play through");
             break;
         }
-        const size_t tenth = resident.size() / 10;
-        const double early = resident[tenth], late = resident.back();
+        const Spread spread = spreadFrom(resident, SettlingEntries);
         const HeapFigures heap = heapFigures();
         state.counters["entries"] = double(resident.size());
-        state.counters["rss_mb_at_a_tenth"] = early;
-        state.counters["rss_mb_at_the_end"] = late;
-        state.counters["growth_percent"] = 100.0 * (late - early) / early;
-        state.counters["growth_kb_per_entry"] = (late - early) * 1024.0 / double(resident.size() - 1 - tenth);
+        state.counters["rss_mb_after_200"] = spread.settled;
+        state.counters["rss_mb_at_the_end"] = spread.end;
+        state.counters["rss_mb_median"] = spread.median;
+        state.counters["rss_mb_lowest"] = spread.lowest;
+        state.counters["rss_mb_highest"] = spread.highest;
+        state.counters["growth_percent"] = 100.0 * (spread.end - spread.settled) / spread.settled;
+        state.counters["farthest_percent"] = spread.worstPercent();
         state.counters["heap_in_use_mb"] = heap.usedMb;
         state.counters["heap_free_mb"] = heap.keptFreeMb;
         malloc_trim(0);
         state.counters["rss_mb_trimmed"] = residentMegabytes();
-        if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) {
+        if (trace) {
             const QString shown = keptClipFolder() + QStringLiteral("/soak-last-frame.png");
             player->composeNextFrame().save(shown);
             qInfo().noquote() << "the last frame with its overlays:" << shown;
         }
-        if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE"))
-            for (size_t i = 0; i < resident.size(); i += std::max<size_t>(1, resident.size() / 20))
-                qInfo().noquote() << "entry" << i + 1 << "rss" << resident[i] << "MB";
     }
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_MemoryOverEntryChanges)
-    ->Args({ 300, 720, 576 })
-    ->Args({ 300, 1920, 1080 })
+    ->Args({ 2000, 720, 576 })
+    ->Args({ 2000, 1920, 1080 })
     ->Iterations(1)->Unit(benchmark::kSecond);
 
 }

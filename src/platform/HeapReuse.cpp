@@ -18,7 +18,7 @@ void keepFreedMemory(int (*setOption)(int option, int value))
     // back what lies beyond it; the bound stays for the next list.
     setOption(M_TRIM_THRESHOLD, int(MostKeptBytes));
     setOption(M_TOP_PAD, int(MostKeptBytes));
-    // The players' threads share a few heaps, which give back what they hold unused.
+    // A heap for each thread, not a few heaps shared among them all.
     setOption(M_ARENA_MAX, MostHeaps);
 }
 

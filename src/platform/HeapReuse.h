@@ -14,11 +14,15 @@ namespace HeapReuse {
 // The most freed memory a heap keeps at its end: the buffers of a list of
 // 30,000 entries and their save.
 constexpr std::size_t MostKeptBytes = std::size_t(32) << 20;
-// The most heaps the threads share. Each entry starts the players' decoder,
-// demuxer and sound threads anew; by default they spread over up to eight
-// heaps a core, each keeping the freed frames of the threads it served, and
-// over hours on air the process holds ever more of them.
-constexpr int MostHeaps = 4;
+// The most heaps the threads may hold: more than the program runs threads at
+// once (some 70 on air, Qt's pool a thread a core among them), so that each
+// thread has a heap of its own. Each entry starts the players' decoder,
+// demuxer and sound threads anew, and each new thread takes the heap of one
+// that ended, whose freed frames it reuses. Threads that share heaps (a few,
+// or glibc's eight a core: 16 on two cores) lay each entry's frames among the
+// blocks of others, and the room freed between them, which stays resident,
+// grows over a day on air.
+constexpr int MostHeaps = 256;
 // Memory freed is given back this long after an entry change (the previous
 // media's players unload in its first seconds), at most once in the interval.
 constexpr int GiveBackAfterMs = 5000;

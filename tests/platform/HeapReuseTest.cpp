@@ -3,10 +3,14 @@
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <latch>
 #include <malloc.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -105,4 +109,30 @@ TEST(HeapReuse, FreedMemoryGoesBackAfterAnEntryChange)
     EXPECT_GE(residentBytes() + MB, again) << "given back twice within the minute";
     for (std::size_t i = 15; i < blocks.size(); i += 16)
         __libc_free(blocks[i]);
+}
+
+// Threads alive at once (an entry's decoders, demuxers and sound beside the
+// resting players and the UI's pool) each take a heap of their own: what one
+// entry's threads free, the next entry's reuse, instead of it lying among
+// the blocks of others. Every heap but the main one spans an aligned 64 MB
+// (glibc's heap size), so a block's heap is its address rounded down.
+TEST(HeapReuse, ThreadsAliveAtOnceHaveAHeapEach)
+{
+    HeapReuse::keepFreedMemory(&__libc_mallopt);
+    constexpr int Threads = 96;
+    constexpr std::uintptr_t HeapSpan = std::uintptr_t(64) * MB;
+    std::vector<std::uintptr_t> heaps(Threads);
+    std::latch allHoldOne(Threads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i)
+        threads.emplace_back([&heaps, &allHoldOne, i] {
+            void* block = __libc_malloc(1024);
+            heaps[size_t(i)] = reinterpret_cast<std::uintptr_t>(block) & ~(HeapSpan - 1);
+            allHoldOne.arrive_and_wait();
+            __libc_free(block);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::sort(heaps.begin(), heaps.end());
+    EXPECT_EQ(std::unique(heaps.begin(), heaps.end()) - heaps.begin(), Threads) << "threads share heaps";
 }
