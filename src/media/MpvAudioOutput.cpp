@@ -53,7 +53,11 @@ QByteArray probe(const MpvAudioOutput::Options& options, QStringList& reasons)
     if (!mpv) return {};
     const MpvAudioOutput::Options fixed = { { "config", "no" }, { "terminal", "no" },
         { "load-scripts", "no" }, { "ytdl", "no" }, { "input-default-bindings", "no" }, { "video", "no" },
-        { "vo", "null" }, { "idle", "yes" }, { "audio-fallback-to-null", "no" } };
+        { "vo", "null" }, { "idle", "yes" }, { "audio-fallback-to-null", "no" },
+        // The outputs that talk to the device or its server themselves: SDL's and OpenAL's
+        // wrap the same ones, and SDL may fork a D-Bus launcher from this thread, which
+        // under the sanitizers' allocator can hang the probe for good.
+        { "ao", "pipewire,pulse,alsa,jack" } };
     for (const auto& [name, value] : fixed + options)
         MpvLog::checked(mpv_set_option_string(mpv, name.constData(), value.constData()), "set_option", name);
     QByteArray opened;
