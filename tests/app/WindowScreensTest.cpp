@@ -286,19 +286,25 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
     }
 }
 
-// A press where the operator clicks: on the widget the screen shows at the
-// button's middle, whichever window that belongs to.
+// A left press and release at `at` inside `widget`.
+void click(QWidget& widget, QPointF at)
+{
+    const QPointF global = widget.mapToGlobal(at);
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &up);
+}
+
+// A click where the operator clicks: the button must be what the screen
+// shows at its middle, whichever window lies there.
 void clickWhereShown(QPushButton& button)
 {
-    const QPoint middle = button.mapToGlobal(button.rect().center());
-    QWidget* shown = QApplication::widgetAt(middle);
+    const QPoint middle = button.rect().center();
+    QWidget* shown = QApplication::widgetAt(button.mapToGlobal(middle));
     ASSERT_EQ(shown, &button) << button.text().toStdString() << " is covered by "
                               << (shown ? WindowCheck::describe(*shown).toStdString() : "nothing");
-    const QPointF at = button.mapFromGlobal(middle);
-    QMouseEvent down(QEvent::MouseButtonPress, at, QPointF(middle), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&button, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, QPointF(middle), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&button, &up);
+    click(button, middle);
 }
 
 // Off air, every button of the time-based operator window that opens a
@@ -394,13 +400,7 @@ TEST_F(WindowScreens, ARefusedPlacementBoxOpensNoPickerAndItsMessageStaysOnTop)
 {
     auto& builder = dynamic_cast<frmMakeAds&>(open(frmMakeAds::WindowName));
     const auto press = [](QWidget* box) {
-        const QPointF at(5, 5);
-        QMouseEvent down(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(box, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(box, &up);
+        click(*box, QPointF(5, 5));
         QApplication::processEvents();
     };
     MessageSink::clear();
