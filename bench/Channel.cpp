@@ -34,6 +34,7 @@ Channel::Channel(QSize size, const QString& media)
     QDir().mkpath(drives.drive('C') + "/Pellior3/temp");
     QFile::link(media, drives.drive('C') + "/media");
     Settings.run.CategoryFolders[2] = "C:\\media";
+    Settings.run.AdFolder = "C:\\media";
 }
 
 Channel::~Channel()

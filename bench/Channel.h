@@ -7,7 +7,8 @@
 
 // The news edition at an output of `size` with the program's windows and
 // links as its start-up installs them, real players, and sound on the
-// program's own audio output; the folder `media` is category folder 2.
+// program's own audio output; the folder `media` is category folder 2 and
+// the spot ads' folder.
 struct Channel {
     TempDrives drives;
 

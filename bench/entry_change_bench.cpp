@@ -56,13 +56,13 @@ QString stampedEntryClip(int id, QSize size)
     return file;
 }
 
-PlaylistEntry entryOf(int id)
+PlaylistEntry entryOf(int id, bool spotAd = false)
 {
     PlaylistEntry entry;
     entry.Time = "07/03/2026 10:00:00";
     entry.File = QStringLiteral("entry-%1.mp4").arg(id);
     entry.Duration = EntryFrames / StampedClipRate;
-    entry.CAT = 2;
+    entry.CAT = spotAd ? 11 : 2;
     return entry;
 }
 
@@ -172,12 +172,14 @@ ChangeFigures measureChanges(const std::vector<PaintedStamps::Shown>& shown, int
 
 // state.range(0) entries of 3 s, then padding up to 10,000 entries, at an
 // output of state.range(1) x state.range(2): the operator window open on the
-// queue, then the output window loaded as Start Play loads it.
+// queue, then the output window loaded as Start Play loads it. With
+// state.range(3) every second measured entry is a spot ad.
 void BM_EntryChangesOnAir(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     const QSize size(int(state.range(1)), int(state.range(2)));
     const bool trace = qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE");
+    const bool spotAds = state.range(3) != 0;
     for (int id = 1; id <= entries; ++id)
         stampedEntryClip(id, size);
     const QString clips = QFileInfo(stampedEntryClip(PaddingId, size)).path();
@@ -187,7 +189,7 @@ void BM_EntryChangesOnAir(benchmark::State& state)
         Channel channel(size, clips);
         QList<PlaylistEntry> queue;
         for (int id = 1; id <= entries; ++id)
-            queue << entryOf(id);
+            queue << entryOf(id, spotAds && id % 2 == 0);
         while (queue.size() < QueueLength)
             queue << entryOf(PaddingId);
         PlaylistFile::write(QueueFile::currentPath(), queue);
@@ -237,10 +239,12 @@ void BM_EntryChangesOnAir(benchmark::State& state)
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_EntryChangesOnAir)
-    ->Args({ 20, 720, 576 })
-    ->Args({ 20, 1920, 1080 })
-    ->Args({ 200, 720, 576 })
-    ->Args({ 200, 1920, 1080 })
+    ->Args({ 20, 720, 576, 0 })
+    ->Args({ 20, 1920, 1080, 0 })
+    ->Args({ 200, 720, 576, 0 })
+    ->Args({ 200, 1920, 1080, 0 })
+    ->Args({ 200, 720, 576, 1 })
+    ->Args({ 200, 1920, 1080, 1 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 }

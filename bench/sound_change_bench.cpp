@@ -13,7 +13,10 @@
 // frame's interval to the new one's first frame and how long that first
 // frame stands beyond its interval. state.range(1) is the machine's load
 // beside the run: that many busy threads for each core, started and stopped
-// by the benchmark.
+// by the benchmark. With state.range(2) every second entry is a spot ad, so
+// that the changes go from a movie to an ad and back. The longest engine
+// step the output's event-loop watchdog reports is counted, and
+// PELLIOR_BENCH_TRACE=1 prints its reports.
 #include "Channel.h"
 #include "OutputAtRest.h"
 #include "core/PlaylistFile.h"
@@ -24,6 +27,7 @@
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "support/HeardSound.h"
+#include "support/LoggedLines.h"
 #include "support/MediaClip.h"
 #include "support/OnAirStamps.h"
 #include "support/PrivateSoundServer.h"
@@ -33,10 +37,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -51,14 +57,29 @@ QString tonedEntryFolder()
     return folder;
 }
 
-PlaylistEntry entryOf(int id)
+PlaylistEntry entryOf(int id, bool spotAd)
 {
     PlaylistEntry entry;
     entry.Time = "07/03/2026 10:00:00";
     entry.File = QFileInfo(makeTonedClip(tonedEntryFolder(), id, OutputSize, "mp4")).fileName();
     entry.Duration = TonedClipFrames / StampedClipRate;
-    entry.CAT = 2;
+    entry.CAT = spotAd ? 11 : 2;
     return entry;
+}
+
+// The longest engine step the output's event-loop watchdog reported
+// ("<step> took <n> ms") in `logged`, in ms; with `trace` every report is printed.
+double longestStep(const QStringList& logged, bool trace)
+{
+    static const QRegularExpression took(QStringLiteral(" took (\\d+) ms$"));
+    double worst = 0;
+    for (const QString& line : logged) {
+        const QRegularExpressionMatch match = took.match(line);
+        if (match.hasMatch()) worst = std::max(worst, match.captured(1).toDouble());
+        if (trace && (match.hasMatch() || line.contains(QStringLiteral("UI thread held"))))
+            std::fprintf(stderr, "%s\n", qPrintable(line)); // the log's handler is the list's now
+    }
+    return worst;
 }
 
 // Busy threads beside the run, for as long as it lives.
@@ -107,12 +128,14 @@ void setCounters(benchmark::State& state, const QString& name, const Spread& spr
 void BM_SoundAtEntryChanges(benchmark::State& state)
 {
     const int entries = int(state.range(0));
+    const bool spotAds = state.range(2) != 0;
+    const bool trace = qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE");
     QList<int> ids;
     for (int id = 1; id <= entries + 1; ++id)
         ids << id;
     QList<PlaylistEntry> queue;
     for (int id = 1; id <= entries + 2; ++id)
-        queue << entryOf(id);
+        queue << entryOf(id, spotAds && id % 2 == 0);
 
     for (auto _ : state) {
         PrivateSoundServer sound;
@@ -135,6 +158,9 @@ void BM_SoundAtEntryChanges(benchmark::State& state)
         HeardSound sink(OutputSound::monitorName());
         HeardSound speakers("speakers.monitor");
         const FrameStamp last { entries + 1, TonedClipFrames - 1 };
+        // What the changes hold, not the session's start.
+        serveUntil([&] { return onAir.frames.contains({ 1, 0 }); }, 30000);
+        const LoggedLines logged;
         const bool done = serveUntil(
             [&] { return onAir.frames.contains(last); }, (entries + 2) * TonedClipFrames * 40 * 2 + 30000);
         serveFor(300);
@@ -162,8 +188,15 @@ void BM_SoundAtEntryChanges(benchmark::State& state)
         setCounters(state, "heard_onset", spreadOf(heardOnsets));
         setCounters(state, "picture_gap", spreadOf(pictureGaps));
         setCounters(state, "first_frame_held", spreadOf(firstFrames));
+        state.counters["step_worst_ms"] = longestStep(logged.all(), trace);
         state.counters["load_average"] = loadAverage();
     }
 }
-BENCHMARK(BM_SoundAtEntryChanges)->Args({ 10, 0 })->Args({ 10, 2 })->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SoundAtEntryChanges)
+    ->Args({ 10, 0, 0 })
+    ->Args({ 10, 2, 0 })
+    ->Args({ 10, 0, 1 })
+    ->Args({ 10, 2, 1 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 }

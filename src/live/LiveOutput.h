@@ -86,9 +86,9 @@ private:
     // false (and a message) when the player's device list does not.
     bool checkCard(int card, int input);
     void markCardInUse(int card);
-    // Alpha steps on the clip layer with window events let run between them;
-    // false when the output window went away during a step.
-    bool fade(int from, int to, int step, bool inclusive);
+    // Alpha steps on the clip layer with window events let run between them,
+    // `pause` apart when `paced`; false when the output window went away during a step.
+    bool fade(int from, int to, int step, bool inclusive, bool paced = true);
 
     frmPlay& m_window;
     QDateTime m_adsCheckedUpTo;

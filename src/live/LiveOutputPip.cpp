@@ -19,7 +19,7 @@ int boxHeight() { return Settings.positions.WLIVEHEIGHT > 0 ? Settings.positions
 // Each step lets waiting window events run, so timers and media events can
 // run inside a fade; one of them may close the output window, and with it
 // this object, which ends the fade there.
-bool LiveOutput::fade(int from, int to, int step, bool inclusive)
+bool LiveOutput::fade(int from, int to, int step, bool inclusive, bool paced)
 {
     const QPointer<LiveOutput> alive(this);
     for (int alpha = from;
@@ -28,7 +28,7 @@ bool LiveOutput::fade(int from, int to, int step, bool inclusive)
         player().SetLayerAlpha(PipLayer, alpha);
         QCoreApplication::processEvents();
         if (!alive) return false;
-        pause(10);
+        if (paced) pause(10);
     }
     return true;
 }
@@ -57,10 +57,13 @@ void LiveOutput::StartVideo4LivePIP(const QString& Filename)
 }
 
 // Acts on the clip layer whatever it holds: every hide of the overlays, also
-// before a timed ad, runs the whole fade and the removal.
+// before a timed ad, runs the whole fade and the removal. Without a
+// picture-in-picture on, nothing shows to fade, so its steps take no time:
+// the hide at the start of a spot ad would keep the ad from playing for the
+// length of the fade, a hole in the sound and the picture.
 void LiveOutput::HidePIP()
 {
-    if (!fade(255, 0, -10, false)) return;
+    if (!fade(255, 0, -10, false, m_window.PIPIsRrunning == 1)) return;
     player().SetCaptureLayer(PipLayer, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     m_window.PIPIsRrunning = 0;
 }

@@ -246,8 +246,13 @@ void OperatorOverlayPanel::ShowHideCricketScores(int show)
         Links::call(&OverlaysLink::ShowCricketScoreBar, 1);
 }
 
+// The bar is the output's: without one the press would change nothing that shows.
 void OperatorOverlayPanel::cmdCricketScore_Click()
 {
+    if (!output()) {
+        SharedHelpers::ShowMessage(QStringLiteral("For Live Scores, Start the Channel First"));
+        return;
+    }
     Choices& c = choices();
     if (c.CricketButtonPressed != -1) {
         ShowHideCricketScores(1);

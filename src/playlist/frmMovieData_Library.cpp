@@ -313,6 +313,8 @@ void frmMovieData::Command16_Click()
     QString info = CadmerLoad->MediaInfo();
     info.remove(MoreFFile + "%");
     info.replace("%", " | ");
+    // Nothing in the preview has no format to tell: an empty message would say nothing.
+    if (info.trimmed().isEmpty()) info = QStringLiteral("Load a File in the Preview to Check its Format");
     SharedHelpers::ShowMessage(info);
 }
 

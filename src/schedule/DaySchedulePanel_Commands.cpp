@@ -135,12 +135,20 @@ void DaySchedulePanel::Command18_Click()
     setTopRow(12 * QTime::currentTime().hour() + DayGrid::FirstSlotRow);
 }
 
+// A click that finds nothing to tune says why: the button opens no window then.
 void DaySchedulePanel::cmdFineTune_Click()
 {
     const int row = Row();
-    if (Col() != DayGrid::AdColumn) return;
-    const DayCommands::FineTunePoint p = DayCommands::fineTunePoint(m_grid, row);
-    if (!p.found) return;
+    const DayCommands::FineTunePoint p
+        = Col() == DayGrid::AdColumn ? DayCommands::fineTunePoint(m_grid, row) : DayCommands::FineTunePoint {};
+    if (!p.found) {
+        SharedHelpers::ShowMessage(QStringLiteral("Select an Ad Slot in the Ad Track to Fine Tune"));
+        return;
+    }
+    if (p.title.isEmpty()) {
+        SharedHelpers::ShowMessage(QStringLiteral("No Movie List is above this Ad Slot to Fine Tune"));
+        return;
+    }
     setCurrentCell(row, DayGrid::AdColumn);
     GotoPointInRef(SchedulePaths::movieLists() + u'\\' + p.title, p.point);
 }
@@ -149,7 +157,10 @@ void DaySchedulePanel::GotoPointInRef(const QString& listPath, qint64 point)
 {
     using Status = DayCommands::PointInList::Status;
     const DayCommands::PointInList at = DayCommands::locatePoint(listPath, point, mediaFolders());
-    if (at.status == Status::NoList) return;
+    if (at.status == Status::NoList) {
+        SharedHelpers::ShowMessage("The Movie List " + listPath + " is missing or has no entries");
+        return;
+    }
     if (at.status != Status::Found) {
         SharedHelpers::ShowMessage(at.problem(listPath));
         return;

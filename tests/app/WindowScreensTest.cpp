@@ -286,6 +286,89 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
     }
 }
 
+// A left press and release at `at` inside `widget`.
+void click(QWidget& widget, QPointF at)
+{
+    const QPointF global = widget.mapToGlobal(at);
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &up);
+}
+
+// A click where the operator clicks: the button must be what the screen
+// shows at its middle, whichever window lies there.
+void clickWhereShown(QPushButton& button)
+{
+    const QPoint middle = button.rect().center();
+    QWidget* shown = QApplication::widgetAt(button.mapToGlobal(middle));
+    ASSERT_EQ(shown, &button) << button.text().toStdString() << " is covered by "
+                              << (shown ? WindowCheck::describe(*shown).toStdString() : "nothing");
+    click(button, middle);
+}
+
+// Off air, every button of the time-based operator window that opens a
+// window opens it in front, wholly on the screen, or says why not; pressed
+// again while its window lies behind the operator window, it brings it back.
+TEST_F(WindowScreens, EveryButtonOfTheTimeBasedOperatorWindowAnswers)
+{
+    Settings.playout.TimeBasedPlayout = 1;
+    frmMovieData& op = operatorWindow();
+    const auto closeAllBut = [&op] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &op && w->isVisible() && w->windowType() != Qt::Popup) w->close();
+        QApplication::processEvents();
+    };
+    closeAllBut(); // a message an earlier test left open
+    op.show();
+    op.SSTab2->setCurrentIndex(1);
+    QApplication::processEvents();
+    WindowCheck::settle(op);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // What the press opened or brought forward: a window in front of the operator's.
+    const auto answer = [&](QPushButton& button) -> QWidget* {
+        MessageSink::clear();
+        clickWhereShown(button);
+        QWidget* front = nullptr;
+        serveUntil(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != &op && w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup
+                        && w->windowType() != Qt::ToolTip
+                        && QGuiApplication::topLevelAt(w->frameGeometry().center()) == w->windowHandle())
+                        front = w;
+                return front != nullptr;
+            },
+            3000);
+        if (front) WindowCheck::settle(*front);
+        return front;
+    };
+    for (const char* name : { "Command20", "Command21", "Command22", "cmdFineTune", "cmdCricketScore", "Command46",
+             "Command31", "cmdExportSchedule", "cmdViewAllFormats", "Command16" }) {
+        SCOPED_TRACE(name);
+        auto* button = op.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+        for (int press = 1; press <= 2; ++press) {
+            QWidget* front = answer(*button);
+            ASSERT_NE(front, nullptr) << button->text().toStdString() << " (press " << press << ") opened nothing";
+            EXPECT_EQ(QGuiApplication::topLevelAt(front->frameGeometry().center()), front->windowHandle())
+                << WindowCheck::describe(*front).toStdString() << " opened behind another window";
+            EXPECT_TRUE(screen.contains(front->frameGeometry())) << WindowCheck::describe(*front).toStdString();
+            if (frmMsgBox* message = frmMsgBox::existing(); message && front == message) {
+                ASSERT_FALSE(MessageSink::shown().isEmpty());
+                EXPECT_FALSE(MessageSink::shown().last().trimmed().isEmpty()) << "an empty message";
+                // A message stays on top until it is answered.
+                message->cmdOK->click();
+            }
+            // The operator goes back to the operator window: a window opened lies behind it.
+            op.raise();
+            op.activateWindow();
+            serveUntil([&] { return QApplication::activeWindow() == &op; }, 3000);
+        }
+        closeAllBut();
+    }
+}
+
 // On one display the operator works while the channel plays: beside the
 // output where the screen has room, and in front of it when clicked where it
 // has not; either way wholly on the screen.
@@ -317,13 +400,7 @@ TEST_F(WindowScreens, ARefusedPlacementBoxOpensNoPickerAndItsMessageStaysOnTop)
 {
     auto& builder = dynamic_cast<frmMakeAds&>(open(frmMakeAds::WindowName));
     const auto press = [](QWidget* box) {
-        const QPointF at(5, 5);
-        QMouseEvent down(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(box, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-            Qt::NoModifier);
-        QApplication::sendEvent(box, &up);
+        click(*box, QPointF(5, 5));
         QApplication::processEvents();
     };
     MessageSink::clear();

@@ -34,7 +34,8 @@ protected:
 
 TEST_F(PictureInPicture, StartThenHideFadesInAndOutInOrder)
 {
-    output();
+    int pauses = 0;
+    live().pause = [&](int ms) { pauses += ms; };
     takeCalls();
     Links::call(&LiveLink::StartPIP);
     QStringList expected { "SetCaptureLayer(11, 2, 1, 640, 480, 0, 0, -1, 0, 0, 0, -5, 0)",
@@ -43,18 +44,24 @@ TEST_F(PictureInPicture, StartThenHideFadesInAndOutInOrder)
     EXPECT_EQ(expected.size(), 2 + 52 + 1);
     EXPECT_EQ(takeCalls(), expected);
     EXPECT_EQ(output().PIPIsRrunning, 1);
+    EXPECT_EQ(pauses, 52 * 10);
 
+    pauses = 0;
     Links::call(&LiveLink::HidePIP);
     QStringList hide = alphas({ 255 }, 0, -10);
     EXPECT_EQ(hide.size(), 26);
     hide << "SetCaptureLayer(11, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
     EXPECT_EQ(takeCalls(), hide);
     EXPECT_EQ(output().PIPIsRrunning, 0);
+    EXPECT_EQ(pauses, 26 * 10);
 
-    // Hiding with nothing in the box still runs the whole fade and the removal.
+    // Hiding with nothing in the box still runs the whole fade and the
+    // removal, but waits for nothing: every spot ad's start hides the overlays.
+    pauses = 0;
     Links::call(&LiveLink::HidePIP);
     EXPECT_EQ(takeCalls(), hide);
     EXPECT_EQ(output().PIPIsRrunning, 0);
+    EXPECT_EQ(pauses, 0);
 }
 
 TEST_F(PictureInPicture, ACardThePlayerDoesNotListIsReportedAndNotCapturedFrom)

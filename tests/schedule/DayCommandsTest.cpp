@@ -178,9 +178,27 @@ TEST_F(DayPanelTest, FineTuneShowsTheFrameWhereTheBreakBegins)
     p.setCell(rowOf("10:10"), 2, "ADS.REF");
     p.setCell(rowOf("10:10"), 3, "60");
 
-    p.setCurrentCell(rowOf("10:05"), 2); // no break there
-    window().cmdFineTune->click();
-    EXPECT_EQ(Forms::find("frmVideoPoint"), nullptr);
+    // Where there is nothing to tune the button says why.
+    p.setCell(rowOf("09:00"), 2, "NOMOVIE.REF");
+    p.setCell(rowOf("11:00"), 1, "NONE.REF");
+    p.setCell(rowOf("11:10"), 2, "ADS.REF");
+    const struct {
+        const char* slot;
+        int column;
+        QString message;
+    } nothing[] = {
+        { "10:05", 2, "Select an Ad Slot in the Ad Track to Fine Tune" }, // no break there
+        { "10:10", 1, "Select an Ad Slot in the Ad Track to Fine Tune" },
+        { "09:00", 2, "No Movie List is above this Ad Slot to Fine Tune" },
+        { "11:10", 2, "The Movie List C:\\Pellior3\\playlists\\movies\\NONE.REF is missing or has no entries" },
+    };
+    for (const auto& c : nothing) {
+        MessageSink::clear();
+        p.setCurrentCell(rowOf(c.slot), c.column);
+        window().cmdFineTune->click();
+        EXPECT_EQ(MessageSink::shown(), QStringList { c.message }) << c.slot;
+        EXPECT_EQ(Forms::find("frmVideoPoint"), nullptr) << c.slot;
+    }
 
     p.setCurrentCell(rowOf("10:10"), 2);
     window().cmdFineTune->click();
