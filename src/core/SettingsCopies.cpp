@@ -28,14 +28,6 @@ QByteArray SettingsCopies::sealed(const QByteArray& bytes)
     return SettingsSecrets::sealLines(text.lines) ? text.encode() : bytes;
 }
 
-QString SettingsCopies::write(const QString& local, const QByteArray& bytes)
-{
-    FileBeside file(local);
-    file.setOwnerOnly();
-    if (file.write(bytes) && file.finish() && file.renameOver()) return {};
-    return file.error();
-}
-
 QString SettingsCopies::keepDamaged(const QString& local)
 {
     QFile damaged(local);

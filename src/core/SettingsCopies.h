@@ -12,9 +12,6 @@ namespace SettingsCopies {
 // `bytes` of a settings file with every clear secret in them sealed.
 QByteArray sealed(const QByteArray& bytes);
 
-// Writes `bytes` over the local file, owner-only; the error's text, empty on success.
-QString write(const QString& local, const QByteArray& bytes);
-
 // Copies the damaged local file, whatever its size, beside it under the
 // first free name of DamagedFile::copyName, its clear secrets sealed; the
 // copy's local path, empty when it could not be made.

@@ -3,6 +3,7 @@
 #include "SettingsCopies.h"
 #include "platform/BoundedRead.h"
 #include "platform/DamagedFile.h"
+#include "platform/FileBeside.h"
 #include "platform/Log.h"
 #include "platform/MessageSink.h"
 #include "platform/ProfileText.h"
@@ -130,7 +131,7 @@ private:
     {
         const QByteArray sealed = SettingsCopies::sealed(bytes);
         if (sealed == bytes) return bytes;
-        const QString error = SettingsCopies::write(m_local, sealed);
+        const QString error = FileBeside::replaceOwnerOnly(m_local, sealed);
         if (error.isEmpty()) return sealed;
         qCWarning(logCore).noquote() << "the secrets of" << m_path << "are not sealed:" << error;
         return bytes;
@@ -140,7 +141,7 @@ private:
     {
         const QByteArray copy = SettingsCopies::sealed(bytes);
         if (contentOf(m_kept) == copy) return;
-        const QString error = SettingsCopies::write(m_kept, copy);
+        const QString error = FileBeside::replaceOwnerOnly(m_kept, copy);
         if (!error.isEmpty())
             qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
     }
@@ -150,7 +151,7 @@ private:
         const QString damaged = SettingsCopies::keepDamaged(m_local);
         const QString error = damaged.isEmpty()
             ? QStringLiteral("the damaged file cannot be kept")
-            : SettingsCopies::write(m_local, SettingsCopies::sealed(good));
+            : FileBeside::replaceOwnerOnly(m_local, SettingsCopies::sealed(good));
         if (!error.isEmpty()) {
             tell(Defaults, damaged);
             DamagedFile::report(logCore(), m_path,
@@ -171,7 +172,7 @@ private:
         const QString damaged = SettingsCopies::keepDamaged(m_local);
         const bool replaced = !damaged.isEmpty()
             && (readable.isEmpty() ? QFile::remove(m_local)
-                                   : SettingsCopies::write(m_local, readable).isEmpty());
+                                   : FileBeside::replaceOwnerOnly(m_local, readable).isEmpty());
         tell(Defaults, replaced ? damaged : QString());
         QString fault = QStringLiteral("no copy that read whole to replace it; ");
         if (!replaced)

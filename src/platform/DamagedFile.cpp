@@ -3,10 +3,10 @@
 #include "FileBeside.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QSet>
+#include <sys/stat.h>
 
 void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
 {
@@ -21,10 +21,21 @@ void DamagedFile::report(const QLoggingCategory& category, const QString& path, 
     qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
 }
 
+namespace {
+
+// Whatever stands at the name counts, a link leading nowhere too.
+bool taken(const QString& name)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(name).constData(), &info) == 0;
+}
+
+}
+
 QString DamagedFile::copyName(const QString& localPath)
 {
     QString copy = localPath + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy); ++n)
+    for (int n = 2; taken(copy); ++n)
         copy = localPath + QStringLiteral(".damaged") + QString::number(n);
     return copy;
 }
@@ -38,7 +49,5 @@ QString DamagedFile::keepCopy(const QString& localPath)
 QString DamagedFile::keepCopy(const QString& localPath, QByteArrayView bytes)
 {
     const QString copy = copyName(localPath);
-    FileBeside file(copy);
-    file.setOwnerOnly();
-    return file.write(bytes) && file.finish() && file.renameOver() ? copy : QString();
+    return FileBeside::replaceOwnerOnly(copy, bytes).isEmpty() ? copy : QString();
 }

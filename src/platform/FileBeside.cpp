@@ -88,6 +88,14 @@ QString FileBeside::replace(const QString& localPath, QByteArrayView bytes)
     return file.error();
 }
 
+QString FileBeside::replaceOwnerOnly(const QString& localPath, QByteArrayView bytes)
+{
+    FileBeside file(localPath);
+    file.setOwnerOnly();
+    if (file.write(bytes) && file.finish()) file.renameOver();
+    return file.error();
+}
+
 void FileBeside::replaceOrRaise(const QString& localPath, QByteArrayView bytes, const QLoggingCategory& category)
 {
     const QString error = replace(localPath, bytes);

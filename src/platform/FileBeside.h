@@ -27,6 +27,8 @@ public:
 
     // Writes `bytes` whole and renames; the error's text, empty on success.
     static QString replace(const QString& localPath, QByteArrayView bytes);
+    // The same for a file readable and writable by its owner alone.
+    static QString replaceOwnerOnly(const QString& localPath, QByteArrayView bytes);
     // The same for the program's file statements: a failure is logged in
     // `category` and raises error 75.
     static void replaceOrRaise(const QString& localPath, QByteArrayView bytes, const QLoggingCategory& category);

@@ -1,6 +1,7 @@
 #include "UnwrittenFolder.h"
 
 #include "BoundedRead.h"
+#include "DamagedFile.h"
 #include "DiagnosticLog.h"
 #include "WinPath.h"
 
@@ -19,12 +20,6 @@ namespace UnwrittenFolder {
 namespace {
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-bool entryExists(const QString& name)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(name).constData(), &info) == 0;
-}
 
 // The folder as it stands, not through a link; the fault, empty when it is the program's own.
 QString faultOfFolder()
@@ -121,9 +116,7 @@ std::optional<QString> targetOf(const QString& sideFile, const QString& path, QS
 
 QString setAside(const QString& sideFile)
 {
-    QString aside = sideFile + QStringLiteral(".damaged");
-    for (int n = 2; entryExists(aside); ++n)
-        aside = sideFile + QStringLiteral(".damaged") + QString::number(n);
+    const QString aside = DamagedFile::copyName(sideFile);
     return ::rename(QFile::encodeName(sideFile).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
                                                                                                          : QString();
 }
