@@ -1,10 +1,13 @@
 #include "WindowPlacement.h"
 
+#include "ScreenFrame.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -69,6 +72,46 @@ qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
 QRect asRect(const QMargins& m) { return QRect(m.left(), m.top(), m.right(), m.bottom()); }
 
+// A window manager frames a window some time after it is shown, and Qt may
+// learn the frame's extents later still or take a stale frame: until the
+// window has stood framed and whole on its screen for a while, the frame the
+// screen shows (the X server's) is watched, and a frame off the screen is
+// moved onto it. Slow window managers frame late, so the watch lasts well
+// past the placing time.
+constexpr int FrameWatchTickMs = 100;
+constexpr int FrameWatchTicks = 100;
+constexpr int FramedAndWholeTicks = 5;
+constexpr char FrameWatched[] = "pellior.frameWatched";
+
+void watchFrame(QWidget& window)
+{
+    if (ScreenFrame::of(window).isEmpty() || window.property(FrameWatched).toBool()) return;
+    window.setProperty(FrameWatched, true);
+    auto* timer = new QTimer(&window);
+    timer->setInterval(FrameWatchTickMs);
+    QObject::connect(timer, &QTimer::timeout, &window,
+        [timer, &window, ticks = 0, whole = 0]() mutable {
+            const QRect frame = ScreenFrame::of(window);
+            QScreen* screen = screenOf(window);
+            const bool framed = !frame.isEmpty() && frame != window.geometry();
+            if (screen && !frame.isEmpty()) {
+                const QRect area = screen->availableGeometry();
+                const QRect place = fitted(frame, QMargins(), area);
+                if (place.topLeft() != frame.topLeft()) {
+                    whole = 0;
+                    window.move(window.pos() + place.topLeft() - frame.topLeft());
+                } else if (framed) {
+                    ++whole;
+                }
+            }
+            if (whole >= FramedAndWholeTicks || ++ticks >= FrameWatchTicks || !window.isVisible()) {
+                window.setProperty(FrameWatched, false);
+                timer->deleteLater();
+            }
+        });
+    timer->start();
+}
+
 class FitAsShown : public QObject {
 public:
     using QObject::QObject;
@@ -85,6 +128,7 @@ protected:
         if (type == QEvent::Show) {
             window->setProperty(ShownAt, now());
             fitOnScreen(*window);
+            watchFrame(*window);
             return false;
         }
         // A window manager frames and places a window only after it is

@@ -178,8 +178,8 @@ TEST_F(WindowScreens, WindowsOpenWhollyOnTheScreen)
         w->show();
         QApplication::processEvents();
         WindowCheck::settle(*w);
-        EXPECT_TRUE(screen.contains(w->frameGeometry()))
-            << name << " at " << w->frameGeometry().y() << " height " << w->frameGeometry().height();
+        const QRect frame = WindowCheck::shownFrame(*w);
+        EXPECT_TRUE(screen.contains(frame)) << name << " at " << frame.y() << " height " << frame.height();
         w->close();
     }
 }
@@ -269,7 +269,7 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
              "frmTelePromter", "frmEditNotepad", "frmMakeInfoLine", "frmSelectAdPath", "frmPainter",
              "frmMakeAdLine", "frmSelectJPGSCROLL", "frmTV", "frmCustomLayout", "frmTBPLSelect", "frmTBPLSave",
              "frmTBPLOpen", "frmVideoPoint", "frmNSetFillerCat", "frmAdWizard", "frmVerticalAdSch",
-             "frmDirectCricketScores", "frmCommunicate", "frmTessalyLogin", "frmVantreoLogin" }) {
+             "frmDirectCricketScores", "frmCommunicate", "frmTessalyLogin", "frmVantreoLogin", "frmAMovieWiz" }) {
         SCOPED_TRACE(name);
         const QString window = QString::fromLatin1(name);
         ASSERT_TRUE(Forms::isRegistered(window));
@@ -353,7 +353,7 @@ TEST_F(WindowScreens, EveryButtonOfTheTimeBasedOperatorWindowAnswers)
             ASSERT_NE(front, nullptr) << button->text().toStdString() << " (press " << press << ") opened nothing";
             EXPECT_EQ(QGuiApplication::topLevelAt(front->frameGeometry().center()), front->windowHandle())
                 << WindowCheck::describe(*front).toStdString() << " opened behind another window";
-            EXPECT_TRUE(screen.contains(front->frameGeometry())) << WindowCheck::describe(*front).toStdString();
+            EXPECT_TRUE(screen.contains(WindowCheck::shownFrame(*front))) << WindowCheck::describe(*front).toStdString();
             if (frmMsgBox* message = frmMsgBox::existing(); message && front == message) {
                 ASSERT_FALSE(MessageSink::shown().isEmpty());
                 EXPECT_FALSE(MessageSink::shown().last().trimmed().isEmpty()) << "an empty message";
@@ -383,7 +383,7 @@ TEST_F(WindowScreens, TheOperatorWindowWorksBesideTheOutputOnOneDisplay)
     WindowCheck::settle(op);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect output = play.frameGeometry();
-    const QRect operatorFrame = op.frameGeometry();
+    const QRect operatorFrame = WindowCheck::shownFrame(op);
     EXPECT_TRUE(screen.contains(operatorFrame)) << operatorFrame.x() << "," << operatorFrame.y();
     if (screen.width() - output.width() >= op.minimumSizeHint().width() + operatorFrame.width() - op.width()) {
         EXPECT_FALSE(operatorFrame.intersects(output)) << "the operator window lies over the output";

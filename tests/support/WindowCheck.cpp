@@ -1,4 +1,6 @@
 #include "WindowCheck.h"
+
+#include "ui/ScreenFrame.h"
 #include "ServeUntil.h"
 
 #include <QAbstractButton>
@@ -119,16 +121,23 @@ QString describe(const QWidget& w)
         .arg(r.height());
 }
 
+QRect shownFrame(const QWidget& window)
+{
+    const QRect onX = ScreenFrame::of(window);
+    return onX.isEmpty() ? window.frameGeometry() : onX;
+}
+
 QStringList faults(const QWidget& window, const QList<Overlap>& overlaps, const QList<const QWidget*>& scrolling)
 {
     QStringList found;
     const QScreen* screen = window.screen();
-    if (screen && !screen->geometry().contains(window.frameGeometry()))
+    const QRect frame = shownFrame(window);
+    if (screen && !screen->geometry().contains(frame))
         found << QStringLiteral("window %1,%2 %3x%4 is not wholly on the screen %5")
-                     .arg(window.frameGeometry().x())
-                     .arg(window.frameGeometry().y())
-                     .arg(window.frameGeometry().width())
-                     .arg(window.frameGeometry().height())
+                     .arg(frame.x())
+                     .arg(frame.y())
+                     .arg(frame.width())
+                     .arg(frame.height())
                      .arg(screenName(screen));
 
     QList<const QWidget*> controls;
@@ -197,15 +206,15 @@ QStringList typing(QWidget& box, const QString& text)
 void settle(QWidget& window)
 {
     if (!qEnvironmentVariableIsSet("PELLIOR_WINDOW_MANAGER") || !window.isVisible()) return;
-    serveUntil([&] { return window.frameGeometry() != window.geometry(); }, 3000);
+    serveUntil([&] { return shownFrame(window) != window.geometry(); }, 3000);
     // Placed when it has kept its frame for a while: the window manager's
     // moves and the program's fit after them have passed.
-    QRect last = window.frameGeometry();
+    QRect last = shownFrame(window);
     QElapsedTimer still;
     still.start();
     serveUntil([&] {
-        if (window.frameGeometry() != last) {
-            last = window.frameGeometry();
+        if (shownFrame(window) != last) {
+            last = shownFrame(window);
             still.restart();
         }
         return still.elapsed() >= 300;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,11 @@ using Overlap = QPair<const QWidget*, const QWidget*>;
 // purpose, as a text band does.
 QStringList faults(
     const QWidget& window, const QList<Overlap>& overlaps = {}, const QList<const QWidget*>& scrolling = {});
+
+// The window's outer edge as the screen shows it: on X11 the window
+// manager's frame as the X server has it, title bar included, else Qt's
+// frame geometry.
+QRect shownFrame(const QWidget& window);
 
 // Under a window manager (the test runs under one when
 // PELLIOR_WINDOW_MANAGER is set), waits until `window` has its frame and has
