@@ -149,10 +149,13 @@ void BM_EntryChangeWork(benchmark::State& state)
     for (int i = 1; i <= 10; ++i)
         Settings.run.CategoryFolders[i] = "C:\\media";
     Settings.run.AdFolder = "C:\\media";
-    // Long enough never to end by itself while the benchmark runs.
+    // Long enough never to end by itself while the benchmark runs. A copy, not
+    // a link: a link leading out of the category folder is refused, and the
+    // figure would be that of a refusal.
     const QString clip = data.local("media/clip.mp4");
     makeClip(keptClipFolder() + "/clip-1920x1080-30.mp4", { "testsrc2=size=1920x1080:rate=25", 30 });
-    QFile::link(keptClipFolder() + "/clip-1920x1080-30.mp4", clip);
+    QDir().mkpath(QFileInfo(clip).path());
+    QFile::copy(keptClipFolder() + "/clip-1920x1080-30.mp4", clip);
     const int length = int(state.range(0));
     QList<PlaylistEntry> entries;
     const QDateTime start(QDate(2026, 3, 7), QTime(10, 0));

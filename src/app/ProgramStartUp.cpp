@@ -15,6 +15,7 @@
 #include "tools/ToolsRegistration.h"
 #include "ui/CpuUsage.h"
 #include "ui/FontList.h"
+#include "ui/MenuPlacement.h"
 #include "ui/SharedDialogs.h"
 #include "ui/WindowIcon.h"
 #include "ui/WindowPlacement.h"
@@ -44,6 +45,7 @@ void registerProgramAtStartUp()
     installSharedDialogs();
     installStartUpSteps();
     WindowPlacement::fitEveryWindowAsShown();
+    MenuPlacement::keepClearOfTheOperatorWindow();
     // The windows of later subsystems that the menu and the operator window open.
     frmMovieData::registerAtStartUp();
     registerOutputWindow();

@@ -53,7 +53,7 @@ void ProgramRun::start(bool ownNetwork)
     environment.insert("XDG_STATE_HOME", state.path());
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     environment.insert("PELLIOR_REGISTRY", state.path() + "/registry");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_QPA_PLATFORM", platform);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     if (ownNetwork && ownNetworkAvailable())

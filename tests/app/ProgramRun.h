@@ -58,4 +58,6 @@ protected:
     QTemporaryDir state;
     QTemporaryDir runtime;
     QProcess program;
+    // The Qt platform the program runs on: none of the screen's, unless a test of windows asks for X11.
+    QString platform = QStringLiteral("offscreen");
 };

@@ -121,11 +121,7 @@ QString describe(const QWidget& w)
         .arg(r.height());
 }
 
-QRect shownFrame(const QWidget& window)
-{
-    const QRect onX = ScreenFrame::of(window);
-    return onX.isEmpty() ? window.frameGeometry() : onX;
-}
+QRect shownFrame(const QWidget& window) { return ScreenFrame::shown(window); }
 
 QStringList faults(const QWidget& window, const QList<Overlap>& overlaps, const QList<const QWidget*>& scrolling)
 {

@@ -7,6 +7,7 @@
 #include "ui/Screenshot.h"
 #include "ui/SharedFields.h"
 #include "ui/WindowIcon.h"
+#include "ui/MenuPlacement.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmLoading.h"
 #include "ui/frmUnloading.h"
@@ -245,4 +246,28 @@ TEST(WindowPlacement, FitsTheFrameIntoTheFreeArea)
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowPlacement::fitted(c.outer, frame, screen), c.expected) << c.outer.x() << "," << c.outer.y();
+}
+
+// The main menu goes clear of the operator window, over as little of the
+// output as the screen allows, and nowhere when no room is clear.
+TEST(MenuPlacement, FindsTheClearPlaceThatCoversTheLeastOfTheOutput)
+{
+    const QSize menu(448, 595);
+    const QRect output(0, 0, 720, 576);
+    struct Case {
+        const char* screen;
+        QRect area, operatorFrame;
+        QPoint from;
+        QRect expected;
+    } cases[] = {
+        // Beside the output on a large screen: left of the operator window, low, over the output's bottom,
+        // nearest its place.
+        { "1920x1080", { 0, 0, 1920, 1080 }, { 720, 0, 1200, 745 }, { 736, 242 }, { 272, 485, 448, 595 } },
+        // Clear of everything when the screen has the room: nothing covered, nearest its place.
+        { "2560x1440", { 0, 0, 2560, 1440 }, { 720, 0, 1200, 745 }, { 736, 242 }, { 736, 745, 448, 595 } },
+        // A small screen: no room clear of the operator window.
+        { "1280x720", { 0, 0, 1280, 720 }, { 120, 0, 1160, 720 }, { 416, 62 }, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuPlacement::clearPlace(menu, c.area, c.operatorFrame, output, c.from), c.expected) << c.screen;
 }
