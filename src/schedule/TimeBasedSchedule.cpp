@@ -1,6 +1,7 @@
 #include "TimeBasedSchedule.h"
 
 #include "DayFile.h"
+#include "ScheduleClock.h"
 #include "ScheduleOutput.h"
 #include "SchedulePaths.h"
 #include "SlotPlacement.h"
@@ -226,6 +227,8 @@ void TimeBasedSchedule::tick(const QString& clockText, const QDateTime& now)
         if (time.isEmpty() || m_fired.contains(time) || time > clockText) continue;
         if (time < from || (time == from && !fromIncluded)) continue;
         m_fired.insert(time);
+        if (!slot.AdTrack.trimmed().isEmpty() || !slot.MovieTrack.trimmed().isEmpty())
+            ScheduleClock::reportLateStart(time, clockText);
         ErrorTrap::ignore(QStringLiteral("TBPlayoutTick"), [&] { fireSlot(slot, now); });
     }
 }

@@ -87,15 +87,16 @@ protected:
 
 }
 
-TEST(ScheduleClockTest, TicksSnapsAtSecond28AndWraps)
+TEST(ScheduleClockTest, EveryTickTakesTheSystemClock)
 {
     struct Case {
         QTime set, system;
         const char* expected;
     } cases[] = {
-        { QTime(10, 0, 25), QTime(10, 0, 28), "10:00:28" }, // behind: pulled to 28
+        { QTime(10, 0, 25), QTime(10, 0, 28), "10:00:28" }, // behind: pulled on
         { QTime(10, 0, 30), QTime(10, 0, 28), "10:00:28" }, // ahead: pulled back
-        { QTime(10, 0, 30), QTime(10, 1, 28), "10:00:28" }, // a minute off stays off
+        { QTime(10, 0, 30), QTime(10, 1, 28), "10:01:28" }, // a minute off is off no longer
+        { QTime(21, 49, 50), QTime(21, 51, 0), "21:51:00" }, // after a hold of the machine
         { QTime(10, 59, 59), QTime(11, 0, 0), "11:00:00" },
         { QTime(23, 59, 59), QTime(0, 0, 0), "00:00:00" },
     };
