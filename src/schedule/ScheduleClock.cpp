@@ -34,14 +34,18 @@ int ScheduleClock::secondsLate(const QString& slotTime, const QString& clockText
     return std::max(0, due.secsTo(at));
 }
 
-void ScheduleClock::reportLateStart(const QString& slotTime, const QString& clockText)
+void ScheduleClock::reportLateStarts(const QStringList& slotTimes, const QString& clockText)
 {
-    const int late = secondsLate(slotTime, clockText);
-    if (late < 2) return;
-    const QString text = QStringLiteral("The schedule's slot of %1 started %2 seconds late, at %3.")
-                             .arg(slotTime)
-                             .arg(late)
-                             .arg(clockText);
+    QStringList late;
+    for (const QString& time : slotTimes)
+        if (secondsLate(time, clockText) >= 2) late << time;
+    if (late.isEmpty()) return;
+    const int behind = secondsLate(late.first(), clockText);
+    const QString text = late.size() == 1
+        ? QStringLiteral("The schedule's slot of %1 started %2 seconds late, at %3.").arg(late.first()).arg(behind).arg(clockText)
+        : QStringLiteral("The schedule's slots of %1 to %2 started late, at %3: the first %4 seconds after its time.")
+              .arg(late.first(), late.last(), clockText)
+              .arg(behind);
     qCWarning(logSchedule).noquote() << text;
     SharedHelpers::ShowMessage(text);
 }

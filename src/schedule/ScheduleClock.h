@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class QTime;
 
@@ -18,9 +18,10 @@ public:
     // Seconds that a slot due at `slotTime` starts late at `clockText` (both
     // "HH:MM:SS" of one day); 0 when on time.
     static int secondsLate(const QString& slotTime, const QString& clockText);
-    // A slot starting two seconds or more behind its time is told in the log
-    // and to the operator; a tick a second late is the timer's own jitter.
-    static void reportLateStart(const QString& slotTime, const QString& clockText);
+    // Slots that one tick started (their times, in order) two seconds or
+    // more behind their time are told in the log and to the operator, once
+    // for the tick; a tick a second late is the timer's own jitter.
+    static void reportLateStarts(const QStringList& slotTimes, const QString& clockText);
 
     int hours = 0;
     int minutes = 0;

@@ -184,6 +184,22 @@ TEST_F(TimeBasedScheduleTest, MissedSecondsStillFireTheirSlotsOnceADay)
     EXPECT_TRUE(log[0].startsWith("QD - 17/12/2026 20:00:02"));
 }
 
+// The clock set on half an hour: the slots passed start at the next tick,
+// told once, with the first one's lateness.
+TEST_F(TimeBasedScheduleTest, SlotsStartedLateAreToldOnceATick)
+{
+    writeMovieList("Evening.ref", { 600 });
+    writeList("Break.ref", 60, true);
+    writeDay({ { "20:00:00", "Evening.ref", "" }, { "20:15:00", "", "Break.ref" } });
+    schedule.start("19:59:59");
+    MessageSink::clear();
+    schedule.tick("20:30:00", at("20:30:00"));
+    EXPECT_EQ(output.calls.filter("play").size(), 2);
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "The schedule's slots of 20:00:00 to 20:15:00 started late, at 20:30:00: the first 1800 "
+                      "seconds after its time." });
+}
+
 TEST_F(TimeBasedScheduleTest, TheStartsOwnSecondFiresOnTheFirstTick)
 {
     writeMovieList("Evening.ref", { 600 });
