@@ -22,6 +22,4 @@ bool same(const PlaylistEntry& a, const PlaylistEntry& b)
         && second(a.To) == second(b.To);
 }
 
-bool isOnAir(const PlaylistEntry& entry) { return onAir && same(*onAir, entry); }
-
 }

@@ -19,7 +19,5 @@ const std::optional<PlaylistEntry>& current();
 // Whether two records are the same entry: the same media and range,
 // whatever start time, marks or instructions the operator gave it since.
 bool same(const PlaylistEntry& a, const PlaylistEntry& b);
-// Whether `entry` is the one on air.
-bool isOnAir(const PlaylistEntry& entry);
 
 }

@@ -227,7 +227,8 @@ void frmMovieData::ClearThisPlayList()
     PutGRIDHeadings();
     PlaylistModified = -1;
     // The empty list ends where it starts, as the window shows one when it opens.
-    const QString start = Settings.playout.TimeBasedPlayout == 1 ? QStringLiteral("00:00:00") : TimeText::full(TimeText::now());
+    const QString start
+        = Settings.playout.TimeBasedPlayout == 1 ? QStringLiteral("00:00:00") : TimeText::full(TimeText::now());
     lblProgFrom->setText(start);
     lblProgTo->setText(start);
     lblTotalDurn->setText(QStringLiteral("0"));

@@ -1,4 +1,5 @@
 // The operator window's grid and its transfers to and from playlist files.
+#include "OnAirEntry.h"
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
 #include "PlaylistRead.h"
@@ -9,7 +10,6 @@
 #include "core/DataFiles.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
-#include "OnAirEntry.h"
 #include "frmMovieData.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Log.h"

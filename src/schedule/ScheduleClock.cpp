@@ -42,8 +42,12 @@ void ScheduleClock::reportLateStarts(const QStringList& slotTimes, const QString
     if (late.isEmpty()) return;
     const int behind = secondsLate(late.first(), clockText);
     const QString text = late.size() == 1
-        ? QStringLiteral("The schedule's slot of %1 started %2 seconds late, at %3.").arg(late.first()).arg(behind).arg(clockText)
-        : QStringLiteral("The schedule's slots of %1 to %2 started late, at %3: the first %4 seconds after its time.")
+        ? QStringLiteral("The schedule's slot of %1 started %2 seconds late, at %3.")
+              .arg(late.first())
+              .arg(behind)
+              .arg(clockText)
+        : QStringLiteral(
+            "The schedule's slots of %1 to %2 started late, at %3: the first %4 seconds after its time.")
               .arg(late.first(), late.last(), clockText)
               .arg(behind);
     qCWarning(logSchedule).noquote() << text;

@@ -3,7 +3,6 @@
 // with its play-log line; without the Save the queue plays on and the list
 // stays in the grid. The whole program on the real player, in real time.
 #include "ProgramFixture.h"
-
 #include "core/PlaylistFile.h"
 #include "media/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
@@ -48,7 +47,8 @@ protected:
         FileWriteQueue::drain();
         QStringList files;
         for (const QString& log : QDir(data("playLogs")).entryList({ "*.txt" }))
-            for (const QString& line : QString::fromLatin1(TempDrives::readFile(data("playLogs/" + log))).split("\r\n"))
+            for (const QString& line :
+                QString::fromLatin1(TempDrives::readFile(data("playLogs/" + log))).split("\r\n"))
                 if (line.startsWith("MVL - ")) files << line.section(" - ", 2, 2).trimmed();
         return files;
     }

@@ -230,10 +230,10 @@ TEST_F(ListAfterStopTest, AListOpenedAndSavedOnAirPlaysWholeAfterTheEntryOnAir)
     emit output().MediaEnded();
     EXPECT_EQ(gridFiles(), QStringList { "Alpha.mpg" });
     const QStringList played = playedLines();
-    ASSERT_EQ(played.size(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(played[i].contains(QString(" -  %1 - ").arg(QStringList { "Alpha.mpg", "Gamma.avi", "Alpha.mpg" }[i])))
-            << played[i].toStdString();
+    const QStringList aired { "Alpha.mpg", "Gamma.avi", "Alpha.mpg" };
+    ASSERT_EQ(played.size(), aired.size());
+    for (int i = 0; i < aired.size(); ++i)
+        EXPECT_TRUE(played[i].contains(" -  " + aired[i] + " - ")) << played[i].toStdString();
 }
 
 // Without the Save the queue plays on and the opened list stays, after

@@ -196,8 +196,8 @@ TEST_F(TimeBasedScheduleTest, SlotsStartedLateAreToldOnceATick)
     schedule.tick("20:30:00", at("20:30:00"));
     EXPECT_EQ(output.calls.filter("play").size(), 2);
     EXPECT_EQ(MessageSink::shown(),
-        QStringList { "The schedule's slots of 20:00:00 to 20:15:00 started late, at 20:30:00: the first 1800 "
-                      "seconds after its time." });
+        QStringList { "The schedule's slots of 20:00:00 to 20:15:00 started late, at 20:30:00: "
+                      "the first 1800 seconds after its time." });
 }
 
 TEST_F(TimeBasedScheduleTest, TheStartsOwnSecondFiresOnTheFirstTick)
