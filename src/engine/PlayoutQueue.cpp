@@ -30,6 +30,7 @@
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
+#include "playlist/OnAirEntry.h"
 #include "playlist/TimeText.h"
 
 #include <QDateTime>
@@ -92,6 +93,13 @@ void reportOutsideFolder(const QString& path)
     qCWarning(logEngine).noquote() << "entry refused, its name leads out of its folder:" << path;
 }
 
+// Whether record 1 of the queue is still `entry`: a damaged record 1 is not.
+bool stillFirst(const QString& queue, const PlaylistEntry& entry)
+{
+    PlaylistEntry first;
+    return QueueFile::readIntact(queue, 1, first) && OnAirEntry::same(first, entry);
+}
+
 enum class EntryKind { Filler, ComingUp, Blank, Live, Media };
 
 EntryKind kindOf(const QString& file)
@@ -145,7 +153,11 @@ PlayoutQueue::PlayoutQueue(Cadmer& player, PlayoutHost& host)
         [this] { tmrMediaBack_Timer(); });
 }
 
-PlayoutQueue::~PlayoutQueue() { delete tmrMediaBack; }
+PlayoutQueue::~PlayoutQueue()
+{
+    OnAirEntry::clear();
+    delete tmrMediaBack;
+}
 
 QString PlayoutQueue::titleOf(const QString& fileName)
 {
@@ -182,6 +194,7 @@ void PlayoutQueue::PlayTopVideo()
 {
     const EventLoopWatchdog::Step step("PlayTopVideo");
     const QString waitedFor = std::exchange(m_waitingFor, QString());
+    OnAirEntry::clear();
     tmrMediaBack->stop();
     m_host.stopMusic();
     m_host.showOutputWindow();
@@ -234,7 +247,7 @@ void PlayoutQueue::PlayTopVideo()
 
         m_host.setCurrentTitle(top.VDOT == 1 ? titleOf(top.File) : QString());
         const EntryKind kind = kindOf(top.File);
-        if (kind != EntryKind::Media) aired();
+        if (kind != EntryKind::Media) aired(top);
         if (kind == EntryKind::Filler) return playFiller(top, count);
         if (kind == EntryKind::ComingUp) return playComingUp(top.File);
         if (kind == EntryKind::Blank) return playBlank(top);
@@ -254,8 +267,9 @@ void PlayoutQueue::PlayTopVideo()
     }
 }
 
-void PlayoutQueue::aired()
+void PlayoutQueue::aired(const PlaylistEntry& top)
 {
+    OnAirEntry::set(top);
     m_reloadedWithoutAiring = false;
     m_keptBeforeSkips = false;
 }
@@ -442,7 +456,7 @@ PlayoutQueue::Start PlayoutQueue::playMedia(
     }
     m_cued.reset();
     m_nothingToCue.reset();
-    aired();
+    aired(top);
 
     if (category == 11) {
         if ((Links::call(&ScheduleLink::VideoSqueezed) == 1)) {
@@ -605,7 +619,13 @@ void PlayoutQueue::StartItemOnAir()
 
 void PlayoutQueue::breakOver() { PLAYINGSPOTADSCURRENTLY = AdsOverLive = false; }
 
-void PlayoutQueue::DeleteTopVideo() { dropLeading(1); }
+void PlayoutQueue::DeleteTopVideo()
+{
+    // The entry that ends is the one that went on air, wherever the queue now has it.
+    const std::optional<PlaylistEntry> ended = OnAirEntry::current();
+    OnAirEntry::clear();
+    if (popLeading(1, ended ? &*ended : nullptr)) HandedToSchedule = true;
+}
 
 void PlayoutQueue::dropLeading(int records)
 {
@@ -623,13 +643,20 @@ void PlayoutQueue::dropSkipped(int records)
     dropLeading(records);
 }
 
-bool PlayoutQueue::popLeading(int records)
+bool PlayoutQueue::popLeading(int records, const PlaylistEntry* aired)
 {
     const EventLoopWatchdog::Step step("DeleteTopVideo");
     const QString queue = QueueFile::currentPath();
     const int count = QueueFile::count(queue);
     if (count == 0) return false;
     Settings.run.PlayPosition = 0;
+    if (aired && !stillFirst(queue, *aired)) {
+        // A list saved over the queue while the entry played put another
+        // entry first: it has not aired, so it stays and plays from its start.
+        qCInfo(logEngine).noquote() << "the entry that ended," << aired->File
+                                    << "is no longer record 1 of the queue: nothing is removed";
+        records = 0;
+    }
     const bool emptied = records >= count;
     const bool handOver = Settings.playout.TimeBasedPlayout == 1 && emptied;
     // The resume position goes before the entry it belongs to: whenever the
@@ -638,7 +665,7 @@ bool PlayoutQueue::popLeading(int records)
     if (!handOver) StatusFiles::deletePoint(App.DataFolder);
     const QString failure = QStringLiteral("Error when Removing the Top Entry DTV");
     try {
-        QueueFile::popTop(queue, records, failure);
+        if (records > 0) QueueFile::popTop(queue, records, failure);
     } catch (const RuntimeError& e) {
         SharedHelpers::ShowMessage(failure + Vb::Str(e.number()));
         return false;

@@ -15,8 +15,8 @@ struct PlaylistEntry;
 
 // The output window's queue: record 1 of the current playlist file is the
 // entry on air. PlayTopVideo puts it on air whatever its kind, the end of
-// its media removes it and plays the next one. Window-free: the player and
-// everything around it are handed in.
+// its media removes it, while it is still record 1, and plays the next one.
+// Window-free: the player and everything around it are handed in.
 //
 // What cannot play leaves the queue, the records tried and nothing more,
 // after the queue as it was is kept beside it: a damaged record, a media file
@@ -103,8 +103,8 @@ private:
     // True when the saved copy was put in place of the empty queue.
     bool playEmptyQueue();
     void showIdleOutput();
-    // Something went on air: the next skipped entry begins a new run of skips.
-    void aired();
+    // Record 1, `top`, went on air: the next skipped entry begins a new run of skips.
+    void aired(const PlaylistEntry& top);
     // Removes the first `records` entries, as DeleteTopVideo does the first one.
     void dropLeading(int records);
     // The same for entries that could not play, the queue kept first at the start of a run.
@@ -119,7 +119,9 @@ public:
     // The same on the queue file alone, with what follows a pop (the resume
     // point, the hand-over to the day schedule, the operator's grid); true when
     // the emptied queue went to the day schedule. Needs no output window.
-    static bool popLeading(int records);
+    // With `aired`, the entry that ended, record 1 goes only while it is
+    // that entry (by its record, not its place).
+    static bool popLeading(int records, const PlaylistEntry* aired = nullptr);
 private:
     enum class Media { Found, Missing, OutsideFolder, FolderGone };
     // The media file of an entry (the last path tried when not found). Missing

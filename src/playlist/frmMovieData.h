@@ -331,8 +331,23 @@ private:
     // The load step's part after the list is in the grid.
     void showListLoaded();
     void showFirstStart();
-    void showTotals();
+    // The totals of the rows; without `recalculateMarkedTimes` a last row
+    // marked COPIED or MULTI leaves the start times (and the file) as they are.
+    void showTotals(bool recalculateMarkedTimes = true);
     bool dropPlayedRows();
+    // SHOWPLAYLIST whatever the grid holds.
+    void showQueue();
+    // An entry of the queue is on air in a session of the queue.
+    bool queueOnAir() const;
+    // Puts `entry` before the rows, as the entry on air.
+    void putFirst(const PlaylistEntry& entry);
+    // Row 1 loses the on-air look.
+    void unmarkFirst();
+    // The queue moved on while the grid holds a list of the operator's own:
+    // the row of the entry that left goes, the next entry on air becomes row 1.
+    void followQueue();
+    // Restore's copy of the backup over the queue; on air after the entry on air.
+    void restoreBackup();
     void addRow(int beforeRow, const QStringList& cells);
 
     // Session steps.
@@ -380,6 +395,12 @@ private:
     // The current playlist failed to load: it is left as it is, and no
     // playlist session starts from it.
     bool m_playlistUnreadable = false;
+    // Row 1 stands for the queue's record 1, the entry on air: the grid shows
+    // the queue, or the operator's list put after that entry.
+    bool m_rowOneIsQueueTop = false;
+    // The rows after row 1 are a list opened on air and not saved yet: they
+    // follow whatever entry is on air, and go on air only when saved.
+    bool m_listOpenedOnAir = false;
     bool m_toldOfOneDisplay = false;
     size_t m_damageTold = 0; // the damage told last (see reportDamagedRows)
     // The current playlist being read behind the UI thread at the window's opening.

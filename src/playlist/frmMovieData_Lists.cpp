@@ -3,6 +3,7 @@
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
 #include "SessionState.h"
+#include "TimeText.h"
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
 #include "core/Forms.h"
@@ -220,10 +221,19 @@ void frmMovieData::ClearThisPlayList()
 {
     firstEntryReplaced();
     FlexGModel->setRows({});
+    m_rowOneIsQueueTop = m_listOpenedOnAir = false;
     // Through the writer, after any pop still on its way.
     if (Settings.playout.TimeBasedPlayout != 1) FileWriteQueue::remove(DataFiles::currentPlaylist(App.DataFolder));
     PutGRIDHeadings();
     PlaylistModified = -1;
+    // The empty list ends where it starts, as the window shows one when it opens.
+    const QString start
+        = Settings.playout.TimeBasedPlayout == 1 ? QStringLiteral("00:00:00") : TimeText::full(TimeText::now());
+    lblProgFrom->setText(start);
+    lblProgTo->setText(start);
+    lblTotalDurn->setText(QStringLiteral("0"));
+    lblUnplayedDurn->setText(QStringLiteral("0"));
+    ListRunningSeconds = QStringLiteral("0");
 }
 
 void frmMovieData::cmdExit_Click()

@@ -372,7 +372,8 @@ void frmMovieData::Timer1_Timer()
     const qint64 unplayed = qint64(Vb::Val(lblTotalDurn->text())) - Settings.run.PlayPosition;
     showText(lblUnplayedDurn, QString::number(unplayed));
     if (unplayed == 5) {
-        JustSave();
+        // A list opened on air waits for the operator's Save.
+        if (!m_listOpenedOnAir) JustSave();
         PictureShield->resize(120, PictureShield->height());
         PictureShield->show();
     }

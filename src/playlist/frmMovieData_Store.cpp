@@ -1,4 +1,5 @@
 // The operator window's grid and its transfers to and from playlist files.
+#include "OnAirEntry.h"
 #include "PlaylistGrid.h"
 #include "PlaylistModel.h"
 #include "PlaylistRead.h"
@@ -37,6 +38,16 @@ namespace {
 
 QString currentPlaylist() { return DataFiles::currentPlaylist(App.DataFolder); }
 QString backupPlaylist() { return DataFiles::playlistBackup(App.DataFolder); }
+
+// Whether grid row `row` (from 0) holds `entry`; a row no record can hold holds none.
+bool rowIsEntry(const PlaylistModel& rows, int row, const PlaylistEntry& entry)
+{
+    try {
+        return OnAirEntry::same(entryOf(rows.cells(row)), entry);
+    } catch (const RuntimeError&) {
+        return false;
+    }
+}
 
 bool isCurrentPlaylist(const QString& path)
 {
@@ -201,7 +212,11 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
             SharedHelpers::ShowMessage("Error when Saving Playlist SAVPL" + Vb::Str(Err::PathFileAccess));
         });
         FlexGModel->setFileImage(path, bytes.size());
-        if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
+        if (isCurrentPlaylist(path)) {
+            m_playlistUnreadable = false;
+            m_rowOneIsQueueTop = true;
+            m_listOpenedOnAir = false;
+        }
         if (IsThisTheMainone == 1)
             logs.write(App.DataFolder);
         PlaylistModified = 0;
@@ -215,15 +230,83 @@ void frmMovieData::SavePL(const QString& path, qint16 IsThisTheMainone)
 void frmMovieData::OpenREF(const QString& path, qint16 IsThisTheMainFile)
 {
     if (IsThisTheMainFile == 0) firstEntryReplaced();
+    // On air the list opened plays after the entry on air, which stays row 1.
+    const std::optional<PlaylistEntry> onAir
+        = IsThisTheMainFile == 0 && queueOnAir() ? OnAirEntry::current() : std::nullopt;
     FlexG->hide();
     try {
         // The old rows go before the file is read, so the new ones take their memory.
         showRows(path, [&] { return readRows(path); });
+        // A list whose times were worked out again has been saved whole already.
+        if (onAir && !gridShowsQueue()) {
+            putFirst(*onAir);
+            m_rowOneIsQueueTop = true;
+            m_listOpenedOnAir = true;
+            PlaylistModified = -1;
+        }
     } catch (const RuntimeError&) {
         FlexG->show();
         throw;
     }
     FlexG->show();
+}
+
+bool frmMovieData::queueOnAir() const
+{
+    return Session.SessionRunning && Settings.playout.TimeBasedPlayout != 1 && OnAirEntry::current();
+}
+
+void frmMovieData::putFirst(const PlaylistEntry& entry)
+{
+    if (Rows() >= 2) unmarkFirst();
+    PlaylistModel::Row row;
+    row.cells = cellsOf(entry);
+    const QByteArray slot = entry.encode();
+    LoadedFolders(ExtraFolderPaths).look(row, PlaylistSlot(slot.constData()));
+    FlexGModel->insertRow(0, std::move(row));
+    FlexGModel->paintDays();
+    showTotals(false);
+}
+
+void frmMovieData::unmarkFirst()
+{
+    PlaylistModel::Row looks;
+    try {
+        const QByteArray slot = entryOf(FlexGModel->cells(0)).encode();
+        LoadedFolders(ExtraFolderPaths).look(looks, PlaylistSlot(slot.constData()));
+    } catch (const RuntimeError&) {
+        // A row no record can hold keeps the grid's own text colour.
+    }
+    FlexGModel->setFileText(0, looks.fileText, false);
+}
+
+void frmMovieData::followQueue()
+{
+    PlaylistEntry next;
+    const bool hasNext = PlaylistFile::readFirst(currentPlaylist(), next);
+    // The row of the entry that was on air (or was to be) has left the queue.
+    if (std::exchange(m_rowOneIsQueueTop, false) && Rows() >= 2) FlexGModel->removeBlock(0, 1);
+    if (!hasNext) {
+        if (Rows() >= 2) showTotals(false);
+        return;
+    }
+    m_rowOneIsQueueTop = true;
+    // An opened list follows the entry on air whole. The queue's own rows,
+    // edited, hold the next entry already: it moves up before the rows put in ahead of it.
+    if (!m_listOpenedOnAir) {
+        for (int row = 0; row < FlexGModel->size(); ++row) {
+            if (!rowIsEntry(*FlexGModel, row, next)) continue;
+            if (row > 0) {
+                PlaylistModel::Row moved = FlexGModel->row(row);
+                FlexGModel->removeBlock(row, 1);
+                FlexGModel->insertRow(0, std::move(moved));
+                FlexGModel->paintDays();
+            }
+            showTotals(false);
+            return;
+        }
+    }
+    putFirst(next);
 }
 
 void frmMovieData::showRows(const QString& path, const std::function<PlaylistRows()>& read)
@@ -243,6 +326,8 @@ void frmMovieData::showRows(const QString& path, const std::function<PlaylistRow
         }, [folders](PlaylistModel::Row& row, const PlaylistSlot& record) { folders->look(row, record); });
         FlexGModel->paintDays();
         FlexGModel->setFileImage(path, size);
+        m_rowOneIsQueueTop = isCurrentPlaylist(path);
+        m_listOpenedOnAir = false;
         if (isCurrentPlaylist(path)) m_playlistUnreadable = false;
         reportDamagedRows(path, damaged);
         showFirstStart();
@@ -301,7 +386,7 @@ void frmMovieData::takePlaylistRead()
     }
 }
 
-void frmMovieData::showTotals()
+void frmMovieData::showTotals(bool recalculateMarkedTimes)
 {
     const qint64 first = FlexGModel->duration(0);
     lblTotalDurn->setText(QString::number(first));
@@ -311,7 +396,7 @@ void frmMovieData::showTotals()
 
     const QString lastTime = cell(Rows() - 1, Time);
     if (isTimeMarker(lastTime)) {
-        cmdRecalculate_Click();
+        if (recalculateMarkedTimes) cmdRecalculate_Click();
     } else if (Settings.playout.TimeBasedPlayout == 1) {
         lblProgTo->setText(Vb::timeText(QTime(0, 0).addSecs(int(running % 86400))));
     } else if (const std::optional<QDateTime> last = timeOf(lastTime)) {
@@ -375,6 +460,15 @@ void frmMovieData::JustSave()
 void frmMovieData::SHOWPLAYLIST()
 {
     if (Settings.playout.TimeBasedPlayout == 1) return;
+    // A list of the operator's own (opened or edited, not saved) stays on
+    // air: only its row of the entry on air follows the queue.
+    if (Session.SessionRunning && Rows() >= 2 && !gridShowsQueue()) return followQueue();
+    showQueue();
+}
+
+void frmMovieData::showQueue()
+{
+    if (Settings.playout.TimeBasedPlayout == 1) return;
     // After the queue dropped its top entries the file is the grid less its
     // first rows: only those rows go.
     if (!dropPlayedRows()) OpenREF(currentPlaylist(), 1);
@@ -413,11 +507,24 @@ void frmMovieData::cmdRestore_Click()
                 missing->open();
                 return;
             }
-            PlaylistFile::copyOver(backupPlaylist(), currentPlaylist());
-            SHOWPLAYLIST();
+            restoreBackup();
+            showQueue();
         } catch (const RuntimeError& e) {
             SharedHelpers::ShowMessage("Error when Restoring Playlist RSPL" + Vb::Str(e.number()));
         }
     });
     ask->open();
+}
+
+void frmMovieData::restoreBackup()
+{
+    const std::optional<PlaylistEntry> onAir = queueOnAir() ? OnAirEntry::current() : std::nullopt;
+    if (!onAir) return PlaylistFile::copyOver(backupPlaylist(), currentPlaylist());
+    // On air the saved list follows the entry on air, which stays record 1;
+    // a list saved while it played begins with it already.
+    QByteArray bytes = PlaylistFile::readBytes(backupPlaylist());
+    PlaylistEntry first;
+    if (!PlaylistFile::readFirst(backupPlaylist(), first) || !OnAirEntry::same(first, *onAir))
+        bytes.prepend(onAir->encode());
+    PlaylistFile::writeBytes(currentPlaylist(), bytes);
 }

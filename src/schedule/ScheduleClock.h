@@ -1,19 +1,27 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class QTime;
 
-// The one-second software clock of a time-based session. It keeps its own
-// counters, set from the system clock at the start (or on a click) and pulled
-// to it once a minute, when the system clock shows second 28.
+// The one-second clock of a time-based session. Each tick takes the system
+// clock's time of day again, so a hold of the whole machine or a clock set
+// on leaves it behind by no more than the tick that was late.
 class ScheduleClock {
 public:
     void setFrom(const QTime& system);
-    // One tick: a second on, the snap at second 28, the carries; the new text.
+    // One tick: the system clock's time; the new text.
     QString tick(const QTime& system);
     // "HH:MM:SS".
     QString text() const;
+
+    // Seconds that a slot due at `slotTime` starts late at `clockText` (both
+    // "HH:MM:SS" of one day); 0 when on time.
+    static int secondsLate(const QString& slotTime, const QString& clockText);
+    // Slots that one tick started (their times, in order) two seconds or
+    // more behind their time are told in the log and to the operator, once
+    // for the tick; a tick a second late is the timer's own jitter.
+    static void reportLateStarts(const QStringList& slotTimes, const QString& clockText);
 
     int hours = 0;
     int minutes = 0;

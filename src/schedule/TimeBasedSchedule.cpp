@@ -1,6 +1,7 @@
 #include "TimeBasedSchedule.h"
 
 #include "DayFile.h"
+#include "ScheduleClock.h"
 #include "ScheduleOutput.h"
 #include "SchedulePaths.h"
 #include "SlotPlacement.h"
@@ -221,13 +222,16 @@ void TimeBasedSchedule::tick(const QString& clockText, const QDateTime& now)
 
     const QList<DayScheduleSlot> day = todaysSlots(today);
     noteNextSlot(day, now);
+    QStringList started;
     for (const DayScheduleSlot& slot : day) {
         const QString time = slot.SlotTime.trimmed();
         if (time.isEmpty() || m_fired.contains(time) || time > clockText) continue;
         if (time < from || (time == from && !fromIncluded)) continue;
         m_fired.insert(time);
+        if (!slot.AdTrack.trimmed().isEmpty() || !slot.MovieTrack.trimmed().isEmpty()) started << time;
         ErrorTrap::ignore(QStringLiteral("TBPlayoutTick"), [&] { fireSlot(slot, now); });
     }
+    ScheduleClock::reportLateStarts(started, clockText);
 }
 
 void TimeBasedSchedule::noteNextSlot(const QList<DayScheduleSlot>& day, const QDateTime& now)

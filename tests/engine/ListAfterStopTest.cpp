@@ -4,12 +4,19 @@
 // entry's start, while the same list resumes where it stopped; a list put in
 // the grid after the queue ran out goes on air with Start Play, and Stop
 // keeps it; an entry that aired to its end before a restart is not aired again.
+// On air the grid's row 1 is the entry on air, whatever list the operator
+// opens, edits or restores after it.
 #include "OutputSessionFixture.h"
 #include "engine/frmPlay.h"
 #include "platform/SharedHelpers.h"
 #include "playlist/PlaylistGrid.h"
+#include "playlist/TimeText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -200,4 +207,114 @@ TEST_F(ListAfterStopTest, AnEntryThatAiredToItsEndBeforeARestartIsNotAiredAgain)
         window().cmdStopSession->click();
         QFile::remove(local("Pellior3/playLogs/" + QDir(local("Pellior3/playLogs")).entryList({ "*.txt" }).value(0)));
     }
+}
+
+// On air row 1 is the entry on air: a list opened then follows it, and Save
+// puts that on air; the entry on air plays to its end, the opened list from
+// its first entry's start, each with its play-log line.
+TEST_F(ListAfterStopTest, AListOpenedAndSavedOnAirPlaysWholeAfterTheEntryOnAir)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    window().OpenREF(OtherList, 0);
+    EXPECT_EQ(gridFiles(), (QStringList { "Alpha.mpg", "Gamma.avi", "Alpha.mpg" }));
+    EXPECT_TRUE(window().FlexGModel->row(0).fileBold);
+    EXPECT_FALSE(window().FlexGModel->row(1).fileBold);
+    EXPECT_EQ(window().lblTotalDurn->text(), "60");
+    window().cmdSave->click();
+    EXPECT_EQ(PlaylistFile::read(Queue).size(), 3);
+
+    output().takeCalls();
+    emit output().MediaEnded();
+    EXPECT_EQ(opens(), QStringList { "Open(\"C:\\Media\\Movies\\Gamma.avi\", 0, 41, 0)" });
+    EXPECT_EQ(gridFiles(), (QStringList { "Gamma.avi", "Alpha.mpg" }));
+    emit output().MediaEnded();
+    EXPECT_EQ(gridFiles(), QStringList { "Alpha.mpg" });
+    const QStringList played = playedLines();
+    const QStringList aired { "Alpha.mpg", "Gamma.avi", "Alpha.mpg" };
+    ASSERT_EQ(played.size(), aired.size());
+    for (int i = 0; i < aired.size(); ++i)
+        EXPECT_TRUE(played[i].contains(" -  " + aired[i] + " - ")) << played[i].toStdString();
+}
+
+// Without the Save the queue plays on and the opened list stays, after
+// whatever entry is on air; the save before an entry's end leaves it too.
+TEST_F(ListAfterStopTest, AListOpenedOnAirStaysInTheGridUntilItIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    window().OpenREF(OtherList, 0);
+    window().Check1->setChecked(false);
+    window().Timer1->stop();
+    window().lblTotalDurn->setText("60");
+    Settings.run.PlayPosition = 55;
+    window().Timer1_Timer();
+    EXPECT_EQ(PlaylistFile::read(Queue).size(), 2) << "the list is not saved behind the operator's back";
+
+    output().takeCalls();
+    emit output().MediaEnded();
+    EXPECT_EQ(opens(), QStringList { "Open(\"C:\\Media\\Movies\\Beta.MPG\", 0, 31, 0)" });
+    EXPECT_EQ(gridFiles(), (QStringList { "Beta.MPG", "Gamma.avi", "Alpha.mpg" }));
+    EXPECT_TRUE(window().FlexGModel->row(0).fileBold);
+    EXPECT_EQ(window().lblTotalDurn->text(), "30");
+    EXPECT_NE(window().PlaylistModified, 0);
+
+    window().cmdSave->click();
+    output().takeCalls();
+    emit output().MediaEnded();
+    EXPECT_EQ(opens(), QStringList { "Open(\"C:\\Media\\Movies\\Gamma.avi\", 0, 41, 0)" });
+    EXPECT_EQ(playedLines().filter(" -  Beta.MPG - ").size(), 1);
+}
+
+// The queue's own rows edited on air and not saved: the row of the entry
+// that ended goes, the next entry comes first, the operator's rows stay.
+TEST_F(ListAfterStopTest, AnUnsavedEditOfTheQueueOutlivesTheEntryChange)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    ASSERT_NO_FATAL_FAILURE(addFromLibrary("Gamma.avi", 40));
+    // A copy of it put before the next entry: that entry still comes first.
+    window().GridCopy = { window().FlexGModel->row(2) };
+    window().FlexG->setCurrentIndex(window().FlexGModel->index(1, 0));
+    window().PasteInsert();
+    ASSERT_EQ(gridFiles(), (QStringList { "Alpha.mpg", "Gamma.avi", "Beta.MPG", "Gamma.avi" }));
+    emit output().MediaEnded();
+    EXPECT_EQ(gridFiles(), (QStringList { "Beta.MPG", "Gamma.avi", "Gamma.avi" }));
+    EXPECT_TRUE(window().FlexGModel->row(0).fileBold);
+    EXPECT_EQ(PlaylistFile::read(Queue).size(), 1);
+}
+
+// The entry that ends leaves the queue only while it is record 1; Restore
+// on air puts the saved list after the entry on air.
+TEST_F(ListAfterStopTest, TheEntryThatEndsLeavesTheQueueOnlyByItsRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlay());
+    PlaylistFile::write(Queue, { entry("Gamma.avi", 40), entry("Beta.MPG", 30) });
+    output().takeCalls();
+    emit output().MediaEnded();
+    EXPECT_EQ(opens(), QStringList { "Open(\"C:\\Media\\Movies\\Gamma.avi\", 0, 41, 0)" });
+    EXPECT_EQ(PlaylistFile::read(Queue).size(), 2);
+
+    const auto restore = [&] {
+        window().cmdRestore->click();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"RestoreQuestion" && w->isVisible())
+                static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+    };
+    PlaylistFile::write("C:\\Pellior3\\PlayList.bak", { entry("Beta.MPG", 30), entry("Alpha.mpg", 60) });
+    restore();
+    EXPECT_EQ(gridFiles(), (QStringList { "Gamma.avi", "Beta.MPG", "Alpha.mpg" }));
+    // A list saved while this entry played begins with it already.
+    PlaylistFile::write("C:\\Pellior3\\PlayList.bak", { entry("Gamma.avi", 40), entry("Alpha.mpg", 60) });
+    restore();
+    EXPECT_EQ(gridFiles(), (QStringList { "Gamma.avi", "Alpha.mpg" }));
+    EXPECT_EQ(PlaylistFile::read(Queue).size(), 2);
+}
+
+TEST_F(ListAfterStopTest, ClearShowsTheEmptyListsTotals)
+{
+    ASSERT_NE(window().lblTotalDurn->text(), "0");
+    ASSERT_NO_FATAL_FAILURE(clearTheList());
+    EXPECT_EQ(window().lblTotalDurn->text(), "0");
+    EXPECT_EQ(window().lblUnplayedDurn->text(), "0");
+    EXPECT_EQ(window().ListRunningSeconds, "0");
+    EXPECT_EQ(window().lblProgTo->text(), window().lblProgFrom->text());
+    EXPECT_NO_THROW(TimeText::parse(window().lblProgTo->text()));
 }

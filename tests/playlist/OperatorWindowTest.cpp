@@ -525,7 +525,8 @@ TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(w.Rows(), 1);
 
-    // A file that is anything else is loaded whole, and so is one after an unsaved edit.
+    // A file that is anything else is loaded whole; an unsaved edit stays,
+    // less the row of the entry that left the queue.
     PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", list);
     w.SHOWPLAYLIST();
     EXPECT_EQ(resets, 1);
@@ -533,8 +534,10 @@ TEST_F(OperatorWindowTest, APopDropsTheFirstRowAndReloadsNothing)
     w.cmdAdd->click();
     PlaylistFile::dropLeading("C:\\Pellior3\\PlayList.Ref", 1);
     w.SHOWPLAYLIST();
-    EXPECT_EQ(resets, 2);
-    EXPECT_EQ(w.Rows(), 3);
+    EXPECT_EQ(resets, 1);
+    ASSERT_EQ(w.Rows(), 4);
+    EXPECT_EQ(w.cell(1, PlaylistGrid::File), "Beta.MPG");
+    EXPECT_EQ(w.cell(3, PlaylistGrid::File), "Gamma.avi");
 }
 
 TEST_F(OperatorWindowTest, ACorruptQueueFileIsShownAsDamagedAndKeptAsItIs)

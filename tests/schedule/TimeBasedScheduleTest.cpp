@@ -87,15 +87,16 @@ protected:
 
 }
 
-TEST(ScheduleClockTest, TicksSnapsAtSecond28AndWraps)
+TEST(ScheduleClockTest, EveryTickTakesTheSystemClock)
 {
     struct Case {
         QTime set, system;
         const char* expected;
     } cases[] = {
-        { QTime(10, 0, 25), QTime(10, 0, 28), "10:00:28" }, // behind: pulled to 28
+        { QTime(10, 0, 25), QTime(10, 0, 28), "10:00:28" }, // behind: pulled on
         { QTime(10, 0, 30), QTime(10, 0, 28), "10:00:28" }, // ahead: pulled back
-        { QTime(10, 0, 30), QTime(10, 1, 28), "10:00:28" }, // a minute off stays off
+        { QTime(10, 0, 30), QTime(10, 1, 28), "10:01:28" }, // a minute off is off no longer
+        { QTime(21, 49, 50), QTime(21, 51, 0), "21:51:00" }, // after a hold of the machine
         { QTime(10, 59, 59), QTime(11, 0, 0), "11:00:00" },
         { QTime(23, 59, 59), QTime(0, 0, 0), "00:00:00" },
     };
@@ -181,6 +182,22 @@ TEST_F(TimeBasedScheduleTest, MissedSecondsStillFireTheirSlotsOnceADay)
     const QStringList log = TextFile::readLines("C:\\Pellior3\\PlayLogs\\17Dec2026.tyl");
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith("QD - 17/12/2026 20:00:02"));
+}
+
+// The clock set on half an hour: the slots passed start at the next tick,
+// told once, with the first one's lateness.
+TEST_F(TimeBasedScheduleTest, SlotsStartedLateAreToldOnceATick)
+{
+    writeMovieList("Evening.ref", { 600 });
+    writeList("Break.ref", 60, true);
+    writeDay({ { "20:00:00", "Evening.ref", "" }, { "20:15:00", "", "Break.ref" } });
+    schedule.start("19:59:59");
+    MessageSink::clear();
+    schedule.tick("20:30:00", at("20:30:00"));
+    EXPECT_EQ(output.calls.filter("play").size(), 2);
+    EXPECT_EQ(MessageSink::shown(),
+        QStringList { "The schedule's slots of 20:00:00 to 20:15:00 started late, at 20:30:00: "
+                      "the first 1800 seconds after its time." });
 }
 
 TEST_F(TimeBasedScheduleTest, TheStartsOwnSecondFiresOnTheFirstTick)

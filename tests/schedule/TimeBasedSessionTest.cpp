@@ -11,9 +11,12 @@
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
 #include "playlist/OutputWindow.h"
+#include "platform/MessageSink.h"
+#include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "schedule/ScheduleOnAir.h"
 #include "support/DoublePlayers.h"
+#include "support/LoggedLines.h"
 #include "support/MediaClip.h"
 
 #include <QCheckBox>
@@ -204,4 +207,34 @@ TEST_F(TimeBasedSessionTest, ClockLabelClickSetsTheClockAgainAndCompressButtonTo
     EXPECT_EQ(compress->text(), "Expand");
     compress->click();
     EXPECT_EQ(compress->text(), "Compress");
+}
+
+// A hold of the whole machine: the next tick shows the system clock's time,
+// the slot passed meanwhile starts then, and the log and the operator hear
+// how late it is.
+TEST_F(TimeBasedSessionTest, AfterAHoldTheClockIsRightAndTheLateSlotIsTold)
+{
+    writeEvening();
+    writeList("Break.ref", 60, true);
+    writeDay("Evening.ref", "Break.ref");
+    now = QDateTime(Today, QTime(20, 14, 58));
+    window().cmdStartPlaylist_Click();
+    const LoggedLines log;
+    MessageSink::clear();
+    now = now.addSecs(1);
+    session().tmrTimebasedPlayout_Timer();
+    EXPECT_EQ(output().main().source, "C:\\Media\\Movies\\Beta.mpg");
+
+    now = QDateTime(Today, QTime(20, 16, 0));
+    session().tmrTimebasedPlayout_Timer();
+    EXPECT_EQ(window().lblTBTime->text(), "17/12/2026 20:16:00");
+    EXPECT_EQ(output().main().source, "C:\\Media\\Ads\\Soap.mpg");
+    const QString told = "The schedule's slot of 20:15:00 started 60 seconds late, at 20:16:00.";
+    EXPECT_EQ(MessageSink::shown(), QStringList { told });
+    EXPECT_EQ(log.with(told).size(), 1);
+
+    now = now.addSecs(1);
+    session().tmrTimebasedPlayout_Timer();
+    EXPECT_EQ(session().clock.text(), "20:16:01");
+    EXPECT_EQ(MessageSink::shown().size(), 1);
 }
