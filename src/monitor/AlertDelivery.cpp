@@ -51,10 +51,11 @@ void AlertDelivery::postNext()
             QTimer::singleShot(RetryPauseMs * post.tries, this, &AlertDelivery::postNext);
             return;
         }
-        // The address may carry a token: the log names the host alone.
+        // The address may carry a token: the log names the host alone, and not the reply's text, which quotes it.
         if (!delivered)
             qCWarning(logMonitor).noquote() << "the alert webhook at" << post.url.host() << "took no alert after"
-                                            << post.tries << "tries:" << reply->errorString();
+                                            << post.tries << "tries: network error" << int(reply->error())
+                                            << "HTTP status" << status;
         m_posts.pop_front();
         postNext();
     });
