@@ -9,11 +9,11 @@ struct ClipRecipe {
     double seconds = 1;
     // A 440 Hz tone beside the picture.
     bool tone = true;
-    // Without the tone, a sound track of silence (none at all unless set).
-    bool silentTrack = false;
     // The x264 preset of an .mp4 (yuv420p, a key frame every two seconds, aac
     // sound, as a channel's files are); other containers take ffmpeg's codecs.
     QString preset = QStringLiteral("ultrafast");
+    // Without the tone, a sound track of silence (none at all unless set).
+    bool silentTrack = false;
 };
 
 // Makes `file` unless it is there already, under a temporary name renamed into
