@@ -35,6 +35,8 @@ OutputJudge::Standing OutputJudge::look(const OutputLook& look, const AlertThres
         return standing;
     }
     if (!m_playsSinceMs) m_playsSinceMs = look.nowMs;
+    if (look.nowMs - m_lastLookMs >= LateLookMs) m_lateLookMs = look.nowMs;
+    m_lastLookMs = look.nowMs;
     if (look.frame && !look.frame->points.empty()) {
         m_dark = look.frame->averageLuma < thresholds.blackLevel;
         // A black picture is black, not frozen as well.
@@ -46,7 +48,7 @@ OutputJudge::Standing OutputJudge::look(const OutputLook& look, const AlertThres
     standing[Frozen] = m_held[Frozen].update(m_still, now, thresholds.frozenSeconds);
     const bool quiet = look.hasSound && look.peakDb && *look.peakDb < thresholds.silenceLevel;
     standing[Silence] = m_held[Silence].update(quiet, now, thresholds.silenceSeconds);
-    m_frameOrStartMs = std::max(look.lastFrameMs, *m_playsSinceMs);
+    m_frameOrStartMs = std::max({ look.lastFrameMs, *m_playsSinceMs, m_lateLookMs });
     standing[NoOutput] = look.outputShown && now - m_frameOrStartMs >= NoOutputMs;
     return standing;
 }

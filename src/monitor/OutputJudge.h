@@ -57,5 +57,10 @@ private:
     bool m_dark = false;
     bool m_still = false;
     std::optional<qint64> m_playsSinceMs;
+    // A look that comes this late after the one before: the UI thread was
+    // held (a stall, alerted as such), which composes no frame either.
+    static constexpr qint64 LateLookMs = 1000;
+    qint64 m_lastLookMs = 0;
+    qint64 m_lateLookMs = 0;
     qint64 m_frameOrStartMs = 0;
 };

@@ -186,8 +186,14 @@ TEST_F(ProgramRun, TellsTheServiceManagerItIsReadyAliveAndStopping)
     EXPECT_EQ(socket.times("STOPPING=1").size(), 1);
     EXPECT_GT(socket.times("STOPPING=1")[0], stoppedAtMs);
 
-    // The stall was told while the thread was held, from the watch's own thread.
-    ASSERT_GE(webhook.requests.size(), 2);
+    // The stall was told while the thread was held, from the watch's own
+    // thread, and it is the one alert: the output missed no frame but for it.
+    QStringList said;
+    for (const WebhookListener::Request& request : webhook.requests) {
+        const QJsonObject json = QJsonDocument::fromJson(request.body).object();
+        said << json["alert"].toString() + ' ' + json["state"].toString();
+    }
+    ASSERT_EQ(said, QStringList({ "stall start", "stall end" }));
     const QJsonObject stall = QJsonDocument::fromJson(webhook.requests[0].body).object();
     EXPECT_EQ(stall["alert"].toString(), "stall");
     EXPECT_EQ(stall["state"].toString(), "start");
@@ -197,5 +203,4 @@ TEST_F(ProgramRun, TellsTheServiceManagerItIsReadyAliveAndStopping)
     ASSERT_NE(held, beats.begin());
     ASSERT_NE(held, beats.end());
     EXPECT_GE(*held - *(held - 1), HoldMs - 100);
-    EXPECT_EQ(QJsonDocument::fromJson(webhook.requests[1].body).object()["state"].toString(), "end");
 }

@@ -167,6 +167,17 @@ TEST(OutputJudge, NothingStandsWhileNoMovingClipPlays)
         EXPECT_EQ(run.firstStood[f], -1) << OutputJudge::name(OutputJudge::Fault(f));
 }
 
+// While the UI thread is held no frame is composed, and no look comes
+// either: a held thread is a stall, not missing output, once it is free again.
+TEST(OutputJudge, ALateLookIsNoMissingOutput)
+{
+    JudgedRun run;
+    run.play(2000, movingFrames);
+    run.now += 4000;
+    EXPECT_FALSE(run.play(1500, movingFrames)[OutputJudge::NoOutput]);
+    EXPECT_TRUE(run.play(2500, [](int) { return std::nullopt; })[OutputJudge::NoOutput]);
+}
+
 // A time of 0 switches that alert off.
 TEST(OutputJudge, AZeroTimeSwitchesTheAlertOff)
 {
