@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <chrono>
 #include <cmath>
+#include <pthread.h>
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
@@ -50,6 +51,7 @@ bool OutputPeakMeter::pause(int ms)
 
 void OutputPeakMeter::run()
 {
+    pthread_setname_np(pthread_self(), ThreadName);
     do {
         const QByteArray source = OutputSound::monitorName();
         if (source.isEmpty() || !OutputSoundSession::mayAnswer()) continue;

@@ -23,6 +23,7 @@ public:
     std::optional<double> takePeakDb();
 
     static constexpr int PeaksPerSecond = 10;
+    static constexpr const char* ThreadName = "peak meter";
 
 private:
     void run();

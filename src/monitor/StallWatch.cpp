@@ -3,6 +3,7 @@
 #include "StandingAlerts.h"
 
 #include <chrono>
+#include <pthread.h>
 
 namespace {
 const QString Stall = QStringLiteral("stall");
@@ -35,6 +36,7 @@ void StallWatch::setEntry(const QString& entry, const QString& file)
 
 void StallWatch::run()
 {
+    pthread_setname_np(pthread_self(), ThreadName);
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, std::chrono::milliseconds(LookEveryMs), [this] { return m_stop; })) {
         const qint64 limit = m_limitMs;

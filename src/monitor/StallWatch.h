@@ -24,6 +24,7 @@ public:
     void setEntry(const QString& entry, const QString& file);
 
     static constexpr int LookEveryMs = 250;
+    static constexpr const char* ThreadName = "stall watch";
 
 private:
     void run();
