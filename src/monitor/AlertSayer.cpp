@@ -34,6 +34,8 @@ void AlertSayer::say(const Alert& alert, double seconds)
         std::lock_guard lock(m_mutex);
         places = m_places;
     }
+    // The webhook first: it needs nothing that a held UI thread may hold.
+    m_sender.send(AlertNotice::json(alert, places.channel, seconds), places.webhook, places.command);
     const QString line = AlertNotice::line(alert, seconds);
     qCWarning(logMonitor).noquote() << "alert:" << line;
     const QDateTime now = QDateTime::currentDateTime();
@@ -42,5 +44,4 @@ void AlertSayer::say(const Alert& alert, double seconds)
             FileWriteQueue::append(dayFile(places.dataFolder, now.date()),
                 Vb::toCp1252(AlertNotice::isoTime(now) + u' ' + line) + "\r\n");
         });
-    m_sender.send(AlertNotice::json(alert, places.channel, seconds), places.webhook, places.command);
 }

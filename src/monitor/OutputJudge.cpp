@@ -44,12 +44,12 @@ OutputJudge::Standing OutputJudge::look(const OutputLook& look, const AlertThres
         m_last = look.frame;
     }
     const qint64 now = look.nowMs;
-    standing[Black] = m_held[Black].update(m_dark, now, thresholds.blackSeconds);
-    standing[Frozen] = m_held[Frozen].update(m_still, now, thresholds.frozenSeconds);
+    standing[Black] = m_held[Black].update(look.hasPicture && m_dark, now, thresholds.blackSeconds);
+    standing[Frozen] = m_held[Frozen].update(look.hasPicture && m_still, now, thresholds.frozenSeconds);
     const bool quiet = look.hasSound && look.peakDb && *look.peakDb < thresholds.silenceLevel;
     standing[Silence] = m_held[Silence].update(quiet, now, thresholds.silenceSeconds);
     m_frameOrStartMs = std::max({ look.lastFrameMs, *m_playsSinceMs, m_lateLookMs });
-    standing[NoOutput] = look.outputShown && now - m_frameOrStartMs >= NoOutputMs;
+    standing[NoOutput] = look.hasPicture && look.outputShown && now - m_frameOrStartMs >= NoOutputMs;
     return standing;
 }
 

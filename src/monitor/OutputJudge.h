@@ -12,6 +12,7 @@ struct OutputLook {
     // operator, no still picture, no BLANK or live slot, no live input, no
     // squeeze-back. Only then is a still, dark or quiet output a fault.
     bool clipPlays = false;
+    bool hasPicture = false; // the entry on air has a video track (a song may have none)
     bool hasSound = false; // the entry on air has a sound track
     bool outputShown = false; // the output window shows, so frames are composed
     std::optional<FrameSample> frame; // the newest frame, when one came since the last look

@@ -55,6 +55,8 @@ void OutputWatch::stop()
     m_sample.reset();
     m_entryPlayer = nullptr;
     m_entrySource.clear();
+    m_entryLoaded = false;
+    m_lastFrameMs = m_lastSampleMs = -1;
     for (int fault = 0; fault < OutputJudge::FaultCount; ++fault)
         StandingAlerts::instance().end(QLatin1String(OutputJudge::name(OutputJudge::Fault(fault))));
 }
@@ -75,11 +77,18 @@ void OutputWatch::frameComposed()
 void OutputWatch::noteEntry(const MpvPlayer* shown)
 {
     const QString source = shown ? shown->source() : QString();
-    if (shown == m_entryPlayer && source == m_entrySource) return;
+    const bool loaded = shown && shown->isLoaded();
+    const bool changed = shown != m_entryPlayer || source != m_entrySource;
+    if (!changed && loaded == m_entryLoaded) return;
     m_entryPlayer = shown;
     m_entrySource = source;
+    m_entryLoaded = loaded;
+    // Its tracks are known once it is loaded.
+    const QString tracks = loaded ? shown->mediaInfo() : QString();
+    m_hasPicture = tracks.contains(QLatin1String("%Video: "));
+    m_hasSound = tracks.contains(QLatin1String("%Audio: "));
+    if (!changed) return;
     m_entry = source.isEmpty() ? QString() : PlayoutQueue::titleOf(QFileInfo(source).fileName());
-    m_hasSound = shown && shown->mediaInfo().contains(QLatin1String("%Audio: "));
     m_still = isStillPicture(source);
     if (entryChanged) entryChanged(m_entry, source);
 }
@@ -109,6 +118,7 @@ void OutputWatch::look()
     OutputLook look;
     look.nowMs = m_clock.elapsed();
     look.clipPlays = clipPlays(shown);
+    look.hasPicture = m_hasPicture;
     look.hasSound = m_hasSound;
     look.outputShown = m_player->widget()->isVisible();
     look.frame = std::exchange(m_sample, std::nullopt);

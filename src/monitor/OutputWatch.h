@@ -60,7 +60,9 @@ private:
     // The entry on air, known by its player and source.
     const MpvPlayer* m_entryPlayer = nullptr;
     QString m_entrySource;
+    bool m_entryLoaded = false; // its tracks are known
     QString m_entry;
+    bool m_hasPicture = false;
     bool m_hasSound = false;
     bool m_still = false;
 };

@@ -60,6 +60,7 @@ struct JudgedRun {
             OutputLook look;
             look.nowMs = now;
             look.clipPlays = true;
+            look.hasPicture = true;
             look.hasSound = true;
             look.outputShown = true;
             look.peakDb = -12;
@@ -127,6 +128,8 @@ TEST(OutputJudge, EachFaultStandsAfterItsTimeAndShortSpellsNever)
         { "no frame while the output is not shown", [](int) { return std::nullopt; },
             [](OutputLook l) { l.outputShown = false; return l; }, OutputJudge::NoOutput, -1 },
         { "a moving clip", movingFrames, {}, OutputJudge::Black, -1 },
+        { "a song without a picture", [](int) { return std::nullopt; },
+            [](OutputLook l) { l.hasPicture = false; return l; }, OutputJudge::NoOutput, -1 },
     };
     for (const Case& c : cases) {
         JudgedRun run;

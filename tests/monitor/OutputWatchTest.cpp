@@ -79,13 +79,16 @@ TEST_F(OutputWatchOnAir, ABlackClipAlertsUntilTheOperatorPausesIt)
 }
 
 // A clip of one still frame is frozen; a still-picture entry, which the
-// operator chose to show, is not, nor is a moving clip.
+// operator chose to show, is not, nor is a moving clip, nor a song that
+// brings no picture at all.
 TEST_F(OutputWatchOnAir, AFrozenClipAlertsAndAStillPictureEntryDoesNot)
 {
     const QString still = dir.filePath("still.mp4");
     ASSERT_TRUE(makeClip(still, { "color=c=0x336699:size=320x240:rate=25", 12 }));
     const QString moving = dir.filePath("moving.mp4");
     ASSERT_TRUE(makeClip(moving, { "testsrc=size=320x240:rate=25", 6 }));
+    const QString song = dir.filePath("song.mp4");
+    ASSERT_TRUE(makeClip(song, { .video = {}, .seconds = 6 }));
     const QString picture = dir.filePath("card.png");
     QImage card(320, 240, QImage::Format_RGB32);
     card.fill(QColor(40, 90, 160));
@@ -99,5 +102,7 @@ TEST_F(OutputWatchOnAir, AFrozenClipAlertsAndAStillPictureEntryDoesNot)
     EXPECT_FALSE(alerts.stands("black"));
     play(picture);
     EXPECT_TRUE(serveUntil([&] { return !alerts.stands("frozen"); }, 2000));
+    EXPECT_TRUE(noneStandsFor(4000));
+    play(song);
     EXPECT_TRUE(noneStandsFor(4000));
 }
