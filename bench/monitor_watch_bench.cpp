@@ -61,20 +61,11 @@ Watched playOnAir(const QString& file, QSize size, bool watched)
     player->Open(file, 0, PlaySeconds, 0);
     player->Play();
     serveFor(SettleMs);
-    const ThreadCpu threads;
-    const CpuMeter cpu;
-    QTimer::singleShot(60000, &playing, &QEventLoop::quit);
-    playing.exec();
     Watched figures;
-    figures.cpuPercent = 100 * cpu.perSecond();
-    const ThreadCpu now;
-    const double seconds = cpu.clock.elapsed() / 1000.0;
-    figures.threadsPercent = 100
-        * (now.namedSince(threads, OutputPeakMeter::ThreadName) + now.namedSince(threads, StallWatch::ThreadName))
-        / seconds;
+    // The watch's own work timed on the clip as it plays, before the CPU is counted.
     if (watched) {
         const QImage frame = player->shownMainPlayer() ? player->shownMainPlayer()->frame() : QImage();
-        constexpr int Rounds = 2000;
+        constexpr int Rounds = 500;
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < Rounds; ++i)
@@ -84,8 +75,18 @@ Watched playOnAir(const QString& file, QSize size, bool watched)
         for (int i = 0; i < Rounds; ++i)
             watch.look();
         figures.lookUs = double(clock.nsecsElapsed()) / 1000 / Rounds;
-        watch.stop();
     }
+    const ThreadCpu threads;
+    const CpuMeter cpu;
+    QTimer::singleShot(60000, &playing, &QEventLoop::quit);
+    playing.exec();
+    figures.cpuPercent = 100 * cpu.perSecond();
+    const ThreadCpu now;
+    const double seconds = cpu.clock.elapsed() / 1000.0;
+    figures.threadsPercent = 100
+        * (now.namedSince(threads, OutputPeakMeter::ThreadName) + now.namedSince(threads, StallWatch::ThreadName))
+        / seconds;
+    watch.stop();
     output.hide();
     return figures;
 }
