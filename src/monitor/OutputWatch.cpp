@@ -40,7 +40,11 @@ void OutputWatch::watch(frmPlay& window)
     stop();
     m_window = &window;
     m_player = qobject_cast<CadmerPlayer*>(&window.Cadmer1());
-    if (m_player) m_frames = connect(m_player, &CadmerPlayer::frameComposed, this, &OutputWatch::frameComposed);
+    if (m_player) {
+        m_frames = connect(m_player, &CadmerPlayer::frameComposed, this, &OutputWatch::frameComposed);
+        // A song brings no frame: its start wakes the looks.
+        m_started = connect(m_player, &Cadmer::MediaStarted, m_tick, qOverload<>(&QTimer::start));
+    }
     m_tick->start();
 }
 
@@ -48,6 +52,7 @@ void OutputWatch::stop()
 {
     m_tick->stop();
     disconnect(m_frames);
+    disconnect(m_started);
     m_window = nullptr;
     m_player = nullptr;
     m_judge = OutputJudge();
@@ -67,6 +72,7 @@ void OutputWatch::frameComposed()
 {
     const qint64 now = m_clock.elapsed();
     m_lastFrameMs = now;
+    if (!m_tick->isActive()) m_tick->start();
     if (m_lastSampleMs >= 0 && now - m_lastSampleMs < SampleEveryMs) return;
     const MpvPlayer* shown = m_player ? m_player->shownMainPlayer() : nullptr;
     if (!shown || shown->frame().isNull()) return;
@@ -137,4 +143,8 @@ void OutputWatch::look()
             alerts.end(name);
     }
     m_standing = standing;
+    // An output at rest as the operator chose it (a still, a pause, a slot)
+    // is not looked at again until it composes a frame: nothing wakes for it.
+    const bool chosen = shown && shown->isLoaded() && !shown->hasEnded();
+    if (!look.clipPlays && chosen && alerts.standing().isEmpty()) m_tick->stop();
 }

@@ -18,7 +18,8 @@ class QTimer;
 // frame the main video puts on air, a few times a second as frames are
 // composed, the output's sound peaks, and whether a moving clip plays as the
 // queue put it on air; every quarter second it judges them and starts or
-// ends the alerts. Costs a few hundred pixel reads a sample, nothing between.
+// ends the alerts. Costs a few hundred pixel reads a sample, nothing between,
+// and nothing at all while the output rests as the operator chose it.
 class OutputWatch : public QObject {
 public:
     // Where the watch reads the output's sound peaks (none: no sound measured).
@@ -49,7 +50,7 @@ private:
     PeakSource m_peaks;
     QPointer<frmPlay> m_window;
     QPointer<CadmerPlayer> m_player;
-    QMetaObject::Connection m_frames;
+    QMetaObject::Connection m_frames, m_started;
     QTimer* m_tick;
     QElapsedTimer m_clock;
     qint64 m_lastFrameMs = -1;

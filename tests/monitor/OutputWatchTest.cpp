@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +104,10 @@ TEST_F(OutputWatchOnAir, AFrozenClipAlertsAndAStillPictureEntryDoesNot)
     play(picture);
     EXPECT_TRUE(serveUntil([&] { return !alerts.stands("frozen"); }, 2000));
     EXPECT_TRUE(noneStandsFor(4000));
+    // The picture at rest is not looked at; the song's start wakes the looks again.
+    QTimer* looks = watch.findChild<QTimer*>();
+    EXPECT_FALSE(looks->isActive());
     play(song);
+    EXPECT_TRUE(serveUntil([&] { return looks->isActive(); }, 3000));
     EXPECT_TRUE(noneStandsFor(4000));
 }
