@@ -5,6 +5,7 @@
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
+#include "monitor/MonitorRegistration.h"
 #include "montage/MontageRegistration.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
@@ -59,4 +60,5 @@ void registerProgramAtStartUp()
     registerPrefsAtStartUp();
     registerToolsAtStartUp();
     registerFeedsAtStartUp();
+    registerMonitorAtStartUp();
 }

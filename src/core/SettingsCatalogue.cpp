@@ -33,6 +33,18 @@ const SettingRow categoryRows[] = {
     { 21, "AdPath", PathBuffer, Text, &Settings.run.AdFolder },
 };
 
+// What counts as off air, and where the alerts go; a stored 0 stays 0 (that alert off).
+const SettingRow alertRows[] = {
+    { 200, "AlertBlackLevel", 16, Read::Number, &Settings.alerts.AlertBlackLevel, Rules::nothingReadTo(20) },
+    { 201, "AlertBlackSeconds", 16, Read::Number, &Settings.alerts.AlertBlackSeconds, Rules::nothingReadTo(10) },
+    { 202, "AlertFrozenSeconds", 16, Read::Number, &Settings.alerts.AlertFrozenSeconds, Rules::nothingReadTo(15) },
+    { 203, "AlertSilenceLevel", 16, Read::Number, &Settings.alerts.AlertSilenceLevel, Rules::nothingReadTo(-60) },
+    { 204, "AlertSilenceSeconds", 16, Read::Number, &Settings.alerts.AlertSilenceSeconds, Rules::nothingReadTo(15) },
+    { 205, "AlertStallSeconds", 16, Read::Number, &Settings.alerts.AlertStallSeconds, Rules::nothingReadTo(5) },
+    { 206, "AlertWebhook", PathBuffer, Text, &Settings.alerts.AlertWebhook },
+    { 207, "AlertCommand", PathBuffer, Text, &Settings.alerts.AlertCommand },
+};
+
 }
 
 std::span<const SettingRow> SettingsCatalogue::editionKeys()
@@ -40,7 +52,7 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
     static const std::vector<SettingRow> all = [] {
         std::vector<SettingRow> rows;
         for (std::span<const SettingRow> group : { playoutEditionKeys(), scrollEditionKeys(),
-                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys() })
+                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys(), alertEditionKeys() })
             rows.insert(rows.end(), group.begin(), group.end());
         std::sort(rows.begin(), rows.end(),
             [](const SettingRow& a, const SettingRow& b) { return a.position < b.position; });
@@ -50,3 +62,5 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
 }
 
 std::span<const SettingRow> SettingsCatalogue::categoryKeys() { return categoryRows; }
+
+std::span<const SettingRow> SettingsCatalogue::alertEditionKeys() { return alertRows; }

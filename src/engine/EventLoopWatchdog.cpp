@@ -5,6 +5,8 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 
 namespace {
 // The watchdog that runs, and the steps of the engine: all on the UI thread.
@@ -12,6 +14,15 @@ EventLoopWatchdog* running = nullptr;
 const char* currentStep = nullptr;
 // The outermost step that began since the last heartbeat.
 const char* stepSinceBeat = nullptr;
+// When the stretch of work the UI thread is in began or last beat, in ms of
+// the steady clock; 0 while it waits. Written by the UI thread, read by any.
+std::atomic<qint64> heldSince { 0 };
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }
 
 EventLoopWatchdog::EventLoopWatchdog(QObject* parent)
@@ -42,10 +53,19 @@ void EventLoopWatchdog::stop()
     disconnect(m_idle);
     m_idle = {};
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
-    if (running == this) running = nullptr;
+    if (running == this) {
+        running = nullptr;
+        heldSince = 0;
+    }
 }
 
 bool EventLoopWatchdog::isBeating() const { return m_heartbeat->isActive(); }
+
+qint64 EventLoopWatchdog::heldMs()
+{
+    const qint64 since = heldSince;
+    return since == 0 ? 0 : std::max<qint64>(0, steadyMs() - since);
+}
 
 bool EventLoopWatchdog::eventFilter(QObject*, QEvent*)
 {
@@ -58,6 +78,7 @@ void EventLoopWatchdog::wake()
 {
     stepSinceBeat = currentStep;
     m_sinceBeat.start();
+    heldSince = steadyMs();
     m_heartbeat->start();
 }
 
@@ -66,6 +87,7 @@ void EventLoopWatchdog::idle()
 {
     if (!m_heartbeat->isActive()) return;
     m_heartbeat->stop();
+    heldSince = 0;
     const qint64 held = m_sinceBeat.elapsed();
     if (held > BudgetMs) reportHeld(held);
 }
@@ -76,6 +98,7 @@ void EventLoopWatchdog::beat()
     const qint64 held = m_sinceBeat.restart() - HeartbeatMs;
     if (held > BudgetMs) reportHeld(held);
     stepSinceBeat = currentStep;
+    heldSince = steadyMs();
 }
 
 void EventLoopWatchdog::reportHeld(qint64 held)

@@ -32,6 +32,10 @@ public:
     void beat();
     // The heartbeat runs (it sleeps while the thread waits for events, and while stopped).
     bool isBeating() const;
+    // How long the UI thread has been held in the stretch of work it is in
+    // now, without a beat (0 while it waits for events, and while no watchdog
+    // runs). Read from any thread: the one thread that cannot tell is the held one.
+    static qint64 heldMs();
 
     // Where a report goes: the diagnostic log unless set.
     std::function<void(const QString& text)> report;

@@ -12,6 +12,7 @@
 #include "NowPlayingName.h"
 #include "FeedsLink.h"
 #include "LiveLink.h"
+#include "MonitorLink.h"
 #include "NewsLink.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
@@ -372,6 +373,7 @@ void frmPlay::Form_Load()
     m_unloaded = false;
     m_watchdog->start();
     Links::call(&LiveLink::attachOutputWindow, *this);
+    Links::call(&MonitorLink::watchOutputWindow, *this);
     if (!loadSetUp()) return;
     Timer1->start();
     m_nowNextBar->tmrBARSSHOW->start();
@@ -552,6 +554,7 @@ void frmPlay::Form_Unload()
 {
     if (m_unloaded) return;
     m_unloaded = true;
+    Links::call(&MonitorLink::outputWindowUnloading);
     Links::call(&OverlaysLink::clearSessionMarks);
     Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });

@@ -3,6 +3,7 @@
 #include "engine/FeedsLink.h"
 #include "engine/FillersLink.h"
 #include "engine/LiveLink.h"
+#include "engine/MonitorLink.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
@@ -181,6 +182,12 @@ public:
     void PlayFillers() override { }
     void PlayComingUp(const QString&) override { }
     bool startMusic() override { return {}; }
+};
+
+class FakeMonitorLink : public MonitorLink {
+public:
+    void watchOutputWindow(frmPlay&) override { }
+    void outputWindowUnloading() override { }
 };
 
 void useLinkFakes();

@@ -13,6 +13,7 @@ bool makeClip(const QString& file, const ClipRecipe& recipe)
     QStringList arguments { "-v", "error", "-y" };
     if (!recipe.video.isEmpty()) arguments << "-f" << "lavfi" << "-i" << recipe.video;
     if (recipe.tone) arguments << "-f" << "lavfi" << "-i" << "sine=frequency=440";
+    else if (recipe.silentTrack) arguments << "-f" << "lavfi" << "-i" << "anullsrc=r=48000:cl=stereo";
     arguments << "-t" << QString::number(recipe.seconds);
     if (suffix == "mp4")
         arguments << "-c:v" << "libx264" << "-preset" << recipe.preset << "-pix_fmt" << "yuv420p" << "-g" << "50"

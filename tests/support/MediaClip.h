@@ -12,6 +12,8 @@ struct ClipRecipe {
     // The x264 preset of an .mp4 (yuv420p, a key frame every two seconds, aac
     // sound, as a channel's files are); other containers take ffmpeg's codecs.
     QString preset = QStringLiteral("ultrafast");
+    // Without the tone, a sound track of silence (none at all unless set).
+    bool silentTrack = false;
 };
 
 // Makes `file` unless it is there already, under a temporary name renamed into

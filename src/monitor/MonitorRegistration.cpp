@@ -1,0 +1,90 @@
+#include "MonitorRegistration.h"
+
+#include "AlertBanner.h"
+#include "AlertSayer.h"
+#include "OutputPeakMeter.h"
+#include "OutputWatch.h"
+#include "ServiceNotify.h"
+#include "StallWatch.h"
+#include "StandingAlerts.h"
+#include "UiHoldHook.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "engine/EventLoopWatchdog.h"
+#include "engine/Links.h"
+#include "engine/MonitorLink.h"
+#include "playlist/frmMovieData.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+// Without an auto start the program is ready at its menu; with one, once on
+// air, or after this long at the latest, so that a start that never goes on
+// air is not taken for a hang.
+constexpr int ReadyAnywayMs = 60000;
+
+class Monitor : public MonitorLink {
+public:
+    Monitor()
+        : m_stall([] { return EventLoopWatchdog::heldMs(); })
+        , m_watch([this] { return meter().takePeakDb(); })
+    {
+        QObject::connect(&StandingAlerts::instance(), &StandingAlerts::alertStarted, &m_service,
+            [] { AlertBanner::showOn(frmMovieData::loaded()); });
+        QObject::connect(&StandingAlerts::instance(), &StandingAlerts::alertEnded, &m_service,
+            [] { AlertBanner::showOn(frmMovieData::loaded()); });
+        m_watch.entryChanged = [this](const QString& entry, const QString& file) {
+            m_stall.setEntry(entry, file);
+            m_holdHook.entryStarted();
+            m_service.status(entry.isEmpty() ? QStringLiteral("On air") : QStringLiteral("On air: ") + entry);
+        };
+        // The program's stop, after the session's (a stop signal, the scheduled end, the menu's exit).
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] { m_service.stopping(); });
+        QTimer::singleShot(0, &m_service, [this] {
+            if (Settings.playout.DIRECTSTART == 0) m_service.ready();
+            else QTimer::singleShot(ReadyAnywayMs, &m_service, [this] { m_service.ready(); });
+        });
+    }
+
+    void watchOutputWindow(frmPlay& window) override
+    {
+        const AlertSettings& s = Settings.alerts;
+        m_sayer.setPlaces({ App.DataFolder, Settings.nowNext.ChannelName, s.AlertWebhook, s.AlertCommand });
+        m_stall.setLimit(s.AlertStallSeconds);
+        m_watch.watch(window);
+        m_service.ready();
+    }
+
+    void outputWindowUnloading() override
+    {
+        m_watch.stop();
+        m_service.status(QStringLiteral("Off air"));
+    }
+
+private:
+    // The meter opens its stream once a session first needs it.
+    OutputPeakMeter& meter()
+    {
+        if (!m_meter) m_meter = std::make_unique<OutputPeakMeter>();
+        return *m_meter;
+    }
+
+    ServiceNotify m_service;
+    AlertSayer m_sayer;
+    StallWatch m_stall;
+    std::unique_ptr<OutputPeakMeter> m_meter;
+    OutputWatch m_watch;
+    UiHoldHook m_holdHook;
+};
+
+}
+
+void registerMonitorAtStartUp()
+{
+    qRegisterMetaType<Alert>();
+    Links::install<MonitorLink>(std::make_unique<Monitor>());
+    // The threads end before the application does.
+    qAddPostRoutine([] { Links::install<MonitorLink>(nullptr); });
+}

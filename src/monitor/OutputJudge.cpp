@@ -1,0 +1,60 @@
+#include "OutputJudge.h"
+
+namespace {
+// A frame counts as unchanged when fewer points than this changed beyond noise.
+constexpr double StillShare = 0.01;
+}
+
+const char* OutputJudge::name(Fault fault)
+{
+    switch (fault) {
+    case Black: return "black";
+    case Frozen: return "frozen";
+    case Silence: return "silence";
+    case NoOutput: return "no-output";
+    case FaultCount: break;
+    }
+    return "";
+}
+
+bool OutputJudge::Held::update(bool holds, qint64 nowMs, double seconds)
+{
+    if (!holds || seconds <= 0) {
+        sinceMs.reset();
+        return false;
+    }
+    if (!sinceMs) sinceMs = nowMs;
+    return double(nowMs - *sinceMs) >= seconds * 1000;
+}
+
+OutputJudge::Standing OutputJudge::look(const OutputLook& look, const AlertThresholds& thresholds)
+{
+    Standing standing {};
+    if (!look.clipPlays) {
+        *this = OutputJudge();
+        return standing;
+    }
+    if (!m_playsSinceMs) m_playsSinceMs = look.nowMs;
+    if (look.nowMs - m_lastLookMs >= LateLookMs) m_lateLookMs = look.nowMs;
+    m_lastLookMs = look.nowMs;
+    if (look.frame && !look.frame->points.empty()) {
+        m_dark = look.frame->averageLuma < thresholds.blackLevel;
+        // A black picture is black, not frozen as well.
+        m_still = !m_dark && m_last && FrameSample::changedShare(*m_last, *look.frame) < StillShare;
+        m_last = look.frame;
+    }
+    const qint64 now = look.nowMs;
+    standing[Black] = m_held[Black].update(look.hasPicture && m_dark, now, thresholds.blackSeconds);
+    standing[Frozen] = m_held[Frozen].update(look.hasPicture && m_still, now, thresholds.frozenSeconds);
+    const bool quiet = look.hasSound && look.peakDb && *look.peakDb < thresholds.silenceLevel;
+    standing[Silence] = m_held[Silence].update(quiet, now, thresholds.silenceSeconds);
+    m_frameOrStartMs = std::max({ look.lastFrameMs, *m_playsSinceMs, m_lateLookMs });
+    standing[NoOutput] = look.hasPicture && look.outputShown && now - m_frameOrStartMs >= NoOutputMs;
+    return standing;
+}
+
+qint64 OutputJudge::sinceMs(Fault fault) const
+{
+    if (fault == NoOutput) return m_frameOrStartMs;
+    return m_held[fault].sinceMs.value_or(m_frameOrStartMs);
+}

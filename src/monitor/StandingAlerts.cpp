@@ -1,0 +1,50 @@
+#include "StandingAlerts.h"
+
+StandingAlerts& StandingAlerts::instance()
+{
+    static StandingAlerts alerts;
+    return alerts;
+}
+
+QList<Alert> StandingAlerts::standing() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_standing;
+}
+
+bool StandingAlerts::stands(const QString& name) const
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_standing.begin(), m_standing.end(), [&](const Alert& a) { return a.name == name; });
+}
+
+void StandingAlerts::start(const QString& name, const QString& entry, const QString& file, const QDateTime& since)
+{
+    Alert alert { name, since, entry, file };
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Alert& a : std::as_const(m_standing))
+            if (a.name == name) return;
+        m_standing << alert;
+    }
+    emit alertStarted(alert);
+}
+
+void StandingAlerts::end(const QString& name)
+{
+    Alert alert;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = std::find_if(m_standing.begin(), m_standing.end(), [&](const Alert& a) { return a.name == name; });
+        if (it == m_standing.end()) return;
+        alert = *it;
+        m_standing.erase(it);
+    }
+    emit alertEnded(alert, double(alert.since.msecsTo(QDateTime::currentDateTime())) / 1000);
+}
+
+void StandingAlerts::endAll()
+{
+    for (const Alert& alert : standing())
+        end(alert.name);
+}
