@@ -1,5 +1,6 @@
 #include "DamagedFile.h"
 
+#include "BoundedRead.h"
 #include "FileBeside.h"
 
 #include <QFile>
@@ -40,8 +41,19 @@ QString DamagedFile::copyName(const QString& localPath)
     return copy;
 }
 
+QString DamagedFile::setAside(const QString& localPath)
+{
+    const QString aside = copyName(localPath);
+    return ::rename(QFile::encodeName(localPath).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
+                                                                                                           : QString();
+}
+
 QString DamagedFile::keepCopy(const QString& localPath)
 {
+    struct stat info {};
+    const bool small = ::lstat(QFile::encodeName(localPath).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_size <= BoundedRead::TextListLimit;
+    if (!small) return setAside(localPath);
     const QString copy = copyName(localPath);
     return QFile::copy(localPath, copy) ? copy : QString();
 }

@@ -120,6 +120,8 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
     int n = 0;
     for (const Damage& damage : damages()) {
         SCOPED_TRACE(damage.what);
+        // Alone, an empty file is a new one (AFileOfNoKeyYetIsWhole).
+        if (damage.bytes.isEmpty()) continue;
         const QString ini = useDataFolder(QStringLiteral("Alone%1").arg(++n));
         TempDrives::writeFile(ini, damage.bytes);
         TempDrives::writeFile(ini + ".lastgood", noiseBytes(100));
@@ -134,6 +136,29 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
         EXPECT_EQ(Settings.playout.DIRECTSTART, damage.readableDirectStart) << "its readable keys count";
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 450);
         EXPECT_EQ(Settings.playout.RefHz, 50) << "the load runs to its end";
+    }
+}
+
+// A file with no key yet, as a new install or an editor leaves it, is no
+// damaged one; beside a last good copy with keys it is one cut short.
+TEST_F(SettingsFallback, AFileOfNoKeyYetIsWhole)
+{
+    int n = 0;
+    for (const QByteArray& file : { QByteArray(), QByteArray("[General]\r\n") }) {
+        SCOPED_TRACE(file.constData());
+        const QString ini = useDataFolder(QStringLiteral("New%1").arg(++n));
+        TempDrives::writeFile(ini, file);
+        LoggedLines log;
+        SettingsLoader::Readini();
+        EXPECT_EQ(MessageSink::shown(), QStringList {});
+        EXPECT_EQ(log.with("Damaged file").size(), 0) << log.all().join('\n').toStdString();
+        EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), file);
+
+        TempDrives::writeFile(ini + ".lastgood", good);
+        useDataFolder(QStringLiteral("New%1").arg(n));
+        SettingsLoader::Readini();
+        EXPECT_EQ(MessageSink::shown().size(), 1);
+        EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
     }
 }
 
