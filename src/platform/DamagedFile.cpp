@@ -2,6 +2,7 @@
 
 #include "BoundedRead.h"
 #include "FileBeside.h"
+#include "Log.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -9,17 +10,32 @@
 #include <QSet>
 #include <sys/stat.h>
 
-void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
+namespace {
+
+// True the first time this run that `key` is met.
+bool firstTime(const QString& key)
 {
     static QMutex guard;
-    static QSet<QString> reported;
-    {
-        const QMutexLocker lock(&guard);
-        const QString key = path + u'\n' + fault;
-        if (reported.contains(key)) return;
-        reported.insert(key);
-    }
-    qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+    static QSet<QString> met;
+    const QMutexLocker lock(&guard);
+    if (met.contains(key)) return false;
+    met.insert(key);
+    return true;
+}
+
+}
+
+void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
+{
+    if (firstTime(path + u'\n' + fault)) qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+}
+
+void DamagedFile::reportPlant(const QString& localPath, const QString& plant)
+{
+    // Once for the name, whichever reader or writer meets it and however it looks to each.
+    if (firstTime(localPath))
+        qCWarning(logPlatform).noquote() << "Damaged file" << localPath << "-" << plant
+                                         << "in the place of a plain file: not used";
 }
 
 namespace {

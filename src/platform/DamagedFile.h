@@ -11,6 +11,9 @@ class QLoggingCategory;
 namespace DamagedFile {
 
 void report(const QLoggingCategory& category, const QString& path, const QString& fault);
+// What was planted at the local name of a file of the program's own (a
+// FIFO, a link, ...), named once a run.
+void reportPlant(const QString& localPath, const QString& plant);
 
 // The first free name for a copy of the damaged local file beside it:
 // "<file>.damaged", then ".damaged2", ...

@@ -1,7 +1,6 @@
 #include "PlainFile.h"
 
 #include "DamagedFile.h"
-#include "Log.h"
 
 #include <QFile>
 #include <cerrno>
@@ -17,11 +16,6 @@ QString PlainFile::kindOf(const struct stat& info)
     if (S_ISDIR(info.st_mode)) return QStringLiteral("a folder");
     if (S_ISLNK(info.st_mode)) return QStringLiteral("a link");
     return QStringLiteral("a socket");
-}
-
-void PlainFile::refuse(const QString& localPath, const QString& plant)
-{
-    DamagedFile::report(logPlatform(), localPath, plant + QStringLiteral(" in the place of a plain file: not used"));
 }
 
 PlainFile::Outcome PlainFile::tryOpen(QFile& file, QIODevice::OpenMode mode, QString& why)
@@ -54,7 +48,7 @@ bool PlainFile::open(QFile& file, QIODevice::OpenMode mode, QString* error)
 {
     QString why;
     const Outcome outcome = tryOpen(file, mode, why);
-    if (outcome == Outcome::Planted) refuse(file.fileName(), why);
+    if (outcome == Outcome::Planted) DamagedFile::reportPlant(file.fileName(), why);
     if (error) *error = outcome == Outcome::Planted ? QString() : why;
     return outcome == Outcome::Opened;
 }

@@ -18,15 +18,12 @@ enum class Outcome { Opened, Missing, Failed, Planted };
 // device", ...); empty for a plain file.
 QString kindOf(const struct stat& info);
 
-// Names what was planted at `localPath` in the log, once a run.
-void refuse(const QString& localPath, const QString& plant);
-
 // Opens the local file that `file` names, read only, or read and write
 // (creating it when absent, and never through a link at its name). `why`
 // says why it did not open: the error, or what was planted there.
 Outcome tryOpen(QFile& file, QIODevice::OpenMode mode, QString& why);
 
-// The same, a plant named in the log; `error`, when given, holds the error
+// The same, a plant named in the log (DamagedFile::reportPlant); `error`, when given, holds the error
 // of a file that did not open for any other reason.
 bool open(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 

@@ -1,5 +1,6 @@
 #include "WholeAppend.h"
 
+#include "DamagedFile.h"
 #include "PlainFile.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ QString plantIn(const struct stat& info)
 
 WholeAppend refused(WholeAppend result, const QString& localPath, const QString& plant)
 {
-    PlainFile::refuse(localPath, plant);
+    DamagedFile::reportPlant(localPath, plant);
     result.error = plant + QStringLiteral(" in the place of the file");
     return result;
 }
