@@ -34,8 +34,8 @@ void DamagedFile::reportPlant(const QString& localPath, const QString& plant)
 {
     // Once for the name, whichever reader or writer meets it and however it looks to each.
     if (firstTime(localPath))
-        qCWarning(logPlatform).noquote() << "Damaged file" << localPath << "-" << plant
-                                         << "in the place of a plain file: not used";
+        qCWarning(logPlatform).noquote() << "Damaged file" << localPath << "-" << plant + QStringLiteral(",")
+                                         << "not a plain file of the program's own: not used";
 }
 
 namespace {

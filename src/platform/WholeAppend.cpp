@@ -30,7 +30,7 @@ QString plantIn(const struct stat& info)
 WholeAppend refused(WholeAppend result, const QString& localPath, const QString& plant)
 {
     DamagedFile::reportPlant(localPath, plant);
-    result.error = plant + QStringLiteral(" in the place of the file");
+    result.error = plant + QStringLiteral(", not a plain file of the program's own");
     return result;
 }
 

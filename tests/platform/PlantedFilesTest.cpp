@@ -146,3 +146,16 @@ TEST(PlantedFiles, ASideFileIsNotTakenOutOfItsDriveByALink)
     EXPECT_TRUE(UnwrittenFolder::onMappedDrive("C:\\Data\\New\\log.txt", why));
     EXPECT_TRUE(UnwrittenFolder::onMappedDrive("C:\\log.txt", why));
 }
+
+// A plain file of another user at a log's name takes none of the program's lines.
+TEST(PlantedFiles, AFileOfAnotherUserTakesNoLines)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    TempDrives drives;
+    const QString log = drives.drive('C') + "/log.txt";
+    TempDrives::writeFile(log, "theirs\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 4242, 4242), 0);
+    EXPECT_FALSE(WholeAppend::to(log, "a line\r\n").written);
+    EXPECT_FALSE(WholeAppend::toExisting(log, "a line\r\n").written);
+    EXPECT_EQ(TempDrives::readFile(log), "theirs\r\n");
+}
