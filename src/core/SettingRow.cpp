@@ -27,7 +27,6 @@ template <class... F> struct Overloaded : F... {
 };
 // Clang 14 deduces no aggregate's arguments by itself.
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
-
 }
 
 struct KeyReader::Files {

@@ -62,8 +62,9 @@ QByteArray SettingsCopies::sealed(const QByteArray& bytes)
 QString SettingsCopies::keepDamaged(const QString& local)
 {
     const QString aside = DamagedFile::setAside(local);
-    struct stat info {};
-    if (aside.isEmpty() || ::lstat(QFile::encodeName(aside).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    struct stat info { };
+    if (aside.isEmpty() || ::lstat(QFile::encodeName(aside).constData(), &info) != 0
+        || !S_ISREG(info.st_mode))
         return aside;
     QFile damaged(aside);
     if (!PlainFile::open(damaged, QIODevice::ReadOnly)) return aside;
@@ -72,7 +73,8 @@ QString SettingsCopies::keepDamaged(const QString& local)
     if (const std::optional<QByteArray> sealed = sealedContent(damaged)) {
         const QString error = FileBeside::replaceOwnerOnly(aside, *sealed);
         if (!error.isEmpty())
-            qCWarning(logCore).noquote() << "the secrets of the damaged file" << aside << "are not sealed:" << error;
+            qCWarning(logCore).noquote()
+                << "the secrets of the damaged file" << aside << "are not sealed:" << error;
     }
     return aside;
 }

@@ -36,14 +36,15 @@ Content contentOf(const QString& local)
     if (outcome == PlainFile::Outcome::Planted) content.plant = why;
     if (outcome != PlainFile::Outcome::Opened || file.size() > BoundedRead::SettingsLimit) return content;
     const QByteArray bytes = file.read(BoundedRead::SettingsLimit + 1);
-    if (bytes.size() <= BoundedRead::SettingsLimit && file.error() == QFileDevice::NoError) content.bytes = bytes;
+    if (bytes.size() <= BoundedRead::SettingsLimit && file.error() == QFileDevice::NoError)
+        content.bytes = bytes;
     return content;
 }
 
 // Whatever stands at the name counts, a link leading nowhere too.
 bool taken(const QString& local)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(QFile::encodeName(local).constData(), &info) == 0;
 }
 
@@ -60,8 +61,8 @@ bool whole(const QByteArray& bytes)
     const ProfileText text = ProfileText::decode(bytes);
     if (ProfileText::wholeLinesLength(bytes, text.encoding) != bytes.size()) return false;
     if (std::any_of(text.lines.cbegin(), text.lines.cend(), holdsControlCharacter)) return false;
-    const auto section = std::find_if(
-        text.lines.cbegin(), text.lines.cend(), [](const QString& line) { return line.trimmed().startsWith(u'['); });
+    const auto section = std::find_if(text.lines.cbegin(), text.lines.cend(),
+        [](const QString& line) { return line.trimmed().startsWith(u'['); });
     return std::none_of(
         text.lines.cbegin(), section, [](const QString& line) { return line.trimmed().indexOf(u'=') > 0; });
 }
@@ -193,8 +194,8 @@ private:
     {
         const QByteArray readable = plant.isEmpty() ? readablePart(m_local) : QByteArray();
         const QString damaged = SettingsCopies::keepDamaged(m_local);
-        const bool replaced
-            = !damaged.isEmpty() && (readable.isEmpty() || FileBeside::replaceOwnerOnly(m_local, readable).isEmpty());
+        const bool replaced = !damaged.isEmpty()
+            && (readable.isEmpty() || FileBeside::replaceOwnerOnly(m_local, readable).isEmpty());
         tell(Defaults, replaced ? damaged : QString());
         QString fault = plant.isEmpty() ? QString() : plant + QStringLiteral(" in its place; ");
         fault += QStringLiteral("no copy that read whole to replace it; ");

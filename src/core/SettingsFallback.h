@@ -23,5 +23,4 @@ namespace SettingsFallback {
 // `path` is the program's path of the file; the path to read its settings
 // from: its own, or its copy's where the copy cannot take its place.
 QString check(const QString& path);
-
 }

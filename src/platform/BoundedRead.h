@@ -22,5 +22,4 @@ QByteArray readAll(QFile& file, const QString& name, qint64 limit);
 // The same of the plain file at `localPath` (PlainFile): error 75 (path/file
 // access error) when it does not open.
 QByteArray readFile(const QString& localPath, const QString& name, qint64 limit);
-
 }

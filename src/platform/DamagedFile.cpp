@@ -27,7 +27,8 @@ bool firstTime(const QString& key)
 
 void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
 {
-    if (firstTime(path + u'\n' + fault)) qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+    if (firstTime(path + u'\n' + fault))
+        qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
 }
 
 void DamagedFile::reportPlant(const QString& localPath, const QString& plant)
@@ -60,13 +61,14 @@ QString DamagedFile::copyName(const QString& localPath)
 QString DamagedFile::setAside(const QString& localPath)
 {
     const QString aside = copyName(localPath);
-    return ::rename(QFile::encodeName(localPath).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
-                                                                                                           : QString();
+    return ::rename(QFile::encodeName(localPath).constData(), QFile::encodeName(aside).constData()) == 0
+        ? aside
+        : QString();
 }
 
 QString DamagedFile::keepCopy(const QString& localPath)
 {
-    struct stat info {};
+    struct stat info { };
     const bool small = ::lstat(QFile::encodeName(localPath).constData(), &info) == 0 && S_ISREG(info.st_mode)
         && info.st_size <= BoundedRead::TextListLimit;
     if (!small) return setAside(localPath);

@@ -32,7 +32,7 @@ PlainFile::Outcome PlainFile::tryOpen(QFile& file, QIODevice::OpenMode mode, QSt
         why = QString::fromLocal8Bit(std::strerror(error));
         return error == ENOENT ? Outcome::Missing : Outcome::Failed;
     }
-    struct stat info {};
+    struct stat info { };
     why = ::fstat(fd, &info) == 0 ? kindOf(info) : QString::fromLocal8Bit(std::strerror(errno));
     if (why.isEmpty()) {
         // Reads and writes of a plain file wait for the disk as ever.

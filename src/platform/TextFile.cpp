@@ -61,5 +61,6 @@ void TextFile::rewrite(const QString& path, const QStringList& lines)
 
 void TextFile::appendLine(const QString& path, const QString& line)
 {
-    if (!WholeAppend::to(FileLocation::forWrite(path), withLineEnd(line)).written) raiseError(Err::PathFileAccess);
+    if (!WholeAppend::to(FileLocation::forWrite(path), withLineEnd(line)).written)
+        raiseError(Err::PathFileAccess);
 }

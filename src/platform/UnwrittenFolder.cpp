@@ -99,7 +99,8 @@ std::optional<QString> onMappedDrive(const QString& path, QString& why)
     const QString local = WinPath::toLocal(path);
     // Where its links lead counts, not how it is spelled: a folder on its way
     // may be a link planted to lead out of the drive.
-    const QString root = QFileInfo(WinPath::toLocal(QString(drive) + QStringLiteral(":\\"))).canonicalFilePath();
+    const QString root
+        = QFileInfo(WinPath::toLocal(QString(drive) + QStringLiteral(":\\"))).canonicalFilePath();
     QString real = local;
     QString rest;
     while (QFileInfo(real).canonicalFilePath().isEmpty() && real.lastIndexOf(u'/') > 0) {
@@ -107,7 +108,8 @@ std::optional<QString> onMappedDrive(const QString& path, QString& why)
         real.truncate(real.lastIndexOf(u'/'));
     }
     real = QFileInfo(real).canonicalFilePath() + rest;
-    if (WinPath::driveOf(WinPath::toWindows(local)) != drive || root.isEmpty() || !real.startsWith(root + u'/')) {
+    if (WinPath::driveOf(WinPath::toWindows(local)) != drive || root.isEmpty()
+        || !real.startsWith(root + u'/')) {
         why = QStringLiteral("it names a file outside its drive: ") + path;
         return std::nullopt;
     }

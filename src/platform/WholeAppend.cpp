@@ -33,7 +33,6 @@ WholeAppend refused(WholeAppend result, const QString& localPath, const QString&
     result.error = plant + QStringLiteral(", not a plain file of the program's own");
     return result;
 }
-
 }
 
 WholeAppend WholeAppend::to(const QString& localPath, QByteArrayView bytes, mode_t mode)
@@ -54,7 +53,8 @@ WholeAppend WholeAppend::opened(const QString& localPath, QByteArrayView bytes, 
     // Never through a link at the name, nor into anything but a plain file of
     // the program's own: a FIFO there neither holds the bytes nor lets a
     // blocking open return.
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | flags, mode);
+    const int fd
+        = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | flags, mode);
     if (fd < 0) {
         const int error = errno;
         if (::lstat(name.constData(), &info) != 0) return failed(result, error);

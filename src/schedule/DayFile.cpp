@@ -21,7 +21,8 @@ namespace {
 bool holds(const QString& path, const QByteArray& bytes)
 {
     QFile file(WinPath::toLocal(path));
-    return file.size() == bytes.size() && PlainFile::open(file, QIODevice::ReadOnly) && file.readAll() == bytes;
+    return file.size() == bytes.size() && PlainFile::open(file, QIODevice::ReadOnly)
+        && file.readAll() == bytes;
 }
 
 QByteArray bytesOf(const QList<Record>& encoded)

@@ -45,9 +45,8 @@ protected:
 
     void watchMemory()
     {
-        QObject::connect(&m_watch, &QTimer::timeout, [this] {
-            m_peak = std::max(m_peak, peakMegabytes(program.processId()));
-        });
+        QObject::connect(&m_watch, &QTimer::timeout,
+            [this] { m_peak = std::max(m_peak, peakMegabytes(program.processId())); });
         m_watch.start(100);
     }
 
@@ -89,8 +88,10 @@ TEST_F(PlantedFilesOnAir, ASettingsFileThatIsNoPlainFileGivesWayToItsCopy)
         }));
         EXPECT_LT(watchedPeak(), MemoryBoundMb);
         EXPECT_TRUE(QFileInfo(ini).isFile() && !QFileInfo(ini).isSymLink());
-        const QString path = plant.programFolder ? drives.programDir() + "\\pelr.ini" : "C:\\Pellior3\\pelr.ini";
-        EXPECT_EQ(linesNaming("Damaged file " + path + " - "), 1) << diagnosticLines().join('\n').toStdString();
+        const QString path
+            = plant.programFolder ? drives.programDir() + "\\pelr.ini" : "C:\\Pellior3\\pelr.ini";
+        EXPECT_EQ(linesNaming("Damaged file " + path + " - "), 1)
+            << diagnosticLines().join('\n').toStdString();
     }
 }
 
@@ -111,7 +112,7 @@ TEST_F(PlantedFilesOnAir, AFifoOrASparseSettingsFileGivesWayToItsCopy)
         QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString file = files.next();
-            struct stat info {};
+            struct stat info { };
             ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &info), 0);
             EXPECT_LT(qint64(info.st_blocks) * 512, qint64(2) << 20) << file.toStdString();
         }
@@ -145,7 +146,8 @@ TEST_F(PlantedFilesOnAir, AFifoOrALinkAtTheDayLogHoldsNothing)
         EXPECT_TRUE(serveUntil([&] { return linesNaming("Damaged file " + dayLog()) > before; }, 60000))
             << diagnosticLines().join('\n').toStdString();
         EXPECT_TRUE(stopWith(SIGTERM));
-        EXPECT_EQ(linesNaming("Damaged file " + dayLog()), before + 1) << diagnosticLines().join('\n').toStdString();
+        EXPECT_EQ(linesNaming("Damaged file " + dayLog()), before + 1)
+            << diagnosticLines().join('\n').toStdString();
         EXPECT_EQ(TempDrives::readFile(outside), "kept\r\n");
         QFile::remove(dayLog());
     }
@@ -176,7 +178,8 @@ TEST_F(PlantedFilesOnAir, ASettingsFileOfNoKeyYetIsNoDamagedFile)
         start();
         ASSERT_TRUE(waitForMenu());
         EXPECT_TRUE(stopWith(SIGTERM));
-        EXPECT_EQ(diagnosticLines().filter("Damaged file").size(), 0) << diagnosticLines().join('\n').toStdString();
+        EXPECT_EQ(diagnosticLines().filter("Damaged file").size(), 0)
+            << diagnosticLines().join('\n').toStdString();
         EXPECT_EQ(TempDrives::readFile(data("pelr.ini.lastgood")), settings);
     }
 }

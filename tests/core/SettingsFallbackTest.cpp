@@ -150,9 +150,9 @@ TEST_F(SettingsFallback, WhatIsNoPlainFileIsSetAside)
         const char* what;
         std::function<bool(const QString&)> plant;
     } plants[] = {
-        { "a FIFO", [](const QString& local) { return ::mkfifo(QFile::encodeName(local).constData(), 0600) == 0; } },
-        { "a link to /dev/zero",
-            [](const QString& local) { return QFile::link("/dev/zero", local); } },
+        { "a FIFO",
+            [](const QString& local) { return ::mkfifo(QFile::encodeName(local).constData(), 0600) == 0; } },
+        { "a link to /dev/zero", [](const QString& local) { return QFile::link("/dev/zero", local); } },
         { "a folder", [](const QString& local) { return QDir().mkdir(local); } },
     };
     int n = 0;
@@ -172,7 +172,8 @@ TEST_F(SettingsFallback, WhatIsNoPlainFileIsSetAside)
             EXPECT_TRUE(QFileInfo(ini + ".damaged").exists() || QFileInfo(ini + ".damaged").isSymLink());
             if (!withCopy) {
                 EXPECT_FALSE(QFileInfo(ini).exists() || QFileInfo(ini).isSymLink());
-                EXPECT_TRUE(SettingsFile::writeSetting("DIRECTSTART", Settings.playout.DIRECTSTART, quint8(1)));
+                EXPECT_TRUE(
+                    SettingsFile::writeSetting("DIRECTSTART", Settings.playout.DIRECTSTART, quint8(1)));
                 EXPECT_EQ(TempDrives::readFile(ini), "[General]\r\nDIRECTSTART=1\r\n");
             }
         }

@@ -1,8 +1,9 @@
 // A play log asked for by name that is no plain file (a FIFO, a link to a
 // device, a folder) is no log: the reply says so at once, and no reply
 // passes the bound of a day's log.
-#include "common/TempDrives.h"
 #include "feeds/PlayLogReply.h"
+
+#include "common/TempDrives.h"
 
 #include <QDir>
 #include <QFile>

@@ -31,7 +31,8 @@ bool linkTo(const QString& target, const QString& local)
 }
 
 const Plant plants[] = {
-    { "a FIFO", [](const QString& local, const QString&) { return ::mkfifo(QFile::encodeName(local), 0600) == 0; } },
+    { "a FIFO",
+        [](const QString& local, const QString&) { return ::mkfifo(QFile::encodeName(local), 0600) == 0; } },
     { "a link to a device", [](const QString& local, const QString&) { return linkTo("/dev/zero", local); } },
     { "a folder", [](const QString& local, const QString&) { return QDir().mkdir(local); } },
     { "a link to a folder",

@@ -20,11 +20,15 @@ inline QString playLogReplyingFault(QByteArrayView input)
     QFile log(folder + QStringLiteral("/01Jan2025.txt"));
     if (!log.open(QIODevice::WriteOnly) || log.write(input.data(), input.size()) != input.size()) return {};
     log.close();
-    const QByteArray reply = PlayLogReply::whole(QStringLiteral("C:\\Logs"), QStringLiteral("xxxxx01Jan2025"));
-    if (input.isEmpty()) return reply == "No Data Found" ? QString() : QStringLiteral("an empty log is answered");
+    const QByteArray reply
+        = PlayLogReply::whole(QStringLiteral("C:\\Logs"), QStringLiteral("xxxxx01Jan2025"));
+    if (input.isEmpty())
+        return reply == "No Data Found" ? QString() : QStringLiteral("an empty log is answered");
     for (qsizetype at = reply.indexOf('\n'); at >= 0; at = reply.indexOf('\n', at + 1))
         if (at == 0 || reply[at - 1] != '\r') return QStringLiteral("a line feed alone at %1").arg(at);
-    const auto text = [](QByteArray bytes) { return bytes.replace('\r', QByteArray()).replace('\n', QByteArray()); };
-    if (text(reply) != text(input.toByteArray())) return QStringLiteral("the log's bytes are not the reply's");
+    const auto text
+        = [](QByteArray bytes) { return bytes.replace('\r', QByteArray()).replace('\n', QByteArray()); };
+    if (text(reply) != text(input.toByteArray()))
+        return QStringLiteral("the log's bytes are not the reply's");
     return {};
 }

@@ -29,13 +29,16 @@ inline QString settingsFileReadingFault(QByteArrayView input)
         return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size();
     };
     if (!write(folder + QStringLiteral("/pelr.ini"), split < 0 ? input : input.first(split))) return {};
-    if (split >= 0 && !write(folder + QStringLiteral("/pelr.ini.lastgood"), input.sliced(split + 2))) return {};
+    if (split >= 0 && !write(folder + QStringLiteral("/pelr.ini.lastgood"), input.sliced(split + 2)))
+        return {};
 
     const QString path = QStringLiteral("C:\\Settings\\pelr.ini");
     const QString read = SettingsFallback::check(path);
-    if (read != path && read != path + QStringLiteral(".lastgood")) return QStringLiteral("read from ") + read;
+    if (read != path && read != path + QStringLiteral(".lastgood"))
+        return QStringLiteral("read from ") + read;
     ProfileFile::load(read);
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& file :
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (!file.isFile() || file.isSymLink()) return file.fileName() + QStringLiteral(" is no plain file");
         if (!file.fileName().contains(QStringLiteral(".damaged")) && file.size() > BoundedRead::SettingsLimit)
             return file.fileName() + QStringLiteral(" is larger than a settings file");
