@@ -8,15 +8,16 @@
 #include "platform/ProfileText.h"
 
 #include <QFile>
-#include <optional>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
 
-// A damaged file is sealed in chunks of whole lines of up to this size, and
-// one is sealed at all up to SealLimit: a larger one is kept as it stands.
+// A damaged file is sealed in chunks of whole lines of up to this size. One
+// of more than SealLimit, or one that is mostly holes (a sparse file reads as
+// its full size of zeros), would cost its size to seal: it is kept as it stands.
 constexpr qsizetype ChunkBytes = qsizetype(1) << 20;
-constexpr qint64 SealLimit = qint64(4) << 20;
+constexpr qint64 SealLimit = qint64(64) << 20;
 
 QByteArray sealedChunk(const QByteArray& chunk, ProfileText::Encoding encoding, bool first)
 {
@@ -25,32 +26,49 @@ QByteArray sealedChunk(const QByteArray& chunk, ProfileText::Encoding encoding, 
     return first ? text.encode() : text.encodePart();
 }
 
-// The file's bytes with every clear secret sealed; none when it holds none
-// or cannot be read.
-std::optional<QByteArray> sealedContent(QFile& damaged)
+// Hands `take` the file from its start in chunks of whole lines, each with
+// its clear secrets sealed, and whether sealing changed it, until `take`
+// says to stop; false when the file cannot be read.
+bool forEachSealedChunk(
+    QFile& damaged, const std::function<bool(const QByteArray& chunk, bool changed)>& take)
 {
-    QByteArray sealed;
-    bool changed = false;
-    QByteArray left; // read, not yet sealed
+    if (!damaged.seek(0)) return false;
+    QByteArray left; // read, not yet taken
     ProfileText::Encoding encoding = ProfileText::Encoding::Cp1252;
     for (bool first = true;; first = false) {
         left += damaged.read(ChunkBytes - left.size());
-        if (damaged.error() != QFileDevice::NoError) return std::nullopt;
+        if (damaged.error() != QFileDevice::NoError) return false;
         if (first) encoding = ProfileText::encodingOf(left);
         const bool atEnd = damaged.atEnd();
-        if (left.isEmpty() && atEnd) break;
+        if (left.isEmpty() && atEnd) return true;
         qsizetype length = atEnd ? left.size() : ProfileText::wholeLinesLength(left, encoding);
         // A line longer than a chunk is sealed in chunks of its own (of whole UTF-16 units).
         if (length == 0) length = left.size() & ~qsizetype(1);
-        if (length == 0) return std::nullopt;
+        if (length == 0) return false;
         const QByteArray chunk = sealedChunk(left.first(length), encoding, first);
-        changed = changed || chunk != left.first(length);
-        sealed += chunk;
+        if (!take(chunk, chunk != left.first(length))) return true;
         left.remove(0, length);
     }
-    return changed ? std::optional(sealed) : std::nullopt;
 }
 
+// Rewrites the damaged file at `aside` with its clear secrets sealed, when it holds any.
+void sealAside(QFile& damaged, const QString& aside)
+{
+    bool holdsSecret = false;
+    const bool read = forEachSealedChunk(damaged, [&](const QByteArray&, bool changed) {
+        holdsSecret = changed;
+        return !changed;
+    });
+    if (!read || !holdsSecret) return;
+    FileBeside file(aside);
+    file.setOwnerOnly();
+    const bool sealed
+        = forEachSealedChunk(damaged, [&](const QByteArray& chunk, bool) { return file.write(chunk); })
+        && !file.failed() && file.finish() && file.renameOver();
+    if (!sealed)
+        qCWarning(logCore).noquote() << "the secrets of the damaged file" << aside
+                                     << "are not sealed:" << file.error();
+}
 }
 
 QByteArray SettingsCopies::sealed(const QByteArray& bytes)
@@ -69,12 +87,7 @@ QString SettingsCopies::keepDamaged(const QString& local)
     QFile damaged(aside);
     if (!PlainFile::open(damaged, QIODevice::ReadOnly)) return aside;
     ::fchmod(damaged.handle(), S_IRUSR | S_IWUSR);
-    if (damaged.size() > SealLimit) return aside;
-    if (const std::optional<QByteArray> sealed = sealedContent(damaged)) {
-        const QString error = FileBeside::replaceOwnerOnly(aside, *sealed);
-        if (!error.isEmpty())
-            qCWarning(logCore).noquote()
-                << "the secrets of the damaged file" << aside << "are not sealed:" << error;
-    }
+    const bool mostlyHoles = info.st_size > ChunkBytes && qint64(info.st_blocks) * 512 < info.st_size / 2;
+    if (info.st_size <= SealLimit && !mostlyHoles) sealAside(damaged, aside);
     return aside;
 }

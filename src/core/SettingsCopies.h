@@ -15,8 +15,9 @@ QByteArray sealed(const QByteArray& bytes);
 // Sets whatever stands at the damaged local file's name aside, by a rename
 // to the first free name of DamagedFile::copyName, so that a file of any
 // size costs nothing to keep. A plain file there becomes the program's
-// alone, and one of up to a few megabytes that holds a clear secret is
-// rewritten with it sealed. Where it went, empty when it could not be moved.
+// alone, and one that holds a clear secret is rewritten with it sealed,
+// unless that costs its size (over 64 MB, or a sparse file). Where it went,
+// empty when it could not be moved.
 QString keepDamaged(const QString& local);
 
 }

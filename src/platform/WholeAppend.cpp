@@ -30,6 +30,7 @@ QString plantIn(const struct stat& info)
 WholeAppend refused(WholeAppend result, const QString& localPath, const QString& plant)
 {
     DamagedFile::reportPlant(localPath, plant);
+    result.planted = true;
     result.error = plant + QStringLiteral(", not a plain file of the program's own");
     return result;
 }

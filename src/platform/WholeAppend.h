@@ -13,6 +13,7 @@
 struct WholeAppend {
     bool written = false;
     bool noSpace = false; // the failure was for want of room on the drive
+    bool planted = false; // no plain file of the program's own stands at the name
     qint64 sizeBefore = 0; // the file's size without these bytes
     QString error;
 

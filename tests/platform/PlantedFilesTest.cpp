@@ -76,8 +76,8 @@ TEST(PlantedFiles, NoReaderOrAppenderUsesWhatIsNotAPlainFile)
                 Err::PathFileAccess);
             EXPECT_EQ(raised([&] { BoundedRead::readFile(local, path, 100); }), Err::PathFileAccess);
             EXPECT_EQ(raised([&] { TextFile::appendLine(path, "a line"); }), Err::PathFileAccess);
-            EXPECT_FALSE(WholeAppend::to(local, "a line\r\n").written);
-            EXPECT_FALSE(WholeAppend::toExisting(local, "a line\r\n").written);
+            EXPECT_TRUE(WholeAppend::to(local, "a line\r\n").planted);
+            EXPECT_TRUE(WholeAppend::toExisting(local, "a line\r\n").planted);
         }
         EXPECT_EQ(log.with(local).size(), 1) << log.all().join('\n').toStdString();
     }
@@ -97,9 +97,9 @@ TEST(PlantedFiles, AppendsNeverFollowALink)
     const QString dangling = drives.drive('C') + "/PlayLogs/SEQUENCE.txt";
     ASSERT_TRUE(linkTo(drives.root() + "/made.txt", dangling));
 
-    EXPECT_FALSE(WholeAppend::to(log, "a line\r\n").written);
-    EXPECT_FALSE(WholeAppend::toExisting(log, "a line\r\n").written);
-    EXPECT_FALSE(WholeAppend::to(dangling, "a line\r\n").written);
+    EXPECT_TRUE(WholeAppend::to(log, "a line\r\n").planted);
+    EXPECT_TRUE(WholeAppend::toExisting(log, "a line\r\n").planted);
+    EXPECT_TRUE(WholeAppend::to(dangling, "a line\r\n").planted);
     EXPECT_EQ(raised([] { TextFile::appendLine("C:\\PlayLogs\\log.txt", "a line"); }), Err::PathFileAccess);
     EXPECT_EQ(raised([] { RecordFile("C:\\PlayLogs\\SEQUENCE.txt", 10); }), Err::PathFileAccess);
     EXPECT_EQ(TempDrives::readFile(target), "kept\r\n");
@@ -156,7 +156,7 @@ TEST(PlantedFiles, AFileOfAnotherUserTakesNoLines)
     const QString log = drives.drive('C') + "/log.txt";
     TempDrives::writeFile(log, "theirs\r\n");
     ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 4242, 4242), 0);
-    EXPECT_FALSE(WholeAppend::to(log, "a line\r\n").written);
-    EXPECT_FALSE(WholeAppend::toExisting(log, "a line\r\n").written);
+    EXPECT_TRUE(WholeAppend::to(log, "a line\r\n").planted);
+    EXPECT_TRUE(WholeAppend::toExisting(log, "a line\r\n").planted);
     EXPECT_EQ(TempDrives::readFile(log), "theirs\r\n");
 }
