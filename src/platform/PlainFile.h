@@ -23,8 +23,8 @@ QString kindOf(const struct stat& info);
 // says why it did not open: the error, or what was planted there.
 Outcome tryOpen(QFile& file, QIODevice::OpenMode mode, QString& why);
 
-// The same, a plant named in the log (DamagedFile::reportPlant); `error`, when given, holds the error
-// of a file that did not open for any other reason.
+// The same, a plant named in the log (DamagedFile::reportPlant); `error`,
+// when given, holds the error of a file that did not open for any other reason.
 bool open(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 
 }
