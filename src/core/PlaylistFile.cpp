@@ -4,6 +4,7 @@
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
@@ -36,7 +37,7 @@ QByteArray readBytes(const QString& path)
     // The queue's pop may still be on its way to the disk: read what it will leave.
     if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) return *pending;
     QFile file(localFile(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     // A buffer of the file's size: readAll() would leave it room to grow by a sixth.
     QByteArray bytes(file.size(), Qt::Uninitialized);
     bytes.truncate(qMax<qint64>(0, file.read(bytes.data(), bytes.size())));
@@ -86,7 +87,7 @@ QByteArray readSlot(const QString& path, qint64 offset)
 {
     if (std::optional<QByteArray> pending = FileWriteQueue::pendingBytes(path, offset, Slot)) return *pending;
     QFile file(FileLocation::forWrite(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     file.seek(offset);
     return file.read(Slot);
 }
@@ -111,7 +112,7 @@ void copyOver(const QString& from, const QString& to)
 {
     FileWriteQueue::waitFor(from);
     QFile source(FileLocation::forRead(from));
-    if (!source.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(source, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     writeBytes(to, source.readAll());
 }
 

@@ -25,7 +25,8 @@ double wholeNumber(const QString& text)
 template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
-
+// Clang 14 deduces no aggregate's arguments by itself.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 }
 
 struct KeyReader::Files {

@@ -12,9 +12,12 @@ namespace SettingsCopies {
 // `bytes` of a settings file with every clear secret in them sealed.
 QByteArray sealed(const QByteArray& bytes);
 
-// Copies the damaged local file, whatever its size, beside it under the
-// first free name of DamagedFile::copyName, its clear secrets sealed; the
-// copy's local path, empty when it could not be made.
+// Sets whatever stands at the damaged local file's name aside, by a rename
+// to the first free name of DamagedFile::copyName, so that a file of any
+// size costs nothing to keep. A plain file there becomes the program's
+// alone, and one that holds a clear secret is rewritten with it sealed,
+// unless that costs its size (over 64 MB, or a sparse file). Where it went,
+// empty when it could not be moved.
 QString keepDamaged(const QString& local);
 
 }

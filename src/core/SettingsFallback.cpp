@@ -6,12 +6,14 @@
 #include "platform/FileBeside.h"
 #include "platform/Log.h"
 #include "platform/MessageSink.h"
+#include "platform/PlainFile.h"
 #include "platform/ProfileText.h"
 #include "platform/WinPath.h"
 
 #include <QFile>
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,12 +21,31 @@ namespace {
 // the bound, so that the keys the program saves into it later still fit.
 constexpr qsizetype ReplacementLimit = BoundedRead::SettingsLimit - (qsizetype(64) << 10);
 
-// The file's bytes, or none when it cannot be read or is larger than a settings file.
-std::optional<QByteArray> contentOf(const QString& local)
+// What stands at a settings file's name.
+struct Content {
+    std::optional<QByteArray> bytes; // none when it cannot be read or is larger than a settings file
+    QString plant; // what stands there in the place of a plain file
+};
+
+Content contentOf(const QString& local)
 {
+    Content content;
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > BoundedRead::SettingsLimit) return std::nullopt;
-    return file.readAll();
+    QString why;
+    const PlainFile::Outcome outcome = PlainFile::tryOpen(file, QIODevice::ReadOnly, why);
+    if (outcome == PlainFile::Outcome::Planted) content.plant = why;
+    if (outcome != PlainFile::Outcome::Opened || file.size() > BoundedRead::SettingsLimit) return content;
+    const QByteArray bytes = file.read(BoundedRead::SettingsLimit + 1);
+    if (bytes.size() <= BoundedRead::SettingsLimit && file.error() == QFileDevice::NoError)
+        content.bytes = bytes;
+    return content;
+}
+
+// Whatever stands at the name counts, a link leading nowhere too.
+bool taken(const QString& local)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(local).constData(), &info) == 0;
 }
 
 bool holdsControlCharacter(const QString& line)
@@ -34,21 +55,16 @@ bool holdsControlCharacter(const QString& line)
 }
 
 // Whether `bytes` are a settings file as an editor leaves one: text, every
-// line ended, with a key in a section.
+// line ended, no key outside a section. A file of no key yet (a new one) is one.
 bool whole(const QByteArray& bytes)
 {
     const ProfileText text = ProfileText::decode(bytes);
     if (ProfileText::wholeLinesLength(bytes, text.encoding) != bytes.size()) return false;
     if (std::any_of(text.lines.cbegin(), text.lines.cend(), holdsControlCharacter)) return false;
-    bool inSection = false;
-    for (const QString& line : text.lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(u'['))
-            inSection = true;
-        else if (inSection && trimmed.indexOf(u'=') > 0)
-            return true;
-    }
-    return false;
+    const auto section = std::find_if(text.lines.cbegin(), text.lines.cend(),
+        [](const QString& line) { return line.trimmed().startsWith(u'['); });
+    return std::none_of(
+        text.lines.cbegin(), section, [](const QString& line) { return line.trimmed().indexOf(u'=') > 0; });
 }
 
 // Whether `bytes` are the first lines of the copy `kept` and fewer, what is
@@ -68,7 +84,8 @@ bool cutShortOf(const QByteArray& bytes, const QByteArray& kept)
 QByteArray readablePart(const QString& local)
 {
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString why;
+    if (PlainFile::tryOpen(file, QIODevice::ReadOnly, why) != PlainFile::Outcome::Opened) return {};
     const QByteArray start = file.read(BoundedRead::SettingsLimit);
     const ProfileText::Encoding encoding = ProfileText::encodingOf(start);
     ProfileText text = ProfileText::decode(start.first(ProfileText::wholeLinesLength(start, encoding)));
@@ -88,24 +105,25 @@ public:
     {
     }
 
-    void run()
+    QString run()
     {
-        if (!QFile::exists(m_local)) return;
-        const std::optional<QByteArray> bytes = contentOf(m_local);
-        const std::optional<QByteArray> kept = contentOf(m_kept);
-        const bool keptWhole = kept && whole(*kept);
-        if (bytes && whole(*bytes) && !(keptWhole && cutShortOf(*bytes, *kept))) {
-            keepAsLastGood(sealInPlace(*bytes));
+        if (!taken(m_local)) return m_path;
+        const Content file = contentOf(m_local);
+        const Content kept = contentOf(m_kept);
+        const bool keptWhole = kept.bytes && whole(*kept.bytes);
+        if (file.bytes && whole(*file.bytes) && !(keptWhole && cutShortOf(*file.bytes, *kept.bytes))) {
+            keepAsLastGood(sealInPlace(*file.bytes));
         } else if (keptWhole) {
-            putBack(*kept);
-        } else if (bytes) {
+            if (!putBack(*kept.bytes, file.plant)) return named(m_kept);
+        } else if (file.bytes) {
             // Read as it is: its readable keys count.
-            sealInPlace(*bytes);
+            sealInPlace(*file.bytes);
             tell(Defaults, {});
             DamagedFile::report(logCore(), m_path, QStringLiteral("no copy that read whole to replace it"));
         } else {
-            setAside();
+            setAside(file.plant);
         }
+        return m_path;
     }
 
 private:
@@ -140,41 +158,47 @@ private:
     void keepAsLastGood(const QByteArray& bytes) const
     {
         const QByteArray copy = SettingsCopies::sealed(bytes);
-        if (contentOf(m_kept) == copy) return;
+        if (contentOf(m_kept).bytes == copy) return;
         const QString error = FileBeside::replaceOwnerOnly(m_kept, copy);
         if (!error.isEmpty())
             qCWarning(logCore).noquote() << "the copy of the settings is not kept:" << error;
     }
 
-    void putBack(const QByteArray& good) const
+    // The copy takes the damaged file's place; false when it cannot, and the
+    // settings are read from the copy itself.
+    bool putBack(const QByteArray& good, const QString& plant) const
     {
         const QString damaged = SettingsCopies::keepDamaged(m_local);
         const QString error = damaged.isEmpty()
-            ? QStringLiteral("the damaged file cannot be kept")
+            ? QStringLiteral("the damaged file cannot be set aside")
             : FileBeside::replaceOwnerOnly(m_local, SettingsCopies::sealed(good));
+        const QString found = plant.isEmpty() ? QString() : plant + QStringLiteral(" in its place; ");
         if (!error.isEmpty()) {
-            tell(Defaults, damaged);
+            tell(LastGood, damaged);
             DamagedFile::report(logCore(), m_path,
-                QStringLiteral("not replaced by ") + m_kept + QStringLiteral(": ") + error);
-            return;
+                found + QStringLiteral("not replaced by ") + m_kept + QStringLiteral(": ") + error
+                    + QStringLiteral("; the settings are read from the copy"));
+            return false;
         }
         tell(LastGood, damaged);
         DamagedFile::report(logCore(), m_path,
-            QStringLiteral("replaced by the last copy that read whole, ") + m_kept
+            found + QStringLiteral("replaced by the last copy that read whole, ") + m_kept
                 + QStringLiteral("; the damaged file is kept as ") + damaged);
+        return true;
     }
 
-    // Too large to read: set aside all the same, so that the editors can save
-    // their settings again, and what still reads of it takes its place.
-    void setAside() const
+    // Too large to read, or no file at all: set aside all the same, so that
+    // the editors can save their settings again, and what still reads of it
+    // takes its place.
+    void setAside(const QString& plant) const
     {
-        const QByteArray readable = readablePart(m_local);
+        const QByteArray readable = plant.isEmpty() ? readablePart(m_local) : QByteArray();
         const QString damaged = SettingsCopies::keepDamaged(m_local);
         const bool replaced = !damaged.isEmpty()
-            && (readable.isEmpty() ? QFile::remove(m_local)
-                                   : FileBeside::replaceOwnerOnly(m_local, readable).isEmpty());
+            && (readable.isEmpty() || FileBeside::replaceOwnerOnly(m_local, readable).isEmpty());
         tell(Defaults, replaced ? damaged : QString());
-        QString fault = QStringLiteral("no copy that read whole to replace it; ");
+        QString fault = plant.isEmpty() ? QString() : plant + QStringLiteral(" in its place; ");
+        fault += QStringLiteral("no copy that read whole to replace it; ");
         if (!replaced)
             fault += QStringLiteral("it cannot be set aside");
         else if (readable.isEmpty())
@@ -192,9 +216,9 @@ private:
 
 }
 
-void SettingsFallback::check(const QString& path)
+QString SettingsFallback::check(const QString& path)
 {
     const QChar drive = WinPath::driveOf(path);
-    if (!drive.isNull() && !WinPath::driveMapped(drive)) return;
-    Check(path).run();
+    if (!drive.isNull() && !WinPath::driveMapped(drive)) return path;
+    return Check(path).run();
 }

@@ -54,15 +54,14 @@ void SettingsLoader::Readini()
     KeyReader reader;
 
     CurrentIniPath = SettingsFile::editionIni();
-    SettingsFallback::check(CurrentIniPath);
-    readRows(before, CurrentIniPath, reader, onError);
+    const QString editionSettings = SettingsFallback::check(CurrentIniPath);
+    readRows(before, editionSettings, reader, onError);
     if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
-    readRows(after, CurrentIniPath, reader, onError);
+    readRows(after, editionSettings, reader, onError);
     StartOfRunValues::readResumePosition(onError);
 
     CurrentIniPath = SettingsFile::programFolderIni();
-    SettingsFallback::check(CurrentIniPath);
-    readRows(SettingsCatalogue::categoryKeys(), CurrentIniPath, reader, onError);
+    readRows(SettingsCatalogue::categoryKeys(), SettingsFallback::check(CurrentIniPath), reader, onError);
     CurrentIniPath = SettingsFile::editionIni();
     ReadLogoINI();
 }

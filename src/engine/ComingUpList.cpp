@@ -15,6 +15,7 @@
 #include "media/Cadmer.h"
 #include "render/FlashMovie.h"
 #include "platform/FolderEntry.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -69,7 +70,7 @@ QList<DaySlot> readDaySlots(const QString& path)
     constexpr int SlotLength = 2384;
     QFile file(WinPath::toLocal(path));
     if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!PlainFile::open(file, QIODevice::ReadOnly))
         raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
     const QByteArray bytes = file.readAll();
     QList<DaySlot> daySlots;

@@ -6,6 +6,7 @@
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -25,7 +26,7 @@ void openOnDisk(QFile& file, const QString& path)
 {
     file.setFileName(FileLocation::forWrite(path));
     if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!PlainFile::open(file, QIODevice::ReadOnly))
         raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
 }
 

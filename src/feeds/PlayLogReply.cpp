@@ -3,9 +3,11 @@
 #include "platform/ErrorTrap.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
+#include "platform/PlainFile.h"
 #include "platform/SafeFileName.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,25 +29,32 @@ PlayLogReply::PlayLogReply(const QString& dataFolder, const QString& request)
         m_file.setFileName(WinPath::toLocal(path));
         waiting = FileWriteQueue::pendingSize(path);
     });
-    if ((waiting ? *waiting : m_file.size()) > LogLimit) {
+    if (waiting && *waiting > LogLimit) {
         qCWarning(logFeeds) << "play log too large to send:" << name;
         return;
     }
     if (waiting) {
         ErrorTrap::ignore(QStringLiteral("PLOGA"),
             [&] { m_waiting.setData(FileWriteQueue::pendingContent(path).value_or(QByteArray())); });
-        m_source = &m_waiting;
-    } else if (!m_file.fileName().isEmpty()) {
+        if (m_waiting.open(QIODevice::ReadOnly)) m_source = &m_waiting;
+    } else if (!m_file.fileName().isEmpty() && PlainFile::open(m_file, QIODevice::ReadOnly)) {
+        // Opened without waiting, a plain file or nothing: a FIFO or a device there is no log.
         m_source = &m_file;
+        if (m_file.size() > LogLimit) {
+            qCWarning(logFeeds) << "play log too large to send:" << name;
+            m_source = nullptr;
+        }
     }
-    if (m_source && !m_source->open(QIODevice::ReadOnly)) m_source = nullptr;
 }
 
 QByteArray PlayLogReply::next(qint64 bytes)
 {
     QByteArray out;
     while (!m_done && out.isEmpty()) {
-        const QByteArray piece = m_source && m_source->isOpen() ? m_source->read(bytes) : QByteArray();
+        // A log that grows meanwhile is sent up to the bound.
+        const QByteArray piece = m_source && m_source->isOpen()
+            ? m_source->read(std::min(bytes, LogLimit - m_source->pos()))
+            : QByteArray();
         if (piece.isEmpty()) {
             // A held CR ended the last line: it goes with the line end.
             m_done = true;

@@ -4,6 +4,7 @@
 #include "render/BandText.h"
 #include "platform/DamagedFile.h"
 #include "platform/Log.h"
+#include "platform/PlainFile.h"
 #include "platform/ProfileFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
@@ -156,7 +157,7 @@ bool readHeadline(const QString& messagePath, QString& text)
 {
     QFile file(WinPath::toLocal(messagePath));
     if (!file.exists()) raiseError(Err::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     if (file.size() > BandText::MostFileBytes) {
         DamagedFile::report(logNews(), messagePath, QStringLiteral("larger than any headline; refused"));
         return false;

@@ -1,5 +1,6 @@
 #include "BoundedRead.h"
 
+#include "PlainFile.h"
 #include "RuntimeError.h"
 
 #include <QFile>
@@ -13,4 +14,11 @@ QByteArray BoundedRead::readAll(QFile& file, const QString& name, qint64 limit)
         raiseError(Err::OutOfMemory,
             QStringLiteral("The file %1 is too large to read: more than %2 MB").arg(name).arg(limit >> 20));
     return bytes;
+}
+
+QByteArray BoundedRead::readFile(const QString& localPath, const QString& name, qint64 limit)
+{
+    QFile file(localPath);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    return readAll(file, name, limit);
 }

@@ -19,4 +19,7 @@ constexpr qint64 PictureLimit = qint64(64) << 20; // logos, banners, stills and 
 // `name` when the file is larger than `limit`.
 QByteArray readAll(QFile& file, const QString& name, qint64 limit);
 
+// The same of the plain file at `localPath` (PlainFile): error 75 (path/file
+// access error) when it does not open.
+QByteArray readFile(const QString& localPath, const QString& name, qint64 limit);
 }

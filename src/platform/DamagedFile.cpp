@@ -1,6 +1,8 @@
 #include "DamagedFile.h"
 
+#include "BoundedRead.h"
 #include "FileBeside.h"
+#include "Log.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -8,17 +10,33 @@
 #include <QSet>
 #include <sys/stat.h>
 
-void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
+namespace {
+
+// True the first time this run that `key` is met.
+bool firstTime(const QString& key)
 {
     static QMutex guard;
-    static QSet<QString> reported;
-    {
-        const QMutexLocker lock(&guard);
-        const QString key = path + u'\n' + fault;
-        if (reported.contains(key)) return;
-        reported.insert(key);
-    }
-    qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+    static QSet<QString> met;
+    const QMutexLocker lock(&guard);
+    if (met.contains(key)) return false;
+    met.insert(key);
+    return true;
+}
+
+}
+
+void DamagedFile::report(const QLoggingCategory& category, const QString& path, const QString& fault)
+{
+    if (firstTime(path + u'\n' + fault))
+        qCWarning(category).noquote() << "Damaged file" << path << "-" << fault;
+}
+
+void DamagedFile::reportPlant(const QString& localPath, const QString& plant)
+{
+    // Once for the name, whichever reader or writer meets it and however it looks to each.
+    if (firstTime(localPath))
+        qCWarning(logPlatform).noquote() << "Damaged file" << localPath << "-" << plant + QStringLiteral(",")
+                                         << "not a plain file of the program's own: not used";
 }
 
 namespace {
@@ -40,8 +58,20 @@ QString DamagedFile::copyName(const QString& localPath)
     return copy;
 }
 
+QString DamagedFile::setAside(const QString& localPath)
+{
+    const QString aside = copyName(localPath);
+    return ::rename(QFile::encodeName(localPath).constData(), QFile::encodeName(aside).constData()) == 0
+        ? aside
+        : QString();
+}
+
 QString DamagedFile::keepCopy(const QString& localPath)
 {
+    struct stat info { };
+    const bool small = ::lstat(QFile::encodeName(localPath).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_size <= BoundedRead::TextListLimit;
+    if (!small) return setAside(localPath);
     const QString copy = copyName(localPath);
     return QFile::copy(localPath, copy) ? copy : QString();
 }

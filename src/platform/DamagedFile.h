@@ -11,12 +11,19 @@ class QLoggingCategory;
 namespace DamagedFile {
 
 void report(const QLoggingCategory& category, const QString& path, const QString& fault);
+// What was planted at the local name of a file of the program's own (a
+// FIFO, a link, ...), named once a run.
+void reportPlant(const QString& localPath, const QString& plant);
 
 // The first free name for a copy of the damaged local file beside it:
 // "<file>.damaged", then ".damaged2", ...
 QString copyName(const QString& localPath);
-// Copies the damaged local file there before it is replaced; the copy's
-// path, empty when it could not be made.
+// Moves whatever stands at the local name there, a link or a folder too;
+// the path it went to, empty when it could not be moved.
+QString setAside(const QString& localPath);
+// Copies the damaged local file there before it is replaced; a file too
+// large to copy at no cost, or anything but a plain file, is set aside
+// instead. The copy's path, empty when it could not be made.
 QString keepCopy(const QString& localPath);
 // The same with `bytes` as the copy's content (what of the file is set
 // aside), readable by its owner alone.

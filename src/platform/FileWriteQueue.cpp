@@ -3,6 +3,7 @@
 #include "FileBeside.h"
 #include "FileLocation.h"
 #include "Log.h"
+#include "PlainFile.h"
 #include "SharedHelpers.h"
 #include "UnwrittenFiles.h"
 #include "UnwrittenFolder.h"
@@ -168,7 +169,7 @@ QByteArray contentAfter(const Write& write, const QByteArray* held)
 {
     if (held) return held->mid(write.count);
     QFile source(write.local);
-    if (!source.open(QIODevice::ReadOnly)) return {};
+    if (!PlainFile::open(source, QIODevice::ReadOnly)) return {};
     source.seek(qMin(write.count, source.size()));
     return source.readAll();
 }
@@ -184,7 +185,7 @@ Prepared prepareBeside(const Write& write, const QByteArray* held)
         written = written && target->write(QByteArrayView(*held).sliced(qMin<qsizetype>(write.count, held->size())));
     } else {
         QFile source(write.local);
-        if (!source.open(QIODevice::ReadOnly)) {
+        if (!PlainFile::open(source, QIODevice::ReadOnly)) {
             prepared.error = source.errorString();
             return prepared;
         }
@@ -859,7 +860,7 @@ QByteArray bytesOf(const View& view, qint64 offset, qint64 length)
     if (length >= 0) fromDisk = qMin(fromDisk < 0 ? length : fromDisk, length);
     QByteArray bytes;
     QFile file(view.local);
-    if (fromDisk != 0 && file.open(QIODevice::ReadOnly) && file.seek(from))
+    if (fromDisk != 0 && PlainFile::open(file, QIODevice::ReadOnly) && file.seek(from))
         bytes = fromDisk < 0 ? file.readAll() : file.read(fromDisk);
     if (view.diskEnd < 0) return bytes;
     return bytes + view.tail.mid(qMax<qint64>(0, from - view.diskEnd), length < 0 ? -1 : length - bytes.size());

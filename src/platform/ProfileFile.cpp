@@ -4,6 +4,7 @@
 #include "DamagedFile.h"
 #include "FileBeside.h"
 #include "Log.h"
+#include "PlainFile.h"
 #include "ProfileText.h"
 #include "SecretCode.h"
 #include "WinPath.h"
@@ -53,10 +54,11 @@ ProfileText readText(const QString& local, const QString& path)
 {
     QFile file(local);
     if (local.isEmpty()) return {};
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString fault;
+    if (!PlainFile::open(file, QIODevice::ReadOnly, &fault)) {
         // Read as a missing file, as Windows does, but not without a word.
         if (file.exists())
-            DamagedFile::report(logPlatform(), path, QStringLiteral("cannot be read: ") + file.errorString());
+            DamagedFile::report(logPlatform(), path, QStringLiteral("cannot be read: ") + fault);
         return {};
     }
     return ProfileText::decode(BoundedRead::readAll(file, path, BoundedRead::SettingsLimit));

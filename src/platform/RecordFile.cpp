@@ -4,6 +4,7 @@
 #include "FileBeside.h"
 #include "FileLocation.h"
 #include "Log.h"
+#include "PlainFile.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
 
@@ -29,7 +30,7 @@ RecordFile::RecordFile(const QString& path, int slotLength)
     : m_file(std::make_unique<QFile>(FileLocation::forWrite(path)))
     , m_slotLength(slotLength)
 {
-    if (!m_file->open(QIODevice::ReadWrite)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(*m_file, QIODevice::ReadWrite)) raiseError(Err::PathFileAccess);
 }
 
 RecordFile::~RecordFile() = default;
@@ -66,7 +67,7 @@ void RecordFile::append(const Record& record)
 QList<Record> RecordFile::readAll(const QString& path, int slotLength, int mostRecords)
 {
     QFile file(FileLocation::forRead(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     const qint64 most = qint64(mostRecords) * slotLength;
     if (file.size() > most)
         DamagedFile::report(logPlatform(), path,

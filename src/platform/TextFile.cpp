@@ -6,16 +6,13 @@
 #include "Log.h"
 #include "RuntimeError.h"
 #include "VbValue.h"
-
-#include <QFile>
+#include "WholeAppend.h"
 
 namespace {
 
 QByteArray readAll(const QString& path)
 {
-    QFile file(FileLocation::forRead(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    return BoundedRead::readAll(file, path, BoundedRead::TextListLimit);
+    return BoundedRead::readFile(FileLocation::forRead(path), path, BoundedRead::TextListLimit);
 }
 
 QByteArray withLineEnd(const QString& line) { return Vb::toCp1252(line) + "\r\n"; }
@@ -64,8 +61,6 @@ void TextFile::rewrite(const QString& path, const QStringList& lines)
 
 void TextFile::appendLine(const QString& path, const QString& line)
 {
-    QFile file(FileLocation::forWrite(path));
-    const QByteArray bytes = withLineEnd(line);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
+    if (!WholeAppend::to(FileLocation::forWrite(path), withLineEnd(line)).written)
         raiseError(Err::PathFileAccess);
 }

@@ -2,6 +2,7 @@
 
 #include "FileBeside.h"
 #include "Log.h"
+#include "PlainFile.h"
 #include "UnwrittenFolder.h"
 
 #include <QCryptographicHash>
@@ -89,7 +90,7 @@ bool locate(Kept& side, QString& why)
 Stamp Stamp::of(const QString& localPath)
 {
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) return {};
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(&file);
     return { true, file.size(), hash.result() };

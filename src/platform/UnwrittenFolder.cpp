@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
@@ -96,7 +97,19 @@ std::optional<QString> onMappedDrive(const QString& path, QString& why)
         return std::nullopt;
     }
     const QString local = WinPath::toLocal(path);
-    if (WinPath::driveOf(WinPath::toWindows(local)) != drive) {
+    // Where its links lead counts, not how it is spelled: a folder on its way
+    // may be a link planted to lead out of the drive.
+    const QString root
+        = QFileInfo(WinPath::toLocal(QString(drive) + QStringLiteral(":\\"))).canonicalFilePath();
+    QString real = local;
+    QString rest;
+    while (QFileInfo(real).canonicalFilePath().isEmpty() && real.lastIndexOf(u'/') > 0) {
+        rest.prepend(real.mid(real.lastIndexOf(u'/')));
+        real.truncate(real.lastIndexOf(u'/'));
+    }
+    real = QFileInfo(real).canonicalFilePath() + rest;
+    if (WinPath::driveOf(WinPath::toWindows(local)) != drive || root.isEmpty()
+        || !real.startsWith(root + u'/')) {
         why = QStringLiteral("it names a file outside its drive: ") + path;
         return std::nullopt;
     }

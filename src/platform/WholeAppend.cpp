@@ -1,5 +1,8 @@
 #include "WholeAppend.h"
 
+#include "DamagedFile.h"
+#include "PlainFile.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +19,21 @@ WholeAppend failed(WholeAppend result, int error)
     return result;
 }
 
+// What is planted at the name instead of a file of the program's own: empty when there is none.
+QString plantIn(const struct stat& info)
+{
+    const QString kind = PlainFile::kindOf(info);
+    if (!kind.isEmpty()) return kind;
+    return info.st_uid == ::geteuid() ? QString() : QStringLiteral("a file of another user");
+}
+
+WholeAppend refused(WholeAppend result, const QString& localPath, const QString& plant)
+{
+    DamagedFile::reportPlant(localPath, plant);
+    result.planted = true;
+    result.error = plant + QStringLiteral(", not a plain file of the program's own");
+    return result;
+}
 }
 
 WholeAppend WholeAppend::to(const QString& localPath, QByteArrayView bytes, mode_t mode)
@@ -25,8 +43,7 @@ WholeAppend WholeAppend::to(const QString& localPath, QByteArrayView bytes, mode
 
 WholeAppend WholeAppend::toExisting(const QString& localPath, QByteArrayView bytes)
 {
-    // Nor into anything but a plain file: a FIFO there neither holds the bytes nor lets the open return.
-    return opened(localPath, bytes, O_NOFOLLOW | O_NONBLOCK, 0);
+    return opened(localPath, bytes, 0, 0);
 }
 
 WholeAppend WholeAppend::opened(const QString& localPath, QByteArrayView bytes, int flags, mode_t mode)
@@ -34,16 +51,28 @@ WholeAppend WholeAppend::opened(const QString& localPath, QByteArrayView bytes, 
     WholeAppend result;
     const QByteArray name = QFile::encodeName(localPath);
     struct stat info { };
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flags, mode);
+    // Never through a link at the name, nor into anything but a plain file of
+    // the program's own: a FIFO there neither holds the bytes nor lets a
+    // blocking open return.
+    const int fd
+        = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | flags, mode);
     if (fd < 0) {
         const int error = errno;
-        if (::stat(name.constData(), &info) == 0) result.sizeBefore = info.st_size;
+        if (::lstat(name.constData(), &info) != 0) return failed(result, error);
+        if (const QString plant = plantIn(info); !plant.isEmpty()) return refused(result, localPath, plant);
+        result.sizeBefore = info.st_size;
         return failed(result, error);
     }
-    if (::fstat(fd, &info) != 0 || ((flags & O_NOFOLLOW) && !S_ISREG(info.st_mode))) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        return failed(result, EINVAL);
+        return failed(result, error);
     }
+    if (const QString plant = plantIn(info); !plant.isEmpty()) {
+        ::close(fd);
+        return refused(result, localPath, plant);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     result.sizeBefore = info.st_size;
     const char* at = bytes.data();
     qsizetype left = bytes.size();

@@ -7,15 +7,18 @@
 // Adds bytes at the end of a local file, creating it when absent, whole or
 // not at all: a write cut short (a full drive) is taken back, so that the
 // file never ends in part of what was asked for and the same bytes can be
-// asked for again.
+// asked for again. Only a plain file of the program's own user takes them:
+// a link, a FIFO, a device or a folder at the name is refused and named
+// once in the log.
 struct WholeAppend {
     bool written = false;
     bool noSpace = false; // the failure was for want of room on the drive
+    bool planted = false; // no plain file of the program's own stands at the name
     qint64 sizeBefore = 0; // the file's size without these bytes
     QString error;
 
     static WholeAppend to(const QString& localPath, QByteArrayView bytes, mode_t mode = 0666);
-    // The same to a file that exists, never through a link at its name.
+    // The same to a file that exists.
     static WholeAppend toExisting(const QString& localPath, QByteArrayView bytes);
 
 private:

@@ -3,6 +3,7 @@
 #include "core/PlaylistFile.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 
 #include <QBuffer>
@@ -48,7 +49,7 @@ void addRecord(PlaylistRows& list, qsizetype index, QByteArrayView held)
 PlaylistRows readLocalRows(const QString& localPath, const QString& path)
 {
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     return readRows(file, path);
 }
 }

@@ -5,6 +5,7 @@
 #include "platform/FileLocation.h"
 #include "platform/Log.h"
 #include "RichText.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 #include "platform/WinPath.h"
@@ -24,7 +25,7 @@ namespace BandText {
 void loadRtf(QTextDocument& document, const QString& path)
 {
     QFile file(FileLocation::forRead(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     QByteArray bytes;
     try {
         bytes = BoundedRead::readAll(file, path, MostFileBytes);
@@ -50,7 +51,7 @@ bool readFirstLine(const QString& path, QString& line)
 {
     if (!WinPath::fileExists(path)) return false;
     QFile file(FileLocation::forRead(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     // One byte a character; room to see whether the line goes on past the cut.
     QByteArray bytes = file.readLine(MostCharacters + 2);
     if (bytes.endsWith('\n')) bytes.chop(1);

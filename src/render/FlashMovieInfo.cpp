@@ -1,5 +1,7 @@
 #include "render/FlashMovieInfo.h"
 
+#include "platform/PlainFile.h"
+
 #include <QFile>
 #include <lzma.h>
 #include <zlib.h>
@@ -129,7 +131,7 @@ QColor backgroundOf(const QByteArray& body, qsizetype at)
 FlashMovieInfo FlashMovieInfo::fromFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) return {};
     return fromBytes(file.read(8 + MaxBodyBytes * 16));
 }
 

@@ -1,5 +1,7 @@
 #include "render/FlcPlayer.h"
 
+#include "platform/PlainFile.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QTimer>
@@ -13,7 +15,7 @@ constexpr int UnplayableEndMs = 100;
 QByteArray readAnimation(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) return {};
+    if (!PlainFile::open(file, QIODevice::ReadOnly) || file.size() > MaxFileBytes) return {};
     return file.readAll();
 }
 

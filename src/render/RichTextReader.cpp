@@ -4,6 +4,7 @@
 #include "RichText.h"
 #include "RichTextPicture.h"
 #include "RichTextRun.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
@@ -593,7 +594,7 @@ RichText::ReadOutcome RichText::fromRtf(QTextDocument& document, const QString& 
 QString RichText::readFile(const QString& path)
 {
     QFile file(FileLocation::forRead(path));
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     // Bytes above 127 stand for themselves; the reader takes them as Windows-1252.
     return QString::fromLatin1(BoundedRead::readAll(file, path, BoundedRead::RichTextLimit));
 }

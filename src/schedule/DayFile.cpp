@@ -2,6 +2,7 @@
 
 #include "platform/DamagedFile.h"
 #include "platform/Log.h"
+#include "platform/PlainFile.h"
 #include "platform/RecordFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextFile.h"
@@ -20,7 +21,8 @@ namespace {
 bool holds(const QString& path, const QByteArray& bytes)
 {
     QFile file(WinPath::toLocal(path));
-    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+    return file.size() == bytes.size() && PlainFile::open(file, QIODevice::ReadOnly)
+        && file.readAll() == bytes;
 }
 
 QByteArray bytesOf(const QList<Record>& encoded)

@@ -3,6 +3,7 @@
 #include "WizardAdEntry.h"
 #include "core/Settings.h"
 #include "platform/FolderEntry.h"
+#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/WinPath.h"
@@ -74,7 +75,7 @@ int ListChecker::checkList(const QString& path)
     const QString local = filesOf(path.left(cut)).value(path.mid(cut + 1).toLower());
     if (local.isEmpty()) return 1;
     QFile file(local);
-    if (!file.open(QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     const QByteArray bytes = file.readAll();
     const int count = PlaylistFile::recordCount(bytes.size());
     if (count == 0) return 1;

@@ -77,6 +77,13 @@ bool ProgramRun::stopWith(int signal)
 void ProgramRun::restartOnAirAfterDamaging(const QString& file,
     const std::function<QByteArray(const QByteArray& bytes)>& damage, const QByteArray& moreSettings)
 {
+    restartOnAirAfter(
+        file, [&] { TempDrives::writeFile(file, damage(TempDrives::readFile(file))); }, moreSettings);
+}
+
+void ProgramRun::restartOnAirAfter(
+    const QString& file, const std::function<void()>& change, const QByteArray& moreSettings)
+{
     prepareSession(8, moreSettings);
     start();
     ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000))
@@ -84,7 +91,7 @@ void ProgramRun::restartOnAirAfterDamaging(const QString& file,
     program.kill();
     ASSERT_TRUE(program.waitForFinished(5000));
     ASSERT_TRUE(QFile::exists(file + ".lastgood"));
-    TempDrives::writeFile(file, damage(TempDrives::readFile(file)));
+    change();
 
     const qsizetype played = entryLines();
     QFile::remove(runtime.path() + "/pellior3.lock");

@@ -45,6 +45,9 @@ protected:
     void restartOnAirAfterDamaging(const QString& file,
         const std::function<QByteArray(const QByteArray& bytes)>& damage,
         const QByteArray& moreSettings = {});
+    // The same with `change` made while the program is down.
+    void restartOnAirAfter(
+        const QString& file, const std::function<void()>& change, const QByteArray& moreSettings = {});
 
     // The lines of the day's play logs, oldest day first.
     QStringList playLogLines() const;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +122,8 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
     int n = 0;
     for (const Damage& damage : damages()) {
         SCOPED_TRACE(damage.what);
+        // Alone, an empty file is a new one (AFileOfNoKeyYetIsWhole).
+        if (damage.bytes.isEmpty()) continue;
         const QString ini = useDataFolder(QStringLiteral("Alone%1").arg(++n));
         TempDrives::writeFile(ini, damage.bytes);
         TempDrives::writeFile(ini + ".lastgood", noiseBytes(100));
@@ -134,6 +138,68 @@ TEST_F(SettingsFallback, WithoutAWholeCopyTheOperatorIsToldAndTheDefaultsApply)
         EXPECT_EQ(Settings.playout.DIRECTSTART, damage.readableDirectStart) << "its readable keys count";
         EXPECT_EQ(Settings.scroll.SCROLLTOP, 450);
         EXPECT_EQ(Settings.playout.RefHz, 50) << "the load runs to its end";
+    }
+}
+
+// Whatever stands at the file's name in the place of a plain file is set
+// aside and named once; the copy takes its place, or without one the
+// defaults apply and the next save makes the file anew.
+TEST_F(SettingsFallback, WhatIsNoPlainFileIsSetAside)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> plant;
+    } plants[] = {
+        { "a FIFO",
+            [](const QString& local) { return ::mkfifo(QFile::encodeName(local).constData(), 0600) == 0; } },
+        { "a link to /dev/zero", [](const QString& local) { return QFile::link("/dev/zero", local); } },
+        { "a folder", [](const QString& local) { return QDir().mkdir(local); } },
+    };
+    int n = 0;
+    for (const auto& plant : plants) {
+        for (const bool withCopy : { true, false }) {
+            SCOPED_TRACE(std::string(plant.what) + (withCopy ? ", with a copy" : ", alone"));
+            const QString ini = useDataFolder(QStringLiteral("Planted%1").arg(++n));
+            if (withCopy) TempDrives::writeFile(ini + ".lastgood", good);
+            ASSERT_TRUE(plant.plant(ini));
+            LoggedLines log;
+            SettingsLoader::Readini();
+            const QString path = App.DataFolder + "\\pelr.ini";
+            EXPECT_EQ(log.with("Damaged file " + path).size(), 1) << log.all().join('\n').toStdString();
+            EXPECT_EQ(MessageSink::shown().size(), 1) << MessageSink::shown().join('|').toStdString();
+            EXPECT_EQ(Settings.playout.DIRECTSTART, withCopy ? 1 : 0);
+            EXPECT_EQ(TempDrives::readFile(ini), withCopy ? good : QByteArray());
+            EXPECT_TRUE(QFileInfo(ini + ".damaged").exists() || QFileInfo(ini + ".damaged").isSymLink());
+            if (!withCopy) {
+                EXPECT_FALSE(QFileInfo(ini).exists() || QFileInfo(ini).isSymLink());
+                EXPECT_TRUE(
+                    SettingsFile::writeSetting("DIRECTSTART", Settings.playout.DIRECTSTART, quint8(1)));
+                EXPECT_EQ(TempDrives::readFile(ini), "[General]\r\nDIRECTSTART=1\r\n");
+            }
+        }
+    }
+}
+
+// A file with no key yet, as a new install or an editor leaves it, is no
+// damaged one; beside a last good copy with keys it is one cut short.
+TEST_F(SettingsFallback, AFileOfNoKeyYetIsWhole)
+{
+    int n = 0;
+    for (const QByteArray& file : { QByteArray(), QByteArray("[General]\r\n") }) {
+        SCOPED_TRACE(file.constData());
+        const QString ini = useDataFolder(QStringLiteral("New%1").arg(++n));
+        TempDrives::writeFile(ini, file);
+        LoggedLines log;
+        SettingsLoader::Readini();
+        EXPECT_EQ(MessageSink::shown(), QStringList {});
+        EXPECT_EQ(log.with("Damaged file").size(), 0) << log.all().join('\n').toStdString();
+        EXPECT_EQ(TempDrives::readFile(ini + ".lastgood"), file);
+
+        TempDrives::writeFile(ini + ".lastgood", good);
+        useDataFolder(QStringLiteral("New%1").arg(n));
+        SettingsLoader::Readini();
+        EXPECT_EQ(MessageSink::shown().size(), 1);
+        EXPECT_EQ(Settings.scroll.SCROLLTOP, 300);
     }
 }
 

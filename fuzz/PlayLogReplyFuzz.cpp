@@ -1,0 +1,47 @@
+// libFuzzer target: one play log, as the play-log service sends it, in a
+// private drives root. A crash, a sanitizer's report or a reply that breaks
+// the service's promises stops the run.
+//   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPELLIOR_FUZZ=ON
+//     -DPELLIOR_SANITIZE=ON -DPELLIOR_TESTS=OFF -DPELLIOR_BENCH=OFF
+//   cmake --build build/fuzz --target fuzz_play_logs
+//   build/fuzz/fuzz/fuzz_play_logs fuzz/corpus/play-logs
+#include "support/PlayLogReplying.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// The world the inputs are read in, made once.
+struct World {
+    World()
+    {
+        qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toUtf8());
+        QDir().mkpath(dir.path() + "/drives/C");
+    }
+    QTemporaryDir dir;
+};
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The fuzzer's own output is what counts.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static World world;
+    const QString fault
+        = playLogReplyingFault(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(fault));
+        __builtin_trap();
+    }
+    return 0;
+}
