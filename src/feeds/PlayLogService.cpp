@@ -23,13 +23,16 @@ PlayLogService::PlayLogService(QObject* parent)
     m_started.start();
     m_clock = [this] { return m_started.elapsed(); };
     m_listener = new PlayLogListener(
-        [this](qintptr descriptor, const QHostAddress& peer, bool spoken) {
-            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor, peer, spoken); });
+        [this](qintptr descriptor, const QHostAddress& peer) {
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor, peer); });
         },
         [this] { return m_clock(); }, this);
     m_lobby = new PlayLogLobby(
-        [this](qintptr descriptor) {
-            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { admit(descriptor); });
+        [this](qintptr descriptor, const QHostAddress& peer) {
+            bool taken = false;
+            ErrorTrap::show(
+                QStringLiteral("Unknown error PLOGC"), [&] { taken = admit(descriptor, peer, Room::OwnPeer); });
+            return taken;
         },
         [this] { return m_clock(); }, this);
     m_idle->setInterval(IdleTickMs);
@@ -168,52 +171,76 @@ bool PlayLogService::withinPeerRate(const QHostAddress& peer)
     return rate->take(now);
 }
 
-void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer, bool spoken)
+void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer)
 {
-    // A peer beyond its rate is let in once it asks: one that only opens
-    // connections never does.
-    if (!withinPeerRate(peer) && !spoken) {
-        m_lobby->hold(descriptor);
+    // A peer beyond its rate waits, and puts out nobody but its own.
+    if (!withinPeerRate(peer)) {
+        m_lobby->hold(descriptor, peer);
         return;
     }
-    admit(descriptor);
-}
-
-void PlayLogService::admit(qintptr descriptor)
-{
-    QList<PlayLogClient*> clients = live();
-    // A full service makes room by dropping the client idle longest or,
-    // with none idle, the one that has held its slot longest past its share;
-    // the oldest of equals.
-    if (clients.size() >= MaxClients) {
-        auto idlest = clients.end();
-        auto longest = clients.end();
-        for (auto c = clients.begin(); c != clients.end(); ++c) {
-            if ((*c)->idle() && (idlest == clients.end() || (*c)->idleTicks() > (*idlest)->idleTicks()))
-                idlest = c;
-            if ((*c)->hadShare() && (longest == clients.end() || (*c)->heldTicks() > (*longest)->heldTicks()))
-                longest = c;
-        }
-        const auto leaving = idlest != clients.end() ? idlest : longest;
-        if (leaving != clients.end()) {
-            (*leaving)->drop();
-            clients.erase(leaving);
-        }
-    }
-    m_clients = { clients.begin(), clients.end() };
-    if (clients.size() >= MaxClients) {
+    if (!admit(descriptor, peer, Room::AnyClient)) {
         qCInfo(logFeeds) << "play-log service: every client is being answered, one more is refused";
         ::close(int(descriptor));
-        return;
+    }
+}
+
+namespace {
+
+// The client whose slot a newcomer takes among `clients`, or none: the one
+// idle longest (one that has not asked yet only once it has waited a tick),
+// then the busy one that has had the most work past its share, then the one
+// that has just connected and not asked yet; the oldest of equals. A client
+// in the middle of a reply is never chosen.
+PlayLogClient* leaving(const QList<PlayLogClient*>& clients)
+{
+    PlayLogClient* chosen = nullptr;
+    // Lower is chosen first: the kind, then the count that orders within it.
+    std::pair<int, qint64> chosenRank;
+    for (PlayLogClient* client : clients) {
+        std::pair<int, qint64> rank;
+        if (client->midReply()) continue;
+        if (client->idle() && !(client->silent() && client->idleTicks() == 0))
+            rank = { 0, -client->idleTicks() };
+        else if (client->hadShare())
+            rank = { 1, -client->work() };
+        else if (client->silent())
+            rank = { 2, 0 };
+        else
+            continue;
+        if (!chosen || rank < chosenRank) {
+            chosen = client;
+            chosenRank = rank;
+        }
+    }
+    return chosen;
+}
+
+}
+
+bool PlayLogService::admit(qintptr descriptor, const QHostAddress& peer, Room room)
+{
+    QList<PlayLogClient*> clients = live();
+    m_clients = { clients.begin(), clients.end() };
+    QList<PlayLogClient*> own;
+    for (PlayLogClient* client : clients)
+        if (client->peer() == peer) own << client;
+    // A peer at its bound, or one that may not put out others, makes room among its own.
+    if (own.size() >= MostPerPeer || clients.size() >= MaxClients) {
+        const bool ownOnly = own.size() >= MostPerPeer || room == Room::OwnPeer;
+        PlayLogClient* giving = leaving(ownOnly ? own : clients);
+        if (!giving) return false;
+        giving->drop();
+        clients.removeOne(giving);
     }
     // The lowest number no client has.
     int index = 0;
     while (std::any_of(clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
         ++index;
-    auto* client = new PlayLogClient(descriptor, index, this);
+    auto* client = new PlayLogClient(descriptor, peer, index, this);
     connect(client, &PlayLogClient::event, this, &PlayLogService::event);
     m_clients << client;
     emit event(QStringLiteral("connected ") + QString::number(index));
+    return true;
 }
 
 void PlayLogService::tmrQuiet_Timer()
