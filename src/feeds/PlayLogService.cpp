@@ -1,5 +1,6 @@
 #include "PlayLogService.h"
 
+#include "ListenAddress.h"
 #include "PlayLogClient.h"
 #include "PlayLogListener.h"
 #include "PlayLogLobby.h"
@@ -78,32 +79,12 @@ int PlayLogService::waiting() const { return m_lobby->size(); }
 
 namespace {
 
-// Four decimal numbers of 0-255 and no short form: "0", "1616" or "1.2.3" are
-// addresses to the system's parser, but not what anyone means by them.
-bool fullIpv4(const QString& text)
-{
-    static const QRegularExpression quad(QStringLiteral(
-        "^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
-    const QRegularExpressionMatch match = quad.match(text);
-    if (!match.hasMatch()) return false;
-    for (int part = 1; part <= 4; ++part)
-        if (match.captured(part).toInt() > 255) return false;
-    return true;
-}
-
 bool parsePort(const QString& text, quint16* port)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
     if (!digits.match(text).hasMatch() || text.toInt() > 65535) return false;
     *port = quint16(text.toInt());
     return true;
-}
-
-bool parseAddress(const QString& text, QHostAddress* address)
-{
-    if (text.contains(u':'))
-        return address->setAddress(text) && address->protocol() == QAbstractSocket::IPv6Protocol;
-    return fullIpv4(text) && address->setAddress(text);
 }
 
 }
@@ -131,7 +112,7 @@ std::pair<QHostAddress, quint16> PlayLogService::listenAddress(const QString& se
     }
     QHostAddress address;
     quint16 port = 0;
-    if (host.isEmpty() || !parseAddress(host, &address) || !parsePort(portText, &port)) {
+    if (host.isEmpty() || !ListenAddress::parse(host, &address) || !parsePort(portText, &port)) {
         qCWarning(logFeeds) << "LogServiceAddress is not a full address, the service stays on this machine:"
                             << text;
         return loopback;
