@@ -61,8 +61,6 @@ public:
     bool idle() const;
     // Ticks of the idle clock it has been waiting for a request, or its reply has not moved.
     int idleTicks() const;
-    // Nothing answered yet, and no request asked: it has only just connected, or says nothing.
-    bool silent() const { return awaitingRequest() && work() == 0; }
     // A reply in hand, or on its way (in the system's buffers too), that the
     // client takes: its slot is not given away.
     bool midReply() const;

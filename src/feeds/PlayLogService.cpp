@@ -168,10 +168,10 @@ void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer)
 namespace {
 
 // The client whose slot a newcomer takes among `clients`, or none: the one
-// idle longest (one that has not asked yet only once it has waited a tick),
-// then the busy one that has had the most work past its share, then the one
-// that has just connected and not asked yet; the oldest of equals. A client
-// in the middle of a reply is never chosen.
+// idle longest, once it has been idle a tick; then the busy one that has had
+// the most work done for it past its share; then one only just idle (its
+// reply just sent, or just connected and silent), the most work first; the
+// oldest of equals. A client in the middle of a reply is never chosen.
 PlayLogClient* leaving(const QList<PlayLogClient*>& clients)
 {
     PlayLogClient* chosen = nullptr;
@@ -180,12 +180,12 @@ PlayLogClient* leaving(const QList<PlayLogClient*>& clients)
     for (PlayLogClient* client : clients) {
         std::pair<int, qint64> rank;
         if (client->midReply()) continue;
-        if (client->idle() && !(client->silent() && client->idleTicks() == 0))
+        if (client->idle() && client->idleTicks() > 0)
             rank = { 0, -client->idleTicks() };
         else if (client->hadShare())
             rank = { 1, -client->work() };
-        else if (client->silent())
-            rank = { 2, 0 };
+        else if (client->idle())
+            rank = { 2, -client->work() };
         else
             continue;
         if (!chosen || rank < chosenRank) {

@@ -26,10 +26,10 @@ class QTimer;
 // client that sends no whole request within a few seconds of connecting or of
 // its last reply is dropped, and so is one that takes nothing of its reply for
 // a minute. While every slot is held, a newcomer is answered before an idle
-// client is kept: it takes the slot of the client idle longest, one waiting
-// for its next request or one whose reply has stalled; with none idle, the
-// busy client that has had the most work done for it past its share (see
-// PlayLogClient); then one that has just connected and not asked yet. A
+// client is kept: it takes the slot of the client idle longest (for a tick or
+// more), one waiting for its next request or one whose reply has stalled;
+// with none, that of the busy client that has had the most work done for it
+// past its share (see PlayLogClient); then that of one only just idle. A
 // client in the middle of a reply it takes is never put out, nor one whose
 // request is in hand and not yet answered. No peer holds more than a few
 // slots: its newcomer beyond them takes the slot of one of its own, or none.

@@ -649,3 +649,51 @@ TEST_F(PlayLogs, AFloodOfAskingNewcomersAndPacedLongReadsKeepNoReaderOut)
         EXPECT_LE(service().service().bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit);
     }
 }
+
+// A peer over its rate waits in the lobby even once it has asked: it is let
+// in only where there is room, and puts out no other peer's client, however
+// idle; a peer within its rate does.
+TEST_F(PlayLogs, APeerOverItsRatePutsOutNoOtherPeersClient)
+{
+    qint64 now = qint64(1) << 40;
+    PlayLogService& logs = service().service();
+    logs.setClock([&] { return now; });
+    // 127.0.0.2 spends its rate (and the listener's burst) on connections it closes at once.
+    std::vector<int> spent;
+    for (int n = 0; n < PlayLogService::PeerBurst; ++n)
+        spent.push_back(loopbackClient(logs.port(), "127.0.0.2"));
+    ASSERT_TRUE(serveUntil([&] { return logs.taken() == PlayLogService::PeerBurst; }));
+    for (int fd : spent)
+        ::close(fd);
+    ASSERT_TRUE(serveUntil([&] { return logs.clients() == 0; }));
+    now += 40; // room for 20 more in the listener's rate, none in the peer's
+    logs.tmrAccept_Timer();
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int n = 0; n < PlayLogService::MaxClients; ++n)
+        silent.push_back(connectClient(n % 2 ? "127.0.0.5" : "127.0.0.6"));
+    ASSERT_TRUE(serveUntil([&] { return logs.clients() == PlayLogService::MaxClients; }));
+
+    const int over = loopbackClient(logs.port(), "127.0.0.2");
+    sendAll(over, "xxxxx16Jul2024\n");
+    ASSERT_TRUE(serveUntil([&] { return logs.waiting() == 1; }));
+    serveUntil(
+        [&] {
+            logs.tmrLobby_Timer();
+            return false;
+        },
+        100);
+    EXPECT_EQ(logs.waiting(), 1);
+    EXPECT_EQ(logs.clients(), PlayLogService::MaxClients);
+    for (const auto& socket : silent)
+        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    now += PlayLogLobby::GraceMs;
+    logs.tmrLobby_Timer();
+    EXPECT_EQ(logs.waiting(), 0);
+    char byte;
+    EXPECT_LE(::recv(over, &byte, 1, 0), 0);
+    ::close(over);
+
+    auto within = connectClient("127.0.0.3");
+    within->write("xxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*within, log.size()), log);
+}
