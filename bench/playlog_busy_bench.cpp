@@ -1,6 +1,7 @@
-// The play-log service on air beside eight clients that keep its slots busy:
-// requests sent 2,000 or 20,000 at once and never read, or a 15.6 MB log
-// asked for 20 times and read at 2 MB/s, against the service at rest. A
+// The play-log service on air beside eight clients of another machine that
+// keep its slots busy: requests sent 2,000 or 20,000 at once and never read,
+// or a 15.6 MB log asked for 20 times and read at 2 MB/s, against the
+// service at rest (one machine holds no more than half the slots). A
 // normal client asks for a small log every 2 s on a connection of its own.
 // The output plays a 25 fps clip meanwhile. The figures: the program's CPU
 // (every thread but the clients'), the normal client's answers and its
@@ -125,10 +126,12 @@ void BM_PlayLogOnAirBesideBusyClients(benchmark::State& state)
         std::vector<std::thread> clients;
         for (int n = 0; n < PlayLogService::MaxClients; ++n) {
             if (busy == Requests2000 || busy == Requests20000)
-                floods.push_back(floodRequests(port, "xxxxxgood\r\n", busy == Requests2000 ? 2000 : 20000));
+                floods.push_back(
+                    floodRequests(port, "xxxxxgood\r\n", busy == Requests2000 ? 2000 : 20000, "127.0.0.2"));
             else if (busy == SlowReaders)
                 clients.push_back(clientThread(running, [&] {
-                    readRepliesSlowly(port, QByteArray("xxxxx01Jan2025\r\n").repeated(20), 2000000, stop);
+                    readRepliesSlowly(
+                        port, QByteArray("xxxxx01Jan2025\r\n").repeated(20), 2000000, stop, "127.0.0.2");
                 }));
         }
         if (busy == FloodAndLongReads) {
