@@ -17,10 +17,10 @@
 #include "ThreadCpu.h"
 #include "core/AppGlobals.h"
 #include "engine/frmPlay.h"
+#include "feeds/PlayLogReply.h"
 #include "feeds/PlayLogService.h"
 #include "media/CadmerDouble.h"
 #include "media/CadmerPlayer.h"
-#include "feeds/PlayLogReply.h"
 #include "support/BusyLogClients.h"
 #include "support/LoopbackClient.h"
 
@@ -137,9 +137,8 @@ void BM_PlayLogOnAirBesideBusyClients(benchmark::State& state)
         if (busy == FloodAndLongReads) {
             clients.push_back(clientThread(running, [&] { openFlood(port, stop); }));
             for (int n = 0; n < 4; ++n)
-                clients.push_back(clientThread(running, [&] {
-                    readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3");
-                }));
+                clients.push_back(clientThread(running,
+                    [&] { readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3"); }));
         }
         serveFor(1000);
         Asked asked;
@@ -147,7 +146,8 @@ void BM_PlayLogOnAirBesideBusyClients(benchmark::State& state)
         std::atomic<int> wholeLogs = -1;
         if (busy == FloodAndLongReads) {
             const QByteArray whole = PlayLogReply::whole(App.DataFolder, "xxxxx01Jan2025");
-            clients.push_back(clientThread(running, [&, whole] { wholeLogs = wholeLongLogs(port, whole, 4, stop); }));
+            clients.push_back(
+                clientThread(running, [&, whole] { wholeLogs = wholeLongLogs(port, whole, 4, stop); }));
         }
         const ThreadCpu threads;
         const CpuMeter meter;

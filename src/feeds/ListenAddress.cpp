@@ -35,8 +35,8 @@ QHostAddress ListenAddress::streamServer(const QString& setting)
     QHostAddress address;
     if (text.isEmpty()) return QHostAddress(QHostAddress::LocalHost);
     if (!parse(text, &address)) {
-        qCWarning(logFeeds) << "StreamServerAddress is not a full address, the direct stream stays on this machine:"
-                            << text;
+        qCWarning(logFeeds)
+            << "StreamServerAddress is not a full address, the direct stream stays on this machine:" << text;
         return QHostAddress(QHostAddress::LocalHost);
     }
     return address;

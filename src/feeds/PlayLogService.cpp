@@ -31,8 +31,8 @@ PlayLogService::PlayLogService(QObject* parent)
     m_lobby = new PlayLogLobby(
         [this](qintptr descriptor, const QHostAddress& peer) {
             bool taken = false;
-            ErrorTrap::show(
-                QStringLiteral("Unknown error PLOGC"), [&] { taken = admit(descriptor, peer, Room::OwnPeer); });
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"),
+                [&] { taken = admit(descriptor, peer, Room::OwnPeer); });
             return taken;
         },
         [this] { return m_clock(); }, this);

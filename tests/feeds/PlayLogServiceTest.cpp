@@ -396,7 +396,8 @@ TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
     TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(4 * 1024 * 1024, "\r\n"));
     PlayLogService& logs = service().service();
     const quint16 port = logs.port();
-    // A reader of another machine asks for the long log 20 times in one go and takes the replies as they come.
+    // A reader of another machine asks for the long log 20 times in one go and
+    // takes the replies as they come.
     const auto reader = [&] {
         const int fd = loopbackClient(port, "127.0.0.2", 64 * 1024);
         sendAll(fd, QByteArray("xxxxx01Jan2025\r\n").repeated(20));
@@ -407,7 +408,8 @@ TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
         const char* name;
         int requests; // in one send, never read; none: the long log, read steadily
     };
-    for (const Case& c : { Case { "2,000 requests", 2000 }, { "20,000 requests", 20000 }, { "a long log read", 0 } }) {
+    for (const Case& c :
+        { Case { "2,000 requests", 2000 }, { "20,000 requests", 20000 }, { "a long log read", 0 } }) {
         std::vector<int> busy;
         const auto occupy = [&] {
             busy.push_back(c.requests ? floodRequests(port, "xxxxxgood\r\n", c.requests) : reader());
@@ -428,7 +430,8 @@ TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
         const qint64 before = logs.taken();
         for (int n = 0; n < PlayLogService::MaxClients; ++n)
             occupy();
-        ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + PlayLogService::MaxClients; })) << c.name;
+        ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + PlayLogService::MaxClients; }))
+            << c.name;
         int answered = 0;
         for (int round = 0; round < 20; ++round) {
             // Two seconds of the idle clock, the busy clients served meanwhile.
@@ -587,9 +590,8 @@ TEST_F(PlayLogs, AFloodOfAskingNewcomersAndPacedLongReadsKeepNoReaderOut)
             std::deque<int> open;
             auto next = std::chrono::steady_clock::now();
             for (int n = 0; !stop; ++n) {
-                const std::string from = floodAddresses == 1
-                    ? "127.0.0.2"
-                    : "127.0.1." + std::to_string(1 + n % floodAddresses);
+                const std::string from
+                    = floodAddresses == 1 ? "127.0.0.2" : "127.0.1." + std::to_string(1 + n % floodAddresses);
                 open.push_back(floodRequests(port, "xxxxxgood\r\n", 2000, from.c_str()));
                 // Each is kept a second, unread.
                 if (open.size() > 50) {
@@ -603,7 +605,8 @@ TEST_F(PlayLogs, AFloodOfAskingNewcomersAndPacedLongReadsKeepNoReaderOut)
                 ::close(fd);
         });
         for (int n = 0; n < 4; ++n)
-            hostile.emplace_back([&] { readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3"); });
+            hostile.emplace_back(
+                [&] { readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3"); });
 
         std::atomic<int> answers = 0;
         std::atomic<int> wholeLogs = 0;
@@ -646,7 +649,8 @@ TEST_F(PlayLogs, AFloodOfAskingNewcomersAndPacedLongReadsKeepNoReaderOut)
         joiner.join();
         EXPECT_GE(answers, 28) << floodAddresses;
         EXPECT_EQ(wholeLogs, 4) << floodAddresses;
-        EXPECT_LE(service().service().bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit);
+        EXPECT_LE(
+            service().service().bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit);
     }
 }
 

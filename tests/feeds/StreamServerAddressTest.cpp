@@ -1,6 +1,5 @@
-#include "feeds/ListenAddress.h"
-
 #include "core/Settings.h"
+#include "feeds/ListenAddress.h"
 #include "media/OutputStreamServer.h"
 
 #include <gtest/gtest.h>

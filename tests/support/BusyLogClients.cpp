@@ -37,8 +37,8 @@ qint64 readAtPace(int fd, qint64 bytesPerSecond, qint64 most, const std::atomic<
     return got;
 }
 
-void readRepliesSlowly(
-    quint16 port, const QByteArray& requests, qint64 bytesPerSecond, const std::atomic<bool>& stop, const char* from)
+void readRepliesSlowly(quint16 port, const QByteArray& requests, qint64 bytesPerSecond,
+    const std::atomic<bool>& stop, const char* from)
 {
     while (!stop) {
         const int fd = loopbackClient(port, from, 64 * 1024);
