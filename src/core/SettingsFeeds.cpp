@@ -18,6 +18,7 @@ const SettingRow rows[] = {
     { 184, "LogServiceAddress", 64, Text, &S.LogServiceAddress },
     { 185, "TelephoneModemPort", PathBuffer, Text, &S.TelephoneModemPort },
     { 186, "VirtualCameraDevice", PathBuffer, Text, &S.VirtualCameraDevice },
+    { 188, "StreamServerAddress", 64, Text, &S.StreamServerAddress },
 };
 
 }

@@ -1,5 +1,6 @@
 #include "FeedsRegistration.h"
 
+#include "ListenAddress.h"
 #include "OutputFeeds.h"
 #include "StreamTestLogin.h"
 #include "core/Forms.h"
@@ -29,6 +30,7 @@ void registerFeedsAtStartUp()
 {
     registerFeedsWindows();
     installFeedsLink();
+    ListenAddress::registerAtStartUp();
     // Both read the settings file: the main window's load starts them after it.
     StartUp::setServiceStart(QStringLiteral("feeds"), [] {
         ErrorTrap::ignore(QStringLiteral("FEEDS"), [] { StreamTestLogin::read(); });

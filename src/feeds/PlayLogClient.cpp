@@ -10,9 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-PlayLogClient::PlayLogClient(qintptr descriptor, int index, QObject* parent)
+PlayLogClient::PlayLogClient(qintptr descriptor, const QHostAddress& peer, int index, QObject* parent)
     : QObject(parent)
     , m_connection(new PlayLogConnection(descriptor, this))
+    , m_peer(peer)
     , m_index(index)
     , m_quiet(new QTimer(this))
     , m_pace(new QTimer(this))
@@ -48,6 +49,14 @@ bool PlayLogClient::idle() const
     return awaitingRequest() || (!m_gone && !m_pace->isActive() && m_idleTicks >= StalledTicks);
 }
 
+bool PlayLogClient::midReply() const
+{
+    return !m_gone && (m_reply || m_connection->bytesToWrite() > 0 || m_connection->unsent() > 0)
+        && m_idleTicks < StalledTicks;
+}
+
+qint64 PlayLogClient::work() const { return m_answered + m_connection->sent() / PieceBytes; }
+
 int PlayLogClient::idleTicks() const { return awaitingRequest() ? m_requestTicks : m_idleTicks; }
 
 void PlayLogClient::drop()
@@ -67,9 +76,11 @@ void PlayLogClient::drop()
 void PlayLogClient::idleTick()
 {
     if (m_gone) return;
-    ++m_heldTicks;
     if (awaitingRequest()) {
-        m_idleTicks = 0;
+        // The end of the last reply, still in the system's buffers, stalls when it does not move.
+        const qint64 unsent = m_connection->unsent();
+        m_idleTicks = unsent > 0 && unsent >= m_lastUnsent ? m_idleTicks + 1 : 0;
+        m_lastUnsent = unsent;
         if (++m_requestTicks >= RequestTicks) drop();
     } else if (!m_pace->isActive() && ++m_idleTicks >= IdleTicks) {
         drop();
@@ -152,6 +163,7 @@ void PlayLogClient::answer(const QByteArray& bytes)
     const QString request = Vb::fromCp1252(bytes).trimmed();
     emit event(request);
     m_requestTicks = 0;
+    m_idleTicks = 0;
     if (request == u"STOP") {
         emit event(QStringLiteral("Disconnected ") + QString::number(m_index));
         m_closing = true;
@@ -170,6 +182,8 @@ void PlayLogClient::sendMore()
         const QByteArray piece = m_reply->next(PieceBytes);
         if (piece.isEmpty()) {
             m_reply.reset();
+            ++m_answered;
+            m_lastUnsent = m_connection->unsent();
             m_requestTicks = 0;
             readClient();
             return;

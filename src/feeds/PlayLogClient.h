@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QObject>
 #include <memory>
 
@@ -19,9 +20,11 @@ class QTimer;
 // client that ends its sending side is answered in full before it goes.
 // A client is idle while it has no request in hand, and while its reply has
 // not moved for a couple of seconds: an idle client gives way to a newcomer.
-// So, after a couple of seconds in its slot, does any client, however it
-// keeps busy: one with requests waiting for their pace, or one that takes a
-// long reply steadily, would otherwise hold its slot for as long as it likes.
+// Its share of the slot is the work done for it (requests answered, pieces of
+// replies taken), not the time it has held it: one with requests waiting for
+// their pace has had its share once its first few are answered and gives way
+// too, while one in the middle of a reply that it takes keeps its slot until
+// the reply is sent or stalls.
 class PlayLogClient : public QObject {
     Q_OBJECT
 
@@ -38,16 +41,18 @@ public:
     // and that end it.
     static constexpr int StalledTicks = 2;
     static constexpr int IdleTicks = 60;
-    // Ticks in its slot after which a client gives way to a newcomer, busy or not.
-    static constexpr int ShareTicks = 2;
     // Requests answered at once, and then each second.
     static constexpr int RequestBurst = 4;
     static constexpr int RequestsPerSecond = 4;
+    // The work (requests answered and pieces taken) after which a busy client
+    // gives way to a newcomer: its first burst of answers.
+    static constexpr qint64 ShareWork = RequestBurst;
 
-    PlayLogClient(qintptr descriptor, int index, QObject* parent = nullptr);
+    PlayLogClient(qintptr descriptor, const QHostAddress& peer, int index, QObject* parent = nullptr);
     ~PlayLogClient() override;
 
     int index() const { return m_index; }
+    const QHostAddress& peer() const { return m_peer; }
     bool gone() const { return m_gone; }
     qint64 buffered() const;
     // Neither a request nor a reply in hand: the client holds its slot for nothing yet.
@@ -56,10 +61,13 @@ public:
     bool idle() const;
     // Ticks of the idle clock it has been waiting for a request, or its reply has not moved.
     int idleTicks() const;
-    // Ticks of the idle clock it has held its slot.
-    int heldTicks() const { return m_heldTicks; }
-    // It has had its share of the slot: its slot may go to a newcomer.
-    bool hadShare() const { return !m_gone && m_heldTicks >= ShareTicks; }
+    // A reply in hand, or on its way (in the system's buffers too), that the
+    // client takes: its slot is not given away.
+    bool midReply() const;
+    // Requests answered and pieces of replies taken.
+    qint64 work() const;
+    // Requests waiting for their pace after its share of work: its slot may go to a newcomer.
+    bool hadShare() const { return !m_gone && m_pace->isActive() && work() >= ShareWork; }
 
     // The end of a request that came without a line end (the quiet timer).
     void tmrQuiet_Timer();
@@ -81,6 +89,7 @@ private:
     void inputEnded();
 
     PlayLogConnection* m_connection;
+    QHostAddress m_peer;
     int m_index;
     QByteArray m_pending;
     QTimer* m_quiet;
@@ -91,7 +100,8 @@ private:
     qint64 m_turnsAtMs = 0;
     int m_requestTicks = 0;
     int m_idleTicks = 0;
-    int m_heldTicks = 0;
+    qint64 m_answered = 0;
+    qint64 m_lastUnsent = 0;
     bool m_reading = false;
     bool m_inputEnded = false;
     bool m_restIsWhole = false;

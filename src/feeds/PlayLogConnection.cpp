@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,6 +60,12 @@ QByteArray PlayLogConnection::read(qsizetype most)
     return bytes;
 }
 
+qint64 PlayLogConnection::unsent() const
+{
+    int bytes = 0;
+    return m_fd >= 0 && ::ioctl(m_fd, SIOCOUTQNSD, &bytes) == 0 ? bytes : 0;
+}
+
 void PlayLogConnection::write(const QByteArray& bytes)
 {
     if (m_fd < 0) return;
@@ -82,6 +90,7 @@ qint64 PlayLogConnection::flush()
         return sent;
     }
     m_out.remove(0, sent);
+    m_sent += sent;
     m_writeNotifier->setEnabled(!m_out.isEmpty());
     if (m_finishing && m_out.isEmpty()) close(true);
     return sent;

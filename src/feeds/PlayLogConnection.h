@@ -26,6 +26,10 @@ public:
     QByteArray read(qsizetype most);
     void write(const QByteArray& bytes);
     qint64 bytesToWrite() const { return m_out.size(); }
+    // Bytes the system has taken from what was written.
+    qint64 sent() const { return m_sent; }
+    // Bytes the system has taken and not sent yet: the client has not made room for them.
+    qint64 unsent() const;
     // Closes once everything written has gone.
     void finish();
     // Closes now, resetting the connection.
@@ -47,6 +51,7 @@ private:
     QSocketNotifier* m_readNotifier;
     QSocketNotifier* m_writeNotifier;
     QByteArray m_out;
+    qint64 m_sent = 0;
     bool m_inputEnded = false;
     bool m_finishing = false;
 };

@@ -120,9 +120,7 @@ void PlayLogListener::tmrAccept_Timer()
         }
         m_rate.take(m_clock());
         ++m_taken;
-        char first;
-        const bool spoken = ::recv(fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
-        m_takenBy(fd, QHostAddress(reinterpret_cast<const sockaddr*>(&peer)), spoken);
+        m_takenBy(fd, QHostAddress(reinterpret_cast<const sockaddr*>(&peer)));
     }
     waitFor(0);
 }

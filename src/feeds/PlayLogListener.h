@@ -28,9 +28,8 @@ public:
     // connection over (no descriptor left, say).
     static constexpr int RefusedPauseMs = 100;
 
-    // A connection taken: its descriptor, now the taker's; its peer; whether
-    // its first bytes have come.
-    using Taken = std::function<void(qintptr descriptor, const QHostAddress& peer, bool spoken)>;
+    // A connection taken: its descriptor, now the taker's, and its peer.
+    using Taken = std::function<void(qintptr descriptor, const QHostAddress& peer)>;
     using Clock = std::function<qint64()>;
 
     PlayLogListener(Taken taken, Clock clock, QObject* parent = nullptr);

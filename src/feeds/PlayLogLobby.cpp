@@ -30,14 +30,14 @@ PlayLogLobby::PlayLogLobby(Spoken spoken, Clock clock, QObject* parent)
 
 PlayLogLobby::~PlayLogLobby() { clear(); }
 
-void PlayLogLobby::hold(qintptr descriptor)
+void PlayLogLobby::hold(qintptr descriptor, const QHostAddress& peer)
 {
     if (m_held.size() >= size_t(Capacity)) {
         const Held oldest = m_held.front();
         m_held.pop_front();
-        leave(oldest);
+        if (!handedOn(oldest)) ::close(oldest.fd);
     }
-    m_held.push_back({ int(descriptor), m_clock() });
+    m_held.push_back({ int(descriptor), m_clock(), peer });
     if (!m_grace->isActive()) waitForNext();
 }
 
@@ -52,24 +52,24 @@ void PlayLogLobby::clear()
 void PlayLogLobby::tmrLobby_Timer()
 {
     const qint64 now = m_clock();
+    // Taken from the lobby before any is offered: the taker may hold another connection meanwhile.
+    std::deque<Held> looked;
+    looked.swap(m_held);
     std::deque<Held> staying;
-    std::deque<Held> leaving;
-    for (const Held& held : m_held)
-        (spoken(held.fd) || now - held.sinceMs >= GraceMs ? leaving : staying).push_back(held);
+    for (const Held& held : looked) {
+        if (handedOn(held)) continue;
+        if (now - held.sinceMs >= GraceMs)
+            ::close(held.fd);
+        else
+            staying.push_back(held);
+    }
+    // Those held meanwhile came after the ones staying.
+    staying.insert(staying.end(), m_held.begin(), m_held.end());
     m_held = std::move(staying);
-    // Handed on after the lobby is in order: the taker may hold another connection meanwhile.
-    for (const Held& held : leaving)
-        leave(held);
     waitForNext();
 }
 
-void PlayLogLobby::leave(const Held& held)
-{
-    if (spoken(held.fd))
-        m_spoken(held.fd);
-    else
-        ::close(held.fd);
-}
+bool PlayLogLobby::handedOn(const Held& held) { return spoken(held.fd) && m_spoken(held.fd, held.peer); }
 
 void PlayLogLobby::waitForNext()
 {

@@ -1,5 +1,6 @@
 #include "PlayLogService.h"
 
+#include "ListenAddress.h"
 #include "PlayLogClient.h"
 #include "PlayLogListener.h"
 #include "PlayLogLobby.h"
@@ -23,13 +24,16 @@ PlayLogService::PlayLogService(QObject* parent)
     m_started.start();
     m_clock = [this] { return m_started.elapsed(); };
     m_listener = new PlayLogListener(
-        [this](qintptr descriptor, const QHostAddress& peer, bool spoken) {
-            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor, peer, spoken); });
+        [this](qintptr descriptor, const QHostAddress& peer) {
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { accept(descriptor, peer); });
         },
         [this] { return m_clock(); }, this);
     m_lobby = new PlayLogLobby(
-        [this](qintptr descriptor) {
-            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"), [&] { admit(descriptor); });
+        [this](qintptr descriptor, const QHostAddress& peer) {
+            bool taken = false;
+            ErrorTrap::show(QStringLiteral("Unknown error PLOGC"),
+                [&] { taken = admit(descriptor, peer, Room::OwnPeer); });
+            return taken;
         },
         [this] { return m_clock(); }, this);
     m_idle->setInterval(IdleTickMs);
@@ -75,32 +79,12 @@ int PlayLogService::waiting() const { return m_lobby->size(); }
 
 namespace {
 
-// Four decimal numbers of 0-255 and no short form: "0", "1616" or "1.2.3" are
-// addresses to the system's parser, but not what anyone means by them.
-bool fullIpv4(const QString& text)
-{
-    static const QRegularExpression quad(QStringLiteral(
-        "^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})$"));
-    const QRegularExpressionMatch match = quad.match(text);
-    if (!match.hasMatch()) return false;
-    for (int part = 1; part <= 4; ++part)
-        if (match.captured(part).toInt() > 255) return false;
-    return true;
-}
-
 bool parsePort(const QString& text, quint16* port)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
     if (!digits.match(text).hasMatch() || text.toInt() > 65535) return false;
     *port = quint16(text.toInt());
     return true;
-}
-
-bool parseAddress(const QString& text, QHostAddress* address)
-{
-    if (text.contains(u':'))
-        return address->setAddress(text) && address->protocol() == QAbstractSocket::IPv6Protocol;
-    return fullIpv4(text) && address->setAddress(text);
 }
 
 }
@@ -128,7 +112,7 @@ std::pair<QHostAddress, quint16> PlayLogService::listenAddress(const QString& se
     }
     QHostAddress address;
     quint16 port = 0;
-    if (host.isEmpty() || !parseAddress(host, &address) || !parsePort(portText, &port)) {
+    if (host.isEmpty() || !ListenAddress::parse(host, &address) || !parsePort(portText, &port)) {
         qCWarning(logFeeds) << "LogServiceAddress is not a full address, the service stays on this machine:"
                             << text;
         return loopback;
@@ -168,52 +152,76 @@ bool PlayLogService::withinPeerRate(const QHostAddress& peer)
     return rate->take(now);
 }
 
-void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer, bool spoken)
+void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer)
 {
-    // A peer beyond its rate is let in once it asks: one that only opens
-    // connections never does.
-    if (!withinPeerRate(peer) && !spoken) {
-        m_lobby->hold(descriptor);
+    // A peer beyond its rate waits, and puts out nobody but its own.
+    if (!withinPeerRate(peer)) {
+        m_lobby->hold(descriptor, peer);
         return;
     }
-    admit(descriptor);
-}
-
-void PlayLogService::admit(qintptr descriptor)
-{
-    QList<PlayLogClient*> clients = live();
-    // A full service makes room by dropping the client idle longest or,
-    // with none idle, the one that has held its slot longest past its share;
-    // the oldest of equals.
-    if (clients.size() >= MaxClients) {
-        auto idlest = clients.end();
-        auto longest = clients.end();
-        for (auto c = clients.begin(); c != clients.end(); ++c) {
-            if ((*c)->idle() && (idlest == clients.end() || (*c)->idleTicks() > (*idlest)->idleTicks()))
-                idlest = c;
-            if ((*c)->hadShare() && (longest == clients.end() || (*c)->heldTicks() > (*longest)->heldTicks()))
-                longest = c;
-        }
-        const auto leaving = idlest != clients.end() ? idlest : longest;
-        if (leaving != clients.end()) {
-            (*leaving)->drop();
-            clients.erase(leaving);
-        }
-    }
-    m_clients = { clients.begin(), clients.end() };
-    if (clients.size() >= MaxClients) {
+    if (!admit(descriptor, peer, Room::AnyClient)) {
         qCInfo(logFeeds) << "play-log service: every client is being answered, one more is refused";
         ::close(int(descriptor));
-        return;
+    }
+}
+
+namespace {
+
+// The client whose slot a newcomer takes among `clients`, or none: the one
+// idle longest, once it has been idle a tick; then the busy one that has had
+// the most work done for it past its share; then one only just idle (its
+// reply just sent, or just connected and silent), the most work first; the
+// oldest of equals. A client in the middle of a reply is never chosen.
+PlayLogClient* leaving(const QList<PlayLogClient*>& clients)
+{
+    PlayLogClient* chosen = nullptr;
+    // Lower is chosen first: the kind, then the count that orders within it.
+    std::pair<int, qint64> chosenRank;
+    for (PlayLogClient* client : clients) {
+        std::pair<int, qint64> rank;
+        if (client->midReply()) continue;
+        if (client->idle() && client->idleTicks() > 0)
+            rank = { 0, -client->idleTicks() };
+        else if (client->hadShare())
+            rank = { 1, -client->work() };
+        else if (client->idle())
+            rank = { 2, -client->work() };
+        else
+            continue;
+        if (!chosen || rank < chosenRank) {
+            chosen = client;
+            chosenRank = rank;
+        }
+    }
+    return chosen;
+}
+
+}
+
+bool PlayLogService::admit(qintptr descriptor, const QHostAddress& peer, Room room)
+{
+    QList<PlayLogClient*> clients = live();
+    m_clients = { clients.begin(), clients.end() };
+    QList<PlayLogClient*> own;
+    for (PlayLogClient* client : clients)
+        if (client->peer() == peer) own << client;
+    // A peer at its bound, or one that may not put out others, makes room among its own.
+    if (own.size() >= MostPerPeer || clients.size() >= MaxClients) {
+        const bool ownOnly = own.size() >= MostPerPeer || room == Room::OwnPeer;
+        PlayLogClient* giving = leaving(ownOnly ? own : clients);
+        if (!giving) return false;
+        giving->drop();
+        clients.removeOne(giving);
     }
     // The lowest number no client has.
     int index = 0;
     while (std::any_of(clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
         ++index;
-    auto* client = new PlayLogClient(descriptor, index, this);
+    auto* client = new PlayLogClient(descriptor, peer, index, this);
     connect(client, &PlayLogClient::event, this, &PlayLogService::event);
     m_clients << client;
     emit event(QStringLiteral("connected ") + QString::number(index));
+    return true;
 }
 
 void PlayLogService::tmrQuiet_Timer()

@@ -26,20 +26,27 @@ class QTimer;
 // client that sends no whole request within a few seconds of connecting or of
 // its last reply is dropped, and so is one that takes nothing of its reply for
 // a minute. While every slot is held, a newcomer is answered before an idle
-// client is kept: it takes the slot of the client idle longest, one waiting
-// for its request or one whose reply has stalled (the oldest of equals); with
-// none idle, the client longest in its slot past a short share of time, so
-// no client keeps a slot by keeping busy.
+// client is kept: it takes the slot of the client idle longest (for a tick or
+// more), one waiting for its next request or one whose reply has stalled;
+// with none, that of the busy client that has had the most work done for it
+// past its share (see PlayLogClient); then that of one only just idle. A
+// client in the middle of a reply it takes is never put out, nor one whose
+// request is in hand and not yet answered. No peer holds more than a few
+// slots: its newcomer beyond them takes the slot of one of its own, or none.
 // Connections are taken at a bounded rate (PlayLogListener), and each peer
-// has a rate of its own: beyond it, a peer's newcomer that has not sent its
-// request yet waits in the lobby (PlayLogLobby) and gets a slot only once it
-// does, so a peer that opens connections as fast as it can keeps nobody out.
+// has a rate of its own: beyond it, a peer's newcomer waits in the lobby
+// (PlayLogLobby) and is let in once it has asked and a slot is free for it,
+// or one of its own peer's can be given up; it puts out no other peer's
+// client. So a peer that opens connections as fast as it can keeps nobody out.
 class PlayLogService : public QObject {
     Q_OBJECT
 
 public:
     static constexpr quint16 DefaultPort = 1616;
     static constexpr int MaxClients = 8;
+    // The slots one peer address holds at most: half, so that the station's
+    // proof-of-play clients find room beside any one other machine.
+    static constexpr int MostPerPeer = MaxClients / 2;
     static constexpr int IdleTickMs = 1000;
     static constexpr int PeerBurst = 32;
     static constexpr int PeerAcceptsPerSecond = 8;
@@ -84,8 +91,11 @@ signals:
     void event(const QString& text);
 
 private:
-    void accept(qintptr descriptor, const QHostAddress& peer, bool spoken);
-    void admit(qintptr descriptor);
+    // Whose slot a newcomer may take: any client's, or only its own peer's.
+    enum class Room { AnyClient, OwnPeer };
+    void accept(qintptr descriptor, const QHostAddress& peer);
+    // Whether the newcomer got a slot; one that did not still has its descriptor.
+    bool admit(qintptr descriptor, const QHostAddress& peer, Room room);
     bool withinPeerRate(const QHostAddress& peer);
     QList<PlayLogClient*> live() const;
 

@@ -19,9 +19,12 @@
 #include <QTcpSocket>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -73,10 +76,11 @@ protected:
     }
     frmCommunicate& service() { return *Forms::load<frmCommunicate>(frmCommunicate::WindowName); }
 
-    // A client connected to the running service.
-    std::unique_ptr<QTcpSocket> connectClient()
+    // A client connected to the running service from the loopback address `from`.
+    std::unique_ptr<QTcpSocket> connectClient(const char* from = "127.0.0.1")
     {
         auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(QString::fromLatin1(from)), 0);
         socket->connectToHost(QHostAddress::LocalHost, service().service().port());
         EXPECT_TRUE(serveUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }));
         return socket;
@@ -244,10 +248,10 @@ TEST_F(PlayLogs, ALargeLogIsSentWholeAPieceAtATime)
 
 TEST_F(PlayLogs, SilentAndTricklingClientsKeepNobodyOut)
 {
-    // Every slot held: half the clients silent, half sending a byte now and then.
+    // Every slot held, from two machines: half the clients silent, half sending a byte now and then.
     std::vector<std::unique_ptr<QTcpSocket>> holders;
     for (int n = 0; n < PlayLogService::MaxClients; ++n) {
-        holders.push_back(connectClient());
+        holders.push_back(connectClient(n < PlayLogService::MostPerPeer ? "127.0.0.2" : "127.0.0.3"));
         if (n % 2) holders.back()->write("x");
     }
     ASSERT_TRUE(serveUntil([&] { return service().service().clients() == PlayLogService::MaxClients; }));
@@ -382,17 +386,20 @@ TEST_F(PlayLogs, StalledRepliesGiveWayToAClientAskingEveryTwoSeconds)
         ::close(fd);
 }
 
-// Eight clients that keep busy, with requests that wait for their pace in one
-// send never read or with a long log taken steadily and asked for again, have
-// their slots for a couple of seconds: a client asking every two seconds is answered.
+// Eight clients that keep busy: requests that wait for their pace in one send
+// never read give way once their first are answered; a long log taken
+// steadily and asked for again keeps its slot while it is taken, but one
+// machine holds no more than half the slots. A client asking every two
+// seconds is answered.
 TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
 {
     TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(4 * 1024 * 1024, "\r\n"));
     PlayLogService& logs = service().service();
     const quint16 port = logs.port();
-    // A reader asks for the long log 20 times in one go and takes the replies as they come.
+    // A reader of another machine asks for the long log 20 times in one go and
+    // takes the replies as they come.
     const auto reader = [&] {
-        const int fd = loopbackClient(port, "127.0.0.1", 64 * 1024);
+        const int fd = loopbackClient(port, "127.0.0.2", 64 * 1024);
         sendAll(fd, QByteArray("xxxxx01Jan2025\r\n").repeated(20));
         ::fcntl(fd, F_SETFL, O_NONBLOCK);
         return fd;
@@ -401,7 +408,8 @@ TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
         const char* name;
         int requests; // in one send, never read; none: the long log, read steadily
     };
-    for (const Case& c : { Case { "2,000 requests", 2000 }, { "20,000 requests", 20000 }, { "a long log read", 0 } }) {
+    for (const Case& c :
+        { Case { "2,000 requests", 2000 }, { "20,000 requests", 20000 }, { "a long log read", 0 } }) {
         std::vector<int> busy;
         const auto occupy = [&] {
             busy.push_back(c.requests ? floodRequests(port, "xxxxxgood\r\n", c.requests) : reader());
@@ -422,7 +430,8 @@ TEST_F(PlayLogs, BusyClientsGiveWayToAClientAskingEveryTwoSeconds)
         const qint64 before = logs.taken();
         for (int n = 0; n < PlayLogService::MaxClients; ++n)
             occupy();
-        ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + PlayLogService::MaxClients; })) << c.name;
+        ASSERT_TRUE(serveUntil([&] { return logs.taken() == before + PlayLogService::MaxClients; }))
+            << c.name;
         int answered = 0;
         for (int round = 0; round < 20; ++round) {
             // Two seconds of the idle clock, the busy clients served meanwhile.
@@ -472,9 +481,10 @@ TEST_F(PlayLogs, ConnectionsAreTakenAtABoundedRate)
 }
 
 // A peer that opens connections faster than its rate and says nothing on them
-// takes nobody's slot: beyond its rate, its newcomers wait in the lobby and
-// get a slot once they ask, or are closed after a moment. Other peers still
-// come in, and so does its own client that asks.
+// takes nobody's slot: it holds no more than its own few, and beyond its
+// rate its newcomers wait in the lobby and get a slot once they ask, or are
+// closed after a moment. Other peers still come in, and so does its own
+// client that asks.
 TEST_F(PlayLogs, APeerOverItsRateKeepsNobodyOut)
 {
     qint64 now = qint64(1) << 40;
@@ -509,12 +519,12 @@ TEST_F(PlayLogs, APeerOverItsRateKeepsNobodyOut)
     };
     // On a clock that stands still but once, for the listener to take more.
     openChurn(PlayLogService::PeerBurst);
-    EXPECT_EQ(logs.clients(), PlayLogService::MaxClients);
+    EXPECT_EQ(logs.clients(), PlayLogService::MostPerPeer);
     now += PlayLogLobby::GraceMs;
     logs.tmrAccept_Timer();
     openChurn(8);
     EXPECT_EQ(logs.waiting(), 8);
-    EXPECT_EQ(logs.clients(), PlayLogService::MaxClients);
+    EXPECT_EQ(logs.clients(), PlayLogService::MostPerPeer);
 
     auto normal = connectClient();
     normal->write("xxxxx16Jul2024\n");
@@ -561,4 +571,133 @@ TEST_F(PlayLogs, ANormalClientIsAnsweredBesideAConnectionChurn)
     serveUntil([&] { return ended.load(); }, 5000);
     churner.join();
     EXPECT_EQ(answered, 20);
+}
+
+// A client opening 50 connections a second, each sending a 22 KB burst of
+// requests and never reading, from one address or from fifty, and another
+// holding four long reads taken at a pace: a reader asking now and then gets
+// its answers, and one taking a long log at 1 MB/s gets it whole every time.
+TEST_F(PlayLogs, AFloodOfAskingNewcomersAndPacedLongReadsKeepNoReaderOut)
+{
+    const QByteArray longReply
+        = (TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(3 * 1024 * 1024, "\r\n")),
+            PlayLogReply::whole(App.DataFolder, "xxxxx01Jan2025"));
+    const quint16 port = service().service().port();
+    for (const int floodAddresses : { 1, 50 }) {
+        std::atomic<bool> stop = false;
+        std::vector<std::thread> hostile;
+        hostile.emplace_back([&] {
+            std::deque<int> open;
+            auto next = std::chrono::steady_clock::now();
+            for (int n = 0; !stop; ++n) {
+                const std::string from
+                    = floodAddresses == 1 ? "127.0.0.2" : "127.0.1." + std::to_string(1 + n % floodAddresses);
+                open.push_back(floodRequests(port, "xxxxxgood\r\n", 2000, from.c_str()));
+                // Each is kept a second, unread.
+                if (open.size() > 50) {
+                    ::close(open.front());
+                    open.pop_front();
+                }
+                next += std::chrono::milliseconds(20);
+                std::this_thread::sleep_until(next);
+            }
+            for (int fd : open)
+                ::close(fd);
+        });
+        for (int n = 0; n < 4; ++n)
+            hostile.emplace_back(
+                [&] { readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3"); });
+
+        std::atomic<int> answers = 0;
+        std::atomic<int> wholeLogs = 0;
+        std::atomic<int> asking = 2;
+        std::thread reader([&] {
+            for (int n = 0; n < 30; ++n) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                const int fd = loopbackClient(port, "127.0.0.1", 0, 5);
+                sendAll(fd, "xxxxx16Jul2024\r\n");
+                QByteArray got;
+                readAtPace(fd, 0, log.size(), stop, &got);
+                answers += got == log;
+                ::close(fd);
+            }
+            --asking;
+        });
+        std::thread longReader([&] {
+            for (int n = 0; n < 4; ++n) {
+                const int fd = loopbackClient(port, "127.0.0.4", 64 * 1024, 5);
+                sendAll(fd, "xxxxx01Jan2025\r\n");
+                QByteArray got;
+                readAtPace(fd, 1024 * 1024, longReply.size(), stop, &got);
+                wholeLogs += got == longReply;
+                ::close(fd);
+            }
+            --asking;
+        });
+        serveUntil([&] { return asking == 0; }, 60000);
+        stop = true;
+        // The hostile clients' last connections may wait for the service.
+        std::atomic<int> joined = 0;
+        std::thread joiner([&] {
+            for (std::thread& t : hostile)
+                t.join();
+            reader.join();
+            longReader.join();
+            joined = 1;
+        });
+        serveUntil([&] { return joined == 1; }, 20000);
+        joiner.join();
+        EXPECT_GE(answers, 28) << floodAddresses;
+        EXPECT_EQ(wholeLogs, 4) << floodAddresses;
+        EXPECT_LE(
+            service().service().bufferedBytes(), PlayLogService::MaxClients * PlayLogClient::BufferLimit);
+    }
+}
+
+// A peer over its rate waits in the lobby even once it has asked: it is let
+// in only where there is room, and puts out no other peer's client, however
+// idle; a peer within its rate does.
+TEST_F(PlayLogs, APeerOverItsRatePutsOutNoOtherPeersClient)
+{
+    qint64 now = qint64(1) << 40;
+    PlayLogService& logs = service().service();
+    logs.setClock([&] { return now; });
+    // 127.0.0.2 spends its rate (and the listener's burst) on connections it closes at once.
+    std::vector<int> spent;
+    for (int n = 0; n < PlayLogService::PeerBurst; ++n)
+        spent.push_back(loopbackClient(logs.port(), "127.0.0.2"));
+    ASSERT_TRUE(serveUntil([&] { return logs.taken() == PlayLogService::PeerBurst; }));
+    for (int fd : spent)
+        ::close(fd);
+    ASSERT_TRUE(serveUntil([&] { return logs.clients() == 0; }));
+    now += 40; // room for 20 more in the listener's rate, none in the peer's
+    logs.tmrAccept_Timer();
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int n = 0; n < PlayLogService::MaxClients; ++n)
+        silent.push_back(connectClient(n % 2 ? "127.0.0.5" : "127.0.0.6"));
+    ASSERT_TRUE(serveUntil([&] { return logs.clients() == PlayLogService::MaxClients; }));
+
+    const int over = loopbackClient(logs.port(), "127.0.0.2");
+    sendAll(over, "xxxxx16Jul2024\n");
+    ASSERT_TRUE(serveUntil([&] { return logs.waiting() == 1; }));
+    serveUntil(
+        [&] {
+            logs.tmrLobby_Timer();
+            return false;
+        },
+        100);
+    EXPECT_EQ(logs.waiting(), 1);
+    EXPECT_EQ(logs.clients(), PlayLogService::MaxClients);
+    for (const auto& socket : silent)
+        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+    now += PlayLogLobby::GraceMs;
+    logs.tmrLobby_Timer();
+    EXPECT_EQ(logs.waiting(), 0);
+    char byte;
+    EXPECT_LE(::recv(over, &byte, 1, 0), 0);
+    ::close(over);
+
+    auto within = connectClient("127.0.0.3");
+    within->write("xxxxx16Jul2024\n");
+    EXPECT_EQ(replyTo(*within, log.size()), log);
 }

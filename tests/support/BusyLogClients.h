@@ -6,11 +6,19 @@
 
 // Clients of the play-log service on this machine that keep its slots busy.
 
-// A connection that sends `request` `times` over in one go, as much of it as
-// the system takes at once, and never reads. The caller closes it.
-int floodRequests(quint16 port, const QByteArray& request, int times);
+// A connection from the loopback address `from` that sends `request` `times`
+// over in one go, as much of it as the system takes at once, and never reads.
+// The caller closes it.
+int floodRequests(quint16 port, const QByteArray& request, int times, const char* from = "127.0.0.1");
 
-// Sends `requests` on a connection and reads the replies at about
+// Reads what comes on `fd` at about `bytesPerSecond`, or as fast as it comes
+// with 0, until `most` bytes came, the connection ends or `stop`; the bytes
+// that came, kept in `into` when it is given.
+qint64 readAtPace(
+    int fd, qint64 bytesPerSecond, qint64 most, const std::atomic<bool>& stop, QByteArray* into = nullptr);
+
+// Sends `requests` on a connection from `from` and reads the replies at about
 // `bytesPerSecond`, or as fast as they come with 0; a connection the service
 // ends is made again. Until `stop`.
-void readRepliesSlowly(quint16 port, const QByteArray& requests, qint64 bytesPerSecond, const std::atomic<bool>& stop);
+void readRepliesSlowly(quint16 port, const QByteArray& requests, qint64 bytesPerSecond,
+    const std::atomic<bool>& stop, const char* from = "127.0.0.1");
