@@ -5,6 +5,7 @@
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
+#include "loudness/LoudnessRegistration.h"
 #include "montage/MontageRegistration.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
@@ -57,4 +58,5 @@ void registerProgramAtStartUp()
     registerPrefsAtStartUp();
     registerToolsAtStartUp();
     registerFeedsAtStartUp();
+    registerLoudnessAtStartUp();
 }

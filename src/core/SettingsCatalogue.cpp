@@ -33,6 +33,14 @@ const SettingRow categoryRows[] = {
     { 21, "AdPath", PathBuffer, Text, &Settings.run.AdFolder },
 };
 
+// The channel's loudness, read after every other key of the edition's settings file.
+const SettingRow loudnessRows[] = {
+    { 300, "LoudnessTarget", 20, Read::Number, &Settings.loudness.LoudnessTarget, Rules::nothingReadTo(-23) },
+    { 301, "LoudnessMaxGain", 20, Read::Number, &Settings.loudness.LoudnessMaxGain, Rules::nothingReadTo(12) },
+    { 302, "LoudnessNormalize", 20, Read::Number, &Settings.loudness.LoudnessNormalize, Rules::nothingReadTo(1) },
+    { 303, "TruePeakLimit", 20, Read::Number, &Settings.loudness.TruePeakLimit, Rules::nothingReadTo(-1) },
+};
+
 }
 
 std::span<const SettingRow> SettingsCatalogue::editionKeys()
@@ -40,7 +48,8 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
     static const std::vector<SettingRow> all = [] {
         std::vector<SettingRow> rows;
         for (std::span<const SettingRow> group : { playoutEditionKeys(), scrollEditionKeys(),
-                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys() })
+                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys(),
+                 std::span<const SettingRow>(loudnessRows) })
             rows.insert(rows.end(), group.begin(), group.end());
         std::sort(rows.begin(), rows.end(),
             [](const SettingRow& a, const SettingRow& b) { return a.position < b.position; });

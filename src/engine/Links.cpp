@@ -3,6 +3,7 @@
 #include "FeedsLink.h"
 #include "FillersLink.h"
 #include "LiveLink.h"
+#include "LoudnessLink.h"
 #include "NewsLink.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
@@ -19,4 +20,5 @@ void Links::resetAll()
     install<ScheduleLink>(nullptr);
     install<FeedsLink>(nullptr);
     install<FillersLink>(nullptr);
+    install<LoudnessLink>(nullptr);
 }

@@ -24,6 +24,12 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
     return options;
 }
 
+MpvPlayer::SoundFilters& onAirSoundFilters()
+{
+    static MpvPlayer::SoundFilters filters;
+    return filters;
+}
+
 // Property observers and command replies are told apart by their events.
 constexpr uint64_t EofObserver = 1;
 constexpr uint64_t AudioOutputObserver = 2;
@@ -69,6 +75,7 @@ int levelPercent(const QString& decibels)
 MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     : QObject(parent)
     , m_mpv(mpv_create())
+    , m_onAir(onAir)
 {
     if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
@@ -257,6 +264,8 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     }
 }
 
+void MpvPlayer::setOnAirSoundFilters(SoundFilters filters) { onAirSoundFilters() = std::move(filters); }
+
 void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
 {
     startLoad(source, from, till, loop, paused, extraOptions);
@@ -280,9 +289,12 @@ void MpvPlayer::startLoad(
     add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
     add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
+    QByteArray filters = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till) : QByteArray();
     // Only the peak level of each channel is read: the filter measures nothing else.
     if (m_levelMeter)
-        add("af=[@levels:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]]");
+        filters += QByteArray(filters.isEmpty() ? "" : ",")
+            + "@levels:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]";
+    if (!filters.isEmpty()) add("af=[" + filters + "]");
 
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.

@@ -4,6 +4,7 @@
 #include "engine/FillersLink.h"
 #include "engine/Links.h"
 #include "engine/LiveLink.h"
+#include "engine/LoudnessLink.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
@@ -27,6 +28,7 @@ TEST(ProgramLinks, StartUpInstallsEveryLink)
     EXPECT_TRUE(Links::slot<ScheduleLink>());
     EXPECT_TRUE(Links::slot<FeedsLink>());
     EXPECT_TRUE(Links::slot<FillersLink>());
+    EXPECT_TRUE(Links::slot<LoudnessLink>());
     Forms::unloadAll();
     OperatorPanels::clear();
     Links::resetAll();

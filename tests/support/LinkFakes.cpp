@@ -21,4 +21,5 @@ void useLinkFakes()
     fallBackTo<ScheduleLink, FakeScheduleLink>();
     fallBackTo<FeedsLink, FakeFeedsLink>();
     fallBackTo<FillersLink, FakeFillersLink>();
+    fallBackTo<LoudnessLink, FakeLoudnessLink>();
 }

@@ -3,6 +3,7 @@
 #include "engine/FeedsLink.h"
 #include "engine/FillersLink.h"
 #include "engine/LiveLink.h"
+#include "engine/LoudnessLink.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
@@ -181,6 +182,11 @@ public:
     void PlayFillers() override { }
     void PlayComingUp(const QString&) override { }
     bool startMusic() override { return {}; }
+};
+
+class FakeLoudnessLink : public LoudnessLink {
+public:
+    void entryOnAir(const QString&, const QString&) override { }
 };
 
 void useLinkFakes();
