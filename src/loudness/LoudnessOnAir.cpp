@@ -70,10 +70,11 @@ LoudnessOnAir::~LoudnessOnAir() = default;
 LoudnessMeasurer* LoudnessOnAir::measurer()
 {
     if (App.DataFolder.isEmpty()) return nullptr;
-    if (!m_measurer || m_dataFolder != App.DataFolder) {
+    const QString file = cacheFile(App.DataFolder);
+    if (!m_measurer || m_cacheFile != file) {
         m_measurer.reset();
-        m_dataFolder = App.DataFolder;
-        m_measurer = std::make_unique<LoudnessMeasurer>(cacheFile(m_dataFolder));
+        m_cacheFile = file;
+        m_measurer = std::make_unique<LoudnessMeasurer>(m_cacheFile);
         m_queueStamp.clear();
         m_looks = 0;
     }
@@ -119,7 +120,7 @@ void LoudnessOnAir::closeEntry()
     const OutputLoudnessMeter::Reading reading = meter().reading();
     if (std::isfinite(reading.entryIntegrated)) aired.airLoudness = reading.entryIntegrated;
     if (std::isfinite(reading.entryTruePeak)) aired.airTruePeak = reading.entryTruePeak;
-    if (!m_dataFolder.isEmpty() || !App.DataFolder.isEmpty())
+    if (!App.DataFolder.isEmpty())
         ErrorTrap::ignore(QStringLiteral("LDL"), [&] { LoudnessDayLog::append(App.DataFolder, aired); });
 }
 

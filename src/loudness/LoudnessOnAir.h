@@ -50,7 +50,7 @@ private:
 
     std::unique_ptr<LoudnessMeasurer> m_measurer;
     std::unique_ptr<OutputLoudnessMeter> m_meter;
-    QString m_dataFolder;
+    QString m_cacheFile; // the measurer's, local
     QHash<QString, Applied> m_applied; // by local path, as loaded last
     std::optional<LoudnessDayLog::Entry> m_onAir;
     QTimer m_look;
