@@ -70,6 +70,13 @@ std::optional<ClipLoudness> LoudnessCache::bestFor(
     return find(path, stamp, 0, 0);
 }
 
+std::optional<ClipLoudness> LoudnessCache::lastOf(const QString& path) const
+{
+    for (const Record& record : m_records.value(path))
+        if (sameRange(record.from, 0) && sameRange(record.till, 0)) return record.loudness;
+    return std::nullopt;
+}
+
 void LoudnessCache::store(
     const QString& path, const FileStamp& stamp, double from, double till, const ClipLoudness& loudness)
 {

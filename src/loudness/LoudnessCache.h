@@ -28,6 +28,8 @@ public:
     // that range's, else a range that ends there and starts no later (a
     // resumed entry), else the whole file's.
     std::optional<ClipLoudness> bestFor(const QString& path, const FileStamp& stamp, double from, double till) const;
+    // The whole file's measurement as it stood when measured last.
+    std::optional<ClipLoudness> lastOf(const QString& path) const;
     // Keeps a measurement; those of the file as it stood before go.
     void store(const QString& path, const FileStamp& stamp, double from, double till, const ClipLoudness& loudness);
     int size() const;

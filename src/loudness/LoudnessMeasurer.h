@@ -30,6 +30,8 @@ public:
 
     // The measurement that stands for the range of the file as it is now.
     std::optional<ClipLoudness> bestFor(const QString& path, double from, double till) const;
+    // What was measured last of the whole file, however it stands now (no look at the disk).
+    std::optional<ClipLoudness> lastOf(const QString& path) const { return m_cache.lastOf(path); }
     const LoudnessCache& cache() const { return m_cache; }
     // Nothing is waiting or being measured.
     bool idle() const { return m_running == 0 && m_first.empty() && m_later.empty() && m_scans == 0; }

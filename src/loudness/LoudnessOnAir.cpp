@@ -75,6 +75,7 @@ LoudnessMeasurer* LoudnessOnAir::measurer()
         m_measurer.reset();
         m_cacheFile = file;
         m_measurer = std::make_unique<LoudnessMeasurer>(m_cacheFile);
+        connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &LoudnessOnAir::measured);
         m_queueStamp.clear();
         m_looks = 0;
     }

@@ -39,6 +39,10 @@ public:
     // Looks at the queue (and, now and then, the library's folders) for clips to measure.
     void lookForClips();
 
+signals:
+    // A clip's measurement is known now.
+    void measured();
+
 private:
     explicit LoudnessOnAir(QObject* parent);
     ~LoudnessOnAir() override;

@@ -2,6 +2,8 @@
 
 #include "engine/Links.h"
 #include "engine/LoudnessLink.h"
+#include "loudness/LibraryLoudness.h"
+#include "loudness/LoudnessMeasurer.h"
 #include "loudness/LoudnessMeterPanel.h"
 #include "loudness/LoudnessOnAir.h"
 #include "media/MpvPlayer.h"
@@ -9,6 +11,7 @@
 #include "playlist/frmMovieData.h"
 
 #include <QLayout>
+#include <QListWidget>
 
 namespace {
 
@@ -29,8 +32,19 @@ void registerLoudnessAtStartUp()
         return LoudnessOnAir::instance().filtersFor(source, from, till);
     });
     OperatorPanels::add([](frmMovieData& window) {
-        if (!window.Picture10 || !window.Picture10->layout()) return;
-        window.Picture10->layout()->addWidget(
-            new LoudnessMeterPanel([] { return LoudnessOnAir::instance().meter().reading(); }, window.Picture10));
+        if (window.Picture10 && window.Picture10->layout())
+            window.Picture10->layout()->addWidget(
+                new LoudnessMeterPanel([] { return LoudnessOnAir::instance().meter().reading(); }, window.Picture10));
+        const auto lookup = [](const QString& path) {
+            LoudnessMeasurer* measurer = LoudnessOnAir::instance().measurer();
+            return measurer ? measurer->lastOf(path) : std::nullopt;
+        };
+        for (QListWidget* list : window.FileForTab) {
+            if (!list) continue;
+            list->setItemDelegate(new LibraryLoudness(lookup, list));
+            // A clip measured since shows its figure at once.
+            QObject::connect(&LoudnessOnAir::instance(), &LoudnessOnAir::measured, list->viewport(),
+                [viewport = list->viewport()] { viewport->update(); });
+        }
     });
 }
