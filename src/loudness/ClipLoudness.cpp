@@ -67,7 +67,7 @@ public:
     int rate() const { return m_codec->sample_rate; }
 
     // Feeds every sample between from and till (seconds; till 0: the end) to `take`.
-    template <class Take> bool read(double from, double till, Take&& take)
+    template <class Take> bool read(double from, double till, const std::atomic_bool* cancel, Take&& take)
     {
         if (rate() <= 0) return false;
         const AVRational base = m_format->streams[m_stream]->time_base;
@@ -100,6 +100,7 @@ public:
             return true;
         };
         while (av_read_frame(m_format.get(), packet.get()) >= 0) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) return false;
             const bool ours = packet->stream_index == m_stream;
             const bool sent = !ours || avcodec_send_packet(m_codec.get(), packet.get()) >= 0;
             av_packet_unref(packet.get());
@@ -167,7 +168,7 @@ public:
 
 }
 
-ClipLoudness measureClipLoudness(const QString& path, double from, double till)
+ClipLoudness measureClipLoudness(const QString& path, double from, double till, const std::atomic_bool* cancel)
 {
     ClipLoudness result;
     SoundReader reader;
@@ -179,7 +180,7 @@ ClipLoudness measureClipLoudness(const QString& path, double from, double till)
     std::unique_ptr<ebur128_state, MeterFreer> meter(
         ebur128_init(Channels, unsigned(reader.rate()), EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK));
     if (!meter) return result;
-    const bool read = reader.read(from, till, [&](const float* samples, size_t frames) {
+    const bool read = reader.read(from, till, cancel, [&](const float* samples, size_t frames) {
         ebur128_add_frames_float(meter.get(), samples, frames);
     });
     if (!read) return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 
 // What the measurement found of a clip's sound (or its From-To range), to
 // ITU-R BS.1770-4 / EBU R128: integrated loudness (LUFS), loudness range
@@ -19,5 +20,7 @@ struct ClipLoudness {
 // Decodes the sound of the local file `path` between `from` and `till`
 // seconds (0, 0: all of it) and measures it. Silent: the file has no sound,
 // or its sound lies below the gate throughout; Undecodable: it does not open
-// or its sound does not decode.
-ClipLoudness measureClipLoudness(const QString& path, double from = 0, double till = 0);
+// or its sound does not decode. A measurement that `cancel` stops on the way
+// answers Undecodable.
+ClipLoudness measureClipLoudness(
+    const QString& path, double from = 0, double till = 0, const std::atomic_bool* cancel = nullptr);

@@ -64,6 +64,7 @@ LoudnessMeasurer::~LoudnessMeasurer()
 {
     m_first.clear();
     m_later.clear();
+    *m_stopping = true;
     m_pool.waitForDone();
     flush();
 }
@@ -129,9 +130,10 @@ void LoudnessMeasurer::startJobs()
         from.pop_front();
         ++m_running;
         QPointer<LoudnessMeasurer> self(this);
-        m_pool.start([self, job] {
+        m_pool.start([self, job, stopping = m_stopping] {
             lowestPriority();
-            const ClipLoudness loudness = measureClipLoudness(job.path, job.from, job.till);
+            const ClipLoudness loudness = measureClipLoudness(job.path, job.from, job.till, stopping.get());
+            if (*stopping) return;
             QMetaObject::invokeMethod(self, [self, job, loudness] {
                 if (self) self->finished(job, loudness);
             });

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <deque>
+#include <memory>
 
 // Measures clips in the background, each once: on worker threads of its own
 // at the lowest priority, so that what is on air never waits for them, the
@@ -65,4 +67,6 @@ private:
     int m_running = 0;
     int m_scans = 0;
     QTimer m_saveSoon;
+    // Set at the end: measurements under way stop, and what they found is dropped.
+    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
 };
