@@ -22,7 +22,7 @@ struct LoudnessRule {
 double gainFor(const std::optional<ClipLoudness>& loudness, const LoudnessRule& rule);
 
 // The filter graph (FFmpeg's) that plays a media at `gainDb` and keeps what
-// goes out under the true-peak limit: a look-ahead limiter at four times the
+// goes out under the true-peak limit: a look-ahead limiter at twice the
 // rate, so that the peaks between samples are caught too, back at the
 // output's rate. And the same as mpv's sound filter list.
 QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule);
