@@ -3,6 +3,7 @@
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
+#include "engine/LoudnessLink.h"
 #include "loudness/LoudnessDayLog.h"
 #include "loudness/LoudnessMeasurer.h"
 #include "loudness/LoudnessOnAir.h"
@@ -53,7 +54,7 @@ struct Aired {
 
 // Plays the clips back to back on the output's player (real time, into the
 // output sink) with a recording, a push and a served stream, each entry
-// told to the loudness room as the queue tells it.
+// told to the loudness room through its link as the queue tells it.
 Aired playOnAir(
     const QList<Clip>& clips, const QString& folder, const QString& received, double entrySeconds = EntrySeconds)
 {
@@ -70,7 +71,7 @@ Aired playOnAir(
         if (next >= clips.size()) return;
         player.Open(clips[next].file, 0, 0, 0);
         player.Play();
-        room.entryOnAir(clips[next].file, QFileInfo(clips[next].file).fileName());
+        Links::call(&LoudnessLink::entryOnAir, clips[next].file, QFileInfo(clips[next].file).fileName());
         if (++next < clips.size()) player.Cue(clips[next].file, 0, 0);
     });
     player.Open(clips[0].file, 0, 0, 0);
@@ -101,7 +102,7 @@ Aired playOnAir(
     serveUntil([] { return false; }, 300);
     aired.soundStart = double(recorded.elapsed()) / 1000;
     player.Play();
-    room.entryOnAir(clips[0].file, QFileInfo(clips[0].file).fileName());
+    Links::call(&LoudnessLink::entryOnAir, clips[0].file, QFileInfo(clips[0].file).fileName());
     sinceStart.start();
     player.Cue(clips[1].file, 0, 0);
     aired.meter.resize(clips.size());
