@@ -8,6 +8,7 @@
 #include "loudness/LoudnessMeasurer.h"
 #include "loudness/OutputLoudnessMeter.h"
 #include "media/Cadmer.h"
+#include "media/MpvPlayer.h"
 #include "platform/ErrorTrap.h"
 #include "platform/FolderEntry.h"
 #include "platform/VbValue.h"
@@ -76,6 +77,8 @@ LoudnessMeasurer* LoudnessOnAir::measurer()
         m_cacheFile = file;
         m_measurer = std::make_unique<LoudnessMeasurer>(m_cacheFile);
         connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &LoudnessOnAir::measured);
+        // A clip loaded ahead before it was measured plays at its gain all the same.
+        connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &MpvPlayer::renewOnAirSoundFilters);
         m_queueStamp.clear();
         m_looks = 0;
     }

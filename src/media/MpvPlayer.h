@@ -34,6 +34,9 @@ public:
     // before its first sound is played.
     using SoundFilters = std::function<QByteArray(const QString& source, double from, double till)>;
     static void setOnAirSoundFilters(SoundFilters filters);
+    // The output's players that hold `source` paused (loaded ahead, not
+    // played yet) take their sound filters anew: what they are has changed.
+    static void renewOnAirSoundFilters(const QString& source);
 
     // Loads `source` (a local file, an address, or an av:// device) with the
     // play range from/till (0 = start/end) and waits until it is loaded;
@@ -130,6 +133,7 @@ signals:
     void frameReplacing();
 
 private:
+    QByteArray soundFilters(const QString& source, double from, double till) const;
     void startLoad(const QString& source, double from, double till, bool loop, bool paused,
         const QByteArray& extraOptions);
     void takeLoadReply(const mpv_event& event);

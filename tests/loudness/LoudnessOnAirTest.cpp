@@ -267,3 +267,18 @@ TEST_F(LoudnessOnAirTest, TonesKeepToTheirFramesThroughTheLimiter)
         for (const TonedAir::Change& change : toned.changes) EXPECT_NEAR(change.soundGap, 0, 0.040);
     }
 }
+
+// A clip cued before it was measured (the queue's next entry, added just
+// now) is measured at once, and goes out at the target all the same.
+TEST_F(LoudnessOnAirTest, AClipCuedBeforeItIsMeasuredGoesOutAtTheTarget)
+{
+    ASSERT_TRUE(sound.ready());
+    QList<Clip> clips = measured({ { -23, LoudClips::Sound::PinkNoise } });
+    clips.append({ -14, LoudClips::Sound::Tone, LoudClips::make(media.path(), -14, LoudClips::Sound::Tone, EntrySeconds) });
+    ASSERT_FALSE(LoudnessOnAir::instance().measurer()->bestFor(clips[1].file, 0, 0));
+    const Aired aired = playOnAir(clips, drives.drive('C'), received.path());
+    const LoudClips::Reading second
+        = LoudClips::ffmpegReading(aired.recording, aired.soundStart + EntrySeconds + ReadFrom, ReadLength);
+    ASSERT_TRUE(second.ok);
+    EXPECT_NEAR(second.integrated, -23, 1.0);
+}
