@@ -4,24 +4,31 @@
 // well) and with the picture left out; the figures are each one's CPU per
 // second of the clip ("x real time per core") and the program's time against
 // ffmpeg's. On air: the output's CPU playing a 1080p clip with the gain and
-// the limiter against without them, beside a bare player's.
+// the limiter against without them, beside a bare player's; and a library
+// measured while a clip plays on air.
 #include "BarePlayer.h"
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
 #include "loudness/ClipLoudness.h"
 #include "loudness/LoudnessGain.h"
+#include "loudness/LoudnessMeasurer.h"
 #include "media/CadmerPlayer.h"
 #include "media/MpvAudioOutput.h"
 #include "media/MpvPlayer.h"
 #include "support/MediaClip.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,3 +150,81 @@ void BM_OnAirCpuWithLoudness(benchmark::State& state)
 BENCHMARK(BM_OnAirCpuWithLoudness)->Iterations(1)->Unit(benchmark::kSecond);
 
 }
+
+namespace {
+
+constexpr int LibraryClips = 200;
+constexpr double LibraryClipSeconds = 60;
+
+// 200 clips of 60 s in a folder of their own: one clip, linked under 200
+// names (each is measured as a file of its own; the disk is not what is measured).
+QString libraryFolder(const QString& root)
+{
+    const QString clip = keptClipFolder() + QStringLiteral("/loudness-library-60s.mp4");
+    if (!QFileInfo::exists(clip)) {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+            { "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
+                "anoisesrc=color=pink:sample_rate=48000:amplitude=0.2", "-t", QString::number(LibraryClipSeconds),
+                "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                clip + ".part.mp4" });
+        ffmpeg.waitForFinished(-1);
+        QFile::rename(clip + ".part.mp4", clip);
+    }
+    QDir().mkpath(root);
+    for (int i = 0; i < LibraryClips; ++i)
+        ::link(clip.toLocal8Bit().constData(), QStringLiteral("%1/clip-%2.mp4").arg(root).arg(i).toLocal8Bit().constData());
+    return root;
+}
+
+}
+
+// The library's clips dropped into a category folder are measured while a
+// clip plays on air: how long they take against the bound (their length /
+// 30 / cores, plus a fifth), the longest the UI thread was held, and the
+// frames the output lost.
+void BM_LibraryMeasuredWhileOnAir(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString folder = libraryFolder(dir.filePath("library"));
+    const QString onAir = onAirClip();
+    MpvPlayer::setGlobalOptions(
+        MpvAudioOutput::driver() == "null" ? QList<std::pair<QByteArray, QByteArray>> { { "ao", "null" } }
+                                           : QList<std::pair<QByteArray, QByteArray>> {});
+    for (auto _ : state) {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(OnAirSize);
+        player.Open(onAir, 0, 0, 0);
+        player.Play();
+        serveFor(1000);
+        QElapsedTimer sinceTick;
+        qint64 longestHold = 0;
+        QTimer ticks;
+        ticks.setInterval(5);
+        QObject::connect(&ticks, &QTimer::timeout, [&] { longestHold = std::max(longestHold, sinceTick.restart()); });
+        QElapsedTimer took;
+        {
+            LoudnessMeasurer measurer(dir.filePath("cache.txt"));
+            QEventLoop measuring;
+            QObject::connect(&measurer, &LoudnessMeasurer::becameIdle, &measuring, &QEventLoop::quit);
+            sinceTick.start();
+            ticks.start();
+            took.start();
+            measurer.requestFolders({ folder }, QStringLiteral("*.mp4"));
+            QTimer::singleShot(600000, &measuring, &QEventLoop::quit);
+            measuring.exec();
+            state.counters["measured"] = measurer.cache().size();
+        }
+        const double seconds = double(took.elapsed()) / 1000;
+        const double bound = LibraryClips * LibraryClipSeconds / 30 / QThread::idealThreadCount() * 1.2;
+        state.counters["seconds"] = seconds;
+        state.counters["bound_seconds"] = bound;
+        state.counters["x_realtime_all_cores"] = LibraryClips * LibraryClipSeconds / seconds;
+        state.counters["ui_longest_hold_ms"] = double(longestHold);
+        state.counters["on_air_dropped_frames"] = double(player.mainVideoPlayer()->droppedFrames());
+        state.counters["cores"] = QThread::idealThreadCount();
+        state.counters["load_1min"] = loadAverage();
+    }
+    MpvPlayer::setGlobalOptions({});
+}
+BENCHMARK(BM_LibraryMeasuredWhileOnAir)->Iterations(1)->Unit(benchmark::kSecond);
