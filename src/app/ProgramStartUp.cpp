@@ -6,6 +6,7 @@
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
 #include "monitor/MonitorRegistration.h"
+#include "loudness/LoudnessRegistration.h"
 #include "montage/MontageRegistration.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
@@ -61,4 +62,5 @@ void registerProgramAtStartUp()
     registerToolsAtStartUp();
     registerFeedsAtStartUp();
     registerMonitorAtStartUp();
+    registerLoudnessAtStartUp();
 }

@@ -10,6 +10,7 @@
 #include "SettingsLive.h"
 #include "SettingsFeeds.h"
 #include "SettingsAlerts.h"
+#include "SettingsLoudness.h"
 
 // The in-memory copy of every setting, one field per key and named after it,
 // grouped by the part of the program that uses them (Settings.news.InfoLine1Top).
@@ -27,6 +28,7 @@ struct SettingsStore {
     LiveSettings live;
     FeedsSettings feeds;
     AlertSettings alerts;
+    LoudnessSettings loudness;
 };
 
 extern SettingsStore Settings;

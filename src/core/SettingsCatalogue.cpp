@@ -45,6 +45,14 @@ const SettingRow alertRows[] = {
     { 207, "AlertCommand", PathBuffer, Text, &Settings.alerts.AlertCommand },
 };
 
+// The channel's loudness, read after every other key of the edition's settings file.
+const SettingRow loudnessRows[] = {
+    { 300, "LoudnessTarget", 20, Read::Number, &Settings.loudness.LoudnessTarget, Rules::nothingReadTo(-23) },
+    { 301, "LoudnessMaxGain", 20, Read::Number, &Settings.loudness.LoudnessMaxGain, Rules::nothingReadTo(12) },
+    { 302, "LoudnessNormalize", 20, Read::Number, &Settings.loudness.LoudnessNormalize, Rules::nothingReadTo(1) },
+    { 303, "TruePeakLimit", 20, Read::Number, &Settings.loudness.TruePeakLimit, Rules::nothingReadTo(-1) },
+};
+
 }
 
 std::span<const SettingRow> SettingsCatalogue::editionKeys()
@@ -52,7 +60,8 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
     static const std::vector<SettingRow> all = [] {
         std::vector<SettingRow> rows;
         for (std::span<const SettingRow> group : { playoutEditionKeys(), scrollEditionKeys(),
-                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys(), alertEditionKeys() })
+                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys(), alertEditionKeys(),
+                 std::span<const SettingRow>(loudnessRows) })
             rows.insert(rows.end(), group.begin(), group.end());
         std::sort(rows.begin(), rows.end(),
             [](const SettingRow& a, const SettingRow& b) { return a.position < b.position; });

@@ -4,6 +4,7 @@
 #include "FillersLink.h"
 #include "LiveLink.h"
 #include "MonitorLink.h"
+#include "LoudnessLink.h"
 #include "NewsLink.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
@@ -21,4 +22,5 @@ void Links::resetAll()
     install<FeedsLink>(nullptr);
     install<FillersLink>(nullptr);
     install<MonitorLink>(nullptr);
+    install<LoudnessLink>(nullptr);
 }

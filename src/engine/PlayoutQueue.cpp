@@ -4,6 +4,7 @@
 #include "FeedsLink.h"
 #include "FillersLink.h"
 #include "Links.h"
+#include "LoudnessLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
 #include "OperatorLink.h"
@@ -490,6 +491,7 @@ PlayoutQueue::Start PlayoutQueue::playMedia(
     // The as-run line is written only for what went on air; an unwritable log never keeps it off air.
     ErrorTrap::ignore(QStringLiteral("MVL"),
         [&] { PlayLog::appendMediaLine(App.DataFolder, now(), category == 11, name, storedTime); });
+    Links::call(&LoudnessLink::entryOnAir, path, name.trimmed());
     m_host.startPlayTimers();
     PLAYINGFILLER = false;
 

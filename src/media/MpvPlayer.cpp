@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -22,6 +23,19 @@ QList<std::pair<QByteArray, QByteArray>>& globalOptions()
 {
     static QList<std::pair<QByteArray, QByteArray>> options;
     return options;
+}
+
+MpvPlayer::SoundFilters& onAirSoundFilters()
+{
+    static MpvPlayer::SoundFilters filters;
+    return filters;
+}
+
+// The output's players, whose media may take their sound filters anew (UI thread only).
+QSet<MpvPlayer*>& onAirPlayers()
+{
+    static QSet<MpvPlayer*> players;
+    return players;
 }
 
 // Property observers and command replies are told apart by their events.
@@ -69,6 +83,7 @@ int levelPercent(const QString& decibels)
 MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     : QObject(parent)
     , m_mpv(mpv_create())
+    , m_onAir(onAir)
 {
     if (!m_mpv) raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     const std::pair<const char*, const char*> fixed[] = { { "vo", "libmpv" }, { "idle", "yes" },
@@ -103,6 +118,7 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
     for (const auto& [name, value] : fixed)
         MpvLog::checked(mpv_set_option_string(m_mpv, name, value), "set_option", name);
     MpvAudioOutput::use(m_mpv, globalOptions(), onAir);
+    if (onAir) onAirPlayers().insert(this);
     // A sound server that comes (back) gets the output's sound without a restart.
     if (onAir)
         connect(&OutputSound::events(), &OutputSound::Events::sinkMade, this,
@@ -162,6 +178,7 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
 
 MpvPlayer::~MpvPlayer()
 {
+    onAirPlayers().remove(this);
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     m_renderer.reset();
@@ -257,6 +274,28 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     }
 }
 
+void MpvPlayer::setOnAirSoundFilters(SoundFilters filters) { onAirSoundFilters() = std::move(filters); }
+
+QByteArray MpvPlayer::soundFilters(const QString& source, double from, double till) const
+{
+    QByteArray filters = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till) : QByteArray();
+    // Only the peak level of each channel is read: the filter measures nothing else.
+    if (m_levelMeter)
+        filters += QByteArray(filters.isEmpty() ? "" : ",")
+            + "@levels:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]";
+    return filters;
+}
+
+void MpvPlayer::renewOnAirSoundFilters(const QString& source)
+{
+    for (MpvPlayer* player : onAirPlayers()) {
+        if (player->m_source != source || !player->m_paused) continue;
+        const QByteArray filters = player->soundFilters(source, player->m_from, player->m_till);
+        const char* text = filters.constData(); // copied by mpv
+        MpvLog::checked(mpv_set_property_async(player->m_mpv, 0, "af", MPV_FORMAT_STRING, &text), "set_property", "af");
+    }
+}
+
 void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
 {
     startLoad(source, from, till, loop, paused, extraOptions);
@@ -280,9 +319,8 @@ void MpvPlayer::startLoad(
     add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
     add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
-    // Only the peak level of each channel is read: the filter measures nothing else.
-    if (m_levelMeter)
-        add("af=[@levels:lavfi=[astats=metadata=1:reset=1:measure_perchannel=Peak_level:measure_overall=none]]");
+    const QByteArray filters = soundFilters(source, from, till);
+    if (!filters.isEmpty()) add("af=[" + filters + "]");
 
     // Sent without waiting, as every stop is: mpv runs such calls in the order
     // given, and a load ahead never holds up the media on air.

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 struct mpv_handle;
@@ -28,6 +29,14 @@ public:
     // Options every player gets, given as mpv names and values (tests pass
     // ao=null and untimed=yes). Applies to players created afterwards.
     static void setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options);
+    // The sound filters (an mpv filter list; empty: none) of each media an
+    // output's player loads, given its source and play range: in place
+    // before its first sound is played.
+    using SoundFilters = std::function<QByteArray(const QString& source, double from, double till)>;
+    static void setOnAirSoundFilters(SoundFilters filters);
+    // The output's players that hold `source` paused (loaded ahead, not
+    // played yet) take their sound filters anew: what they are has changed.
+    static void renewOnAirSoundFilters(const QString& source);
 
     // Loads `source` (a local file, an address, or an av:// device) with the
     // play range from/till (0 = start/end) and waits until it is loaded;
@@ -124,6 +133,7 @@ signals:
     void frameReplacing();
 
 private:
+    QByteArray soundFilters(const QString& source, double from, double till) const;
     void startLoad(const QString& source, double from, double till, bool loop, bool paused,
         const QByteArray& extraOptions);
     void takeLoadReply(const mpv_event& event);
@@ -155,6 +165,7 @@ private:
     static void onWakeup(void* self);
 
     mpv_handle* m_mpv = nullptr;
+    bool m_onAir = false;
     mpv_render_context* m_render = nullptr;
     std::unique_ptr<MpvRenderThread> m_renderer;
     quint64 m_generation = 0;

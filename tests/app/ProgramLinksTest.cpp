@@ -5,6 +5,7 @@
 #include "engine/Links.h"
 #include "engine/LiveLink.h"
 #include "engine/MonitorLink.h"
+#include "engine/LoudnessLink.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
@@ -29,6 +30,7 @@ TEST(ProgramLinks, StartUpInstallsEveryLink)
     EXPECT_TRUE(Links::slot<FeedsLink>());
     EXPECT_TRUE(Links::slot<FillersLink>());
     EXPECT_TRUE(Links::slot<MonitorLink>());
+    EXPECT_TRUE(Links::slot<LoudnessLink>());
     Forms::unloadAll();
     OperatorPanels::clear();
     Links::resetAll();

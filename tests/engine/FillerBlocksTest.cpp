@@ -157,6 +157,7 @@ TEST_F(FillerBlocksTest, EachFillerIsLoggedReportedAndNamed)
         "FIL - 07/03/2026 10:00:05  -  C:\\cat4\\Evening Song 02.mpg - FILLER\r\n"
         "FIL - 07/03/2026 10:00:05  -  C:\\cat4\\Evening Song 02.mpg - FILLER\r\n");
     EXPECT_TRUE(host.has("reportAsRun(Evening Song 02.mpg, FIL, 1)"));
+    EXPECT_EQ(host.calls.count("entryOnAir(C:\\cat4\\Evening Song 02.mpg, Evening Song 02.mpg)"), 2);
     EXPECT_TRUE(host.has("SetAspectRatio"));
     EXPECT_TRUE(host.has("hidePictureCover"));
     EXPECT_EQ(host.calls.count("startGapToShowControls"), 1); // only as the block's first filler starts

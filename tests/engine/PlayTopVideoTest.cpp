@@ -28,6 +28,7 @@ TEST_F(QueueFixture, MediaEntryOpensItsRangeLogsAndGoesOnAir)
     EXPECT_EQ(host.onAir, 1);
     EXPECT_TRUE(host.has("startPlayTimers"));
     EXPECT_TRUE(host.has("reportAsRun(Some Long Movie 01.mpg, MOV,  600)"));
+    EXPECT_TRUE(host.has("entryOnAir(C:\\cat2\\Some Long Movie 01.mpg, Some Long Movie 01.mpg)"));
     EXPECT_EQ(playLog(),
         "MVL - 07/03/2026 10:00:05  -  Some Long Movie 01.mpg - 07/03/2026 10:00:00           \r\n");
     EXPECT_EQ(Settings.run.FirstItemPlayTime, "100000");

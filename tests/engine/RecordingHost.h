@@ -146,6 +146,15 @@ struct Feeds : FakeFeedsLink {
     }
 };
 
+struct Loudness : FakeLoudnessLink {
+    RecordingHost& h;
+    explicit Loudness(RecordingHost& host) : h(host) { }
+    void entryOnAir(const QString& file, const QString& title) override
+    {
+        h.calls << "entryOnAir(" + file + ", " + title + ")";
+    }
+};
+
 struct Fillers : FakeFillersLink {
     RecordingHost& h;
     explicit Fillers(RecordingHost& host) : h(host) { }
@@ -172,4 +181,5 @@ inline RecordingHost::RecordingHost()
     Links::install<ScheduleLink>(std::make_unique<RecordingLinks::Schedule>(*this));
     Links::install<FeedsLink>(std::make_unique<RecordingLinks::Feeds>(*this));
     Links::install<FillersLink>(std::make_unique<RecordingLinks::Fillers>(*this));
+    Links::install<LoudnessLink>(std::make_unique<RecordingLinks::Loudness>(*this));
 }

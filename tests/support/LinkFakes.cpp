@@ -22,4 +22,5 @@ void useLinkFakes()
     fallBackTo<FeedsLink, FakeFeedsLink>();
     fallBackTo<FillersLink, FakeFillersLink>();
     fallBackTo<MonitorLink, FakeMonitorLink>();
+    fallBackTo<LoudnessLink, FakeLoudnessLink>();
 }

@@ -4,6 +4,7 @@
 #include "engine/FillersLink.h"
 #include "engine/LiveLink.h"
 #include "engine/MonitorLink.h"
+#include "engine/LoudnessLink.h"
 #include "engine/NewsLink.h"
 #include "engine/OperatorLink.h"
 #include "engine/OverlaysLink.h"
@@ -188,6 +189,11 @@ class FakeMonitorLink : public MonitorLink {
 public:
     void watchOutputWindow(frmPlay&) override { }
     void outputWindowUnloading() override { }
+};
+
+class FakeLoudnessLink : public LoudnessLink {
+public:
+    void entryOnAir(const QString&, const QString&) override { }
 };
 
 void useLinkFakes();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "loudness/ClipLoudness.h"
+
+#include <QByteArray>
+#include <optional>
+
+// What the channel's settings ask of its sound.
+struct LoudnessRule {
+    double target = -23; // LUFS
+    double maxGain = 12; // dB
+    bool normalize = true;
+    double truePeakLimit = -1; // dBTP
+
+    // The settings as they are now.
+    static LoudnessRule fromSettings();
+};
+
+// The gain, in dB, that brings a clip to the target: none for a clip that
+// is not measured (or has no sound) and while normalising is off, never more
+// than the greatest gain.
+double gainFor(const std::optional<ClipLoudness>& loudness, const LoudnessRule& rule);
+
+// The filter graph (FFmpeg's) that plays a media at `gainDb` and keeps what
+// goes out under the true-peak limit: a look-ahead limiter at twice the
+// rate, so that the peaks between samples are caught too, back at the
+// output's rate. And the same as mpv's sound filter list.
+QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule);
+QByteArray soundFilters(double gainDb, const LoudnessRule& rule);

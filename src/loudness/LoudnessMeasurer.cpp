@@ -1,0 +1,186 @@
+#include "LoudnessMeasurer.h"
+
+#include "loudness/LoudnessLog.h"
+#include "platform/BoundedRead.h"
+#include "platform/FileBeside.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPointer>
+#include <QThread>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(logLoudness, "pellior.loudness")
+
+namespace {
+
+// A pool thread measures at the lowest priority there is: only what the
+// machine has spare goes to it.
+void lowestPriority()
+{
+    thread_local bool lowered = false;
+    if (std::exchange(lowered, true)) return;
+    const sched_param none {};
+    if (sched_setscheduler(0, SCHED_IDLE, &none) != 0) setpriority(PRIO_PROCESS, pid_t(gettid()), 19);
+}
+
+LoudnessCache readCache(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    try {
+        int rejected = 0;
+        LoudnessCache cache
+            = LoudnessCache::fromText(BoundedRead::readAll(file, path, LoudnessCache::FileLimit), &rejected);
+        if (rejected > 0)
+            qCWarning(logLoudness).noquote() << rejected << "lines of" << path << "are no measurement: left out";
+        return cache;
+    } catch (const std::exception&) {
+        qCWarning(logLoudness).noquote() << path << "is larger than a cache of measurements can be: not read";
+        return {};
+    }
+}
+
+constexpr int SaveDelayMs = 2000;
+
+}
+
+LoudnessMeasurer::LoudnessMeasurer(const QString& cacheFile, int threads, QObject* parent)
+    : QObject(parent)
+    , m_cacheFile(cacheFile)
+    , m_cache(readCache(cacheFile))
+{
+    m_pool.setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
+    m_writer.setMaxThreadCount(1);
+    m_saveSoon.setSingleShot(true);
+    m_saveSoon.setInterval(SaveDelayMs);
+    connect(&m_saveSoon, &QTimer::timeout, this, &LoudnessMeasurer::save);
+}
+
+LoudnessMeasurer::~LoudnessMeasurer()
+{
+    m_first.clear();
+    m_later.clear();
+    *m_stopping = true;
+    m_pool.waitForDone();
+    flush();
+}
+
+QString LoudnessMeasurer::keyOf(const Job& job)
+{
+    return job.path + u'\n' + QString::number(job.from, 'f', 3) + u'\n' + QString::number(job.till, 'f', 3);
+}
+
+void LoudnessMeasurer::request(const QString& path, double from, double till, bool first)
+{
+    const FileStamp stamp = FileStamp::of(path);
+    if (stamp.size < 0 || m_cache.find(path, stamp, from, till)) return;
+    enqueue({ path, stamp, from, till }, first);
+}
+
+void LoudnessMeasurer::enqueue(Job job, bool first)
+{
+    const QString key = keyOf(job);
+    if (m_asked.contains(key)) {
+        if (!first) return;
+        // Asked again as a queued entry: it moves ahead of the library's.
+        const auto it = std::find_if(m_later.begin(), m_later.end(), [&](const Job& j) { return keyOf(j) == key; });
+        if (it == m_later.end()) return;
+        m_later.erase(it);
+    }
+    m_asked.insert(key);
+    (first ? m_first : m_later).push_back(std::move(job));
+    startJobs();
+}
+
+void LoudnessMeasurer::requestFolders(const QStringList& folders, const QString& pattern)
+{
+    const QStringList filters = pattern.split(u';', Qt::SkipEmptyParts);
+    ++m_scans;
+    QPointer<LoudnessMeasurer> self(this);
+    m_pool.start([self, folders, filters] {
+        lowestPriority();
+        QList<std::pair<QString, FileStamp>> files;
+        for (const QString& folder : folders) {
+            if (folder.isEmpty()) continue;
+            QDir dir(folder);
+            dir.setNameFilters(filters);
+            dir.setFilter(QDir::Files | QDir::Readable);
+            for (const QFileInfo& info : dir.entryInfoList(QDir::NoFilter, QDir::Name | QDir::IgnoreCase))
+                files.append({ info.absoluteFilePath(), { info.size(), info.lastModified().toMSecsSinceEpoch() } });
+        }
+        QMetaObject::invokeMethod(self, [self, files] {
+            if (!self) return;
+            --self->m_scans;
+            for (const auto& [path, stamp] : files)
+                if (!self->m_cache.find(path, stamp, 0, 0)) self->enqueue({ path, stamp, 0, 0 }, false);
+            if (self->idle()) emit self->becameIdle();
+        });
+    });
+}
+
+void LoudnessMeasurer::startJobs()
+{
+    while (m_running < m_pool.maxThreadCount() && (!m_first.empty() || !m_later.empty())) {
+        std::deque<Job>& from = m_first.empty() ? m_later : m_first;
+        Job job = std::move(from.front());
+        from.pop_front();
+        ++m_running;
+        QPointer<LoudnessMeasurer> self(this);
+        m_pool.start([self, job, stopping = m_stopping] {
+            lowestPriority();
+            const ClipLoudness loudness = measureClipLoudness(job.path, job.from, job.till, stopping.get());
+            if (*stopping) return;
+            QMetaObject::invokeMethod(self, [self, job, loudness] {
+                if (self) self->finished(job, loudness);
+            });
+        });
+    }
+}
+
+void LoudnessMeasurer::finished(const Job& job, const ClipLoudness& loudness)
+{
+    --m_running;
+    m_asked.remove(keyOf(job));
+    // A file changed while it was measured is measured again as it is now.
+    const FileStamp now = FileStamp::of(job.path);
+    if (now != job.stamp) {
+        if (now.size >= 0) enqueue({ job.path, now, job.from, job.till }, true);
+    } else {
+        m_cache.store(job.path, job.stamp, job.from, job.till, loudness);
+        if (!loudness.measured())
+            qCInfo(logLoudness).noquote() << job.path
+                                          << (loudness.kind == ClipLoudness::Kind::Silent ? "has no sound to measure"
+                                                                                          : "does not decode: not measured");
+        if (!m_cacheFile.isEmpty()) m_saveSoon.start();
+        emit measured(job.path);
+    }
+    startJobs();
+    if (idle()) emit becameIdle();
+}
+
+std::optional<ClipLoudness> LoudnessMeasurer::bestFor(const QString& path, double from, double till) const
+{
+    return m_cache.bestFor(path, FileStamp::of(path), from, till);
+}
+
+void LoudnessMeasurer::save()
+{
+    if (m_cacheFile.isEmpty()) return;
+    m_writer.start([path = m_cacheFile, text = m_cache.text()] {
+        const QString error = FileBeside::replaceOwnerOnly(path, text);
+        if (!error.isEmpty()) qCWarning(logLoudness).noquote() << "the measurements are not kept in" << path << ":" << error;
+    });
+}
+
+void LoudnessMeasurer::flush()
+{
+    if (m_saveSoon.isActive()) {
+        m_saveSoon.stop();
+        save();
+    }
+    m_writer.waitForDone();
+}

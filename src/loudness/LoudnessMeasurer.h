@@ -1,0 +1,72 @@
+#pragma once
+
+#include "loudness/LoudnessCache.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <deque>
+#include <memory>
+
+// Measures clips in the background, each once: on worker threads of its own
+// at the lowest priority, so that what is on air never waits for them, the
+// entries of the queue ahead of the library's folders. What it found is kept
+// in the cache file (rewritten whole, readable by its owner alone, a moment
+// after the last new measurement) and read back at the next start.
+class LoudnessMeasurer : public QObject {
+    Q_OBJECT
+
+public:
+    // `cacheFile` a local path (empty: nothing is kept); `threads` 0: one a core.
+    explicit LoudnessMeasurer(const QString& cacheFile, int threads = 0, QObject* parent = nullptr);
+    ~LoudnessMeasurer() override;
+
+    // Asks for the measurement of the local file's range from-till (0, 0:
+    // the whole file) unless it is known; `first` ones go ahead of the others.
+    void request(const QString& path, double from, double till, bool first);
+    // Asks for every media file of the local folders matching the ";"-separated pattern that is not known.
+    void requestFolders(const QStringList& folders, const QString& pattern);
+
+    // The measurement that stands for the range of the file as it is now.
+    std::optional<ClipLoudness> bestFor(const QString& path, double from, double till) const;
+    // What was measured last of the whole file, however it stands now (no look at the disk).
+    std::optional<ClipLoudness> lastOf(const QString& path) const { return m_cache.lastOf(path); }
+    const LoudnessCache& cache() const { return m_cache; }
+    // Nothing is waiting or being measured.
+    bool idle() const { return m_running == 0 && m_first.empty() && m_later.empty() && m_scans == 0; }
+    // Writes what is new now and waits until it is written (the program's end, tests).
+    void flush();
+
+signals:
+    void measured(const QString& path);
+    void becameIdle();
+
+private:
+    struct Job {
+        QString path;
+        FileStamp stamp;
+        double from = 0;
+        double till = 0;
+    };
+    static QString keyOf(const Job& job);
+    void enqueue(Job job, bool first);
+    void startJobs();
+    void finished(const Job& job, const ClipLoudness& loudness);
+    void save();
+
+    QString m_cacheFile;
+    LoudnessCache m_cache;
+    QThreadPool m_pool;
+    QThreadPool m_writer; // one thread: the cache's writes in order
+    std::deque<Job> m_first;
+    std::deque<Job> m_later;
+    QSet<QString> m_asked; // waiting or being measured
+    int m_running = 0;
+    int m_scans = 0;
+    QTimer m_saveSoon;
+    // Set at the end: measurements under way stop, and what they found is dropped.
+    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
+};

@@ -1,0 +1,158 @@
+#include "LoudnessOnAir.h"
+
+#include "core/AppGlobals.h"
+#include "core/PlaylistEntry.h"
+#include "core/Settings.h"
+#include "engine/QueueFile.h"
+#include "loudness/LoudnessLog.h"
+#include "loudness/LoudnessMeasurer.h"
+#include "loudness/OutputLoudnessMeter.h"
+#include "media/Cadmer.h"
+#include "media/MpvPlayer.h"
+#include "platform/ErrorTrap.h"
+#include "platform/FolderEntry.h"
+#include "platform/VbValue.h"
+#include "platform/WinPath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+// The queue is looked at every few seconds, the library's folders every minute.
+constexpr int LookIntervalMs = 5000;
+constexpr int LooksBetweenFolders = 12;
+// The first entries of the queue are measured ahead; a longer queue waits its turn.
+constexpr int QueuedEntriesAhead = 200;
+
+QString cacheFile(const QString& dataFolder)
+{
+    return WinPath::toLocal(dataFolder + QStringLiteral("\\loudness-cache.txt"));
+}
+
+bool isDevice(const QString& source) { return source.contains(QLatin1String("://")); }
+
+QString folderOfCategory(int category)
+{
+    if (category == 11) return Settings.run.AdFolder;
+    if (category >= 0 && category < 11) return Settings.run.CategoryFolders[category];
+    return {};
+}
+
+QByteArray stampText(const std::optional<QueueFile::Stamp>& stamp)
+{
+    if (!stamp) return {};
+    return QByteArray::number(stamp->device) + ':' + QByteArray::number(stamp->inode) + ':'
+        + QByteArray::number(stamp->size) + ':' + QByteArray::number(stamp->changedSeconds) + ':'
+        + QByteArray::number(stamp->changedNanoseconds);
+}
+
+}
+
+LoudnessOnAir& LoudnessOnAir::instance()
+{
+    static QPointer<LoudnessOnAir> room;
+    if (!room) room = new LoudnessOnAir(QCoreApplication::instance());
+    return *room;
+}
+
+LoudnessOnAir::LoudnessOnAir(QObject* parent)
+    : QObject(parent)
+{
+    m_look.setInterval(LookIntervalMs);
+    connect(&m_look, &QTimer::timeout, this, &LoudnessOnAir::lookForClips);
+    m_look.start();
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LoudnessOnAir::closeEntry);
+}
+
+LoudnessOnAir::~LoudnessOnAir() = default;
+
+LoudnessMeasurer* LoudnessOnAir::measurer()
+{
+    if (App.DataFolder.isEmpty()) return nullptr;
+    const QString file = cacheFile(App.DataFolder);
+    if (!m_measurer || m_cacheFile != file) {
+        m_measurer.reset();
+        m_cacheFile = file;
+        m_measurer = std::make_unique<LoudnessMeasurer>(m_cacheFile);
+        connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &LoudnessOnAir::measured);
+        // A clip loaded ahead before it was measured plays at its gain all the same.
+        connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &MpvPlayer::renewOnAirSoundFilters);
+        m_queueStamp.clear();
+        m_looks = 0;
+    }
+    return m_measurer.get();
+}
+
+OutputLoudnessMeter& LoudnessOnAir::meter()
+{
+    if (!m_meter) m_meter = std::make_unique<OutputLoudnessMeter>();
+    return *m_meter;
+}
+
+QByteArray LoudnessOnAir::filtersFor(const QString& source, double from, double till)
+{
+    const LoudnessRule rule = LoudnessRule::fromSettings();
+    if (isDevice(source)) return soundFilters(0, rule);
+    LoudnessMeasurer* measuring = measurer();
+    const std::optional<ClipLoudness> loudness
+        = measuring ? measuring->bestFor(source, from, till) : std::optional<ClipLoudness>();
+    const double gain = gainFor(loudness, rule);
+    if (!loudness) {
+        if (rule.normalize) qCInfo(logLoudness).noquote() << source << "is not measured yet: it plays at 0 dB";
+        if (measuring) measuring->request(source, from, till, true);
+    }
+    m_applied.insert(source,
+        { loudness && loudness->measured() ? std::optional<double>(loudness->integrated) : std::nullopt, gain });
+    return soundFilters(gain, rule);
+}
+
+void LoudnessOnAir::entryOnAir(const QString& file, const QString& title)
+{
+    closeEntry();
+    const QString local = Cadmer::localPath(file);
+    const Applied applied = m_applied.value(local);
+    m_onAir = LoudnessDayLog::Entry { QDateTime::currentDateTime(), title, applied.clipLoudness, applied.gain, {}, {} };
+    meter().startEntry();
+}
+
+void LoudnessOnAir::closeEntry()
+{
+    if (!m_onAir) return;
+    LoudnessDayLog::Entry aired = *std::exchange(m_onAir, std::nullopt);
+    const OutputLoudnessMeter::Reading reading = meter().reading();
+    if (std::isfinite(reading.entryIntegrated)) aired.airLoudness = reading.entryIntegrated;
+    if (std::isfinite(reading.entryTruePeak)) aired.airTruePeak = reading.entryTruePeak;
+    if (!App.DataFolder.isEmpty())
+        ErrorTrap::ignore(QStringLiteral("LDL"), [&] { LoudnessDayLog::append(App.DataFolder, aired); });
+}
+
+void LoudnessOnAir::lookForClips()
+{
+    LoudnessMeasurer* measuring = measurer();
+    if (!measuring) return;
+    ErrorTrap::ignore(QStringLiteral("LDQ"), [&] {
+        const QString queue = QueueFile::currentPath();
+        const QByteArray stamp = stampText(QueueFile::stamp(queue));
+        if (stamp.isEmpty() || stamp == m_queueStamp) return;
+        m_queueStamp = stamp;
+        const int count = std::min(QueueFile::count(queue), QueuedEntriesAhead);
+        for (int number = 1; number <= count; ++number) {
+            PlaylistEntry entry;
+            if (!QueueFile::readIntact(queue, number, entry)) continue;
+            const std::optional<QString> path = FolderEntry::pathIn(folderOfCategory(entry.CAT), entry.File);
+            if (!path) continue;
+            const double till = Vb::roundHalfEven(entry.To);
+            measuring->request(WinPath::toLocal(*path), Vb::roundHalfEven(entry.From), till > 0 ? till : 0, true);
+        }
+    });
+    if (m_looks++ % LooksBetweenFolders != 0) return;
+    QStringList folders;
+    for (int category = 1; category <= 11; ++category)
+        if (!folderOfCategory(category).trimmed().isEmpty())
+            folders << WinPath::toLocal(folderOfCategory(category).trimmed());
+    const QString pattern = App.MediaFilePattern.isEmpty() ? QStringLiteral("*.mp4;*.ts;*.mpg;*.mov;*.mkv")
+                                                           : App.MediaFilePattern;
+    measuring->requestFolders(folders, pattern.toLower() + u';' + pattern.toUpper());
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "loudness/LoudnessDayLog.h"
+#include "loudness/LoudnessGain.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class LoudnessMeasurer;
+class OutputLoudnessMeter;
+
+// The channel's loudness on air: the measurements of the clips of the queue
+// and the library, the gain and limit of each media an output's player
+// loads, the meter of what goes out and the loudness log of what aired.
+// One for the program, made at start-up; the data folder's cache is read
+// once the data folder is known.
+class LoudnessOnAir : public QObject {
+    Q_OBJECT
+
+public:
+    static LoudnessOnAir& instance();
+
+    // The sound filters of a media an output's player loads: its gain to the
+    // target (a local file) and the limiter (everything, live inputs too).
+    QByteArray filtersFor(const QString& source, double from, double till);
+    // An entry's media went on air: the entry before it goes into the log.
+    void entryOnAir(const QString& file, const QString& title);
+    // The entry on air goes into the log now (the program's end).
+    void closeEntry();
+
+    // The measurer, once the data folder is known (else nullptr).
+    LoudnessMeasurer* measurer();
+    // The meter of what goes out, made the first time it is asked for.
+    OutputLoudnessMeter& meter();
+    // Looks at the queue (and, now and then, the library's folders) for clips to measure.
+    void lookForClips();
+
+signals:
+    // A clip's measurement is known now.
+    void measured();
+
+private:
+    explicit LoudnessOnAir(QObject* parent);
+    ~LoudnessOnAir() override;
+
+    struct Applied {
+        std::optional<double> clipLoudness;
+        double gain = 0;
+    };
+
+    std::unique_ptr<LoudnessMeasurer> m_measurer;
+    std::unique_ptr<OutputLoudnessMeter> m_meter;
+    QString m_cacheFile; // the measurer's, local
+    QHash<QString, Applied> m_applied; // by local path, as loaded last
+    std::optional<LoudnessDayLog::Entry> m_onAir;
+    QTimer m_look;
+    int m_looks = 0;
+    QByteArray m_queueStamp;
+};

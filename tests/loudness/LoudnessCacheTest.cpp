@@ -1,0 +1,116 @@
+#include "LoudClips.h"
+#include "loudness/LoudnessCache.h"
+#include "loudness/LoudnessMeasurer.h"
+#include "support/ServeUntil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+const ClipLoudness Loud { ClipLoudness::Kind::Measured, -9.25, 4.5, -0.75 };
+const ClipLoudness Quiet { ClipLoudness::Kind::Measured, -30.5, 2, -12 };
+const FileStamp Stamp { 1234, 1700000000123 };
+
+}
+
+TEST(LoudnessCache, KeepsEachRangeOfEachFileAsItStoodAndReadsBackWhatItWrote)
+{
+    LoudnessCache cache;
+    cache.store("/clips/a.mp4", Stamp, 0, 0, Loud);
+    cache.store("/clips/a.mp4", Stamp, 10, 20, Quiet);
+    cache.store("/clips/with\ttab and\nline.mp4", Stamp, 0, 0, { ClipLoudness::Kind::Silent });
+    cache.store("/clips/broken.mp4", { 9, 9 }, 0, 0, { ClipLoudness::Kind::Undecodable });
+    EXPECT_EQ(cache.size(), 4);
+
+    EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 0, 0), Loud);
+    EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 10, 20), Quiet);
+    EXPECT_FALSE(cache.find("/clips/a.mp4", Stamp, 10, 0));
+    EXPECT_FALSE(cache.find("/clips/a.mp4", { 1234, 1700000000124 }, 0, 0)) << "a file touched since";
+    EXPECT_FALSE(cache.find("/clips/a.mp4", { 1235, 1700000000123 }, 0, 0)) << "a file of another size";
+    // A resumed entry stands with its range; a range never measured with the whole file.
+    EXPECT_EQ(cache.bestFor("/clips/a.mp4", Stamp, 14, 20), Quiet);
+    EXPECT_EQ(cache.bestFor("/clips/a.mp4", Stamp, 5, 30), Loud);
+
+    const LoudnessCache back = LoudnessCache::fromText(cache.text());
+    EXPECT_EQ(back, cache);
+    EXPECT_EQ(back.text(), cache.text());
+
+    // The file changed: what was measured of it before goes.
+    cache.store("/clips/a.mp4", { 99, 1 }, 0, 0, Quiet);
+    EXPECT_FALSE(cache.find("/clips/a.mp4", Stamp, 10, 20));
+    EXPECT_EQ(cache.size(), 3);
+}
+
+TEST(LoudnessCache, LinesThatAreNoMeasurementAreLeftOut)
+{
+    LoudnessCache cache;
+    cache.store("/clips/a.mp4", Stamp, 0, 0, Loud);
+    const QByteArray good = cache.text();
+    const QByteArray line = good.mid(good.indexOf('\n') + 1);
+    for (const QByteArray& bad : { QByteArray("x\n"), QByteArray("\t\t\n"), line.left(line.size() - 3) + "\tX\n",
+             QByteArray(line).replace("\tM\t", "\tQ\t"), QByteArray(line).replace("-9.250", "nan"),
+             QByteArray(line).replace("-9.250", "99"), QByteArray(line).replace("1234", "-1"),
+             QByteArray(line).replace("/clips", "clips"), QByteArray(line).replace("\t0.000\t0.000", "\t5\t2") }) {
+        SCOPED_TRACE(bad.toStdString());
+        int rejected = 0;
+        const LoudnessCache read = LoudnessCache::fromText(good + bad, &rejected);
+        EXPECT_EQ(rejected, 1);
+        EXPECT_EQ(read, cache);
+    }
+    int rejected = 0;
+    EXPECT_EQ(LoudnessCache::fromText("foreign\n" + line, &rejected).size(), 0);
+    EXPECT_EQ(rejected, 2);
+    EXPECT_EQ(LoudnessCache::fromText("", &rejected).size(), 0);
+    EXPECT_EQ(rejected, 0);
+}
+
+// What was measured is kept beside the data, readable by its owner alone,
+// and a restart measures none of it again; a clip changed on disk is
+// measured again, and the queue's clips go ahead of the library's.
+TEST(LoudnessMeasurer, MeasuresEachClipOnceAcrossRestartsAndAChangedOneAgain)
+{
+    QTemporaryDir dir;
+    QTemporaryDir library;
+    const QString cacheFile = dir.filePath("loudness-cache.txt");
+    QStringList files;
+    for (const double lufs : { -14.0, -23.0, -31.0 })
+        files << LoudClips::make(library.path(), lufs, LoudClips::Sound::PinkNoise, 3);
+    {
+        LoudnessMeasurer measurer(cacheFile, 1);
+        QStringList order;
+        QObject::connect(&measurer, &LoudnessMeasurer::measured, [&](const QString& path) { order << path; });
+        measurer.requestFolders({ library.path() }, "*.mp4");
+        ASSERT_TRUE(serveUntil([&] { return !order.isEmpty(); }, 60000));
+        // One thread: the library's second clip is being measured by now.
+        measurer.request(files[0], 1, 2, true);
+        ASSERT_TRUE(serveUntil([&] { return measurer.idle(); }, 60000));
+        EXPECT_EQ(order, (QStringList { files[0], files[1], files[0], files[2] }))
+            << "the queued range goes ahead of the rest of the library";
+        EXPECT_TRUE(measurer.cache().find(files[0], FileStamp::of(files[0]), 1, 2));
+        ASSERT_TRUE(measurer.bestFor(files[1], 0, 0));
+        EXPECT_NEAR(measurer.bestFor(files[1], 0, 0)->integrated, -23, 0.3);
+        measurer.flush();
+    }
+    ASSERT_TRUE(QFileInfo::exists(cacheFile));
+    struct stat status {};
+    ASSERT_EQ(stat(cacheFile.toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    // A restart: nothing is measured again until a clip changes.
+    utimbuf later { time(nullptr) + 100, time(nullptr) + 100 };
+    ASSERT_EQ(utime(files[0].toLocal8Bit().constData(), &later), 0);
+    LoudnessMeasurer measurer(cacheFile, 2);
+    EXPECT_EQ(measurer.cache().size(), 4);
+    QStringList again;
+    QObject::connect(&measurer, &LoudnessMeasurer::measured, [&](const QString& path) { again << path; });
+    measurer.requestFolders({ library.path() }, "*.mp4");
+    measurer.request(files[1], 0, 0, true);
+    ASSERT_TRUE(serveUntil([&] { return measurer.idle() && !again.isEmpty(); }, 60000));
+    serveUntil([] { return false; }, 100);
+    EXPECT_EQ(again, QStringList { files[0] });
+}
