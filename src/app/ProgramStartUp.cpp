@@ -1,6 +1,7 @@
 #include "app/ProgramStartUp.h"
 
 #include "ads/AdsRegistration.h"
+#include "control/ControlRegistration.h"
 #include "core/StartUp.h"
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
@@ -57,4 +58,5 @@ void registerProgramAtStartUp()
     registerPrefsAtStartUp();
     registerToolsAtStartUp();
     registerFeedsAtStartUp();
+    registerControlAtStartUp();
 }

@@ -9,6 +9,7 @@
 #include "SettingsLogos.h"
 #include "SettingsLive.h"
 #include "SettingsFeeds.h"
+#include "SettingsControl.h"
 
 // The in-memory copy of every setting, one field per key and named after it,
 // grouped by the part of the program that uses them (Settings.news.InfoLine1Top).
@@ -25,6 +26,7 @@ struct SettingsStore {
     LogoSettings logos;
     LiveSettings live;
     FeedsSettings feeds;
+    ControlSettings control;
 };
 
 extern SettingsStore Settings;

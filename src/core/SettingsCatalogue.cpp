@@ -40,7 +40,8 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
     static const std::vector<SettingRow> all = [] {
         std::vector<SettingRow> rows;
         for (std::span<const SettingRow> group : { playoutEditionKeys(), scrollEditionKeys(),
-                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys() })
+                 nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys(),
+                 controlEditionKeys() })
             rows.insert(rows.end(), group.begin(), group.end());
         std::sort(rows.begin(), rows.end(),
             [](const SettingRow& a, const SettingRow& b) { return a.position < b.position; });

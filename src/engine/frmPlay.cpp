@@ -13,6 +13,7 @@
 #include "FeedsLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
+#include "OnAirNotices.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
 #include "ScrollBandLink.h"
@@ -409,6 +410,7 @@ void frmPlay::Form_Load()
         paintBlack(this);
     });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
+    OnAirNotices::tellSessionStarted();
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         Links::call(&OperatorLink::setMinutesLeft, {});
         if (Settings.news.BnewsAutoStart == 1) {
@@ -584,6 +586,7 @@ void frmPlay::Form_Unload()
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] {
         PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
     });
+    OnAirNotices::tellSessionStopped();
     Links::call(&OperatorLink::setOutputWindowActive, 0);
     OutputWindowLoaded = 0;
     checkpoint("CSS-10.H");

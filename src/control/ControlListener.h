@@ -1,0 +1,59 @@
+#pragma once
+
+#include "RequestHead.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QTcpServer>
+
+class QTcpSocket;
+class TokenGate;
+
+// The control API's listening socket, in front of the HTTP server: Qt's
+// server reads whatever a client sends, however much, for as long as it
+// takes, so every connection is held here until its first request is whole
+// and within its bounds (RequestHead), has come within the deadline and
+// carries the token; only then is it handed to the server, which reads the
+// same bytes again. Each address may hold a few connections at once and the
+// whole API a few dozen: one more is closed as it comes. What fails is
+// answered here, briefly, and the connection closed.
+class ControlListener : public QTcpServer {
+    Q_OBJECT
+
+public:
+    static constexpr int MostConnections = 64;
+    static constexpr int MostPerAddress = 8;
+    static constexpr int RequestDeadlineMs = 5000;
+    // The longest a refusal waits for the client to take it.
+    static constexpr int LingerMs = 1000;
+
+    ControlListener(TokenGate& gate, QObject* parent = nullptr);
+
+    // The deadline of a request from its connection on; a test's own.
+    void setRequestDeadlineMs(int ms) { m_deadlineMs = ms; }
+    int connections() const { return m_open; }
+    // Connections closed as they came, over the bounds.
+    qint64 turnedAway() const { return m_turnedAway; }
+
+    // A brief reply of our own, and the end of the connection.
+    static void refuse(QTcpSocket* socket, int status, const QByteArray& reason);
+
+signals:
+    // A request refused before the server saw it, for the log.
+    void refused(const QHostAddress& peer, int status, const QByteArray& reason);
+
+protected:
+    void incomingConnection(qintptr handle) override;
+
+private:
+    void look(QTcpSocket* socket);
+    void handOver(QTcpSocket* socket);
+    void closed(const QHostAddress& peer);
+    void turnAway(QTcpSocket* socket, const QHostAddress& peer, int status, const QByteArray& reason);
+
+    TokenGate& m_gate;
+    QHash<QHostAddress, int> m_perAddress;
+    int m_deadlineMs = RequestDeadlineMs;
+    int m_open = 0;
+    qint64 m_turnedAway = 0;
+};
