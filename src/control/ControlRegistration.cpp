@@ -48,7 +48,7 @@ void followOnAir(ControlApi& api, OperatorControls& controls, GuideFile& guide)
             controls.entryStarted(file, at);
             *previous = entryFields(file, storedTime, spotAd);
             QJsonObject started = *previous;
-            started.insert("loggedAt", at.toString(Qt::ISODateWithMs));
+            started.insert("loggedAt", at.toString(Qt::ISODate));
             api.events().publish(QStringLiteral("entry-start"), started);
             followGrid();
         });

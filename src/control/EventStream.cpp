@@ -70,6 +70,8 @@ void EventStream::send(const QString& text)
             continue;
         }
         client->sendTextMessage(text);
+        // Out now, not once the event loop has come round: the thread may be busy on air.
+        client->flush();
     }
 }
 

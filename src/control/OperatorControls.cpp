@@ -158,7 +158,9 @@ QStringList OperatorControls::actions() const
 
 ControlProgram::Outcome OperatorControls::click(QAbstractButton* button, const QString& unavailable)
 {
-    if (!button || !button->isEnabled() || !button->isVisibleTo(button->window()))
+    // A button the window hides or greys now is not there for the operator; one
+    // on a page not shown is.
+    if (!button || !button->isEnabled() || button->isHidden())
         return { Outcome::Refused, unavailable };
     return toldDuring([button] { button->click(); });
 }
