@@ -1,8 +1,11 @@
 #include "OperatorControls.h"
 
 #include "core/Settings.h"
+#include "engine/Links.h"
+#include "engine/NewsLink.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
+#include "news/NewsTextFiles.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
 #include "playlist/PlaylistGrid.h"
@@ -85,6 +88,7 @@ QJsonObject OperatorControls::status()
     const int entries = window ? window->Rows() - 1 : 0;
     status.insert("queueLength", entries);
     status.insert("paused", window && window->FilmPaused == 1);
+    status.insert("breakingNews", onAir() && Links::call(&NewsLink::BreakingNewsOnAir) == 1);
     QJsonValue now, next, ends;
     if (window && entries > 0) {
         // Row 1 is the entry on air while a session runs.
@@ -153,7 +157,7 @@ bool OperatorControls::healthy() { return onAir() && frmPlay::loaded() != nullpt
 
 QStringList OperatorControls::actions() const
 {
-    return { "next", "pause", "resume", "stop", "start", "logo" };
+    return { "next", "pause", "resume", "stop", "start", "logo", "breaking" };
 }
 
 ControlProgram::Outcome OperatorControls::click(QAbstractButton* button, const QString& unavailable)
@@ -185,6 +189,7 @@ ControlProgram::Outcome OperatorControls::act(const QString& action, const QJson
     }
     if (action == u"stop") return click(window->cmdStopSession, QStringLiteral("Stop is not available now"));
     if (action == u"logo") return logo(body);
+    if (action == u"breaking") return breaking(*window, body);
     return { Outcome::Malformed, QStringLiteral("no such action") };
 }
 
@@ -197,4 +202,34 @@ ControlProgram::Outcome OperatorControls::logo(const QJsonObject& body)
     QCheckBox* box = frmMovieData::loaded()->chkLogo[size_t(number - 1)];
     if (!box || !box->isEnabled()) return { Outcome::Refused, QStringLiteral("The logo cannot be switched now") };
     return toldDuring([box, on] { box->setChecked(on.toBool()); });
+}
+
+// The text goes where the operator's breaking-news editor saves it, and the
+// operator's Start/Stop button puts it on (again, for a new text while on) or ends it.
+ControlProgram::Outcome OperatorControls::breaking(frmMovieData& window, const QJsonObject& body)
+{
+    const QJsonValue text = body.value("text");
+    if (!text.isString())
+        return { Outcome::Malformed, QStringLiteral("breaking takes {\"text\": \"...\"}, an empty text to end it") };
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdStartStopBreakingNews"));
+    const QString unavailable = QStringLiteral("Breaking news cannot be switched now");
+    const bool on = Links::call(&NewsLink::BreakingNewsOnAir) == 1;
+    if (text.toString().isEmpty()) {
+        if (!on) return { Outcome::Refused, QStringLiteral("Breaking news is not on air") };
+        return click(button, unavailable);
+    }
+    if (!button || !button->isEnabled()) return { Outcome::Refused, unavailable };
+    try {
+        NewsTextFiles::writeWhole(NewsTextFiles::breakingNewsPath(), text.toString());
+    } catch (const RuntimeError& e) {
+        return { Outcome::Refused, QStringLiteral("BreakingNews.txt could not be written: ") + e.text() };
+    }
+    if (on) {
+        const Outcome stopped = click(button, unavailable);
+        if (stopped.kind != Outcome::Done) return stopped;
+    }
+    const Outcome started = click(button, unavailable);
+    if (started.kind == Outcome::Done && Links::call(&NewsLink::BreakingNewsOnAir) != 1)
+        return { Outcome::Refused, QStringLiteral("Breaking news did not start") };
+    return started;
 }

@@ -38,6 +38,7 @@ private:
     QJsonObject entry(frmMovieData& window, int row, const QDateTime& start) const;
     Outcome click(QAbstractButton* button, const QString& unavailable);
     Outcome logo(const QJsonObject& body);
+    Outcome breaking(frmMovieData& window, const QJsonObject& body);
 
     QString m_onAirFile;
     QDateTime m_onAirSince;

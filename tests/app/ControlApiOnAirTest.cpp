@@ -163,6 +163,15 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     }
     EXPECT_EQ(ask("POST", "/api/v1/logo", R"({"on":"yes"})").status, 400);
 
+    // Breaking news shows with the text given, in the operator's file, and ends.
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":"Flood warning for the valley"})").status, 200);
+    EXPECT_TRUE(status()["breakingNews"].toBool());
+    EXPECT_TRUE(TempDrives::readFile(data("BreakingNews.txt")).contains("Flood warning for the valley"));
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":""})").status, 200);
+    EXPECT_FALSE(status()["breakingNews"].toBool());
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":""})").status, 409);
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"line":1})").status, 400);
+
     // The guide lists the queue from the entry on air, as the grid shows its times, in the file too.
     const HttpReply guide = ask("GET", "/api/v1/guide.xml");
     ASSERT_EQ(guide.status, 200);
