@@ -68,7 +68,9 @@ int sleepingEventsClient(quint16 port)
 
 void BM_ControlApiUnderHostileClients(benchmark::State& state)
 {
-    const bool hostile = state.range(0) == 1;
+    // 0: none; 1: every kind at once; 2-6: wrong tokens, 1 MB bodies, cut requests, a connection flood, a sleeping events client.
+    const int kind = int(state.range(0));
+    const auto runs = [kind](int k) { return kind == 1 || kind == k; };
     IdleProgram program;
     ControlApi api(program, [] { return QStringLiteral("Bench"); });
     ControlSettings settings;
@@ -83,16 +85,16 @@ void BM_ControlApiUnderHostileClients(benchmark::State& state)
         std::atomic<int> made = 0;
         std::vector<std::thread> clients;
         int sleeper = -1;
-        if (hostile) {
+        {
             const QByteArray wrong = "GET /api/v1/status HTTP/1.1\r\nAuthorization: Bearer wrong\r\n\r\n";
             const QByteArray big = "POST /api/v1/next HTTP/1.1\r\nAuthorization: Bearer right-token\r\nContent-Length: 1048576\r\n\r\n"
                 + QByteArray(1 << 20, 'x');
             const QByteArray cut = "GET /api/v1/status HTTP/1.1\r\nAuthori";
-            clients.emplace_back(sendOver, port, "127.0.0.2", wrong, true, std::cref(stop));
-            clients.emplace_back(sendOver, port, "127.0.0.3", big, true, std::cref(stop));
-            clients.emplace_back(sendOver, port, "127.0.0.4", cut, false, std::cref(stop));
-            clients.emplace_back(churnConnections, port, std::cref(stop), std::ref(made));
-            sleeper = sleepingEventsClient(port);
+            if (runs(2)) clients.emplace_back(sendOver, port, "127.0.0.2", wrong, true, std::cref(stop));
+            if (runs(3)) clients.emplace_back(sendOver, port, "127.0.0.3", big, true, std::cref(stop));
+            if (runs(4)) clients.emplace_back(sendOver, port, "127.0.0.4", cut, false, std::cref(stop));
+            if (runs(5)) clients.emplace_back(churnConnections, port, std::cref(stop), std::ref(made));
+            if (runs(6)) sleeper = sleepingEventsClient(port);
         }
         QElapsedTimer clock;
         QTimer frames;
@@ -125,6 +127,6 @@ void BM_ControlApiUnderHostileClients(benchmark::State& state)
         state.counters["events_clients_dropped"] = double(api.events().dropped());
     }
 }
-BENCHMARK(BM_ControlApiUnderHostileClients)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ControlApiUnderHostileClients)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kSecond);
 
 }

@@ -49,18 +49,18 @@ ControlApi::Start ControlApi::start(const ControlSettings& settings)
                                         << settings.ControlAddress;
         address = QHostAddress::LocalHost;
     }
-    if (settings.ControlPort < 0 || settings.ControlPort > 65535 || !m_listener->listen(address, quint16(settings.ControlPort))) {
+    if (settings.ControlPort < 0 || settings.ControlPort > 65535 || !m_listener->start(address, quint16(settings.ControlPort))) {
         qCWarning(logControl).noquote() << "the control API cannot listen on" << address.toString()
-                                        << settings.ControlPort << m_listener->errorString();
+                                        << settings.ControlPort << m_listener->error();
         return Start::Failed;
     }
     m_gate->setSealedToken(settings.ControlToken);
     m_server->bind(m_listener);
-    qCInfo(logControl).noquote() << "control API listening on" << address.toString() << "port" << m_listener->serverPort();
+    qCInfo(logControl).noquote() << "control API listening on" << address.toString() << "port" << m_listener->port();
     return Start::Listening;
 }
 
-quint16 ControlApi::port() const { return m_listener->serverPort(); }
+quint16 ControlApi::port() const { return m_listener->port(); }
 
 void ControlApi::setAlertsSource(std::function<QJsonArray()> source) { m_server->setAlertsSource(std::move(source)); }
 

@@ -2,10 +2,12 @@
 
 #include "ControlServer.h"
 #include "TokenGate.h"
+#include "feeds/PlayLogListener.h"
 
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -39,8 +41,36 @@ QByteArray bearer(const QByteArray& authorization)
 ControlListener::ControlListener(TokenGate& gate, QObject* parent)
     : QTcpServer(parent)
     , m_gate(gate)
+    , m_rates(AddressBurst, AddressConnectionsPerSecond, MostAddresses)
 {
+    m_clock.start();
+    m_accepts = new PlayLogListener(
+        [this](qintptr descriptor, const QHostAddress& peer, bool) { take(descriptor, peer); },
+        [this] { return m_clock.elapsed(); }, this);
 }
+
+bool ControlListener::start(const QHostAddress& address, quint16 port)
+{
+    if (m_accepts->listen(address, port) != PlayLogListener::Listen::Listening) return false;
+    // Connections take the listening socket's buffer: room for a request and
+    // no more, so that what a flood sends costs little to throw away.
+    const int receiveBytes = int(RequestHead::MostHeadBytes + RequestHead::MostBodyBytes);
+    ::setsockopt(m_accepts->descriptor(), SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
+    // The HTTP server wants a listening server to hand it connections; this
+    // one follows the socket and leaves the taking to the bounded listener.
+    const int follower = ::dup(m_accepts->descriptor());
+    if (follower < 0 || !setSocketDescriptor(follower)) {
+        if (follower >= 0) ::close(follower);
+        m_accepts->close();
+        return false;
+    }
+    pauseAccepting();
+    return true;
+}
+
+quint16 ControlListener::port() const { return m_accepts->port(); }
+
+QString ControlListener::error() const { return m_accepts->errorString(); }
 
 void ControlListener::refuse(QTcpSocket* socket, int status, const QByteArray& reason)
 {
@@ -58,16 +88,26 @@ void ControlListener::refuse(QTcpSocket* socket, int status, const QByteArray& r
 
 void ControlListener::incomingConnection(qintptr handle)
 {
+    // One Qt took after all goes through the same gate.
+    sockaddr_storage peer {};
+    socklen_t length = sizeof peer;
+    ::getpeername(int(handle), reinterpret_cast<sockaddr*>(&peer), &length);
+    pauseAccepting();
+    take(handle, QHostAddress(reinterpret_cast<const sockaddr*>(&peer)));
+}
+
+void ControlListener::take(qintptr handle, const QHostAddress& peer)
+{
+    // Turned away before anything is made for it: a flood costs a close each.
+    if (m_open >= MostConnections || m_perAddress.value(peer) >= MostPerAddress
+        || !m_rates.take(peer, m_clock.elapsed())) {
+        ++m_turnedAway;
+        ::close(int(handle));
+        return;
+    }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(handle)) {
         ::close(int(handle));
-        delete socket;
-        return;
-    }
-    const QHostAddress peer = socket->peerAddress();
-    if (m_open >= MostConnections || m_perAddress.value(peer) >= MostPerAddress) {
-        ++m_turnedAway;
-        socket->abort();
         delete socket;
         return;
     }
@@ -128,6 +168,8 @@ void ControlListener::handOver(QTcpSocket* socket)
     socket->setProperty(Handed, true);
     addPendingConnection(socket);
     emit newConnection();
+    // Taking a connection turns Qt's own accepting on again: the bounded listener alone takes them.
+    pauseAccepting();
     // The server reads what is there already only when told.
     emit socket->readyRead();
 }
