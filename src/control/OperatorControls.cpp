@@ -4,7 +4,8 @@
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/PlayoutQueue.h"
-#include "engine/frmPlay.h"
+#include "media/CadmerPlayer.h"
+#include "playlist/OutputWindow.h"
 #include "news/NewsTextFiles.h"
 #include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
@@ -153,7 +154,22 @@ QJsonArray OperatorControls::schedule()
     return daySlots;
 }
 
-bool OperatorControls::healthy() { return onAir() && frmPlay::loaded() != nullptr; }
+// Frames count as composed when the output's count moved since the last
+// look, if that was lately; a first look (or one after a long while) has
+// only the count to go by.
+bool OperatorControls::healthy()
+{
+    frmMovieData* window = frmMovieData::loaded();
+    OutputWindow* output = window ? window->outputWindow() : nullptr;
+    const auto* player = output ? dynamic_cast<const CadmerPlayer*>(output->Cadmer1()) : nullptr;
+    if (!onAir() || !player) return false;
+    const quint64 composed = player->composedFrames();
+    const bool recent = m_framesLookedAt.isValid() && m_framesLookedAt.elapsed() < FramesLookMs;
+    const bool moving = recent ? composed != m_framesSeen : composed > 0;
+    m_framesSeen = composed;
+    m_framesLookedAt.start();
+    return moving;
+}
 
 QStringList OperatorControls::actions() const
 {

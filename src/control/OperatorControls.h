@@ -3,6 +3,7 @@
 #include "ControlProgram.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 
 class QAbstractButton;
@@ -40,6 +41,10 @@ private:
     Outcome logo(const QJsonObject& body);
     Outcome breaking(frmMovieData& window, const QJsonObject& body);
 
+    static constexpr int FramesLookMs = 5000;
+
     QString m_onAirFile;
+    quint64 m_framesSeen = 0;
+    QElapsedTimer m_framesLookedAt;
     QDateTime m_onAirSince;
 };

@@ -140,6 +140,8 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     EXPECT_NEAR(onAir["position"].toDouble(), double(loggedAt.msecsTo(QDateTime::currentDateTime())) / 1000, 1.0);
     EXPECT_EQ(now["next"].toObject()["file"], "clip2.mp4");
     EXPECT_EQ(now["mode"], "normal");
+    const HttpReply healthy = ask("GET", "/api/v1/health");
+    EXPECT_EQ(healthy.status, 200) << healthy.body.toStdString();
 
     // Next: the next entry's line in the play log within a second.
     const qsizetype before = entries().size();
@@ -188,6 +190,7 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     // Stop and Start as the buttons do; Next is refused off air.
     EXPECT_EQ(ask("POST", "/api/v1/stop").status, 200);
     ASSERT_TRUE(serveUntil([&] { return status()["onAir"] == false; }, 10000));
+    EXPECT_EQ(ask("GET", "/api/v1/health").status, 503);
     const HttpReply offAir = ask("POST", "/api/v1/next");
     EXPECT_EQ(offAir.status, 409);
     EXPECT_TRUE(offAir.body.contains("not on air")) << offAir.body.toStdString();

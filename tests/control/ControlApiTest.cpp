@@ -193,6 +193,13 @@ TEST(ControlApi, EventsReachReadersAndDropClientsThatDoNotRead)
     serveUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }, 5000);
     EXPECT_EQ(fake.api.events().clients(), 1) << "no token, no events";
 
+    fake.api.publishAlert({ { "kind", "silence" } }, true);
+    fake.api.publishAlert({ { "kind", "silence" } }, false);
+    ASSERT_TRUE(serveUntil([&] { return heard.size() == 2; }, 5000));
+    EXPECT_TRUE(heard[0].contains("\"event\":\"alert-start\"") && heard[0].contains("silence")) << heard[0].toStdString();
+    EXPECT_TRUE(heard[1].contains("\"event\":\"alert-end\""));
+    heard.clear();
+
     // A client that completes its handshake and then never reads again.
     QTcpSocket sleeper;
     sleeper.setReadBufferSize(1);
