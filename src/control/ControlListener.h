@@ -50,9 +50,6 @@ public:
     // Connections closed as they came, over the bounds.
     qint64 turnedAway() const { return m_turnedAway; }
 
-    // A brief reply of our own, and the end of the connection.
-    static void refuse(QTcpSocket* socket, int status, const QByteArray& reason);
-
 signals:
     // A request refused before the server saw it, for the log.
     void refused(const QHostAddress& peer, int status, const QByteArray& reason);
@@ -61,6 +58,8 @@ protected:
     void incomingConnection(qintptr handle) override;
 
 private:
+    // A brief reply of our own, and the end of the connection.
+    static void refuse(QTcpSocket* socket, int status, const QByteArray& reason);
     void take(qintptr handle, const QHostAddress& peer);
     void look(QTcpSocket* socket);
     void handOver(QTcpSocket* socket);
