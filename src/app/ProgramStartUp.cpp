@@ -1,6 +1,7 @@
 #include "app/ProgramStartUp.h"
 
 #include "ads/AdsRegistration.h"
+#include "control/ControlRegistration.h"
 #include "core/StartUp.h"
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
@@ -63,4 +64,5 @@ void registerProgramAtStartUp()
     registerFeedsAtStartUp();
     registerMonitorAtStartUp();
     registerLoudnessAtStartUp();
+    registerControlAtStartUp();
 }

@@ -11,6 +11,7 @@
 #include "SettingsFeeds.h"
 #include "SettingsAlerts.h"
 #include "SettingsLoudness.h"
+#include "SettingsControl.h"
 
 // The in-memory copy of every setting, one field per key and named after it,
 // grouped by the part of the program that uses them (Settings.news.InfoLine1Top).
@@ -29,6 +30,7 @@ struct SettingsStore {
     FeedsSettings feeds;
     AlertSettings alerts;
     LoudnessSettings loudness;
+    ControlSettings control;
 };
 
 extern SettingsStore Settings;

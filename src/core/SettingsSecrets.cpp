@@ -20,7 +20,8 @@ QString SettingsSecrets::sealed(const QString& key, const QString& value)
 {
     const QString name = key.trimmed();
     const bool code = isKey(name, "SecretPhoneCode");
-    if ((!code && !isKey(name, "StreamTestPassword")) || value.isEmpty() || SecretCode::isHash(value))
+    const bool password = isKey(name, "StreamTestPassword") || isKey(name, "ControlToken");
+    if ((!code && !password) || value.isEmpty() || SecretCode::isHash(value))
         return value;
     if (!code) return SecretCode::hashText(value.left(ReadBuffer - 1));
     const qint32 number = Vb::toLong(Vb::Val(value.left(9)));

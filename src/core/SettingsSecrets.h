@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // The keys of the edition's settings file whose values are secrets: the
-// telephone remote's access code and the stream test login's password. They
-// are kept sealed (a SecretCode hash), in the file and in every copy of it the
-// program keeps; one written in the clear by hand is sealed where it is met.
+// telephone remote's access code, the stream test login's password and the
+// control API's token. They are kept sealed (a SecretCode hash), in the file
+// and in every copy of it the program keeps; one written in the clear by hand
+// is sealed where it is met.
 namespace SettingsSecrets {
 
 // `value` of `key` as it is kept: a clear secret sealed, as its reader takes

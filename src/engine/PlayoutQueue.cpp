@@ -7,6 +7,7 @@
 #include "LoudnessLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
+#include "OnAirNotices.h"
 #include "OperatorLink.h"
 #include "OverlayLayerTable.h"
 #include "OverlaysLink.h"
@@ -489,9 +490,11 @@ PlayoutQueue::Start PlayoutQueue::playMedia(
     Settings.run.FirstItemPlayTime = compactTime(top.Time);
     CurrentCategory = top.CAT;
     // The as-run line is written only for what went on air; an unwritable log never keeps it off air.
+    const QDateTime airedAt = now();
     ErrorTrap::ignore(QStringLiteral("MVL"),
-        [&] { PlayLog::appendMediaLine(App.DataFolder, now(), category == 11, name, storedTime); });
+        [&] { PlayLog::appendMediaLine(App.DataFolder, airedAt, category == 11, name, storedTime); });
     Links::call(&LoudnessLink::entryOnAir, path, name.trimmed());
+    OnAirNotices::tellEntryStarted(name, storedTime, category == 11, airedAt);
     m_host.startPlayTimers();
     PLAYINGFILLER = false;
 

@@ -14,6 +14,7 @@
 #include "LiveLink.h"
 #include "MonitorLink.h"
 #include "NewsLink.h"
+#include "OnAirNotices.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
 #include "ScrollBandLink.h"
@@ -411,6 +412,7 @@ void frmPlay::Form_Load()
         paintBlack(this);
     });
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [] { PlayLog::appendSessionHeader(App.DataFolder, QDateTime::currentDateTime()); });
+    OnAirNotices::tellSessionStarted();
     ErrorTrap::ignore(QStringLiteral("FLOAD"), [this] {
         Links::call(&OperatorLink::setMinutesLeft, {});
         if (Settings.news.BnewsAutoStart == 1) {
@@ -587,6 +589,7 @@ void frmPlay::Form_Unload()
     ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] {
         PlayLog::appendSessionFooter(App.DataFolder, QDateTime::currentDateTime(), App.EditionDisplayName);
     });
+    OnAirNotices::tellSessionStopped();
     Links::call(&OperatorLink::setOutputWindowActive, 0);
     OutputWindowLoaded = 0;
     checkpoint("CSS-10.H");

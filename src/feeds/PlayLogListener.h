@@ -39,6 +39,8 @@ public:
     Listen listen(const QHostAddress& address, quint16 port);
     void close();
     quint16 port() const { return m_port; }
+    // The listening socket, -1 while closed (another server may follow it, taking nothing itself).
+    int descriptor() const { return m_fd; }
     QString errorString() const { return m_error; }
     // Connections taken since the program started.
     qint64 taken() const { return m_taken; }

@@ -20,6 +20,7 @@ static_assert(PlayLogLobby::Capacity
 PlayLogService::PlayLogService(QObject* parent)
     : QObject(parent)
     , m_idle(new QTimer(this))
+    , m_peerRates(PeerBurst, PeerAcceptsPerSecond, MostPeers)
 {
     m_started.start();
     m_clock = [this] { return m_started.elapsed(); };
@@ -138,19 +139,7 @@ qint64 PlayLogService::bufferedBytes() const
     return bytes;
 }
 
-bool PlayLogService::withinPeerRate(const QHostAddress& peer)
-{
-    const qint64 now = m_clock();
-    if (!m_peerRates.contains(peer) && m_peerRates.size() >= MostPeers) {
-        m_peerRates.removeIf([now](const auto& rate) { return rate.value().rested(now); });
-        // Every peer kept is busy: one more counts as over its rate.
-        if (m_peerRates.size() >= MostPeers) return false;
-    }
-    auto rate = m_peerRates.find(peer);
-    if (rate == m_peerRates.end())
-        rate = m_peerRates.insert(peer, AcceptRate(PeerBurst, PeerAcceptsPerSecond));
-    return rate->take(now);
-}
+bool PlayLogService::withinPeerRate(const QHostAddress& peer) { return m_peerRates.take(peer, m_clock()); }
 
 void PlayLogService::accept(qintptr descriptor, const QHostAddress& peer)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AcceptRate.h"
+#include "PeerRates.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -105,5 +105,5 @@ private:
     PlayLogLobby* m_lobby;
     QTimer* m_idle;
     QList<QPointer<PlayLogClient>> m_clients;
-    QHash<QHostAddress, AcceptRate> m_peerRates;
+    PeerRates m_peerRates;
 };

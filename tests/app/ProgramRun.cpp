@@ -28,7 +28,7 @@ ProgramRun::~ProgramRun()
     if (HasFailure()) std::fprintf(stderr, "%s", program.readAll().constData());
 }
 
-void ProgramRun::prepareSession(int entries, const QByteArray& moreSettings, const QString& clips)
+void ProgramRun::prepareSession(int entries, const QByteArray& moreSettings, const QString& clips, int seconds)
 {
     TempDrives::writeFile(data("pelr.ini"), "[General]\r\nDIRECTSTART=1\r\n" + moreSettings);
     const QString folder = clips.isEmpty() ? data("Movies") : clips;
@@ -36,11 +36,11 @@ void ProgramRun::prepareSession(int entries, const QByteArray& moreSettings, con
     QList<PlaylistEntry> queue;
     for (int i = 1; i <= entries; ++i) {
         const QString name = QStringLiteral("clip%1.mp4").arg(i);
-        ASSERT_TRUE(makeClip(folder + "/" + name, { .seconds = 1 }));
+        ASSERT_TRUE(makeClip(folder + "/" + name, { .seconds = double(seconds) }));
         PlaylistEntry entry;
         entry.Time = QStringLiteral("18/12/2026 10:00:%1").arg(i, 2, 10, QChar('0'));
         entry.File = name;
-        entry.Duration = 1;
+        entry.Duration = seconds;
         entry.CAT = 1;
         queue << entry;
     }

@@ -24,10 +24,10 @@ protected:
 
     QString data(const QString& relative) const { return drives.drive('C') + "/Pellior3/" + relative; }
 
-    // A queue of one-second clips, started by the auto start 3 s after the menu is up;
-    // the clips in the local folder `clips` (category 1's folder, C:\Pellior3\Movies unless a test says
-    // otherwise).
-    void prepareSession(int entries, const QByteArray& moreSettings = {}, const QString& clips = {});
+    // A queue of clips of `seconds` (one unless a test says otherwise), started by the auto start
+    // 3 s after the menu is up; the clips in the local folder `clips` (category 1's folder,
+    // C:\Pellior3\Movies unless a test says otherwise).
+    void prepareSession(int entries, const QByteArray& moreSettings = {}, const QString& clips = {}, int seconds = 1);
 
     // In a network of its own unless the test's services on this machine are to be reached.
     void start(bool ownNetwork = true);

@@ -1,0 +1,7 @@
+#include "OnAirNotices.h"
+
+OnAirNotices& OnAirNotices::instance()
+{
+    static OnAirNotices notices;
+    return notices;
+}

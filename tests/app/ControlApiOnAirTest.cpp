@@ -1,0 +1,244 @@
+// The control API of the real program on air: its status agrees with the play
+// log, its actions do what the operator's buttons do, its events come as the
+// play log's lines do and its guide is the queue's, in the file beside the
+// day schedule too.
+#include "ProgramRun.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
+#include "support/HttpAsk.h"
+#include "support/ServeUntil.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QWebSocket>
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+constexpr const char* Token = "on-air-token";
+const QString QueuePath = QStringLiteral("C:\\Pellior3\\PlayList.Ref");
+
+// The events socket on a thread of its own, so that each message's arrival is
+// its own and not the time the test next served its events.
+class EventsHeard {
+public:
+    EventsHeard(quint16 port)
+    {
+        m_thread.start();
+        QMetaObject::invokeMethod(m_context, [this, port] {
+            QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/events").arg(port)));
+            request.setRawHeader("Authorization", QByteArray("Bearer ") + Token);
+            auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, m_context);
+            QObject::connect(socket, &QWebSocket::connected, [this] { m_connected = true; });
+            QObject::connect(socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+                const QDateTime arrived = QDateTime::currentDateTime();
+                QMutexLocker lock(&m_mutex);
+                m_heard.append({ QJsonDocument::fromJson(text.toUtf8()).object(), arrived });
+            });
+            socket->open(request);
+        });
+    }
+    ~EventsHeard()
+    {
+        QMetaObject::invokeMethod(m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool connected() const { return m_connected; }
+    QList<std::pair<QJsonObject, QDateTime>> heard() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_heard;
+    }
+
+private:
+    QThread m_thread;
+    QObject* m_context = [this] {
+        auto* context = new QObject;
+        context->moveToThread(&m_thread);
+        return context;
+    }();
+    std::atomic<bool> m_connected = false;
+    mutable QMutex m_mutex;
+    QList<std::pair<QJsonObject, QDateTime>> m_heard;
+};
+
+class ControlApiOnAir : public ProgramRun {
+protected:
+    quint16 apiPort() const
+    {
+        static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
+        for (const QString& line : diagnosticLines())
+            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) return quint16(m.captured(1).toUInt());
+        return 0;
+    }
+    HttpReply ask(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) const
+    {
+        return rawHttp(port, httpRequest(method, path, Token, body));
+    }
+    QJsonObject status() const { return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body).object(); }
+    // The files of the play log's entry lines and their times, oldest first.
+    QList<std::pair<QString, QDateTime>> entries() const
+    {
+        static const QRegularExpression line("^MVL - (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)  -  (\\S+) - ");
+        QList<std::pair<QString, QDateTime>> found;
+        for (const QString& text : playLogLines())
+            if (const QRegularExpressionMatch m = line.match(text); m.hasMatch())
+                found.append({ m.captured(2), QDateTime::fromString(m.captured(1), "dd/MM/yyyy HH:mm:ss") });
+        return found;
+    }
+
+    quint16 port = 0;
+};
+
+QString invalidity(const QString& file)
+{
+    QProcess lint;
+    lint.setProcessChannelMode(QProcess::MergedChannels);
+    lint.start("xmllint", { "--noout", "--dtdvalid", PELLIOR_SOURCE_DIR "/tests/control/fixtures/xmltv.dtd", file });
+    lint.waitForFinished(10000);
+    return lint.exitCode() == 0 ? QString() : QString::fromUtf8(lint.readAll());
+}
+
+}
+
+TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
+{
+    prepareSession(5, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n", {}, 8);
+    // Planned from now on, so that the guide of the coming day lists them.
+    QList<PlaylistEntry> queue = PlaylistFile::read(QueuePath);
+    for (int i = 0; i < queue.size(); ++i)
+        queue[i].Time = QDateTime::currentDateTime().addSecs(8 * i).toString("dd/MM/yyyy HH:mm:ss");
+    PlaylistFile::write(QueuePath, queue);
+    start(false);
+    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    EXPECT_FALSE(TempDrives::readFile(data("pelr.ini")).contains(Token)) << "the token is kept sealed";
+    EXPECT_EQ(ask("GET", "/api/v1/status").status, 200);
+    EXPECT_EQ(rawHttp(port, httpRequest("GET", "/api/v1/status", "not-the-token")).status, 401);
+
+    EventsHeard events(port);
+    ASSERT_TRUE(serveUntil([&] { return events.connected(); }, 10000));
+
+    ASSERT_TRUE(serveUntil([&] { return entries().size() >= 1; }, 60000)) << playLogLines().join('\n').toStdString();
+    QJsonObject now = status();
+    ASSERT_EQ(now["onAir"], true) << QJsonDocument(now).toJson().toStdString();
+    const auto [file, loggedAt] = entries().last();
+    const QJsonObject onAir = now["onAirEntry"].toObject();
+    EXPECT_EQ(onAir["file"].toString(), file);
+    const QDateTime started = QDateTime::fromString(onAir["start"].toString(), Qt::ISODate);
+    EXPECT_LE(std::abs(started.secsTo(loggedAt)), 1) << onAir["start"].toString().toStdString();
+    EXPECT_NEAR(onAir["position"].toDouble(), double(loggedAt.msecsTo(QDateTime::currentDateTime())) / 1000, 1.0);
+    EXPECT_EQ(now["next"].toObject()["file"], "clip2.mp4");
+    EXPECT_EQ(now["mode"], "normal");
+    const HttpReply healthy = ask("GET", "/api/v1/health");
+    EXPECT_EQ(healthy.status, 200) << healthy.body.toStdString();
+
+    // Next: the next entry's line in the play log within a second.
+    const qsizetype before = entries().size();
+    const HttpReply skipped = ask("POST", "/api/v1/next");
+    EXPECT_EQ(skipped.status, 200) << skipped.body.toStdString();
+    QElapsedTimer next;
+    next.start();
+    ASSERT_TRUE(serveUntil([&] { return entries().size() > before; }, 5000));
+    EXPECT_LT(next.elapsed(), 1000);
+    EXPECT_EQ(entries().last().first, "clip2.mp4");
+
+    // Pause and resume as the button does, each refused when it is already so.
+    const struct {
+        const char* action;
+        int status;
+        bool paused;
+    } steps[] = { { "pause", 200, true }, { "pause", 409, true }, { "resume", 200, false }, { "resume", 409, false } };
+    for (const auto& step : steps) {
+        EXPECT_EQ(ask("POST", QByteArray("/api/v1/") + step.action).status, step.status) << step.action;
+        EXPECT_EQ(status()["paused"].toBool(), step.paused) << step.action;
+    }
+    EXPECT_EQ(ask("POST", "/api/v1/logo", R"({"on":"yes"})").status, 400);
+
+    // Breaking news shows with the text given, in the operator's file, and ends.
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":"Flood warning for the valley"})").status, 200);
+    EXPECT_TRUE(status()["breakingNews"].toBool());
+    EXPECT_TRUE(TempDrives::readFile(data("BreakingNews.txt")).contains("Flood warning for the valley"));
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":""})").status, 200);
+    EXPECT_FALSE(status()["breakingNews"].toBool());
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":""})").status, 409);
+    EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"line":1})").status, 400);
+
+    // The guide lists the queue from the entry on air, as the grid shows its times, in the file too.
+    const HttpReply guide = ask("GET", "/api/v1/guide.xml");
+    ASSERT_EQ(guide.status, 200);
+    const QJsonArray entriesQueued = QJsonDocument::fromJson(ask("GET", "/api/v1/queue").body).array();
+    const QJsonArray programmes = QJsonDocument::fromJson(ask("GET", "/api/v1/guide").body)["programmes"].toArray();
+    ASSERT_FALSE(programmes.isEmpty()) << QJsonDocument(entriesQueued).toJson().toStdString();
+    for (int i = 0; i < programmes.size(); ++i)
+        EXPECT_EQ(programmes[i]["start"], entriesQueued[entriesQueued.size() - programmes.size() + i]["start"]) << i;
+    const QString beside = data("playlists/guide.xml");
+    ASSERT_TRUE(serveUntil([&] { return TempDrives::readFile(beside) == guide.body; }, 5000))
+        << TempDrives::readFile(beside).toStdString() << "\n" << guide.body.toStdString();
+    EXPECT_EQ(invalidity(beside), QString());
+
+    // Stop and Start as the buttons do; Next is refused off air.
+    EXPECT_EQ(ask("POST", "/api/v1/stop").status, 200);
+    ASSERT_TRUE(serveUntil([&] { return status()["onAir"] == false; }, 10000));
+    EXPECT_EQ(ask("GET", "/api/v1/health").status, 503);
+    const HttpReply offAir = ask("POST", "/api/v1/next");
+    EXPECT_EQ(offAir.status, 409);
+    EXPECT_TRUE(offAir.body.contains("not on air")) << offAir.body.toStdString();
+    const qsizetype stopped = entries().size();
+    EXPECT_EQ(ask("POST", "/api/v1/start").status, 200);
+    ASSERT_TRUE(serveUntil([&] { return entries().size() > stopped; }, 30000));
+
+    // Every entry start came as an event within half a second of its line.
+    serveUntil([&] { return false; }, 500);
+    const QList<std::pair<QJsonObject, QDateTime>> heard = events.heard();
+    QStringList starts;
+    for (const auto& [message, arrived] : heard) {
+        if (message["event"] != "entry-start") continue;
+        starts << message["file"].toString();
+        // The line's time has whole seconds; the event was sent within that second and came soon after.
+        const QDateTime sent = QDateTime::fromString(message["at"].toString(), Qt::ISODateWithMs);
+        const qint64 afterLine = QDateTime::fromString(message["loggedAt"].toString(), Qt::ISODate).msecsTo(sent);
+        EXPECT_TRUE(afterLine >= 0 && afterLine < 1000) << afterLine;
+        EXPECT_LT(sent.msecsTo(arrived), 500);
+    }
+    QStringList logged;
+    for (const auto& [name, at] : entries())
+        logged << name;
+    EXPECT_EQ(starts, logged);
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const auto& h) { return h.first["event"] == "session-stop"; }));
+    ASSERT_TRUE(stopWith(SIGTERM));
+}
+
+// Over a run of entry changes every entry start comes as an event, in the
+// play log's order, none missed.
+TEST_F(ControlApiOnAir, EventsFollowEveryEntryChange)
+{
+    constexpr int Changes = 12;
+    prepareSession(Changes, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n");
+    start(false);
+    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    EventsHeard events(port);
+    ASSERT_TRUE(serveUntil([&] { return events.connected(); }, 10000));
+    ASSERT_TRUE(serveUntil([&] { return entries().size() >= Changes; }, 90000)) << playLogLines().join('\n').toStdString();
+    serveUntil([&] { return false; }, 500);
+    QStringList starts, logged;
+    for (const auto& [message, arrived] : events.heard())
+        if (message["event"] == "entry-start") {
+            starts << message["file"].toString();
+            EXPECT_LT(QDateTime::fromString(message["at"].toString(), Qt::ISODateWithMs).msecsTo(arrived), 500);
+        }
+    for (const auto& [name, at] : entries())
+        logged << name;
+    EXPECT_EQ(starts, logged);
+    ASSERT_TRUE(stopWith(SIGTERM));
+}
