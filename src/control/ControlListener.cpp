@@ -45,7 +45,7 @@ ControlListener::ControlListener(TokenGate& gate, QObject* parent)
 {
     m_clock.start();
     m_accepts = new PlayLogListener(
-        [this](qintptr descriptor, const QHostAddress& peer, bool) { take(descriptor, peer); },
+        [this](qintptr descriptor, const QHostAddress& peer) { take(descriptor, peer); },
         [this] { return m_clock.elapsed(); }, this);
 }
 

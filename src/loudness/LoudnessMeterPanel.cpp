@@ -29,7 +29,8 @@ LoudnessMeterPanel::LoudnessMeterPanel(Source source, QWidget* parent)
     tmrMeter->setInterval(1000 / UpdatesPerSecond);
     tmrMeter->setTimerType(Qt::CoarseTimer);
     connect(tmrMeter, &QTimer::timeout, this, &LoudnessMeterPanel::tmrMeter_Timer);
-    setMinimumSize(260, 34);
+    // As wide as its widest figures, so that it fits the session buttons' row on a small screen.
+    setMinimumSize(fontMetrics().horizontalAdvance(QStringLiteral("M -88.8  S -88.8  I -88.8 LUFS")) + 4, 34);
     setToolTip(QStringLiteral("Loudness of the output (LUFS): momentary, short-term, and the entry's integrated so far"));
 }
 
