@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -171,6 +172,11 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
             CadmerDevices::setTable(0, { { "Studio", "av://lavfi:testsrc=size=640x480:rate=25" } });
             Settings.live.InCardNo = 0;
             Settings.playout.PicInPic = 1;
+            // Between the rows the entries' stamps are read from.
+            Settings.positions.WLIVELEFT = 400;
+            Settings.positions.WLIVETOP = 180;
+            Settings.positions.WLIVEWIDTH = 240;
+            Settings.positions.WLIVEHEIGHT = 180;
             if (LiveOutput* live = LiveOutput::current()) live->StartPIP();
         }
         OnAirStamps onAir(*player);
@@ -180,8 +186,17 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
         // What the changes hold, not the session's start.
         serveUntil([&] { return onAir.frames.contains({ 1, 0 }); }, 30000);
         const LoggedLines logged;
+        // How often the box is on air when looked at, every tenth of a second.
+        int looks = 0, boxOnAir = 0;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            ++looks;
+            if (player->layerPlayer(11)) ++boxOnAir;
+        });
+        if (pictureInPicture) look.start(100);
         const bool done = serveUntil(
             [&] { return onAir.frames.contains(last); }, (entries + 2) * TonedClipFrames * 40 * 2 + 30000);
+        look.stop();
         serveFor(300);
         const TonedAir atSink = TonedAir::measure(onAir.with(sink.stop()), ids);
         const TonedAir atSpeakers = TonedAir::measure(onAir.with(speakers.stop()), ids);
@@ -211,6 +226,7 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
         state.counters["step_worst_ms"] = longest.step;
         state.counters["held_worst_ms"] = longest.held;
         state.counters["load_average"] = loadAverage();
+        if (pictureInPicture) state.counters["box_on_air_share"] = double(boxOnAir) / std::max(1, looks);
     }
     CadmerDevices::clearTables();
 }
