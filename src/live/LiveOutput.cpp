@@ -105,8 +105,8 @@ LiveOutput::LiveOutput(frmPlay& window)
         QStringLiteral("Error when Opening the Stream Again CSC"),
         [this] { tmrCheckStreamConnection_Timer(); });
     tmrPipFade->setTimerType(Qt::PreciseTimer);
-    ErrorTrap::connect(tmrPipFade, &QTimer::timeout, this, QStringLiteral("Error when Fading the Picture in Picture FPIP"),
-        [this] { tmrPipFade_Timer(); });
+    ErrorTrap::connect(tmrPipFade, &QTimer::timeout, this,
+        QStringLiteral("Error when Fading the Picture in Picture FPIP"), [this] { tmrPipFade_Timer(); });
     ErrorTrap::connect(&player(), &Cadmer::MediaStarted, this, QStringLiteral("Error when Media Started CMS"),
         [this] { Cadmer1_MediaStarted(); });
 }

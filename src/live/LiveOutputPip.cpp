@@ -64,9 +64,8 @@ void LiveOutput::StartPIP()
         PipLayer, Settings.live.InCardNo, Settings.live.InputNo, 640, 480, 0, 0, -1, 0, 0, 0, -5, 0);
     player().SetLayerRect(PipLayer, Settings.positions.WLIVELEFT, Settings.positions.WLIVETOP, boxWidth(),
         boxHeight(), Vb::toLong(App.VideoFrameWidth), Vb::toLong(App.VideoFrameHeight));
-    // The capture starts unseen: the box fades in from nothing.
+    // The capture starts unseen (at alpha 0): the box fades in from nothing.
     m_pipAlpha = 0;
-    player().SetLayerAlpha(PipLayer, 0);
     fadePipTo(255);
     m_window.PIPIsRrunning = 1;
 }

@@ -25,13 +25,15 @@ protected:
     // The alphas one fade step a frame time gives, driven as its timer would.
     QStringList fadeSteps(int ticks)
     {
-        for (int i = 0; i < ticks; ++i) live().tmrPipFade_Timer();
+        for (int i = 0; i < ticks; ++i)
+            live().tmrPipFade_Timer();
         return takeCalls();
     }
     static QStringList alphas(const QList<int>& steps)
     {
         QStringList lines;
-        for (int alpha : steps) lines << QString("SetLayerAlpha(11, %1)").arg(alpha);
+        for (int alpha : steps)
+            lines << QString("SetLayerAlpha(11, %1)").arg(alpha);
         return lines;
     }
     static inline const QString Removal = "SetCaptureLayer(11, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
@@ -48,7 +50,7 @@ TEST_F(PictureInPicture, StartThenHideFadeOnTheFrameClockInOrder)
     Links::call(&LiveLink::StartPIP);
     EXPECT_EQ(takeCalls(),
         QStringList({ "SetCaptureLayer(11, 2, 1, 640, 480, 0, 0, -1, 0, 0, 0, -5, 0)",
-            "SetLayerRect(11, 400, 30, 240, 180, 720, 576)", "SetLayerAlpha(11, 0)" }));
+            "SetLayerRect(11, 400, 30, 240, 180, 720, 576)" }));
     EXPECT_EQ(output().PIPIsRrunning, 1);
     ASSERT_TRUE(live().tmrPipFade->isActive());
     EXPECT_EQ(live().tmrPipFade->interval(), 40);
@@ -85,9 +87,7 @@ TEST_F(PictureInPicture, AFadeAskedForDuringAnotherTurnsFromWhereItStands)
     Links::call(&LiveLink::HidePIP);
     EXPECT_EQ(fadeSteps(2), alphas({ 215, 175 }));
     Links::call(&LiveLink::StartPIP);
-    QStringList again = takeCalls();
-    EXPECT_EQ(again.size(), 3);
-    EXPECT_EQ(again.last(), "SetLayerAlpha(11, 0)");
+    EXPECT_EQ(takeCalls().size(), 2) << "the capture and its box again";
     EXPECT_EQ(fadeSteps(13).last(), "SetLayerAlpha(11, 255)");
     EXPECT_EQ(fadeSteps(5), QStringList()) << "the fade that was turned goes on";
     EXPECT_EQ(output().PIPIsRrunning, 1);
