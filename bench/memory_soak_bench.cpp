@@ -34,6 +34,7 @@
 #include "support/StripAdLayout.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -156,6 +157,9 @@ Resident residentParts()
     return parts;
 }
 
+// No entry started for this long: the queue has played through.
+constexpr qint64 QueueOverAfterMs = 20000;
+
 // Entries played before the resident set counts as settled.
 constexpr int SettlingEntries = 200;
 
@@ -211,7 +215,10 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
         }
         std::vector<double> resident;
         const size_t traceEvery = std::max(1, entries / 40);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         QObject::connect(player, &Cadmer::MediaStarted, player, [&] {
+            sinceStart.restart();
             resident.push_back(residentMegabytes());
             if (trace && (resident.size() - 1) % traceEvery == 0) {
                 const HeapFigures heap = heapFigures();
@@ -222,7 +229,12 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
                                   << "MB," << parts.threads << "threads";
             }
         });
-        const bool done = serveUntil([&] { return int(resident.size()) > entries; }, entries * 4000 + 60000);
+        // Over when every entry started, or when none has for a while: an
+        // entry that did not start (its first one before this count began)
+        // leaves the queue played through short of the count.
+        const bool done = serveUntil(
+            [&] { return int(resident.size()) > entries || sinceStart.hasExpired(QueueOverAfterMs); },
+            entries * 4000 + 60000);
         if (!done || int(resident.size()) <= SettlingEntries + 10) {
             state.SkipWithError("the queue did not play through");
             break;
