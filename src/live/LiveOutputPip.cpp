@@ -2,6 +2,7 @@
 #include "LiveOutput.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "engine/EventLoopWatchdog.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
 #include "media/Cadmer.h"
@@ -44,6 +45,7 @@ void LiveOutput::fadePipTo(int alpha)
 void LiveOutput::tmrPipFade_Timer()
 {
     if (!tmrPipFade->isActive()) return; // a tick queued before the fade ended
+    const EventLoopWatchdog::Step step("tmrPipFade_Timer");
     if (clipLayerTaken(m_window)) {
         tmrPipFade->stop();
         return;
