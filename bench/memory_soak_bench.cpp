@@ -6,7 +6,12 @@
 // is read at each entry's start; the figures are the resident set after a
 // tenth of the entries and at the end, its growth in between (in percent and
 // per entry), what the heap holds in use and free at the end, and the
-// resident set once the heap has given back what it can.
+// resident set once the heap has given back what it can. With state.range(3)
+// the output's sound goes to a sound server of the benchmark's own (the
+// output sink, its loopback, each player's output on the server; 2: through
+// shared memory, as a desktop's server hands it), and the
+// resident set is told apart: the heaps' and mappings' own pages, the shared
+// memory the sound server's connections hold, and the threads running.
 #include "Channel.h"
 #include "OutputAtRest.h"
 #include "ads/AdGroupFile.h"
@@ -24,10 +29,12 @@
 #include "playlist/OutputWindow.h"
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
+#include "support/PrivateSoundServer.h"
 #include "support/ServeUntil.h"
 #include "support/StripAdLayout.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -129,11 +136,36 @@ Spread spreadFrom(std::vector<double> resident, size_t settled)
     return spread;
 }
 
+// The resident set's parts in MB and the threads, as the system tells them.
+struct Resident {
+    double anonymous = 0, shared = 0;
+    int threads = 0;
+};
+
+Resident residentParts()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    Resident parts;
+    if (!status.open(QIODevice::ReadOnly)) return parts;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2) continue;
+        if (words[0] == "RssAnon:") parts.anonymous = words[1].toDouble() / 1024;
+        else if (words[0] == "RssShmem:") parts.shared = words[1].toDouble() / 1024;
+        else if (words[0] == "Threads:") parts.threads = words[1].toInt();
+    }
+    return parts;
+}
+
+// No entry started for this long: the queue has played through.
+constexpr qint64 QueueOverAfterMs = 20000;
+
 // Entries played before the resident set counts as settled.
 constexpr int SettlingEntries = 200;
 
-// state.range(0) entries of 0.4 s at an output of state.range(1) x state.range(2);
-// PELLIOR_SOAK_ENTRIES plays as many instead.
+// state.range(0) entries of 0.4 s at an output of state.range(1) x state.range(2),
+// with a sound server when state.range(3) (2: with shared memory); PELLIOR_SOAK_ENTRIES
+// plays as many instead.
 void BM_MemoryOverEntryChanges(benchmark::State& state)
 {
     const int soak = qEnvironmentVariableIntValue("PELLIOR_SOAK_ENTRIES");
@@ -151,6 +183,14 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
     state.SetLabel(MpvAudioOutput::driver().toStdString());
 
     for (auto _ : state) {
+        std::unique_ptr<PrivateSoundServer> sound;
+        if (state.range(3) != 0) {
+            sound = std::make_unique<PrivateSoundServer>(state.range(3) == 2);
+            if (!sound->ready()) {
+                state.SkipWithError("no sound server");
+                break;
+            }
+        }
         Channel channel(size, clips.path());
         const QString data = channel.drives.drive('C') + "/Pellior3";
         layScrollBand(data);
@@ -175,16 +215,26 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
         }
         std::vector<double> resident;
         const size_t traceEvery = std::max(1, entries / 40);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         QObject::connect(player, &Cadmer::MediaStarted, player, [&] {
+            sinceStart.restart();
             resident.push_back(residentMegabytes());
             if (trace && (resident.size() - 1) % traceEvery == 0) {
                 const HeapFigures heap = heapFigures();
+                const Resident parts = residentParts();
                 qInfo().noquote() << "entry" << resident.size() << "rss" << resident.back()
                                   << "MB, heap in use" << heap.usedMb << "MB, free" << heap.keptFreeMb
-                                  << "MB";
+                                  << "MB, anonymous" << parts.anonymous << "MB, shared" << parts.shared
+                                  << "MB," << parts.threads << "threads";
             }
         });
-        const bool done = serveUntil([&] { return int(resident.size()) > entries; }, entries * 4000 + 60000);
+        // Over when every entry started, or when none has for a while: an
+        // entry that did not start (its first one before this count began)
+        // leaves the queue played through short of the count.
+        const bool done = serveUntil(
+            [&] { return int(resident.size()) > entries || sinceStart.hasExpired(QueueOverAfterMs); },
+            entries * 4000 + 60000);
         if (!done || int(resident.size()) <= SettlingEntries + 10) {
             state.SkipWithError("the queue did not play through");
             break;
@@ -201,6 +251,10 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
         state.counters["farthest_percent"] = spread.worstPercent();
         state.counters["heap_in_use_mb"] = heap.usedMb;
         state.counters["heap_free_mb"] = heap.keptFreeMb;
+        const Resident parts = residentParts();
+        state.counters["rss_anonymous_mb"] = parts.anonymous;
+        state.counters["rss_shared_mb"] = parts.shared;
+        state.counters["threads"] = parts.threads;
         malloc_trim(0);
         state.counters["rss_mb_trimmed"] = residentMegabytes();
         if (trace) {
@@ -212,8 +266,12 @@ void BM_MemoryOverEntryChanges(benchmark::State& state)
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_MemoryOverEntryChanges)
-    ->Args({ 2000, 720, 576 })
-    ->Args({ 2000, 1920, 1080 })
+    ->Args({ 2000, 720, 576, 0 })
+    ->Args({ 2000, 1920, 1080, 0 })
+    ->Args({ 2000, 720, 576, 1 })
+    ->Args({ 2000, 1920, 1080, 1 })
+    ->Args({ 2000, 720, 576, 2 })
+    ->Args({ 2000, 1920, 1080, 2 })
     ->Iterations(1)->Unit(benchmark::kSecond);
 
 }

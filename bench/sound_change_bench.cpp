@@ -14,13 +14,18 @@
 // frame stands beyond its interval. state.range(1) is the machine's load
 // beside the run: that many busy threads for each core, started and stopped
 // by the benchmark. With state.range(2) every second entry is a spot ad, so
-// that the changes go from a movie to an ad and back. The longest engine
+// that the changes go from a movie to an ad and back; in
+// BM_SoundAtEntryChangesWithPictureInPicture the picture-in-picture of a
+// stand-in capture card is on too, hidden for each ad and shown again after it. The longest engine
 // step the output's event-loop watchdog reports is counted, and
 // PELLIOR_BENCH_TRACE=1 prints its reports.
 #include "Channel.h"
 #include "OutputAtRest.h"
 #include "core/PlaylistFile.h"
+#include "core/Settings.h"
 #include "engine/QueueFile.h"
+#include "live/LiveOutput.h"
+#include "media/CadmerDevices.h"
 #include "media/CadmerPlayer.h"
 #include "media/OutputSound.h"
 #include "platform/FileWriteQueue.h"
@@ -38,6 +43,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -67,16 +73,24 @@ PlaylistEntry entryOf(int id, bool spotAd)
     return entry;
 }
 
-// The longest engine step the output's event-loop watchdog reported
-// ("<step> took <n> ms") in `logged`, in ms; with `trace` every report is printed.
-double longestStep(const QStringList& logged, bool trace)
+// The longest engine step ("<step> took <n> ms") and the longest hold of the
+// UI thread ("UI thread held <n> ms") the output's event-loop watchdog
+// reported in `logged`, in ms; with `trace` every report is printed.
+struct Longest {
+    double step = 0, held = 0;
+};
+
+Longest longestReports(const QStringList& logged, bool trace)
 {
     static const QRegularExpression took(QStringLiteral(" took (\\d+) ms$"));
-    double worst = 0;
+    static const QRegularExpression held(QStringLiteral("UI thread held (\\d+) ms"));
+    Longest worst;
     for (const QString& line : logged) {
-        const QRegularExpressionMatch match = took.match(line);
-        if (match.hasMatch()) worst = std::max(worst, match.captured(1).toDouble());
-        if (trace && (match.hasMatch() || line.contains(QStringLiteral("UI thread held"))))
+        const QRegularExpressionMatch step = took.match(line);
+        const QRegularExpressionMatch hold = held.match(line);
+        if (step.hasMatch()) worst.step = std::max(worst.step, step.captured(1).toDouble());
+        if (hold.hasMatch()) worst.held = std::max(worst.held, hold.captured(1).toDouble());
+        if (trace && (step.hasMatch() || hold.hasMatch()))
             std::fprintf(stderr, "%s\n", qPrintable(line)); // the log's handler is the list's now
     }
     return worst;
@@ -125,7 +139,7 @@ void setCounters(benchmark::State& state, const QString& name, const Spread& spr
 }
 
 // state.range(0) toned entries measured, the last change into one more.
-void BM_SoundAtEntryChanges(benchmark::State& state)
+void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
 {
     const int entries = int(state.range(0));
     const bool spotAds = state.range(2) != 0;
@@ -154,6 +168,17 @@ void BM_SoundAtEntryChanges(benchmark::State& state)
             state.SkipWithError("the output has no real player");
             break;
         }
+        if (pictureInPicture) {
+            CadmerDevices::setTable(0, { { "Studio", "av://lavfi:testsrc=size=640x480:rate=25" } });
+            Settings.live.InCardNo = 0;
+            Settings.playout.PicInPic = 1;
+            // Between the rows the entries' stamps are read from.
+            Settings.positions.WLIVELEFT = 400;
+            Settings.positions.WLIVETOP = 180;
+            Settings.positions.WLIVEWIDTH = 240;
+            Settings.positions.WLIVEHEIGHT = 180;
+            if (LiveOutput* live = LiveOutput::current()) live->StartPIP();
+        }
         OnAirStamps onAir(*player);
         HeardSound sink(OutputSound::monitorName());
         HeardSound speakers("speakers.monitor");
@@ -161,8 +186,17 @@ void BM_SoundAtEntryChanges(benchmark::State& state)
         // What the changes hold, not the session's start.
         serveUntil([&] { return onAir.frames.contains({ 1, 0 }); }, 30000);
         const LoggedLines logged;
+        // How often the box is on air when looked at, every tenth of a second.
+        int looks = 0, boxOnAir = 0;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            ++looks;
+            if (player->layerPlayer(11)) ++boxOnAir;
+        });
+        if (pictureInPicture) look.start(100);
         const bool done = serveUntil(
             [&] { return onAir.frames.contains(last); }, (entries + 2) * TonedClipFrames * 40 * 2 + 30000);
+        look.stop();
         serveFor(300);
         const TonedAir atSink = TonedAir::measure(onAir.with(sink.stop()), ids);
         const TonedAir atSpeakers = TonedAir::measure(onAir.with(speakers.stop()), ids);
@@ -188,10 +222,16 @@ void BM_SoundAtEntryChanges(benchmark::State& state)
         setCounters(state, "heard_onset", spreadOf(heardOnsets));
         setCounters(state, "picture_gap", spreadOf(pictureGaps));
         setCounters(state, "first_frame_held", spreadOf(firstFrames));
-        state.counters["step_worst_ms"] = longestStep(logged.all(), trace);
+        const Longest longest = longestReports(logged.all(), trace);
+        state.counters["step_worst_ms"] = longest.step;
+        state.counters["held_worst_ms"] = longest.held;
         state.counters["load_average"] = loadAverage();
+        if (pictureInPicture) state.counters["box_on_air_share"] = double(boxOnAir) / std::max(1, looks);
     }
+    CadmerDevices::clearTables();
 }
+
+void BM_SoundAtEntryChanges(benchmark::State& state) { soundAtEntryChanges(state, false); }
 BENCHMARK(BM_SoundAtEntryChanges)
     ->Args({ 10, 0, 0 })
     ->Args({ 10, 2, 0 })
@@ -199,4 +239,7 @@ BENCHMARK(BM_SoundAtEntryChanges)
     ->Args({ 10, 2, 1 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+void BM_SoundAtEntryChangesWithPictureInPicture(benchmark::State& state) { soundAtEntryChanges(state, true); }
+BENCHMARK(BM_SoundAtEntryChangesWithPictureInPicture)->Args({ 10, 0, 1 })->Iterations(1)->Unit(benchmark::kSecond);
 }

@@ -23,7 +23,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -91,7 +90,7 @@ LiveOutput::LiveOutput(frmPlay& window)
     , tmrJustAsecBeforeIstartAds(timer(this, 1000, true))
     , tmrReadIPStream(timer(this, 2000, true))
     , tmrCheckStreamConnection(timer(this, 10000))
-    , pause([](int milliseconds) { QThread::msleep(milliseconds); })
+    , tmrPipFade(timer(this, 40))
     , m_window(window)
 {
     setObjectName(QStringLiteral("LiveOutput"));
@@ -105,6 +104,9 @@ LiveOutput::LiveOutput(frmPlay& window)
     ErrorTrap::connect(tmrCheckStreamConnection, &QTimer::timeout, this,
         QStringLiteral("Error when Opening the Stream Again CSC"),
         [this] { tmrCheckStreamConnection_Timer(); });
+    tmrPipFade->setTimerType(Qt::PreciseTimer);
+    ErrorTrap::connect(tmrPipFade, &QTimer::timeout, this,
+        QStringLiteral("Error when Fading the Picture in Picture FPIP"), [this] { tmrPipFade_Timer(); });
     ErrorTrap::connect(&player(), &Cadmer::MediaStarted, this, QStringLiteral("Error when Media Started CMS"),
         [this] { Cadmer1_MediaStarted(); });
 }

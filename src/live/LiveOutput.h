@@ -67,11 +67,12 @@ public:
     QTimer* tmrJustAsecBeforeIstartAds;
     QTimer* tmrReadIPStream;
     QTimer* tmrCheckStreamConnection;
+    // The picture-in-picture's fade: one step a frame time, on the event loop.
+    QTimer* tmrPipFade;
+    void tmrPipFade_Timer();
 
-    // The clock the ad timer reads, and the pause between two fade steps;
-    // tests put their own.
+    // The clock the ad timer reads; tests put their own.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    std::function<void(int milliseconds)> pause;
 
 private:
     explicit LiveOutput(frmPlay& window);
@@ -86,13 +87,14 @@ private:
     // false (and a message) when the player's device list does not.
     bool checkCard(int card, int input);
     void markCardInUse(int card);
-    // Alpha steps on the clip layer with window events let run between them,
-    // `pause` apart when `paced`; false when the output window went away during a step.
-    bool fade(int from, int to, int step, bool inclusive, bool paced = true);
+    // Fades the clip layer from where it stands to `alpha`; at 0 the layer is emptied.
+    void fadePipTo(int alpha);
 
     frmPlay& m_window;
     QDateTime m_adsCheckedUpTo;
     bool m_breakReplacedMain = false;
     // An ad start is hiding the overlays.
     bool m_startingAd = false;
+    int m_pipAlpha = 0;
+    int m_pipTarget = 0;
 };

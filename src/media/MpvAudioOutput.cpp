@@ -153,4 +153,11 @@ void MpvAudioOutput::moveToSink(mpv_handle* mpv, const Options& options)
     use(mpv, options, true);
     const char* reload[] = { "ao-reload", nullptr };
     MpvLog::checked(mpv_command_async(mpv, 0, reload), "ao-reload");
+    // A paused player (the cued next entry) would start its sound a few
+    // tenths of a second off its picture on the reopened output: going to
+    // where it stands starts both together again, unseen while it waits.
+    int paused = 0;
+    if (mpv_get_property(mpv, "pause", MPV_FORMAT_FLAG, &paused) < 0 || !paused) return;
+    const char* resync[] = { "seek", "0", "relative+exact", nullptr };
+    MpvLog::checked(mpv_command_async(mpv, 0, resync), "seek", "0");
 }

@@ -2,7 +2,6 @@
 
 #include "OutputEncoderPipe.h"
 #include "OutputSender.h"
-#include "OutputSound.h"
 #include "OutputSoundFeed.h"
 #include "platform/Log.h"
 #include "platform/RuntimeError.h"
@@ -308,7 +307,7 @@ void OutputEncoder::start()
     int sound = -1;
     int output = -1;
     if (m_target.kind != OutputTarget::Kind::Camera) {
-        m_sound = std::make_unique<OutputSoundFeed>(OutputSound::monitorName(), m_clock);
+        m_sound = std::make_unique<OutputSoundFeed>(m_clock);
         sound = m_sound->open();
     }
     if (m_target.kind == OutputTarget::Kind::File || m_target.kind == OutputTarget::Kind::Push) {

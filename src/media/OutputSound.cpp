@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -35,6 +36,7 @@ struct State {
     bool stopping = false;
     bool tried = false; // the keeper's first try is done
     QByteArray sink;
+    std::atomic<quint64> made { 0 }; // sinks made, counted as each is published
     uint32_t sinkModule = PA_INVALID_INDEX;
     uint32_t loopbackModule = PA_INVALID_INDEX;
     // Said once until the sink is made; both the keeper's own.
@@ -131,6 +133,7 @@ bool makeSink(State& s, OutputSoundSession& pulse)
         s.sink = sink;
         s.sinkModule = sinkModule;
         s.loopbackModule = loopbackModule;
+        ++s.made;
     }
     if (!device)
         qCInfo(logMpv).noquote() << "Output sound: sink" << sink
@@ -262,6 +265,8 @@ QByteArray OutputSound::monitorName()
     const QByteArray sink = sinkName();
     return sink.isEmpty() ? sink : sink + ".monitor";
 }
+
+quint64 OutputSound::sinksMade() { return state().made; }
 
 OutputSound::Events& OutputSound::events()
 {

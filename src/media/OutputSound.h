@@ -29,6 +29,10 @@ void close();
 // (both empty without a sound server).
 QByteArray sinkName();
 QByteArray monitorName();
+// How many times the sink was made so far, at the first open as on a server
+// that came (back): a reader of its monitor that saw another count reads the
+// monitor as it is now. Safe on any thread, at the cost of one atomic read.
+quint64 sinksMade();
 
 // Told on the thread that holds the connection: receivers on others get them queued.
 class Events : public QObject {

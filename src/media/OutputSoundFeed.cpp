@@ -1,6 +1,7 @@
 #include "OutputSoundFeed.h"
 
 #include "OutputEncoderPipe.h"
+#include "OutputSound.h"
 #include "OutputSoundSession.h"
 #include "platform/Log.h"
 
@@ -45,8 +46,8 @@ constexpr qint64 ToleranceFrames = OutputSoundFeed::Rate / 100;
 constexpr size_t PlacesKept = 2 * OutputSoundFeed::Rate / BlockFrames;
 // How long after its end the sound still waits for the capture to bring it.
 constexpr qint64 EndGraceMs = 150;
-// A capture that stopped (the sound server went) is tried again this often:
-// the output's sink comes back with the server.
+// A capture that stopped while the sink stands is tried again this often (a
+// sink made again is read at once).
 constexpr qint64 ReconnectEveryMs = 2000;
 
 // A record stream on a main loop of its own, run by the capture thread only
@@ -131,8 +132,8 @@ private:
 }
 
 struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
-    QByteArray source;
     Clock clock;
+    quint64 sinkRead = 0; // the count of the sink last read or tried (OutputSound::sinksMade)
     int readFd = -1;
     int writeFd = -1;
     qint64 startedMs = 0;
@@ -226,9 +227,14 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
 
     bool silenceToNow() { return put(nullptr, framesAt(clock() * 1000) - written); }
 
+    // The sink was made since it was last read: a new server's, or the first.
+    bool sinkMadeAgain() const { return OutputSound::sinksMade() != sinkRead; }
+
     // Quietly when it is tried again: its failure was said.
     std::unique_ptr<RecordStream> connect(bool again = false)
     {
+        sinkRead = OutputSound::sinksMade();
+        const QByteArray source = OutputSound::monitorName();
         if (source.isEmpty()) return nullptr;
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
@@ -288,7 +294,12 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
             }
             if (!pulse) {
                 ok = silenceToNow();
-                if (ok && last < 0 && clock() >= nextTry) pulse = reconnect(samples, nextTry);
+                if (ok && last < 0 && (sinkMadeAgain() || clock() >= nextTry)) pulse = reconnect(samples, nextTry);
+                continue;
+            }
+            // The stream reads a sink that is gone with its server: the new one is read instead.
+            if (last < 0 && sinkMadeAgain()) {
+                pulse.reset();
                 continue;
             }
             if (!pulse->take(samples)) {
@@ -309,10 +320,9 @@ struct OutputSoundFeed::Capture : std::enable_shared_from_this<Capture> {
     }
 };
 
-OutputSoundFeed::OutputSoundFeed(QByteArray source, Clock clock)
+OutputSoundFeed::OutputSoundFeed(Clock clock)
     : m_capture(std::make_shared<Capture>())
 {
-    m_capture->source = std::move(source);
     m_capture->clock = std::move(clock);
 }
 

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QByteArray>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
 
-// The output's sound for one encoder: read from a sound-server source (the
-// output sink's monitor) on a thread of its own and written to the encoder's
+// The output's sound for one encoder: read from the output sink's monitor
+// (OutputSound) on a thread of its own and written to the encoder's
 // sound input as 48 kHz stereo 16-bit samples. The samples keep the encoder's
 // clock: the sound goes where its capture times put it in the stream, as
 // the pictures go where the times they were shown put them, and then runs on
 // unbroken, so a gap in the capture becomes silence and sound that comes too
 // late is cut once the capture times settle there, and sound and picture
-// stay together however long the stream runs. Without a source (no sound
-// server) the sound is silence, kept by the same clock.
+// stay together however long the stream runs. Without a sink (no sound
+// server, or none yet) the sound is silence, kept by the same clock; the
+// capture follows the sink, reading it from the moment it is made, at start
+// as on a sound server that came back.
 class OutputSoundFeed {
 public:
     static constexpr int Rate = 48000;
@@ -21,7 +22,7 @@ public:
     // Milliseconds of the encoder's steady clock.
     using Clock = std::function<qint64()>;
 
-    OutputSoundFeed(QByteArray source, Clock clock);
+    explicit OutputSoundFeed(Clock clock);
     // The sound ends where it stands now, without waiting for the child to take it.
     ~OutputSoundFeed();
 

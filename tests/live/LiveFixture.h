@@ -55,7 +55,7 @@ private:
 // A news-edition data folder on a 720 x 576 output with every live subsystem
 // registered, the overlays recorded, and an output window on the recording
 // player with its live side attached (not loaded: nothing plays until a test
-// says so). Fades do not pause.
+// says so).
 class LiveFixture : public testing::Test {
 protected:
     LiveFixture()
@@ -113,7 +113,7 @@ protected:
             double1->setDeviceList(0, devices);
             m_window = std::make_unique<frmPlay>(
                 std::unique_ptr<Cadmer>(double1), std::make_unique<CadmerDouble>());
-            LiveOutput::attach(*m_window).pause = [](int) {};
+            LiveOutput::attach(*m_window);
         }
         return *m_window;
     }

@@ -53,7 +53,7 @@ protected:
         real->widget()->resize(720, 576);
         m_player = real;
         m_window = std::make_unique<frmPlay>(std::unique_ptr<Cadmer>(real), std::make_unique<CadmerDouble>());
-        LiveOutput::attach(*m_window).pause = [](int) {};
+        LiveOutput::attach(*m_window);
         QObject::connect(real, &Cadmer::MediaStarted, [this] { ++started; });
         QObject::connect(real, &Cadmer::MediaEnded, [this] { ++ended; });
     }
@@ -316,4 +316,41 @@ TEST_F(LiveOnTheRealPlayer, ACaptureCardThatIsAStreamAddressIsKeyedLikeADevice)
     LiveOutput::current()->LiveStart();
     EXPECT_EQ(m_player->mainVideoLayer(), 3);
     EXPECT_TRUE(halvesOnAir(Qt::blue, Qt::red));
+}
+
+// The picture-in-picture over a playing entry: its start and its hide return
+// at once, the box fading in and out on the frame clock as the frames go on,
+// and the capture goes with the box.
+TEST_F(LiveOnTheRealPlayer, ThePictureInPictureFadesInAndOutAsTheFramesGoOn)
+{
+    greenScreenCard();
+    Settings.positions.WLIVELEFT = 400;
+    Settings.positions.WLIVETOP = 30;
+    Settings.positions.WLIVEWIDTH = 240;
+    Settings.positions.WLIVEHEIGHT = 180;
+    ASSERT_TRUE(makeClip(local("Media/Movies/Blue.mpg"),
+        { .video = "color=c=blue:size=720x576:rate=25", .seconds = 20, .tone = false }));
+    m_player->Open("C:\\Media\\Movies\\Blue.mpg", 0, 0, 0);
+    m_player->Play();
+    ASSERT_TRUE(m_player->waitForMainFrame(5000));
+    // The box's halves: the card's green and red.
+    const auto boxOnAir = [this](QColor left, QColor right) {
+        return serveUntil(
+            [&] {
+                const QImage& frame = m_player->composeNextFrame();
+                return near(frame.pixelColor(460, 120), left) && near(frame.pixelColor(580, 120), right);
+            },
+            15000);
+    };
+    LiveOutput& live = *LiveOutput::current();
+    live.StartPIP();
+    EXPECT_TRUE(live.tmrPipFade->isActive()) << "the start waited for its fade";
+    EXPECT_TRUE(boxOnAir(Qt::green, Qt::red));
+    EXPECT_TRUE(serveUntil([&live] { return !live.tmrPipFade->isActive(); }, 5000));
+
+    live.HidePIP();
+    EXPECT_TRUE(live.tmrPipFade->isActive()) << "the hide waited for its fade";
+    EXPECT_NE(m_player->layerPlayer(11), nullptr);
+    EXPECT_TRUE(boxOnAir(Qt::blue, Qt::blue));
+    EXPECT_TRUE(serveUntil([this] { return m_player->layerPlayer(11) == nullptr; }, 5000));
 }

@@ -4,6 +4,7 @@
 #include "support/RecordedAir.h"
 #include "common/TempDrives.h"
 #include "media/CadmerPlayer.h"
+#include "media/MpvAudioOutput.h"
 #include "media/MpvPlayer.h"
 #include "media/OutputEncoder.h"
 #include "media/OutputEncoders.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -360,6 +362,130 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
     EXPECT_FALSE(log.contains(key));
     EXPECT_TRUE(log.contains("rtmp://127.0.0.1:" + QByteArray::number(port) + "/live/..."));
     CadmerTestMedia::instance().useTestOptions();
+}
+
+namespace {
+
+// What a recording and a served stream carried of five toned entries played
+// in real time into the output sink, the way the output window plays a
+// queue. Both start before the first entry is opened, as at a session's
+// start; `beforeTheFirstOpen` runs then, and `beforeTheFirstPlay` once the
+// first entry stands on its first frame.
+struct RecordedAndServed {
+    RecordedAir recording, served;
+    double length = 0; // how long the recording ran, in seconds
+};
+
+RecordedAndServed recordAndServeFiveEntries(
+    const std::function<void()>& beforeTheFirstOpen, const std::function<void()>& beforeTheFirstPlay)
+{
+    TempDrives drives;
+    QDir(drives.drive('C')).mkpath("rec");
+    QStringList clips;
+    for (int id = 1; id <= Entries; ++id) clips << CadmerTestMedia::instance().toned(id);
+    MpvPlayer::setGlobalOptions({}); // real time, on the output sink
+    QTemporaryDir received;
+    RecordedAndServed carried;
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        OnAirStamps onAir(player);
+        int next = 1;
+        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
+            if (next >= Entries) return;
+            player.Open(clips[next], 0, 0, 0);
+            player.Play();
+            if (++next < Entries) player.Cue(clips[next], 0, 0);
+        });
+        QElapsedTimer recorded;
+        recorded.start();
+        player.StartRecording("C:\\rec\\air.ts", "", "");
+        player.StartStreamServer(0, "C:\\Pellior3\\profile.prx");
+        OutputEncoders& outputs = *player.outputEncoders();
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, outputs.streamServer()->port());
+        EXPECT_TRUE(client.waitForConnected(5000));
+        client.write("GET / HTTP/1.1\r\n\r\n");
+        QByteArray pulled;
+        const auto pull = [&] { pulled += client.readAll(); };
+        beforeTheFirstOpen();
+        player.Open(clips[0], 0, 0, 0);
+        EXPECT_TRUE(player.waitForMainFrame(5000));
+        beforeTheFirstPlay();
+        const qint64 playedAt = recorded.elapsed();
+        player.Play();
+        player.Cue(clips[1], 0, 0);
+        serveUntil(
+            [&] {
+                pull();
+                return recorded.elapsed() >= playedAt + Entries * EntrySeconds * 1000 + 300;
+            },
+            40000);
+        carried.length = double(recorded.elapsed()) / 1000;
+        for (OutputEncoder* encoder : { outputs.recording(), outputs.serving() })
+            EXPECT_TRUE(encoder->finish(30000));
+        serveUntil(
+            [&] {
+                pull();
+                return client.state() != QAbstractSocket::ConnectedState;
+            },
+            3000);
+        TempDrives::writeFile(received.filePath("pulled.ts"), pulled.mid(pulled.indexOf("\r\n\r\n") + 4));
+    }
+    carried.recording = RecordedAir::read(drives.drive('C') + "/rec/air.ts");
+    carried.served = RecordedAir::read(received.filePath("pulled.ts"));
+    CadmerTestMedia::instance().useTestOptions();
+    return carried;
+}
+
+void expectEveryToneCarried(const RecordedAndServed& carried)
+{
+    expectTonesAtTheirFrames(carried.recording, "recording");
+    // The sound runs the recording's whole length, silence before the sink was there.
+    EXPECT_NEAR(carried.recording.sound.size() / 48000.0, carried.recording.frames.size() / 25.0, 2 * Tolerance);
+    EXPECT_NEAR(carried.recording.frames.size() / 25.0, carried.length, 2 * Tolerance);
+    expectTonesAtTheirFrames(carried.served, "stream server");
+}
+
+}
+
+// A recording and a served stream started with the session, before the
+// output's sink is made (the sound server's session opens on a thread of its
+// own at start-up): they take the sink's sound from the moment it is there.
+TEST(OutputSoundOnAir, ARecordingAndAServedStreamStartedBeforeTheSinkCarryEveryTone)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    OutputSound::close();
+    ASSERT_TRUE(OutputSound::sinkName().isEmpty());
+    const RecordedAndServed carried = recordAndServeFiveEntries(
+        [] {
+            // As the program starts: the sink is opened beside the first players' wait for it.
+            MpvAudioOutput::chooseAhead();
+        },
+        [] {});
+    EXPECT_FALSE(OutputSound::sinkName().isEmpty());
+    expectEveryToneCarried(carried);
+}
+
+// The sound server killed and started again while a recording and a served
+// stream run and the first entry waits on its first frame: once the sink is
+// made again they carry its sound again, and the entry that waited starts
+// its sound with its picture on the reopened output.
+TEST(OutputSoundOnAir, ARecordingAndAServedStreamCarryEveryToneAfterTheServerIsBack)
+{
+    PrivateSoundServer sound;
+    ASSERT_TRUE(sound.ready());
+    const RecordedAndServed carried = recordAndServeFiveEntries([] {},
+        [&] {
+            sound.kill();
+            EXPECT_TRUE(serveUntil([] { return OutputSound::sinkName().isEmpty(); }, 5000));
+            ASSERT_TRUE(sound.startAgain());
+            EXPECT_TRUE(serveUntil([] { return !OutputSound::sinkName().isEmpty(); }, 5000));
+            // The paused player's output reopens in the new sink.
+            serveUntil([] { return false; }, 500);
+        });
+    expectEveryToneCarried(carried);
 }
 
 // A server that refuses the stream (it hangs up at once): whatever the

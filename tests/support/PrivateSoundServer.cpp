@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QProcessEnvironment>
 
-PrivateSoundServer::PrivateSoundServer()
+PrivateSoundServer::PrivateSoundServer(bool sharedMemory)
     : m_oldServer(qgetenv("PULSE_SERVER"))
+    , m_sharedMemory(sharedMemory)
 {
     QDir().mkpath(m_dir.filePath("run"));
     QDir().mkpath(m_dir.filePath("home"));
@@ -33,7 +34,8 @@ bool PrivateSoundServer::start()
     m_server.setProcessEnvironment(environment);
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start("pulseaudio",
-        { "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes", "--log-level=error", "-L",
+        { "--daemonize=no", "-n", "--exit-idle-time=-1", m_sharedMemory ? "--disable-shm=no" : "--disable-shm=yes",
+            "--log-level=error", "-L",
             "module-native-protocol-unix auth-anonymous=1 socket=" + runtime + "/native", "-L",
             "module-null-sink sink_name=speakers rate=48000 channels=2" });
     return m_server.waitForStarted(5000);

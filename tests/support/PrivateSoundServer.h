@@ -7,10 +7,12 @@
 // A sound server of a test's or a benchmark's own: PulseAudio with one null
 // sink, the operator's "speakers", in a runtime folder of its own, reached
 // through PULSE_SERVER for as long as it lives. The program's output sink is
-// opened on it and removed again with it.
+// opened on it and removed again with it. Its clients' sound goes through
+// the socket unless `sharedMemory` asks for shared memory, as a desktop's
+// server hands it.
 class PrivateSoundServer {
 public:
-    PrivateSoundServer();
+    explicit PrivateSoundServer(bool sharedMemory = false);
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
@@ -31,5 +33,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_server;
     QByteArray m_oldServer;
+    bool m_sharedMemory;
     bool m_ready = false;
 };
