@@ -174,6 +174,10 @@ void BM_EntryChangeWork(benchmark::State& state)
     Session.OutputWindowActive = -1;
     EventLoopWatchdog watchdog;
     if (qEnvironmentVariableIsSet("PELLIOR_BENCH_TRACE")) watchdog.start();
+    // Each change must start the clip: "started" counts them, so a figure of
+    // refused entries shows as such.
+    int started = 0;
+    QObject::connect(onAir.player, &Cadmer::MediaStarted, onAir.player, [&started] { ++started; });
     // Before each change: the last pop written, a short queue filled again
     // before it runs dry (a long one loses a few entries over the run), the
     // output served for a while.
@@ -203,6 +207,7 @@ void BM_EntryChangeWork(benchmark::State& state)
         worst = std::max(worst, wall.nsecsElapsed() / 1e6);
     }
     state.counters["worst_ms"] = worst;
+    state.counters["started"] = started;
     MpvPlayer::setGlobalOptions({});
 }
 BENCHMARK(BM_EntryChangeWork)->Arg(5)->Arg(30)->Arg(10000)->Arg(30000)->Iterations(60)->Unit(benchmark::kMillisecond);
