@@ -5,43 +5,24 @@
 //     -DPELLIOR_SANITIZE=ON -DPELLIOR_TESTS=OFF -DPELLIOR_BENCH=OFF
 //   cmake --build build/fuzz --target fuzz_settings_files
 //   build/fuzz/fuzz/fuzz_settings_files fuzz/corpus/settings-files
+#include "FaultFinding.h"
 #include "support/SettingsFileReading.h"
 
 #include <QDir>
-#include <QTemporaryDir>
-#include <QtGlobal>
-#include <cstdint>
-#include <cstdio>
 
 namespace {
 
-// The world the inputs are read in, made once.
-struct World {
-    World()
-    {
-        qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toUtf8());
-        QDir().mkpath(dir.path() + "/drives/C");
-    }
-    QTemporaryDir dir;
-};
-
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void layWorld(const QString& dir)
 {
-    // The check names each damaged file in the log; the fuzzer's own output is what counts.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return 0;
+    qputenv("PELLIOR_DRIVES", (dir + "/drives").toUtf8());
+    QDir().mkpath(dir + "/drives/C");
 }
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return FaultFinding::quietLog(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static World world;
-    const QString fault
-        = settingsFileReadingFault(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (!fault.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(fault));
-        __builtin_trap();
-    }
-    return 0;
+    return FaultFinding::check(data, size, layWorld, settingsFileReadingFault);
 }

@@ -5,44 +5,25 @@
 //     -DPELLIOR_SANITIZE=ON -DPELLIOR_TESTS=OFF -DPELLIOR_BENCH=OFF
 //   cmake --build build/fuzz --target fuzz_side_files
 //   build/fuzz/fuzz/fuzz_side_files fuzz/corpus/side-files
+#include "FaultFinding.h"
 #include "support/SideFileReading.h"
 
-#include <QtGlobal>
 #include <QDir>
-#include <QTemporaryDir>
-#include <cstdint>
-#include <cstdio>
 
 namespace {
 
-// The world the inputs are read in, made once.
-struct World {
-    World()
-    {
-        qputenv("XDG_STATE_HOME", (dir.path() + "/state").toUtf8());
-        qputenv("PELLIOR_DRIVES", (dir.path() + "/drives").toUtf8());
-        QDir().mkpath(dir.path() + "/drives/D/Pellior3/PlayLogs");
-    }
-    QTemporaryDir dir;
-};
-
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void layWorld(const QString& dir)
 {
-    // The reader names each damaged side file in the log; the fuzzer's own output is what counts.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return 0;
+    qputenv("XDG_STATE_HOME", (dir + "/state").toUtf8());
+    qputenv("PELLIOR_DRIVES", (dir + "/drives").toUtf8());
+    QDir().mkpath(dir + "/drives/D/Pellior3/PlayLogs");
 }
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return FaultFinding::quietLog(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static World world;
-    const QString fault
-        = sideFileReadingFault(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
-    if (!fault.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(fault));
-        __builtin_trap();
-    }
-    return 0;
+    return FaultFinding::check(data, size, layWorld, sideFileReadingFault);
 }

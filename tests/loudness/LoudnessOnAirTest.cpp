@@ -22,6 +22,7 @@
 #include "support/TonedAir.h"
 #include "support/TonedClip.h"
 #include "support/ServeUntil.h"
+#include "support/StreamCatch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,15 +90,10 @@ Aired playOnAir(
     client.connectToHost(QHostAddress::LocalHost, outputs.streamServer()->port());
     client.waitForConnected(5000);
     client.write("GET / HTTP/1.1\r\n\r\n");
-    QByteArray pushed, pulled;
-    const auto collect = [&] {
-        while (receiver.hasPendingDatagrams()) {
-            QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
-            receiver.readDatagram(datagram.data(), datagram.size());
-            pushed += datagram;
-        }
-        pulled += client.readAll();
-    };
+    StreamCatch caught;
+    const auto collect = [&] { caught.take(receiver, client); };
+    const QByteArray& pushed = caught.pushed;
+    const QByteArray& pulled = caught.pulled;
     // Each capture connects to the sound server on a thread of its own.
     serveUntil([] { return false; }, 300);
     aired.soundStart = double(recorded.elapsed()) / 1000;

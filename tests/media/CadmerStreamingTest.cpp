@@ -5,6 +5,7 @@
 #include "media/OutputEncoders.h"
 #include "media/OutputStreamServer.h"
 #include "platform/RuntimeError.h"
+#include "support/StreamCatch.h"
 
 #include <QDir>
 #include <QProcess>
@@ -74,15 +75,10 @@ TEST(CadmerStreaming, TenSecondsOfTheComposedOutputRecordedPushedAndServed)
     ASSERT_TRUE(serveUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
     client.write("GET / HTTP/1.1\r\n\r\n");
 
-    QByteArray pushed, pulled;
-    const auto collect = [&] {
-        while (receiver.hasPendingDatagrams()) {
-            QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
-            receiver.readDatagram(datagram.data(), datagram.size());
-            pushed += datagram;
-        }
-        pulled += client.readAll();
-    };
+    StreamCatch caught;
+    const auto collect = [&] { caught.take(receiver, client); };
+    const QByteArray& pushed = caught.pushed;
+    const QByteArray& pulled = caught.pulled;
     ASSERT_TRUE(serveUntil(
         [&] {
             collect();

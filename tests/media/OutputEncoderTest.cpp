@@ -3,6 +3,7 @@
 #include "CadmerTestMedia.h"
 #include "common/TempDrives.h"
 #include "media/OutputStreamServer.h"
+#include "support/StreamCatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,15 +193,10 @@ TEST(OutputEncoder, PushesToUdpAndServesEveryClient)
     client.write("GET /live.ts HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(serveUntil([&] { return server.clients() == 1; }));
 
-    QByteArray pushed, pulled;
-    const auto collect = [&] {
-        while (receiver.hasPendingDatagrams()) {
-            QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
-            receiver.readDatagram(datagram.data(), datagram.size());
-            pushed += datagram;
-        }
-        pulled += client.readAll();
-    };
+    StreamCatch caught;
+    const auto collect = [&] { caught.take(receiver, client); };
+    const QByteArray& pushed = caught.pushed;
+    const QByteArray& pulled = caught.pulled;
     for (int n = 0; n < 250; ++n) {
         ASSERT_TRUE(feedWhenFree(push, n, collect));
         ASSERT_TRUE(feedWhenFree(served, n, collect));
