@@ -11,6 +11,7 @@
 struct WholeAppend {
     bool written = false;
     bool noSpace = false; // the failure was for want of room on the drive
+    int errorNumber = 0; // the failure's errno
     qint64 sizeBefore = 0; // the file's size without these bytes
     QString error;
 

@@ -101,10 +101,16 @@ public:
         if (it == m_entries.end()) return std::nullopt;
         const qint64 now = nowMs();
         if (now - it->checkedMs >= LookAgainAfterMs) {
-            if (folderStamp(it->folder) != it->stamp) {
+            const auto stamp = folderStamp(it->folder);
+            // A folder whose files are rewritten every second changes all the
+            // time: what was found in it stands while it is there, so that
+            // the folder is not listed again (a listing waits for any write
+            // in the folder that its drive holds up).
+            if (!stamp || (stamp != it->stamp && !QFileInfo::exists(it->local))) {
                 m_entries.erase(it);
                 return std::nullopt;
             }
+            it->stamp = *stamp;
             it->checkedMs = now;
         }
         return it->local;

@@ -46,11 +46,12 @@ TEST_F(FileWriteQueueTest, ReadersSeeWritesThatAreStillOnTheirWay)
     FileWriteQueue::append("C:\\data\\log.txt", "one\r\n");
     FileWriteQueue::append("C:\\data\\log.txt", "two\r\n");
     FileWriteQueue::remove("C:\\data\\point.txt");
+    // Appends on their way are seen at once: a reader never waits for the writer.
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), QByteArray("one\r\ntwo\r\n"));
     open();
-    // An appended file is read once its appends are done.
-    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), std::nullopt);
-    EXPECT_EQ(onDisk("log.txt"), "one\r\ntwo\r\n");
     FileWriteQueue::drain();
+    EXPECT_EQ(onDisk("log.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), std::nullopt);
     EXPECT_EQ(onDisk("queue.ref"), "ef");
     EXPECT_FALSE(QDir(drives.drive('C') + "/data").entryList(QDir::Files).contains("point.txt"));
     EXPECT_EQ(
