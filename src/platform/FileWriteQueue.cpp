@@ -928,50 +928,41 @@ private:
     // the side files are on the state drive.
     void keepWhatIsInLine()
     {
-        std::map<QString, HeldLines> lines = std::move(m_lines);
-        m_lines.clear();
-        for (size_t i = 0; i < m_line.size(); ++i) {
-            Write& write = m_line[i];
-            if (write.kind == Kind::Append) {
-                if (i == 0 && m_busy && m_frontTaken) continue;
-                auto held = lines.find(write.key);
-                if (held == lines.end())
-                    held = lines.emplace(write.key, HeldLines { write.local, write.path,
-                                                        UnwrittenLines::sideFileOf(write.key), {}, 0, 0 })
-                               .first;
-                held->second.pieces.push_back(write.bytes);
-                held->second.bytes += write.bytes.size();
-                held->second.kept = false; // the side file is written whole below
+        // Each file rewritten whole keeps the content its writes in line leave (a deletion: none).
+        QStringList whole;
+        for (auto write = m_line.rbegin(); write != m_line.rend(); ++write)
+            if (write->kind != Kind::Append && !whole.contains(write->key)) whole << write->key;
+        for (const QString& key : whole) {
+            const View view = viewOf(key);
+            const Write& last = *std::find_if(m_line.rbegin(), m_line.rend(),
+                [&](const Write& write) { return write.key == key && write.kind != Kind::Append; });
+            if (!view.inMemory) {
+                qCCritical(logPlatform).noquote()
+                    << "not written, its drive did not answer in time, the file keeps its old content:" << last.local;
                 continue;
             }
-            // A deletion is kept as an empty file: every reader takes it as none.
-            if (write.kind == Kind::Remove) {
-                write.bytes.clear();
-                write.kind = Kind::Replace;
-            }
-            if (write.kind == Kind::DropLeading) {
-                const View view = viewOf(write.key);
-                if (!view.inMemory) {
-                    qCCritical(logPlatform).noquote()
-                        << "not written, its drive did not answer in time, the file keeps its old content:"
-                        << write.local;
-                    continue;
-                }
-                write.bytes = view.bytes.mid(view.skip);
-                write.kind = Kind::Replace;
-            }
-            // A later write of the same file keeps the newest content alone.
-            const auto known = m_held.find(write.key);
+            const auto known = m_held.find(key);
             const bool newlyHeld = known == m_held.end();
-            Held held = newlyHeld ? Held { write.local, write.path, {}, UnwrittenFiles::sideFileOf(write.key), {},
-                                        true, write.keptWith }
-                                  : known->second;
-            held.bytes = write.bytes;
+            Held held = newlyHeld
+                ? Held { last.local, last.path, {}, UnwrittenFiles::sideFileOf(key), {}, true, last.keptWith }
+                : known->second;
+            held.bytes = view.bytes.mid(view.skip);
             const QString error = keepBeside(held, newlyHeld, [this](const QString& local) { return knownStamp(local); });
-            setHeld(write.key, std::move(held), error);
-            lines.erase(write.key);
+            setHeld(key, std::move(held), error);
+            m_lines.erase(key);
         }
-        m_lines = std::move(lines);
+        for (size_t i = 0; i < m_line.size(); ++i) {
+            const Write& write = m_line[i];
+            if (write.kind != Kind::Append || (i == 0 && m_busy && m_frontTaken)) continue;
+            auto held = m_lines.find(write.key);
+            if (held == m_lines.end())
+                held = m_lines.emplace(write.key, HeldLines { write.local, write.path,
+                                                     UnwrittenLines::sideFileOf(write.key), {}, 0, 0 })
+                           .first;
+            held->second.pieces.push_back(write.bytes);
+            held->second.bytes += write.bytes.size();
+            held->second.kept = false; // the side file is written whole with them
+        }
         m_line.clear();
     }
 

@@ -270,10 +270,11 @@ bool StallingDrive::stall(bool writes)
 {
     using namespace std::chrono;
     std::unique_lock lock(m_mutex);
-    const auto until = steady_clock::now() + milliseconds(m_delayMs);
+    const auto asked = steady_clock::now();
     ++m_waiting;
     // Looked at every little while: the caller may have given up on the call.
-    const auto free = [&] { return !(writes && m_holding) && steady_clock::now() >= until; };
+    const auto free
+        = [&] { return !(writes && m_holding) && steady_clock::now() >= asked + milliseconds(m_delayMs); };
     while (!free()) {
         m_changed.wait_for(lock, milliseconds(10));
         if (fuse_interrupted()) {
