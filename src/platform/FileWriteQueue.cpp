@@ -546,6 +546,8 @@ private:
             }
             m_line.pop_front();
             m_busy = false;
+            m_frontTaken = false;
+            m_frontSizeBefore = -1;
             m_done.notify_all();
         }
     }
