@@ -272,19 +272,24 @@ void BM_EntryChangeOnADelayedDrive(benchmark::State& state)
     while (entries.size() < QueueLength)
         entries << entryOf(PaddingId);
     PlaylistFile::write(queue, entries);
-    QueueFile::count(queue); // read once, as the session's start reads it
-    drive.delayEveryCall(int(state.range(0)));
-    std::vector<double> took;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+    const auto change = [&](double point) {
         PlaylistEntry top, next;
         QueueFile::readIntact(queue, 1, top);
         QueueFile::readIntact(queue, 2, next);
         QueueFile::popTop(queue);
         PlayLog::appendMediaLine(dataFolder, QDateTime::currentDateTime(), false, top.File, top.Time);
         StatusFiles::deletePoint(dataFolder);
-        StatusFiles::writePoint(dataFolder, double(took.size()));
+        StatusFiles::writePoint(dataFolder, point);
+    };
+    // The first change on a drive that answers, as the session's start finds the files.
+    change(0);
+    FileWriteQueue::drain();
+    drive.delayEveryCall(int(state.range(0)));
+    std::vector<double> took;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        change(double(took.size() + 1));
         took.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     drive.delayEveryCall(0);
