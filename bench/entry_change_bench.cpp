@@ -13,8 +13,10 @@
 // PELLIOR_BENCH_TRACE=1 prints every change that lost or repeated a frame,
 // and runs the event-loop watchdog.
 #include "Channel.h"
+#include "core/DataFiles.h"
 #include "core/PlaylistFile.h"
 #include "engine/EventLoopWatchdog.h"
+#include "engine/PlayLog.h"
 #include "engine/QueueFile.h"
 #include "media/CadmerPlayer.h"
 #include "platform/FileWriteQueue.h"
@@ -24,9 +26,11 @@
 #include "playlist/frmMovieData.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
+#include "support/StallingDrive.h"
 #include "support/StampedClip.h"
 
 #include <QBackingStore>
+#include <QDateTime>
 #include <QPointer>
 #include <QCoreApplication>
 #include <QDir>
@@ -247,4 +251,53 @@ BENCHMARK(BM_EntryChangesOnAir)
     ->Args({ 200, 1920, 1080, 1 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The file work of an entry change as the engine does it (the queue's top
+// two records looked at, the pop, the play-log line, the resume point
+// deleted and written again) with a queue of 10,000 entries on a data drive
+// whose every call is state.range(0) ms late: the time the UI thread spends
+// on it, each change.
+void BM_EntryChangeOnADelayedDrive(benchmark::State& state)
+{
+    TempDrives drives;
+    StallingDrive drive(drives.drive('C'));
+    if (!drive.mounted()) {
+        state.SkipWithError(drive.why().toStdString().c_str());
+        return;
+    }
+    QDir().mkpath(drives.drive('C') + "/Pellior3/PlayLogs");
+    const QString dataFolder = "C:\\Pellior3";
+    const QString queue = DataFiles::currentPlaylist(dataFolder);
+    QList<PlaylistEntry> entries;
+    while (entries.size() < QueueLength)
+        entries << entryOf(PaddingId);
+    PlaylistFile::write(queue, entries);
+    const auto change = [&](double point) {
+        PlaylistEntry top, next;
+        QueueFile::readIntact(queue, 1, top);
+        QueueFile::readIntact(queue, 2, next);
+        QueueFile::popTop(queue);
+        PlayLog::appendMediaLine(dataFolder, QDateTime::currentDateTime(), false, top.File, top.Time);
+        StatusFiles::deletePoint(dataFolder);
+        StatusFiles::writePoint(dataFolder, point);
+    };
+    // The first change on a drive that answers, as the session's start finds the files.
+    change(0);
+    FileWriteQueue::drain();
+    drive.delayEveryCall(int(state.range(0)));
+    std::vector<double> took;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        change(double(took.size() + 1));
+        took.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    drive.delayEveryCall(0);
+    FileWriteQueue::drain();
+    std::sort(took.begin(), took.end());
+    state.counters["delay_ms"] = double(state.range(0));
+    state.counters["change_median_ms"] = took[took.size() / 2];
+    state.counters["change_worst_ms"] = took.back();
+}
+BENCHMARK(BM_EntryChangeOnADelayedDrive)->Arg(0)->Arg(200)->Arg(2000)->Iterations(20)->Unit(benchmark::kMillisecond);
 }

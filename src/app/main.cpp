@@ -16,7 +16,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -41,6 +44,25 @@ void stopSessionOnAir()
     });
 }
 
+// The program ends within this bound of a stop signal, whatever holds it up
+// (a drive that stalls under a look at a file of the session's end).
+constexpr auto EndBound = std::chrono::seconds(4);
+std::atomic<bool> ended = false;
+
+// Past the bound, what the file writer still has is kept beside and the program ends.
+void boundTheEnd()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(EndBound);
+        if (!ended) {
+            qCCritical(logCore).noquote() << "the program did not end within" << EndBound.count()
+                                          << "s of the stop signal: it ends now";
+            FileWriteQueue::finishWithin(std::chrono::milliseconds(0));
+        }
+        std::_Exit(0);
+    }).detach();
+}
+
 }
 
 int main(int argc, char** argv)
@@ -52,7 +74,10 @@ int main(int argc, char** argv)
     // A service manager's or a terminal's stop ends the session and the program.
     bool stopSignalled = false;
     StopSignals stopSignals([&stopSignalled](int signal) {
-        if (!stopSignalled) qCInfo(logCore) << "Signal" << signal << "ends the program";
+        if (!stopSignalled) {
+            qCInfo(logCore) << "Signal" << signal << "ends the program";
+            boundTheEnd();
+        }
         stopSignalled = true;
         QCoreApplication::exit(0);
     });
@@ -81,8 +106,10 @@ int main(int argc, char** argv)
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();
     if (stopSignalled) stopSessionOnAir();
-    // Every window goes before the application does, and every pending write is on disk or kept.
+    // Every window goes before the application does, and every pending write
+    // is on disk or kept beside: a drive that stalls holds the end a few seconds at most.
     Forms::unloadAll();
-    FileWriteQueue::finish();
+    FileWriteQueue::finishWithin(std::chrono::seconds(3));
+    ended = true;
     return status;
 }

@@ -9,6 +9,7 @@
 #include "platform/VbValue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -32,16 +33,25 @@ bool intact(QByteArrayView slot)
     return std::isfinite(record.From()) && std::isfinite(record.To());
 }
 
+namespace {
+
+// The file's bytes from disk, known to the writer from then on: the next
+// read needs no disk, nor does any while the drive stalls.
+QByteArray readAndRemember(const QString& path)
+{
+    std::optional<QByteArray> bytes = FileWriteQueue::readAndKeep(path);
+    if (!bytes) raiseError(Err::PathFileAccess);
+    return *bytes;
+}
+
+}
+
 QByteArray readBytes(const QString& path)
 {
     // The queue's pop may still be on its way to the disk: read what it will leave.
-    if (std::optional<QByteArray> pending = FileWriteQueue::pendingContent(path)) return *pending;
-    QFile file(localFile(path));
-    if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
-    // A buffer of the file's size: readAll() would leave it room to grow by a sixth.
-    QByteArray bytes(file.size(), Qt::Uninitialized);
-    bytes.truncate(qMax<qint64>(0, file.read(bytes.data(), bytes.size())));
-    return bytes;
+    if (std::optional<QByteArray> known = FileWriteQueue::knownBytes(path, 0, -1)) return *known;
+    localFile(path);
+    return readAndRemember(path);
 }
 
 QString localFile(const QString& path)
@@ -75,29 +85,43 @@ QList<PlaylistEntry> read(const QString& path) { return decode(readBytes(path));
 
 bool readFirst(const QString& path, PlaylistEntry& first)
 {
-    const std::optional<qint64> pendingSize = FileWriteQueue::pendingSize(path);
-    QFile file(FileLocation::forWrite(path));
-    if (!pendingSize && !file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-    if (recordCount(pendingSize ? *pendingSize : file.size()) == 0) return false;
+    if (recordCount(size(path)) == 0) return false;
     first = PlaylistEntry::decode(readSlot(path, 0));
     return true;
 }
 
-QByteArray readSlot(const QString& path, qint64 offset)
+QByteArray readSlot(const QString& path, qint64 offset) { return readRange(path, offset, Slot); }
+
+QByteArray readRange(const QString& path, qint64 offset, qint64 length)
 {
-    if (std::optional<QByteArray> pending = FileWriteQueue::pendingBytes(path, offset, Slot)) return *pending;
-    QFile file(FileLocation::forWrite(path));
+    if (std::optional<QByteArray> known = FileWriteQueue::knownBytes(path, offset, length)) return *known;
+    const QString local = localFile(path);
+    if (QFileInfo(local).size() <= FileWriteQueue::RememberedLimit) return readAndRemember(path).mid(offset, length);
+    QFile file(local);
     if (!PlainFile::open(file, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     file.seek(offset);
-    return file.read(Slot);
+    return file.read(length);
+}
+
+qint64 size(const QString& path)
+{
+    if (const std::optional<qint64> known = FileWriteQueue::knownSize(path)) return *known;
+    const QString local = localFile(path);
+    const qint64 onDisk = QFileInfo(local).size();
+    return onDisk <= FileWriteQueue::RememberedLimit ? readAndRemember(path).size() : onDisk;
 }
 
 void write(const QString& path, const QList<PlaylistEntry>& entries) { writeBytes(path, encode(entries)); }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    FileWriteQueue::waitFor(path);
+    // Behind the writes of the file still on their way, never waiting for them.
+    if (FileWriteQueue::pending(path)) {
+        FileWriteQueue::replace(path, bytes);
+        return;
+    }
     FileBeside::replaceOrRaise(FileLocation::forWrite(path), bytes, logPlatform());
+    FileWriteQueue::written(path, bytes);
 }
 
 int dropLeading(const QString& path, int count)
@@ -110,7 +134,10 @@ int dropLeading(const QString& path, int count)
 
 void copyOver(const QString& from, const QString& to)
 {
-    FileWriteQueue::waitFor(from);
+    if (std::optional<QByteArray> known = FileWriteQueue::knownBytes(from, 0, -1)) {
+        writeBytes(to, *known);
+        return;
+    }
     QFile source(FileLocation::forRead(from));
     if (!PlainFile::open(source, QIODevice::ReadOnly)) raiseError(Err::PathFileAccess);
     writeBytes(to, source.readAll());

@@ -32,11 +32,17 @@ QByteArray encode(const QList<PlaylistEntry>& entries);
 
 // Every record in order (readBytes, then decode).
 QList<PlaylistEntry> read(const QString& path);
-// The first record, without reading the rest; false for an empty file.
+// The first record; false for an empty file.
 bool readFirst(const QString& path, PlaylistEntry& first);
 // The slot's bytes at `offset` as the file will be once its pending writes are
-// done, without reading the rest; fewer bytes past its end.
+// done; fewer bytes past its end.
 QByteArray readSlot(const QString& path, qint64 offset);
+// `length` bytes from `offset` (all when negative), and the size, of the file
+// as it will be: from what the file writer knows of it, else from disk, read
+// whole once (a file of up to FileWriteQueue::RememberedLimit) and known to
+// the writer from then on, so that later reads need no disk.
+QByteArray readRange(const QString& path, qint64 offset, qint64 length);
+qint64 size(const QString& path);
 
 void write(const QString& path, const QList<PlaylistEntry>& entries);
 void writeBytes(const QString& path, const QByteArray& bytes);

@@ -6,7 +6,6 @@
 #include "platform/FileLocation.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Log.h"
-#include "platform/PlainFile.h"
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
@@ -21,32 +20,15 @@ namespace {
 
 constexpr int Slot = PlaylistEntry::SlotLength;
 
-// The file on disk, created empty when absent, open for reading.
-void openOnDisk(QFile& file, const QString& path)
-{
-    file.setFileName(FileLocation::forWrite(path));
-    if (!file.exists() && file.open(QIODevice::WriteOnly)) file.close();
-    if (!PlainFile::open(file, QIODevice::ReadOnly))
-        raiseError(Err::PathFileAccess, QStringLiteral("Path/File access error"));
-}
-
-// `length` bytes from `offset` of the queue as it is once its pending writes are done.
+// `length` bytes from `offset` of the queue as it is once its pending writes
+// are done, from what the writer knows of it: read from disk once, the queue
+// needs no disk while its drive stalls.
 QByteArray bytesAt(const QString& path, qint64 offset, qint64 length)
 {
-    if (const auto pending = FileWriteQueue::pendingBytes(path, offset, length)) return *pending;
-    QFile file;
-    openOnDisk(file, path);
-    file.seek(offset);
-    return file.read(length);
+    return PlaylistFile::readRange(path, offset, length);
 }
 
-qint64 sizeOf(const QString& path)
-{
-    if (const auto pending = FileWriteQueue::pendingSize(path)) return *pending;
-    QFile file;
-    openOnDisk(file, path);
-    return file.size();
-}
+qint64 sizeOf(const QString& path) { return PlaylistFile::size(path); }
 
 PlaylistEntry entryOf(QByteArray slot, QString* storedTime)
 {

@@ -598,8 +598,11 @@ void frmPlay::Form_Unload()
     checkpoint("CSS-10.I");
     checkpoint("CSS-10.J");
     m_watchdog->stop();
-    // The session's last lines and status files are on disk before the window goes.
-    FileWriteQueue::drain();
+    // The session's last lines and status files are on disk before the window
+    // goes, unless the drive stalls: then they wait in the writer, and the
+    // program's end keeps them beside.
+    if (!FileWriteQueue::drainWithin(std::chrono::seconds(1)))
+        qCWarning(logEngine).noquote() << "the session's last writes wait for their drive";
 }
 
 void frmPlay::unloadWindow()

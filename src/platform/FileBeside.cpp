@@ -35,9 +35,15 @@ FileBeside::~FileBeside()
 bool FileBeside::fail(const char* step)
 {
     m_noSpace = errno == ENOSPC || errno == EDQUOT;
+    m_refused = refusal(errno);
     if (m_error.isEmpty())
         m_error = QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(step), m_target, QString::fromLocal8Bit(std::strerror(errno)));
     return false;
+}
+
+bool FileBeside::refusal(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM || error == EIO;
 }
 
 void FileBeside::setOwnerOnly()

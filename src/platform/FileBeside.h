@@ -37,6 +37,10 @@ public:
     QString error() const { return m_error; }
     // The failure was for want of space on the drive.
     bool noSpace() const { return m_noSpace; }
+    // The drive refused the write (no room, read-only, no permission, an I/O
+    // error): the same content may be asked for again once it takes writes.
+    bool refused() const { return m_refused; }
+    static bool refusal(int error);
 
 private:
     bool fail(const char* step);
@@ -46,5 +50,6 @@ private:
     int m_fd = -1;
     bool m_renamed = false;
     bool m_noSpace = false;
+    bool m_refused = false;
     QString m_error;
 };

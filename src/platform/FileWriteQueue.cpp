@@ -44,12 +44,13 @@ struct Write {
 };
 
 // What a reader sees of a file whose pending writes are replacements and
-// drops: the last replacement's content, or the file on disk, less `skip`
-// bytes; of a file whose appended lines wait for room: the file on disk up
-// to `diskEnd`, then those lines.
+// drops: the last replacement's content, or the file as the writer knows it,
+// or the file on disk, less `skip` bytes; of a file with appended lines on
+// their way or waiting for room: the file on disk up to `diskEnd`, then
+// those lines.
 struct View {
     bool pending = false;
-    bool settled = true; // false while an append or delete of the file waits
+    bool known = false; // the writer knows the file's content (its last write or read)
     bool inMemory = false;
     QByteArray bytes;
     QString local;
@@ -107,14 +108,6 @@ std::deque<QByteArray> piecesOf(const QByteArray& lines)
     return pieces;
 }
 
-// A replacement or drop written to its temporary file, to be renamed over the file.
-struct Prepared {
-    QString error;
-    std::unique_ptr<FileBeside> renameOver;
-    // For want of space: the content the file should have, kept until it can be written.
-    std::optional<QByteArray> unwritten;
-};
-
 QString keyOf(const QString& local) { return local.toLower(); }
 
 // How a file stands on disk: any write to it, in place or by a rename over
@@ -164,81 +157,79 @@ struct KnownText {
     DiskStamp stamp;
 };
 
-// The file's bytes after its first `count`, from `held` when the file is held in memory.
-QByteArray contentAfter(const Write& write, const QByteArray* held)
+// How a replacement or deletion went: the error's text, empty when done.
+struct Prepared {
+    QString error;
+    // Refused by the drive: the content the file should have, kept until it can be written.
+    std::optional<QByteArray> unwritten;
+    bool noSpace = false; // refused for want of room
+};
+
+// The whole file as it is on disk; nothing, with the error, when it cannot be read.
+std::optional<QByteArray> readWhole(const QString& local, QString& error)
 {
-    if (held) return held->mid(write.count);
-    QFile source(write.local);
-    if (!PlainFile::open(source, QIODevice::ReadOnly)) return {};
-    source.seek(qMin(write.count, source.size()));
-    return source.readAll();
+    QFile file(local);
+    if (!PlainFile::open(file, QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
-Prepared prepareBeside(const Write& write, const QByteArray* held)
+// Does one replacement or deletion, outside the lock: readers see the write
+// in line, with its content, until it leaves the line.
+Prepared prepare(const Write& write)
 {
     Prepared prepared;
-    auto target = std::make_unique<FileBeside>(write.local);
-    bool written = !target->failed();
-    if (write.kind == Kind::Replace) {
-        written = written && target->write(write.bytes);
-    } else if (held) {
-        written = written && target->write(QByteArrayView(*held).sliced(qMin<qsizetype>(write.count, held->size())));
-    } else {
-        QFile source(write.local);
-        if (!PlainFile::open(source, QIODevice::ReadOnly)) {
-            prepared.error = source.errorString();
-            return prepared;
-        }
-        source.seek(qMin(write.count, source.size()));
-        while (written && !source.atEnd()) {
-            const QByteArray chunk = source.read(1 << 20);
-            written = !chunk.isEmpty() && target->write(chunk);
-        }
-    }
-    if (written && target->finish()) {
-        prepared.renameOver = std::move(target);
+    if (write.kind == Kind::Remove) {
+        if (QFile::exists(write.local) && !QFile::remove(write.local)) prepared.error = QStringLiteral("cannot delete");
         return prepared;
     }
-    prepared.error = target->error();
-    if (target->noSpace())
-        prepared.unwritten = write.kind == Kind::Replace ? write.bytes : contentAfter(write, held);
-    return prepared;
-}
-
-// Does one write, all but the renaming of a replacement or drop; the error's text, if any, in the result.
-Prepared prepare(const Write& write, const QByteArray* held)
-{
-    Prepared prepared;
-    switch (write.kind) {
-    case Kind::Replace:
-        return prepareBeside(write, nullptr);
-    case Kind::DropLeading:
-        if (!held && !QFile::exists(write.local)) return prepared;
-        return prepareBeside(write, held);
-    case Kind::Append: // written piece by piece by the worker, in order
-        break;
-    case Kind::Remove:
-        if (QFile::exists(write.local) && !QFile::remove(write.local))
-            prepared.error = QStringLiteral("cannot delete");
-        break;
+    FileBeside target(write.local);
+    if (target.write(write.bytes) && target.finish() && target.renameOver()) return prepared;
+    prepared.error = target.error();
+    if (target.refused()) {
+        prepared.unwritten = write.bytes;
+        prepared.noSpace = target.noSpace();
     }
     return prepared;
 }
 
+// Files the writer keeps the content of, so that readers never look at the
+// disk for them: those a reader read (the queue) and then every write of
+// them, up to this size.
+constexpr qsizetype MemoryLimit = RememberedLimit;
+
+// What the writer keeps of a file in memory, and how the file stood on disk
+// with it: a look at the file's stamp (its inode, as the kernel holds it, not
+// the drive) tells whether another program changed it since.
+struct Memory {
+    QByteArray bytes;
+    QString local;
+    std::optional<DiskStamp> stamp;
+    quint64 generation = 0;
+};
+
 // The worker and its line of writes. The first write starts the thread; the
-// program's end (this object's destruction) lets it finish the line first.
+// program's end lets it finish the line first, or, past the end's bound,
+// leaves it where it is stuck with what is left kept beside.
 class Worker {
 public:
     // The log is made first, so that it outlives the worker at the program's end.
     Worker() { logPlatform(); }
-    ~Worker()
+
+    // False when the thread is stuck in a write the end gave up on: it is left
+    // as it is (with this object), since joining it could take for ever.
+    bool stop()
     {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
+            if (m_abandoned) return false;
         }
         m_wake.notify_all();
         if (m_thread.joinable()) m_thread.join();
+        return true;
     }
 
     void post(Write write)
@@ -246,8 +237,8 @@ public:
         {
             std::lock_guard lock(m_mutex);
             startThread();
-            // The file holds this text already, as the writer left it: readers see the same bytes.
-            if (write.kind == Kind::Replace && !holds(write.key) && holdsAlready(write)) return;
+            // The writer no longer knows what an append or a deletion leaves.
+            if (write.kind == Kind::Append || write.kind == Kind::Remove) m_memory.remove(write.key);
             // A waiting write of the same kind that is the last in line takes
             // this one in: the files pass through the same states either way.
             if (m_line.size() > (m_busy ? 1u : 0u)) {
@@ -265,19 +256,45 @@ public:
         m_wake.notify_all();
     }
 
-    // Runs `read` on the view of the file under the lock, or answers nothing
-    // once no write of the file is pending.
+    // Runs `read` on the view of the file under the lock, never waiting for
+    // the writer; nothing when no write of the file is pending (and, unless
+    // `orKnown`, when the writer only knows its content).
     template <typename T>
-    std::optional<T> readPending(const QString& key, const std::function<T(const View&)>& read)
+    std::optional<T> readPending(const QString& key, bool orKnown, const std::function<T(const View&)>& read)
     {
         std::unique_lock lock(m_mutex);
         View view = viewOf(key);
-        if (!view.settled) {
-            m_done.wait(lock, [&] { return !holds(key); });
+        if (!view.pending && !(orKnown && view.known)) return std::nullopt;
+        if (!view.pending) {
+            // Known alone: as long as the file on disk stands as it was with it.
+            const Memory memory = m_memory.value(key);
+            lock.unlock();
+            const std::optional<DiskStamp> now = stampOf(memory.local);
+            lock.lock();
+            const auto kept = m_memory.find(key);
+            if (kept != m_memory.end() && kept->generation == memory.generation && (!now || now != kept->stamp)) {
+                m_memory.erase(kept);
+                return std::nullopt;
+            }
             view = viewOf(key);
+            if (!view.pending && !view.known) return std::nullopt;
         }
-        if (!view.pending) return std::nullopt;
+        // Appends that wait behind others, on a file read from disk: read
+        // before the worker begins them, lest their bytes be seen twice.
+        if (!view.inMemory && view.diskEnd < 0 && !view.tail.isEmpty()) return read(view);
+        lock.unlock();
         return read(view);
+    }
+
+    // A reader found the file on disk with `bytes`, standing as `stamp` says
+    // before it read them: the writer keeps them, unless a write of the file
+    // was asked for since.
+    void remember(const QString& key, const QString& local, const QByteArray& bytes, const DiskStamp& stamp)
+    {
+        if (bytes.size() > MemoryLimit) return;
+        std::lock_guard lock(m_mutex);
+        if (holds(key) || m_held.count(key) || m_lines.count(key)) return;
+        m_memory.insert(key, Memory { bytes, local, stamp, ++m_generation });
     }
 
     bool pending(const QString& key)
@@ -286,18 +303,17 @@ public:
         return holds(key) || m_held.count(key) || m_lines.count(key);
     }
 
-    void waitFor(const QString& key)
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return !holds(key); });
-    }
-
     void drain()
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [&] { return m_line.empty(); });
     }
 
+    bool drainWithin(std::chrono::milliseconds bound)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, bound, [&] { return m_line.empty(); });
+    }
     // The lines a run before this one kept beside go first, before any line of this run.
     void takeBack(const QList<UnwrittenLines::Kept>& kept)
     {
@@ -354,12 +370,14 @@ public:
             // A worker that waited for nothing wakes to it, and from then on retries as it does.
             m_retryAt = Clock::now();
             m_wake.notify_all();
-            tellFullDrive(local);
+            tellDrive(local, true);
         }
     }
 
     // Every write asked for is done, what waits for room is tried once more,
-    // and what is still left is told in the log.
+    // and what is still left is told in the log. Past `bound`, what is still
+    // in line is kept beside with what waits for room, and the writer is left
+    // where it is stuck.
     bool finish(std::optional<std::chrono::milliseconds> bound)
     {
         std::unique_lock lock(m_mutex);
@@ -371,7 +389,11 @@ public:
             m_done.wait(lock, finished);
             return true;
         }
-        return m_done.wait_for(lock, *bound, finished);
+        if (m_done.wait_for(lock, *bound, finished)) return true;
+        m_abandoned = true;
+        keepWhatIsInLine();
+        tellWhatIsKept(lock);
+        return false;
     }
 
     void setHook(std::function<void(const QString&)> hook)
@@ -389,10 +411,12 @@ private:
         if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
     }
 
-    bool holdsAlready(const Write& write) const
+    // Takes the lock again after a write outside it; a writer the end gave up
+    // on stops there, lest it change what was kept beside.
+    void relock(std::unique_lock<std::mutex>& lock)
     {
-        const auto known = m_known.constFind(write.key);
-        return known != m_known.cend() && known->bytes == write.bytes && stampOf(write.local) == known->stamp;
+        lock.lock();
+        m_wake.wait(lock, [this] { return !m_abandoned; });
     }
 
     // Remembers the text a replacement left, or forgets the file's text
@@ -424,27 +448,44 @@ private:
     View viewOf(const QString& key) const
     {
         View view;
+        if (const auto memory = m_memory.constFind(key); memory != m_memory.cend()) {
+            view.known = view.inMemory = true;
+            view.bytes = memory->bytes;
+            view.local = memory->local;
+        }
         if (const auto lines = m_lines.find(key); lines != m_lines.end()) {
-            view = View { true, true, false, {}, lines->second.local, 0 };
+            view = View { true, false, false, {}, lines->second.local, 0 };
             view.diskEnd = lines->second.diskEnd;
             view.tail = joined(lines->second.pieces);
         }
         if (const auto held = m_held.find(key); held != m_held.end())
-            view = View { true, true, true, held->second.bytes, held->second.local, 0 };
-        for (const Write& write : m_line) {
+            view = View { true, false, true, held->second.bytes, held->second.local, 0 };
+        for (size_t i = 0; i < m_line.size(); ++i) {
+            const Write& write = m_line[i];
             if (write.key != key) continue;
+            view.pending = true;
+            view.local = write.local;
             switch (write.kind) {
             case Kind::Replace:
-                view = View { true, true, true, write.bytes, write.local, 0 };
+                view = View { true, false, true, write.bytes, write.local, 0 };
                 break;
             case Kind::DropLeading:
-                view.pending = true;
-                view.local = write.local;
                 view.skip += write.count;
                 break;
             case Kind::Append:
+                // On its way: the file on disk as it was before it, then its
+                // bytes; taken in among the lines that wait: there already.
+                if (i == 0 && m_busy && m_frontTaken) break;
+                if (view.inMemory) {
+                    view.bytes = view.bytes.mid(view.skip) + write.bytes;
+                    view.skip = 0;
+                    break;
+                }
+                if (i == 0 && m_busy && view.diskEnd < 0) view.diskEnd = m_frontSizeBefore;
+                view.tail += write.bytes;
+                break;
             case Kind::Remove:
-                view.settled = false;
+                view = View { true, false, true, {}, write.local, 0 };
                 break;
             }
         }
@@ -462,6 +503,7 @@ private:
                 m_wake.wait_until(lock, m_retryAt, ready);
             else
                 m_wake.wait(lock, ready);
+            m_wake.wait(lock, [this] { return !m_abandoned; });
             if (retryDue()) {
                 writeHeldAgain(lock);
                 m_retryAt = Clock::now() + RetryEvery;
@@ -472,82 +514,144 @@ private:
                 continue;
             }
             m_busy = true;
-            // The front stays in place (and unchanged) while it is written; later writes queue behind it.
-            const Write& write = m_line.front();
+            m_frontTaken = false;
+            m_frontSizeBefore = -1;
+            // The front stays in place (and unchanged but by this thread under
+            // the lock) while it is written; later writes queue behind it.
+            Write& write = m_line.front();
             const auto hook = m_hook;
+            const auto known = m_known.constFind(write.key);
+            const std::optional<KnownText> knownText = write.kind != Kind::Replace || known == m_known.cend()
+                    || m_held.count(write.key)
+                ? std::nullopt
+                : std::optional(*known);
             lock.unlock();
+            // The file holds this text already, as the writer left it: readers see the same bytes.
+            if (knownText && knownText->bytes == write.bytes && stampOf(write.local) == knownText->stamp) {
+                relock(lock);
+                m_line.pop_front();
+                m_busy = false;
+                m_done.notify_all();
+                continue;
+            }
             if (hook) hook(write.local);
-            lock.lock();
-            if (write.kind == Kind::Append)
+            // An append's file as it stands before it, so that readers see the file with the bytes once.
+            std::optional<DiskStamp> before;
+            if (write.kind == Kind::Append) before = stampOf(write.local);
+            relock(lock);
+            if (write.kind == Kind::Append) {
+                m_frontSizeBefore = before ? before->size : 0;
                 appendInOrder(write, lock);
-            else
+            } else {
                 writeWhole(write, lock);
+            }
             m_line.pop_front();
             m_busy = false;
+            m_frontTaken = false;
+            m_frontSizeBefore = -1;
             m_done.notify_all();
         }
     }
 
-    // A replacement, drop or delete of the front write.
-    void writeWhole(const Write& write, std::unique_lock<std::mutex>& lock)
+    // The writer keeps what it wrote of a file it keeps, or whose pops it wrote.
+    void keepWritten(const QString& key, const QString& local, const QByteArray& bytes,
+        const std::optional<DiskStamp>& stamp, bool dropped)
     {
-        const auto held = m_held.find(write.key);
-        const std::optional<QByteArray> heldBytes
-            = held == m_held.end() ? std::nullopt : std::optional(held->second.bytes);
-        lock.unlock();
-        Prepared prepared = prepare(write, heldBytes ? &*heldBytes : nullptr);
-        lock.lock();
-        // A replacement or drop takes the file's place and leaves the line in
-        // one step, so that a reader sees it either pending or done, never both.
-        if (prepared.renameOver && !prepared.renameOver->renameOver()) prepared.error = prepared.renameOver->error();
-        const bool replaced = write.kind == Kind::Replace && prepared.error.isEmpty() && !prepared.unwritten;
-        learn(write, replaced, replaced ? stampOf(write.local) : std::nullopt);
-        if (prepared.unwritten) {
-            hold(write, std::move(*prepared.unwritten), prepared.error, lock);
-        } else {
-            if (prepared.error.isEmpty() || write.kind == Kind::Remove) release(write.key, write.kind != Kind::Remove);
-            // The file's new content or its deletion leaves no place for lines that waited.
-            if (prepared.error.isEmpty() && write.kind != Kind::DropLeading) forgetLines(write.key);
-            // Reported before the write leaves the line: whoever waits for it finds the report sent.
-            if (!prepared.error.isEmpty()) report(write, prepared.error);
+        if ((!m_memory.contains(key) && !dropped) || bytes.size() > MemoryLimit) {
+            m_memory.remove(key);
+            return;
         }
-        // Only a temporary file that was not renamed has to go from the drive.
-        // Otherwise the lock stays: a reader that found the new content in
-        // place with its write still in line would drop the same bytes twice.
-        if (!prepared.renameOver || prepared.error.isEmpty()) return;
+        m_memory.insert(key, Memory { bytes, local, stamp, ++m_generation });
+    }
+
+    // A drop becomes the replacement it leaves: the file's content less its
+    // first bytes, from what is held or kept of it, else from the disk.
+    // False when there is no file to drop from.
+    bool becomeReplace(Write& write, std::unique_lock<std::mutex>& lock)
+    {
+        std::optional<QByteArray> base;
+        if (const auto held = m_held.find(write.key); held != m_held.end())
+            base = held->second.bytes;
+        else if (const auto memory = m_memory.constFind(write.key); memory != m_memory.cend())
+            base = memory->bytes;
+        QString error;
+        if (!base) {
+            lock.unlock();
+            if (QFile::exists(write.local)) base = readWhole(write.local, error);
+            relock(lock);
+        }
+        if (!base) {
+            if (!error.isEmpty()) report(write, error);
+            return false;
+        }
+        // The same content for readers, whichever way they look.
+        write.bytes = base->mid(qMin<qint64>(write.count, base->size()));
+        write.kind = Kind::Replace;
+        return true;
+    }
+
+    // A replacement, drop or delete of the front write.
+    void writeWhole(Write& write, std::unique_lock<std::mutex>& lock)
+    {
+        const bool dropped = write.kind == Kind::DropLeading;
+        if (dropped && !becomeReplace(write, lock)) return;
         lock.unlock();
-        prepared.renameOver.reset();
-        lock.lock();
+        const Prepared prepared = prepare(write);
+        const bool replaced = write.kind == Kind::Replace && prepared.error.isEmpty();
+        const std::optional<DiskStamp> stamp = replaced ? stampOf(write.local) : std::nullopt;
+        relock(lock);
+        learn(write, replaced, stamp);
+        if (replaced) keepWritten(write.key, write.local, write.bytes, stamp, dropped);
+        if (prepared.unwritten) {
+            hold(write, *prepared.unwritten, prepared.error, prepared.noSpace, lock);
+            return;
+        }
+        if (prepared.error.isEmpty()) {
+            if (write.kind == Kind::Remove) m_memory.remove(write.key);
+            release(write.key, write.kind != Kind::Remove);
+            // The file's new content or its deletion leaves no place for lines that waited.
+            forgetLines(write.key);
+            m_reported.remove(write.key);
+            return;
+        }
+        if (write.kind == Kind::Remove) release(write.key, false);
+        // Reported before the write leaves the line: whoever waits for it finds the report sent.
+        report(write, prepared.error);
     }
 
     // An append goes after the lines of its file that wait for room: once those
-    // are written, or behind them. Lines never go missing for want of room.
+    // are written, or behind them. Lines never go missing for a refusal.
     void appendInOrder(const Write& write, std::unique_lock<std::mutex>& lock)
     {
         if (m_lines.count(write.key)) {
+            m_frontTaken = true;
             keepLines(write.key, write.bytes, lock);
             writeLines(write.key, lock);
             return;
         }
         lock.unlock();
         const WholeAppend appended = WholeAppend::to(write.local, write.bytes);
-        lock.lock();
-        if (appended.written) return;
-        if (!appended.noSpace) {
+        relock(lock);
+        if (appended.written) {
+            m_reported.remove(write.key);
+            return;
+        }
+        if (!FileBeside::refusal(appended.errorNumber)) {
             report(write, appended.error);
             return;
         }
         if (!toldFullDrive()) {
             m_retryAt = Clock::now() + RetryEvery;
-            tellFullDrive(write.local);
+            tellDrive(write.local, appended.noSpace);
         }
-        qCWarning(logPlatform).noquote() << "the drive is full:" << write.local << appended.error
-                                         << "- the lines are kept and written once there is room";
+        qCWarning(logPlatform).noquote() << (appended.noSpace ? "the drive is full:" : "the drive refuses writes:")
+                                         << write.local << appended.error
+                                         << "- the lines are kept and written once it takes them";
+        m_frontTaken = true;
         m_lines.emplace(write.key,
             HeldLines { write.local, write.path, UnwrittenLines::sideFileOf(write.key), {}, 0, appended.sizeBefore });
         keepLines(write.key, write.bytes, lock);
     }
-
     // Adds a piece to the lines of the file that wait, in memory and beside, within the bound.
     void keepLines(const QString& key, const QByteArray& piece, std::unique_lock<std::mutex>& lock)
     {
@@ -571,7 +675,7 @@ private:
         lock.unlock();
         const QString error
             = begun ? UnwrittenLines::add(sideFile, lines) : UnwrittenLines::replace(sideFile, path, lines);
-        lock.lock();
+        relock(lock);
         if (!m_lines.count(key)) return;
         if (!error.isEmpty())
             stopKeeping(key, error);
@@ -602,7 +706,7 @@ private:
             const QString local = held->second.local;
             lock.unlock();
             const WholeAppend appended = WholeAppend::to(local, piece);
-            lock.lock();
+            relock(lock);
             held = m_lines.find(key);
             if (held == m_lines.end()) return;
             if (!appended.written) {
@@ -619,10 +723,10 @@ private:
         }
     }
 
-    // A failure that is not for want of room is told once; the lines wait on, kept beside, and are tried again.
+    // A failure that is not a refusal is told once; the lines wait on, kept beside, and are tried again.
     static void noteFault(HeldLines& held, const WholeAppend& appended)
     {
-        const QString fault = appended.noSpace ? QString() : appended.error;
+        const QString fault = FileBeside::refusal(appended.errorNumber) ? QString() : appended.error;
         if (!fault.isEmpty() && fault != held.fault)
             qCWarning(logPlatform).noquote() << "the lines that wait for" << held.local << "cannot be written:" << fault
                                              << "- they are kept and tried again";
@@ -639,7 +743,7 @@ private:
         const QByteArray rest = joined(held.pieces);
         lock.unlock();
         const QString error = UnwrittenLines::replace(sideFile, path, rest);
-        lock.lock();
+        relock(lock);
         if (!error.isEmpty() && m_lines.count(key)) stopKeeping(key, error);
     }
 
@@ -665,11 +769,12 @@ private:
         m_lines.erase(held);
     }
 
-    // For want of space the file's new content stays here, where readers see
-    // it, and in a side file for the next start, and is written again every
-    // little while until there is room; the full drive is told once until
-    // every held file is written.
-    void hold(const Write& write, QByteArray bytes, const QString& error, std::unique_lock<std::mutex>& lock)
+    // Refused by the drive (no room, read-only, ...), the file's new content
+    // stays here, where readers see it, and in a side file for the next
+    // start, and is written again every little while until the drive takes
+    // it; the refusal is told once until every held file is written.
+    void hold(const Write& write, QByteArray bytes, const QString& error, bool noSpace,
+        std::unique_lock<std::mutex>& lock)
     {
         const bool first = !toldFullDrive();
         const auto known = m_held.find(write.key);
@@ -682,18 +787,23 @@ private:
         // write in line, which gives them the same content.
         lock.unlock();
         const QString keepError = keepBeside(held, newlyHeld);
-        lock.lock();
+        relock(lock);
+        setHeld(write.key, std::move(held), keepError);
+        if (!first) return;
+        m_retryAt = Clock::now() + RetryEvery;
+        qCWarning(logPlatform).noquote() << (noSpace ? "the drive is full:" : "the drive refuses writes:") << error
+                                         << "- the new content is kept and written once it takes it";
+        tellDrive(write.local, noSpace);
+    }
+
+    void setHeld(const QString& key, Held held, const QString& keepError)
+    {
         if (!keepError.isEmpty() && held.kept)
             qCWarning(logPlatform).noquote()
                 << "the new content of" << held.local << "cannot be kept beside:" << keepError
-                << "- it is lost if the program ends before there is room";
+                << "- it is lost if the program ends before the drive takes it";
         held.kept = keepError.isEmpty();
-        m_held[write.key] = std::move(held);
-        if (!first) return;
-        m_retryAt = Clock::now() + RetryEvery;
-        qCWarning(logPlatform).noquote()
-            << "the drive is full:" << error << "- the new content is kept and written once there is room";
-        tellFullDrive(write.local);
+        m_held[key] = std::move(held);
     }
 
     // The side file takes the held content in place of the older one, with
@@ -701,15 +811,20 @@ private:
     // it alone while it is held), so that the next start can tell whether
     // the file changed since. Content that cannot be kept takes the
     // older side file with it: the next start never puts back content older
-    // than the last asked for. The error's text, empty when kept.
-    static QString keepBeside(Held& held, bool newlyHeld)
+    // than the last asked for. The error's text, empty when kept. A stamp
+    // the writer knows from memory (`stampOf`) spares a read of the disk.
+    static QString keepBeside(Held& held, bool newlyHeld,
+        const std::function<std::optional<UnwrittenFiles::Stamp>(const QString&)>& knownStamp = {})
     {
-        if (newlyHeld) held.stamp = UnwrittenFiles::Stamp::of(held.local);
+        const auto contentStamp = [&](const QString& local) {
+            const std::optional<UnwrittenFiles::Stamp> known = knownStamp ? knownStamp(local) : std::nullopt;
+            return known ? *known : UnwrittenFiles::Stamp::of(local);
+        };
+        if (newlyHeld) held.stamp = contentStamp(held.local);
         if (!held.keptWith.isEmpty()) {
-            const std::optional<DiskStamp> onDisk = stampOf(held.keptWith);
+            const std::optional<DiskStamp> onDisk = knownStamp ? held.withOnDisk : stampOf(held.keptWith);
             if (!held.with || !onDisk || onDisk != held.withOnDisk)
-                held.with = UnwrittenFiles::KeptWith { WinPath::toWindows(held.keptWith),
-                    UnwrittenFiles::Stamp::of(held.keptWith) };
+                held.with = UnwrittenFiles::KeptWith { WinPath::toWindows(held.keptWith), contentStamp(held.keptWith) };
             held.withOnDisk = onDisk;
         }
         const QString error = UnwrittenFiles::keep(held.sideFile, held.path, held.stamp, held.bytes, held.with);
@@ -717,14 +832,18 @@ private:
         return error;
     }
 
-    static void tellFullDrive(const QString& local)
+    static void tellDrive(const QString& local, bool noSpace)
     {
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(app, [local] {
-                SharedHelpers::ShowMessage(QStringLiteral("The drive of ") + local
-                    + QStringLiteral(" is full! Playout goes on; the files are written again once there is room."));
-            }, Qt::QueuedConnection);
-        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        const QString text = noSpace
+            ? QStringLiteral("The drive of ") + local
+                + QStringLiteral(" is full! Playout goes on; the files are written again once there is room.")
+            : QStringLiteral("The drive of ") + local
+                + QStringLiteral(" refuses writes! Playout goes on; the files are kept and written again once it "
+                                 "takes them.");
+        qCWarning(logPlatform).noquote() << "the operator is told:" << text;
+        QMetaObject::invokeMethod(app, [text] { SharedHelpers::ShowMessage(text); }, Qt::QueuedConnection);
     }
 
     // The file was written or deleted: what was held of it is done with.
@@ -732,7 +851,7 @@ private:
     {
         const auto held = m_held.find(key);
         if (held == m_held.end()) return;
-        if (written) qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held->second.local;
+        if (written) qCInfo(logPlatform).noquote() << "written again, now that the drive takes it:" << held->second.local;
         UnwrittenFiles::forget(held->second.sideFile);
         m_held.erase(held);
     }
@@ -748,13 +867,15 @@ private:
             const QString key = it->first;
             const Held held = it->second;
             lock.unlock();
-            FileBeside file(held.local);
-            const bool written = file.write(held.bytes) && file.finish();
-            lock.lock();
+            // Readers see the held content all the while: the same bytes.
+            const QString error = FileBeside::replace(held.local, held.bytes);
+            const std::optional<DiskStamp> stamp = error.isEmpty() ? stampOf(held.local) : std::nullopt;
+            relock(lock);
             it = m_held.find(key);
             if (it == m_held.end() || it->second.bytes != held.bytes) continue; // replaced meanwhile
-            if (!written || !file.renameOver()) break; // still no room
-            qCInfo(logPlatform).noquote() << "written again, now that there is room:" << held.local;
+            if (!error.isEmpty()) break; // still refused
+            qCInfo(logPlatform).noquote() << "written again, now that the drive takes it:" << held.local;
+            if (m_memory.contains(key)) keepWritten(key, held.local, held.bytes, stamp, false);
             UnwrittenFiles::forget(held.sideFile);
             it = m_held.erase(it);
         }
@@ -770,14 +891,21 @@ private:
     void tellWhatIsLeft(std::unique_lock<std::mutex>& lock)
     {
         writeHeldAgain(lock);
+        tellWhatIsKept(lock);
+        m_finishing = false;
+        m_done.notify_all();
+    }
+
+    void tellWhatIsKept(std::unique_lock<std::mutex>& lock)
+    {
         for (const auto& [key, held] : m_held) {
             if (held.kept)
                 qCWarning(logPlatform).noquote()
-                    << "not written for want of room:" << held.local << "- its new content is kept in"
+                    << "not written, refused by its drive:" << held.local << "- its new content is kept in"
                     << held.sideFile << "and put in place at the next start";
             else
                 qCCritical(logPlatform).noquote()
-                    << "not written for want of room, the file keeps its old content:" << held.local;
+                    << "not written, refused by its drive, the file keeps its old content:" << held.local;
         }
         QStringList keys;
         for (const auto& [key, held] : m_lines)
@@ -795,8 +923,61 @@ private:
             }
             tellLeftLines(m_lines.at(key));
         }
-        m_finishing = false;
-        m_done.notify_all();
+    }
+
+    // The end gave up on the writer: what is still in line joins what waits
+    // for the drive, kept beside as it is, the write on its way included
+    // (the drive has not taken it). Runs on the ending thread under the lock;
+    // the side files are on the state drive.
+    void keepWhatIsInLine()
+    {
+        // Each file rewritten whole keeps the content its writes in line leave (a deletion: none).
+        QStringList whole;
+        for (auto write = m_line.rbegin(); write != m_line.rend(); ++write)
+            if (write->kind != Kind::Append && !whole.contains(write->key)) whole << write->key;
+        for (const QString& key : whole) {
+            const View view = viewOf(key);
+            const Write& last = *std::find_if(m_line.rbegin(), m_line.rend(),
+                [&](const Write& write) { return write.key == key && write.kind != Kind::Append; });
+            if (!view.inMemory) {
+                qCCritical(logPlatform).noquote()
+                    << "not written, its drive did not answer in time, the file keeps its old content:" << last.local;
+                continue;
+            }
+            const auto known = m_held.find(key);
+            const bool newlyHeld = known == m_held.end();
+            Held held = newlyHeld
+                ? Held { last.local, last.path, {}, UnwrittenFiles::sideFileOf(key), {}, true, last.keptWith }
+                : known->second;
+            held.bytes = view.bytes.mid(view.skip);
+            const QString error = keepBeside(held, newlyHeld, [this](const QString& local) { return knownStamp(local); });
+            setHeld(key, std::move(held), error);
+            m_lines.erase(key);
+        }
+        for (size_t i = 0; i < m_line.size(); ++i) {
+            const Write& write = m_line[i];
+            if (write.kind != Kind::Append || (i == 0 && m_busy && m_frontTaken)) continue;
+            auto held = m_lines.find(write.key);
+            if (held == m_lines.end())
+                held = m_lines.emplace(write.key, HeldLines { write.local, write.path,
+                                                     UnwrittenLines::sideFileOf(write.key), {}, 0, 0 })
+                           .first;
+            held->second.pieces.push_back(write.bytes);
+            held->second.bytes += write.bytes.size();
+            held->second.kept = false; // the side file is written whole with them
+        }
+        m_line.clear();
+    }
+
+    // The stamp of a file whose content the writer knows, without reading it.
+    std::optional<UnwrittenFiles::Stamp> knownStamp(const QString& local) const
+    {
+        const QString key = keyOf(local);
+        if (const auto memory = m_memory.constFind(key); memory != m_memory.cend())
+            return UnwrittenFiles::Stamp::ofBytes(memory->bytes);
+        if (const auto known = m_known.constFind(key); known != m_known.cend())
+            return UnwrittenFiles::Stamp::ofBytes(known->bytes);
+        return std::nullopt;
     }
 
     static void tellLeftLines(const HeldLines& held)
@@ -817,9 +998,14 @@ private:
             qCCritical(logPlatform).noquote() << "... and" << lost.size() - LostLinesLogged << "lines more";
     }
 
-    static void report(const Write& write, const QString& error)
+    // A failure is told in the log once, until the file is written again:
+    // a status file rewritten every second does not fill the log.
+    void report(const Write& write, const QString& error)
     {
-        qCWarning(logPlatform).noquote() << "file write failed:" << write.local << error;
+        if (m_reported.value(write.key) != error) {
+            qCWarning(logPlatform).noquote() << "file write failed:" << write.local << error;
+            m_reported.insert(write.key, error);
+        }
         QCoreApplication* app = QCoreApplication::instance();
         if (!write.onFailure || !app) return;
         QMetaObject::invokeMethod(
@@ -830,30 +1016,44 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::deque<Write> m_line; // the front is being written while m_busy
-    std::map<QString, Held> m_held; // by key: files whose content waits for room on their drive
-    std::map<QString, HeldLines> m_lines; // by key: files whose appended lines wait for room
+    std::map<QString, Held> m_held; // by key: files whose content waits for their drive
+    std::map<QString, HeldLines> m_lines; // by key: files whose appended lines wait for their drive
     qint64 m_lineBytes = 0;
     Clock::time_point m_retryAt;
     bool m_busy = false;
+    bool m_frontTaken = false; // the front append's bytes are among the lines that wait
+    qint64 m_frontSizeBefore = -1; // the front append's file before it, once looked at
     bool m_stopping = false;
     bool m_finishing = false;
+    bool m_abandoned = false; // the end gave up on a stuck write
     std::function<void(const QString&)> m_hook;
     QHash<QString, KnownText> m_known; // by key: kept for the run, so a restart rewrites
+    QHash<QString, Memory> m_memory; // by key: the content of files readers read
+    quint64 m_generation = 0;
+    QHash<QString, QString> m_reported; // by key: the failure last told
     std::thread m_thread;
 };
 
+// The writer lives to the program's end; one stuck in a write the end gave up on is left as it is.
 Worker& worker()
 {
-    static Worker instance;
-    return instance;
+    static Worker* const instance = new Worker;
+    static const struct EndsWithProgram {
+        ~EndsWithProgram()
+        {
+            if (instance->stop()) delete instance;
+        }
+    } ends;
+    return *instance;
 }
 
 QString keyFor(const QString& path) { return keyOf(WinPath::toLocal(path)); }
 
 // `length` bytes (all when negative) from `offset` of what a reader sees.
-QByteArray bytesOf(const View& view, qint64 offset, qint64 length)
+QByteArray bytesOf(View view, qint64 offset, qint64 length)
 {
     if (view.inMemory) return view.bytes.mid(view.skip + offset, length);
+    if (view.diskEnd < 0 && !view.tail.isEmpty()) view.diskEnd = QFileInfo(view.local).size();
     const qint64 from = view.skip + offset;
     qint64 fromDisk = length;
     if (view.diskEnd >= 0) fromDisk = qMax<qint64>(0, view.diskEnd - from);
@@ -868,8 +1068,8 @@ QByteArray bytesOf(const View& view, qint64 offset, qint64 length)
 
 qint64 sizeOf(const View& view)
 {
-    qint64 whole = view.inMemory ? view.bytes.size() : QFileInfo(view.local).size();
-    if (view.diskEnd >= 0) whole = view.diskEnd + view.tail.size();
+    qint64 whole = view.inMemory ? view.bytes.size() : QFileInfo(view.local).size() + view.tail.size();
+    if (!view.inMemory && view.diskEnd >= 0) whole = view.diskEnd + view.tail.size();
     return qMax<qint64>(0, whole - view.skip);
 }
 
@@ -898,27 +1098,78 @@ void append(const QString& path, const QByteArray& bytes)
 void remove(const QString& path)
 {
     const QString local = WinPath::toLocal(path);
-    worker().post({ Kind::Remove, local, keyOf(local), {}, 0, {} });
+    worker().post({ Kind::Remove, local, keyOf(local), {}, 0, {}, WinPath::toWindows(local) });
 }
 
 std::optional<qint64> pendingSize(const QString& path)
 {
-    return worker().readPending<qint64>(keyFor(path), [](const View& view) { return sizeOf(view); });
+    return worker().readPending<qint64>(keyFor(path), false, [](const View& view) { return sizeOf(view); });
 }
 
 std::optional<QByteArray> pendingBytes(const QString& path, qint64 offset, qint64 length)
 {
     return worker().readPending<QByteArray>(
-        keyFor(path), [&](const View& view) { return bytesOf(view, offset, length); });
+        keyFor(path), false, [&](const View& view) { return bytesOf(view, offset, length); });
 }
 
 std::optional<QByteArray> pendingContent(const QString& path) { return pendingBytes(path, 0, -1); }
 
+std::optional<qint64> knownSize(const QString& path)
+{
+    return worker().readPending<qint64>(keyFor(path), true, [](const View& view) { return sizeOf(view); });
+}
+
+std::optional<QByteArray> knownBytes(const QString& path, qint64 offset, qint64 length)
+{
+    return worker().readPending<QByteArray>(
+        keyFor(path), true, [&](const View& view) { return bytesOf(view, offset, length); });
+}
+
+namespace {
+
+// A file changed within the last second may change again with the same
+// stamp (the kernel's clock moves in ticks): it is not kept yet.
+bool settled(const DiskStamp& stamp)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto latest = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
+    return now.tv_sec - latest >= 2;
+}
+
+void keepIfSettled(const QString& local, const QByteArray& bytes, const std::optional<DiskStamp>& stamp)
+{
+    if (stamp && settled(*stamp)) worker().remember(keyOf(local), local, bytes, *stamp);
+}
+
+}
+
+std::optional<QByteArray> readAndKeep(const QString& path)
+{
+    const QString local = WinPath::toLocal(path);
+    // Looked at before it is read: a change meanwhile shows at the next read.
+    const std::optional<DiskStamp> stamp = stampOf(local);
+    QFile file(local);
+    if (!stamp || !PlainFile::open(file, QIODevice::ReadOnly)) return std::nullopt;
+    // A buffer of the file's size: readAll() would leave it room to grow by a sixth.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    bytes.truncate(qMax<qint64>(0, file.read(bytes.data(), bytes.size())));
+    keepIfSettled(local, bytes, stamp);
+    return bytes;
+}
+
+void written(const QString& path, const QByteArray& bytes)
+{
+    // A file renamed into place is an inode of its own: its stamp tells it from any later change.
+    const QString local = WinPath::toLocal(path);
+    if (const std::optional<DiskStamp> stamp = stampOf(local)) worker().remember(keyOf(local), local, bytes, *stamp);
+}
+
 bool pending(const QString& path) { return worker().pending(keyFor(path)); }
 
-void waitFor(const QString& path) { worker().waitFor(keyFor(path)); }
-
 void drain() { worker().drain(); }
+
+bool drainWithin(std::chrono::milliseconds bound) { return worker().drainWithin(bound); }
 
 void takeBackKeptLines() { worker().takeBack(UnwrittenLines::all()); }
 
@@ -935,7 +1186,7 @@ bool finishWithin(std::chrono::milliseconds bound)
 {
     if (worker().finish(bound)) return true;
     qCCritical(logPlatform).noquote() << "the file writer did not finish within" << bound.count()
-                                      << "ms: the writes still in line are lost";
+                                      << "ms: what it had still to write is kept beside, as said above";
     return false;
 }
 

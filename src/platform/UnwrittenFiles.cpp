@@ -96,6 +96,11 @@ Stamp Stamp::of(const QString& localPath)
     return { true, file.size(), hash.result() };
 }
 
+Stamp Stamp::ofBytes(QByteArrayView bytes)
+{
+    return { true, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) };
+}
+
 QString sideFileOf(const QString& key) { return UnwrittenFolder::sideFileNamed(key, u".content"); }
 
 QString keep(const QString& sideFile, const QString& path, const Stamp& stamp, QByteArrayView content,

@@ -26,6 +26,8 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 
     static Stamp of(const QString& localPath);
+    // The stamp of a file that holds `bytes`, without a look at the disk.
+    static Stamp ofBytes(QByteArrayView bytes);
 };
 
 // The file that kept content goes with (the queue, for its resume point), as it stood.

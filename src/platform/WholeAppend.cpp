@@ -15,6 +15,7 @@ namespace {
 WholeAppend failed(WholeAppend result, int error)
 {
     result.noSpace = error == ENOSPC || error == EDQUOT;
+    result.errorNumber = error;
     result.error = QString::fromLocal8Bit(std::strerror(error));
     return result;
 }

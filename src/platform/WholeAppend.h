@@ -14,6 +14,7 @@ struct WholeAppend {
     bool written = false;
     bool noSpace = false; // the failure was for want of room on the drive
     bool planted = false; // no plain file of the program's own stands at the name
+    int errorNumber = 0; // the failure's errno
     qint64 sizeBefore = 0; // the file's size without these bytes
     QString error;
 

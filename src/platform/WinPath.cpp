@@ -91,6 +91,7 @@ public:
         QString local;
         QString folder; // the local folder the path's last component lives in
         FolderStamp stamp;
+        bool asAsked = false; // the last component is spelt as the path spells it
         qint64 checkedMs = 0;
     };
 
@@ -101,23 +102,31 @@ public:
         if (it == m_entries.end()) return std::nullopt;
         const qint64 now = nowMs();
         if (now - it->checkedMs >= LookAgainAfterMs) {
-            if (folderStamp(it->folder) != it->stamp) {
+            const auto stamp = folderStamp(it->folder);
+            // A folder whose files are rewritten every second changes all the
+            // time: what was found in it stands while it is there, or while
+            // it is absent under the name asked for (a file the program
+            // deletes and writes again), so that the folder is not listed
+            // again (a listing waits for any write in the folder that its
+            // drive holds up).
+            if (!stamp || (stamp != it->stamp && !it->asAsked && !QFileInfo::exists(it->local))) {
                 m_entries.erase(it);
                 return std::nullopt;
             }
+            it->stamp = *stamp;
             it->checkedMs = now;
         }
         return it->local;
     }
 
-    void keep(const QString& key, const QString& local, const QString& folder)
+    void keep(const QString& key, const QString& local, const QString& folder, bool asAsked = false)
     {
         const auto stamp = folderStamp(folder);
         if (!stamp) return;
         std::lock_guard lock(m_mutex);
         // Bounded: paths the program asks for again and again are few.
         if (m_entries.size() >= 4096) m_entries.clear();
-        m_entries.insert(key, { local, folder, *stamp, nowMs() });
+        m_entries.insert(key, { local, folder, *stamp, asAsked, nowMs() });
     }
 
     void forget(const QString& key)
@@ -224,7 +233,8 @@ Located locate(const QString& path)
     QString folder;
     const QString local = resolve(path, folderFound, folder);
     if (folderFound)
-        resolvedPaths().keep(key, local, folder);
+        resolvedPaths().keep(key, local, folder,
+            QFileInfo(local).fileName() == path.mid(qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1));
     else
         folderFound = QFileInfo(QFileInfo(local).absolutePath()).isDir();
     return { local, folderFound };

@@ -3,6 +3,7 @@
 #include "FileErrorExpect.h"
 #include "WriteGate.h"
 #include "common/TempDrives.h"
+#include "support/LoggedLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,11 +47,12 @@ TEST_F(FileWriteQueueTest, ReadersSeeWritesThatAreStillOnTheirWay)
     FileWriteQueue::append("C:\\data\\log.txt", "one\r\n");
     FileWriteQueue::append("C:\\data\\log.txt", "two\r\n");
     FileWriteQueue::remove("C:\\data\\point.txt");
+    // Appends on their way are seen at once: a reader never waits for the writer.
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), QByteArray("one\r\ntwo\r\n"));
     open();
-    // An appended file is read once its appends are done.
-    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), std::nullopt);
-    EXPECT_EQ(onDisk("log.txt"), "one\r\ntwo\r\n");
     FileWriteQueue::drain();
+    EXPECT_EQ(onDisk("log.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(FileWriteQueue::pendingContent("C:\\data\\log.txt"), std::nullopt);
     EXPECT_EQ(onDisk("queue.ref"), "ef");
     EXPECT_FALSE(QDir(drives.drive('C') + "/data").entryList(QDir::Files).contains("point.txt"));
     EXPECT_EQ(
@@ -63,13 +65,19 @@ TEST_F(FileWriteQueueTest, AFailedWriteIsReportedAndLeavesTheFileWhole)
     EXPECT_RUNTIME_ERROR(FileWriteQueue::append("Q:\\x.txt", "x"), Err::PathNotFound);
 
     // A folder where the file should be: its replacement cannot be written.
+    // Rewritten every second, as a status file is, it is told in the log once.
     QDir().mkpath(drives.drive('C') + "/data/busy.txt");
-    QString reported;
-    FileWriteQueue::replace("C:\\data\\busy.txt", "x", [&](const QString& error) { reported = error; });
+    LoggedLines log;
+    QStringList reported;
     open();
-    FileWriteQueue::drain();
+    for (const char* text : { "1", "2", "3" }) {
+        FileWriteQueue::replace("C:\\data\\busy.txt", text, [&](const QString& error) { reported << error; });
+        FileWriteQueue::drain();
+    }
     QCoreApplication::processEvents();
-    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.size(), 3);
+    EXPECT_FALSE(reported.value(0).isEmpty());
+    EXPECT_EQ(log.with("file write failed").size(), 1) << log.all().join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(drives.drive('C') + "/data/busy.txt").isDir());
 }
 
