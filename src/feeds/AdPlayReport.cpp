@@ -1,5 +1,7 @@
 #include "AdPlayReport.h"
 
+#include <optional>
+
 #include "ServiceRequest.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -52,12 +54,31 @@ void AdPlayReport::tmrPlintor_Timer()
     schedule();
 }
 
+namespace {
+
+std::optional<QString>& stationReadAhead()
+{
+    static std::optional<QString> station;
+    return station;
+}
+
+QString stationOfSettingsFile()
+{
+    QString station;
+    ProfileFile::getString(
+        SettingsFile::editionIni(), QStringLiteral("General"), QStringLiteral("StationId"), 200, &station);
+    return station;
+}
+
+}
+
+void AdPlayReport::readStationAhead() { stationReadAhead() = stationOfSettingsFile(); }
+
 QString AdPlayReport::station()
 {
     if (!m_stationRead) {
         m_stationRead = true;
-        ProfileFile::getString(SettingsFile::editionIni(), QStringLiteral("General"),
-            QStringLiteral("StationId"), 200, &m_station);
+        m_station = stationReadAhead() ? *stationReadAhead() : stationOfSettingsFile();
     }
     if (Vb::Val(m_station) == 0) m_station = QStringLiteral("9999");
     return m_station;

@@ -22,6 +22,9 @@ class AdPlayReport : public QObject {
     Q_OBJECT
 
 public:
+    // Reads the station's number from the settings file now, at start-up, for
+    // every report of the run: read on air, it could wait on a stalled data drive.
+    static void readStationAhead();
     static constexpr int ItemDelayMs = 3200;
 
     explicit AdPlayReport(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "FeedsRegistration.h"
 
+#include "AdPlayReport.h"
 #include "ListenAddress.h"
 #include "OutputFeeds.h"
 #include "StreamTestLogin.h"
@@ -34,6 +35,7 @@ void registerFeedsAtStartUp()
     // Both read the settings file: the main window's load starts them after it.
     StartUp::setServiceStart(QStringLiteral("feeds"), [] {
         ErrorTrap::ignore(QStringLiteral("FEEDS"), [] { StreamTestLogin::read(); });
+        ErrorTrap::ignore(QStringLiteral("FEEDS"), [] { AdPlayReport::readStationAhead(); });
         ErrorTrap::ignore(
             QStringLiteral("FEEDS"), [] { Forms::load(QString::fromLatin1(frmCommunicate::WindowName)); });
     });
