@@ -1,6 +1,7 @@
 #include "OperatorControls.h"
 
 #include "NewsLineText.h"
+#include "SpotAdControl.h"
 #include "ToldDuring.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
@@ -163,7 +164,7 @@ bool OperatorControls::healthy()
 
 QStringList OperatorControls::actions() const
 {
-    return { "next", "pause", "resume", "stop", "start", "logo", "breaking", "news" };
+    return { "next", "pause", "resume", "stop", "start", "logo", "breaking", "news", "spot" };
 }
 
 ControlProgram::Outcome OperatorControls::click(QAbstractButton* button, const QString& unavailable)
@@ -196,6 +197,7 @@ ControlProgram::Outcome OperatorControls::act(const QString& action, const QJson
     if (action == u"stop") return click(window->cmdStopSession, QStringLiteral("Stop is not available now"));
     if (action == u"logo") return logo(body);
     if (action == u"breaking") return breaking(*window, body);
+    if (action == u"spot") return SpotAdControl::play(*window, body.value("file").toString());
     if (action == u"news") return NewsLineText::set(body.value("line").toInt(0), body.value("text").toString());
     return { Outcome::Malformed, QStringLiteral("no such action") };
 }

@@ -2,13 +2,20 @@
 // controls do them: a news line's text, a spot ad, the logo.
 #include "ProgramFixture.h"
 #include "control/OperatorControls.h"
+#include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "engine/PlayoutQueue.h"
+#include "engine/frmPlay.h"
 #include "news/InfoLineMessage.h"
+#include "playlist/PlaylistGrid.h"
+#include "playlist/frmMovieData.h"
+#include "support/FramePixels.h"
 #include "support/ServeUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
 
 namespace {
@@ -28,7 +35,20 @@ protected:
         s.InfoLine2Height = LineHeight;
         s.InfoLine2Speed = 4;
         s.InfoLine2Trans = 255;
+        // Logo 1: a red box, kept off breaks.
+        QImage logo(40, 30, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        logo.save(data("logo.png"));
+        LogoSettings& l = Settings.logos;
+        l.ShowLogo1 = 1;
+        l.LogoName1 = "logo.png";
+        l.LogoLeft1 = l.LogoTop1 = 20;
+        l.LogoTrans1 = 250;
+        l.LogoHide1ForBreaks = 1;
+        // The library lists what the edition plays.
+        App.MediaFilePattern = "*.mp4";
     }
+    bool logoShown() const { return pixelsLike(frame(), QRect(20, 20, 40, 30), Qt::red) > 800; }
     ControlProgram::Outcome act(const QString& action, const QJsonObject& body = {}) { return controls.act(action, body); }
     int lineText() const { return brightPixels(frame(), QRect(0, LineTop, 720, LineHeight)); }
 
@@ -89,4 +109,51 @@ TEST_F(ControlActionsOnAir, NewsSetsALinesTextAndShowsIt)
     startPlay();
     for (const auto& r : refused)
         EXPECT_EQ(act("news", r.body).kind, r.kind) << r.body["text"].toString().toStdString();
+}
+
+// The logo's box in the operator window takes it off the output and back.
+TEST_F(ControlActionsOnAir, LogoOffAndOn)
+{
+    queue({ { "Alpha.mp4", 8 } });
+    startPlay();
+    reshowOverlays();
+    ASSERT_TRUE(serveUntil([&] { return logoShown(); }, 3000)) << "the logo on air";
+    ASSERT_EQ(act("logo", { { "on", false } }).kind, ControlProgram::Outcome::Done);
+    EXPECT_TRUE(serveUntil([&] { return !logoShown(); }, 3000)) << "off";
+    ASSERT_EQ(act("logo", { { "on", true } }).kind, ControlProgram::Outcome::Done);
+    EXPECT_TRUE(serveUntil([&] { return logoShown(); }, 3000)) << "on again";
+}
+
+// A spot ad of the ads folder goes on air now, as a spot ad: the logo kept
+// off breaks goes, and the queue goes on after it. Names that are not a
+// plain file of the folder are refused before anything is touched.
+TEST_F(ControlActionsOnAir, SpotPlaysAnAdOfTheAdsFolderNow)
+{
+    place({ "Spot.mp4", 2, true });
+    queue({ { "Alpha.mp4", 8 }, { "Beta.mp4", 8 } });
+    startPlay();
+    reshowOverlays();
+    ASSERT_TRUE(serveUntil([&] { return logoShown(); }, 3000));
+
+    const struct {
+        const char* file;
+        ControlProgram::Outcome::Kind kind;
+    } refused[] = {
+        { "../Movies/Alpha.mp4", ControlProgram::Outcome::Malformed },
+        { "C:\\Media\\Ads\\Spot.mp4", ControlProgram::Outcome::Malformed },
+        { "..", ControlProgram::Outcome::Malformed },
+        { "", ControlProgram::Outcome::Malformed },
+        { "Missing.mp4", ControlProgram::Outcome::Missing },
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(act("spot", { { "file", r.file } }).kind, r.kind) << r.file;
+    EXPECT_EQ(queued(), 2) << "nothing queued for a refused name";
+
+    const ControlProgram::Outcome played = act("spot", { { "file", "Spot.mp4" } });
+    ASSERT_EQ(played.kind, ControlProgram::Outcome::Done) << played.reason.toStdString();
+    ASSERT_TRUE(serveUntil([&] { return output()->queue().PLAYINGSPOTADSCURRENTLY; }, 5000));
+    EXPECT_EQ(operatorWindow().cell(1, PlaylistGrid::File).trimmed(), "Spot.mp4");
+    EXPECT_TRUE(serveUntil([&] { return !logoShown(); }, 3000)) << "the logo hides for the spot ad";
+    ASSERT_TRUE(serveUntil([&] { return !output()->queue().PLAYINGSPOTADSCURRENTLY; }, 10000));
+    EXPECT_EQ(operatorWindow().cell(1, PlaylistGrid::File).trimmed(), "Beta.mp4") << "the queue after the spot ad";
 }
