@@ -9,6 +9,7 @@
 #include "playlist/frmMovieData.h"
 
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -49,7 +50,7 @@ Outcome SpotAdControl::play(frmMovieData& window, const QString& file)
 
     // The operator's steps on the library and the grid, whose tab and row are theirs again after.
     const int tab = window.SSTab1->currentIndex();
-    const QModelIndex row = window.FlexG->currentIndex();
+    const QPersistentModelIndex row = window.FlexG->currentIndex();
     window.SSTab1->setCurrentIndex(AdsTab);
     ads.setCurrentItem(item);
     Outcome outcome = toldDuring([&] { window.FileForTab_DblClick(AdsTab); });
