@@ -46,7 +46,7 @@ ControlListener::ControlListener(TokenGate& gate, QObject* parent)
     m_clock.start();
     m_accepts = new PlayLogListener(
         [this](qintptr descriptor, const QHostAddress& peer) { take(descriptor, peer); },
-        [this] { return m_clock.elapsed(); }, this);
+        [this] { return m_clock.elapsed(); }, this, { AcceptBurst, AcceptsPerSecond });
 }
 
 bool ControlListener::start(const QHostAddress& address, quint16 port)

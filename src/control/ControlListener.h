@@ -21,9 +21,10 @@ class TokenGate;
 // open so many a second after a burst, and the whole API a few dozen: one
 // more is closed as it comes. What fails is
 // answered here, briefly, and the connection closed. Connections are taken
-// at the play-log service's bounded rate (PlayLogListener, on the same
-// socket: Qt's server would take every one the system queues, at once), so a
-// flood costs the program a bounded share of a core.
+// at a bounded rate of the API's own (PlayLogListener, on the same socket:
+// Qt's server would take every one the system queues, at once), lower than
+// the play-log service's, as each one here costs a look at its request: a
+// flood costs the program a small, bounded share of a core.
 class ControlListener : public QTcpServer {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
     static constexpr int AddressBurst = 32;
     static constexpr int AddressConnectionsPerSecond = 16;
     static constexpr int MostAddresses = 256;
+    static constexpr int AcceptBurst = 16;
+    static constexpr int AcceptsPerSecond = 200;
     static constexpr int RequestDeadlineMs = 5000;
     // The longest a refusal waits for the client to take it.
     static constexpr int LingerMs = 1000;

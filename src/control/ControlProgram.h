@@ -19,9 +19,10 @@ public:
     virtual bool healthy() = 0;
 
     // What an action came to: done, or refused with the reason the operator
-    // window gives (409), or a request it cannot take at all (400).
+    // window gives (409), a request it cannot take at all (400), or one for a
+    // file that is not there (404).
     struct Outcome {
-        enum Kind { Done, Refused, Malformed } kind = Done;
+        enum Kind { Done, Refused, Malformed, Missing } kind = Done;
         QString reason;
     };
     // Runs `action` ("next", "pause", ...) with the request's JSON body.

@@ -1,5 +1,6 @@
 #include "ControlRegistration.h"
 
+#include "ControlAlerts.h"
 #include "ControlApi.h"
 #include "EventStream.h"
 #include "GuideFile.h"
@@ -76,6 +77,7 @@ void startControlApi()
         return;
     }
     ControlApi::setRunning(api);
+    ControlAlerts::follow(*api);
     followOnAir(*api, *controls, *new GuideFile(api->guide(), api));
 }
 

@@ -148,6 +148,8 @@ void ControlServer::post(const QString& action, const QHttpServerRequest& reques
                 return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::Conflict);
             case ControlProgram::Outcome::Malformed:
                 return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::BadRequest);
+            case ControlProgram::Outcome::Missing:
+                return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::NotFound);
             }
         },
         Qt::QueuedConnection);

@@ -1,5 +1,8 @@
 #include "OperatorControls.h"
 
+#include "NewsLineText.h"
+#include "SpotAdControl.h"
+#include "ToldDuring.h"
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
@@ -7,7 +10,6 @@
 #include "media/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
 #include "news/NewsTextFiles.h"
-#include "platform/MessageSink.h"
 #include "platform/RuntimeError.h"
 #include "playlist/PlaylistGrid.h"
 #include "playlist/SessionState.h"
@@ -30,17 +32,6 @@ QJsonValue timeValue(const QDateTime& time)
 }
 
 bool onAir() { return Session.OnAirFlag == 1; }
-
-// What `step` told the operator: a click that shows a message did not do what was asked.
-ControlProgram::Outcome toldDuring(const std::function<void()>& step)
-{
-    const qsizetype before = MessageSink::shown().size();
-    step();
-    const QStringList& after = MessageSink::shown();
-    const QStringList told = after.mid(after.size() >= before ? before : 0);
-    if (told.isEmpty()) return {};
-    return { ControlProgram::Outcome::Refused, told.join(u'\n') };
-}
 
 }
 
@@ -173,7 +164,7 @@ bool OperatorControls::healthy()
 
 QStringList OperatorControls::actions() const
 {
-    return { "next", "pause", "resume", "stop", "start", "logo", "breaking" };
+    return { "next", "pause", "resume", "stop", "start", "logo", "breaking", "news", "spot" };
 }
 
 ControlProgram::Outcome OperatorControls::click(QAbstractButton* button, const QString& unavailable)
@@ -206,6 +197,8 @@ ControlProgram::Outcome OperatorControls::act(const QString& action, const QJson
     if (action == u"stop") return click(window->cmdStopSession, QStringLiteral("Stop is not available now"));
     if (action == u"logo") return logo(body);
     if (action == u"breaking") return breaking(*window, body);
+    if (action == u"spot") return SpotAdControl::play(*window, body.value("file").toString());
+    if (action == u"news") return NewsLineText::set(body.value("line").toInt(0), body.value("text").toString());
     return { Outcome::Malformed, QStringLiteral("no such action") };
 }
 

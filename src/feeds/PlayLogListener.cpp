@@ -38,11 +38,12 @@ socklen_t toSockaddr(const QHostAddress& address, quint16 port, sockaddr_storage
 
 }
 
-PlayLogListener::PlayLogListener(Taken taken, Clock clock, QObject* parent)
+PlayLogListener::PlayLogListener(Taken taken, Clock clock, QObject* parent, Rate rate)
     : QObject(parent)
     , m_takenBy(std::move(taken))
     , m_clock(std::move(clock))
-    , m_rate(AcceptBurst, AcceptsPerSecond)
+    , m_rate(rate.burst, rate.perSecond)
+    , m_perSecond(std::max(1, rate.perSecond))
     , m_pause(new QTimer(this))
 {
     m_pause->setSingleShot(true);
@@ -104,7 +105,7 @@ void PlayLogListener::tmrAccept_Timer()
         const qint64 wait = m_rate.msUntilNext(m_clock());
         if (wait > 0) {
             // A turn's worth is saved up before the next, rather than a wake for each connection.
-            waitFor(std::max<qint64>(wait, AcceptsPerTurn * 1000 / AcceptsPerSecond));
+            waitFor(std::max<qint64>(wait, AcceptsPerTurn * 1000 / m_perSecond));
             return;
         }
         sockaddr_storage peer {};

@@ -31,8 +31,14 @@ public:
     // A connection taken: its descriptor, now the taker's, and its peer.
     using Taken = std::function<void(qintptr descriptor, const QHostAddress& peer)>;
     using Clock = std::function<qint64()>;
+    // How fast connections are taken: a burst, then so many a second.
+    struct Rate {
+        int burst;
+        int perSecond;
+    };
 
-    PlayLogListener(Taken taken, Clock clock, QObject* parent = nullptr);
+    PlayLogListener(Taken taken, Clock clock, QObject* parent = nullptr,
+        Rate rate = { AcceptBurst, AcceptsPerSecond });
     ~PlayLogListener() override;
 
     enum class Listen { Listening, AddressInUse, Failed };
@@ -55,6 +61,7 @@ private:
     Taken m_takenBy;
     Clock m_clock;
     AcceptRate m_rate;
+    int m_perSecond;
     int m_fd = -1;
     quint16 m_port = 0;
     QSocketNotifier* m_notifier = nullptr;

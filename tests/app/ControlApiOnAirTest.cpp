@@ -164,6 +164,10 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
         EXPECT_EQ(status()["paused"].toBool(), step.paused) << step.action;
     }
     EXPECT_EQ(ask("POST", "/api/v1/logo", R"({"on":"yes"})").status, 400);
+    // A spot ad's name is a plain file of the ads folder; a news line is 1-4.
+    EXPECT_EQ(ask("POST", "/api/v1/spot", R"({"file":"../Movies/clip1.mp4"})").status, 400);
+    EXPECT_EQ(ask("POST", "/api/v1/spot", R"({"file":"no-such-ad.mp4"})").status, 404);
+    EXPECT_EQ(ask("POST", "/api/v1/news", R"({"line":9,"text":"x"})").status, 400);
 
     // Breaking news shows with the text given, in the operator's file, and ends.
     EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":"Flood warning for the valley"})").status, 200);

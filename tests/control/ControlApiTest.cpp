@@ -71,6 +71,11 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
     EXPECT_EQ(object(refused.body)["error"], "Not while a spot ad plays");
     fake.program.outcome = { ControlProgram::Outcome::Malformed, "line takes 1-4" };
     EXPECT_EQ(post(fake.port(), "/api/v1/news", R"({"line":9})").status, 400);
+    fake.program.outcome = { ControlProgram::Outcome::Missing, "The ads folder has no file x.mp4" };
+    const HttpReply missing = post(fake.port(), "/api/v1/news", R"({"line":1})");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(object(missing.body)["error"], "The ads folder has no file x.mp4");
+    fake.program.outcome = {};
 
     const struct {
         QByteArray request;
@@ -85,7 +90,7 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
     };
     for (const auto& other : others)
         EXPECT_EQ(rawHttp(fake.port(), other.request).status, other.status) << other.request.toStdString();
-    EXPECT_EQ(fake.program.asked, QStringList({ "next", "news", "next", "news" }));
+    EXPECT_EQ(fake.program.asked, QStringList({ "next", "news", "next", "news", "news" }));
 }
 
 // A missing, wrong or other kind of credential is refused, and a run of

@@ -1,0 +1,36 @@
+#include "ControlAlerts.h"
+
+#include "ControlApi.h"
+#include "monitor/StandingAlerts.h"
+
+QJsonObject ControlAlerts::fields(const Alert& alert)
+{
+    return {
+        { "name", alert.name },
+        { "since", alert.since.toString(Qt::ISODate) },
+        { "entry", alert.entry },
+        { "file", alert.file },
+    };
+}
+
+QJsonArray ControlAlerts::standing()
+{
+    QJsonArray alerts;
+    for (const Alert& alert : StandingAlerts::instance().standing())
+        alerts.append(fields(alert));
+    return alerts;
+}
+
+void ControlAlerts::follow(ControlApi& api)
+{
+    api.setAlertsSource(&standing);
+    // The alerts are raised on any thread: `api` lives on the UI thread, so they come queued.
+    StandingAlerts& alerts = StandingAlerts::instance();
+    QObject::connect(&alerts, &StandingAlerts::alertStarted, &api,
+        [&api](const Alert& alert) { api.publishAlert(fields(alert), true); });
+    QObject::connect(&alerts, &StandingAlerts::alertEnded, &api, [&api](const Alert& alert, double seconds) {
+        QJsonObject ended = fields(alert);
+        ended.insert("seconds", seconds);
+        api.publishAlert(ended, false);
+    });
+}
