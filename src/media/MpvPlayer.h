@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -201,6 +202,7 @@ private:
     qint64 m_loadedEntry = -1;
     qint64 m_failedEntry = -1;
     QString m_source;
+    QStringList m_devices; // every capture device loaded, busy until the player has ended
     quint64 m_frameCount = 0;
     quint64 m_frameTaken = 0;
     bool m_frameIsRedraw = false;
