@@ -2,6 +2,7 @@
 
 #include "CadmerTestMedia.h"
 #include "media/MpvPlayer.h"
+#include "support/HeldTeardown.h"
 
 #include <QSemaphore>
 #include <atomic>
@@ -11,16 +12,6 @@
 #include <thread>
 
 namespace {
-// The hook stays set for one test only.
-struct HeldTeardown {
-    explicit HeldTeardown(std::function<void()> hook) { MpvTeardown::setHookForTests(std::move(hook)); }
-    ~HeldTeardown()
-    {
-        MpvTeardown::waitForAll();
-        MpvTeardown::setHookForTests({});
-    }
-};
-
 const QString Device = QStringLiteral("av://lavfi:testsrc=size=160x120:rate=25");
 }
 
