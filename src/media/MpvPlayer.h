@@ -18,7 +18,8 @@ class MpvRenderThread;
 // own threads; its events are handed to the UI thread, and frames are
 // rendered at the target size on a render thread of the player's own and
 // handed to the UI thread in order. Between two media the last frame of the
-// old one stays until the new one's first frame is ready.
+// old one stays until the new one's first frame is ready. A dropped player
+// ends behind the UI thread (MpvTeardown).
 class MpvPlayer : public QObject {
     Q_OBJECT
 
