@@ -162,6 +162,8 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
         frmMovieData::load().show();
         FileWriteQueue::drain();
         const BusyMachine busy(int(state.range(1)));
+        // The tones stay loud enough to be told once their loudness is measured.
+        Settings.loudness.LoudnessNormalize = 0;
         std::unique_ptr<OutputWindow> output = OutputWindows::load();
         auto* player = dynamic_cast<CadmerPlayer*>(output->Cadmer1());
         if (!player) {
@@ -211,10 +213,16 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
             pictureGaps.push_back(change.pictureGap);
             const int next = change.from + 1;
             firstFrames.push_back(pictures.shownAt({ next, 1 }) - pictures.shownAt({ next, 0 }) - 0.04);
+            if (trace)
+                std::fprintf(stderr, "change %d: sound gap %.1f ms, picture gap %.1f ms\n", change.from,
+                    change.soundGap * 1000, change.pictureGap * 1000);
         }
         for (qsizetype i = 1; i < atSink.entries.size(); ++i) {
             onsets.push_back(atSink.entries[i].onset);
             heardOnsets.push_back(atSpeakers.entries[i].onset);
+            if (trace)
+                std::fprintf(stderr, "entry %d: onset %.1f ms, heard %.1f ms\n", atSink.entries[i].id,
+                    atSink.entries[i].onset * 1000, atSpeakers.entries[i].onset * 1000);
         }
         state.counters["changes"] = double(atSink.changes.size());
         setCounters(state, "sound_gap", spreadOf(soundGaps));

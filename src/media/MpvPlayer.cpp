@@ -3,6 +3,7 @@
 #include "media/MpvAudioOutput.h"
 #include "media/MpvLog.h"
 #include "media/MpvRenderThread.h"
+#include "media/MpvTeardown.h"
 #include "media/OutputSound.h"
 #include "platform/RuntimeError.h"
 
@@ -55,6 +56,8 @@ qint64 steadyMs()
 }
 
 bool isAddress(const QString& source) { return source.contains(QLatin1String("://")); }
+// A capture device (or a test's stand-in for one), which one player at a time may hold.
+bool isDevice(const QString& source) { return source.startsWith(QLatin1String("av://"), Qt::CaseInsensitive); }
 
 QString propertyText(mpv_handle* mpv, const char* name)
 {
@@ -127,14 +130,14 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         MpvLog::checked(
             mpv_set_option_string(m_mpv, name.constData(), value.constData()), "set_option", name);
     if (MpvLog::checked(mpv_initialize(m_mpv), "initialize") < 0) {
-        MpvLog::destroy(m_mpv);
+        MpvTeardown::end(m_mpv, nullptr, {});
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot start"));
     }
     MpvLog::requestWarnings(m_mpv);
     mpv_render_param params[] = { { MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW) },
         { MPV_RENDER_PARAM_INVALID, nullptr } };
     if (MpvLog::checked(mpv_render_context_create(&m_render, m_mpv, params), "render_context_create") < 0) {
-        MpvLog::destroy(m_mpv);
+        MpvTeardown::end(m_mpv, nullptr, {});
         raiseError(Err::InvalidCall, QStringLiteral("The media player cannot render"));
     }
     // Queued to this player in order: dropped with it.
@@ -176,14 +179,17 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
         m_render, [](void* renderer) { static_cast<MpvRenderThread*>(renderer)->wake(); }, m_renderer.get());
 }
 
+// mpv's callbacks are cut and the render thread stopped here, so that
+// nothing reaches this object any more and nothing renders with the context;
+// freeing the context and ending the core, which may take a fifth of a
+// second, is left to the teardown thread.
 MpvPlayer::~MpvPlayer()
 {
     onAirPlayers().remove(this);
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
     m_renderer.reset();
-    mpv_render_context_free(m_render);
-    MpvLog::destroy(m_mpv);
+    MpvTeardown::end(m_mpv, m_render, m_devices);
 }
 
 void MpvPlayer::setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options)
@@ -312,6 +318,11 @@ void MpvPlayer::startLoad(
     const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
 {
     if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
+    // A device a player that was dropped still holds is free once that player has ended.
+    if (isDevice(source)) {
+        MpvTeardown::waitForDevice(source);
+        if (!m_devices.contains(source)) m_devices << source;
+    }
     QByteArray options = extraOptions;
     auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
     m_from = from;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -17,7 +18,8 @@ class MpvRenderThread;
 // own threads; its events are handed to the UI thread, and frames are
 // rendered at the target size on a render thread of the player's own and
 // handed to the UI thread in order. Between two media the last frame of the
-// old one stays until the new one's first frame is ready.
+// old one stays until the new one's first frame is ready. A dropped player
+// ends behind the UI thread (MpvTeardown).
 class MpvPlayer : public QObject {
     Q_OBJECT
 
@@ -201,6 +203,7 @@ private:
     qint64 m_loadedEntry = -1;
     qint64 m_failedEntry = -1;
     QString m_source;
+    QStringList m_devices; // every capture device loaded, busy until the player has ended
     quint64 m_frameCount = 0;
     quint64 m_frameTaken = 0;
     bool m_frameIsRedraw = false;

@@ -4,11 +4,13 @@
 #include "media/CadmerDevices.h"
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
+#include "support/HeldTeardown.h"
 #include "support/MediaClip.h"
 #include "support/ServeUntil.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSet>
 #include <QTcpServer>
 #include <QTimer>
@@ -348,9 +350,19 @@ TEST_F(LiveOnTheRealPlayer, ThePictureInPictureFadesInAndOutAsTheFramesGoOn)
     EXPECT_TRUE(boxOnAir(Qt::green, Qt::red));
     EXPECT_TRUE(serveUntil([&live] { return !live.tmrPipFade->isActive(); }, 5000));
 
-    live.HidePIP();
-    EXPECT_TRUE(live.tmrPipFade->isActive()) << "the hide waited for its fade";
-    EXPECT_NE(m_player->layerPlayer(11), nullptr);
-    EXPECT_TRUE(boxOnAir(Qt::blue, Qt::blue));
-    EXPECT_TRUE(serveUntil([this] { return m_player->layerPlayer(11) == nullptr; }, 5000));
+    // The capture's end, held here, is no part of the hide: the box goes
+    // while its capture is still ending, and comes back on the same card.
+    QSemaphore release;
+    {
+        const HeldTeardown held([&release] { release.tryAcquire(1, 10000); });
+        live.HidePIP();
+        EXPECT_TRUE(live.tmrPipFade->isActive()) << "the hide waited for its fade";
+        EXPECT_NE(m_player->layerPlayer(11), nullptr);
+        EXPECT_TRUE(boxOnAir(Qt::blue, Qt::blue));
+        EXPECT_TRUE(serveUntil([this] { return m_player->layerPlayer(11) == nullptr; }, 5000));
+        EXPECT_TRUE(MpvTeardown::isEnding(CadmerDevices::videoInputs().first().address));
+        release.release();
+    }
+    live.StartPIP();
+    EXPECT_TRUE(boxOnAir(Qt::green, Qt::red));
 }

@@ -1,6 +1,7 @@
 #include "media/MpvPlayer.h"
 
 #include "CadmerTestMedia.h"
+#include "media/MpvTeardown.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/RuntimeError.h"
 #include "platform/TempStateHome.h"
@@ -56,6 +57,7 @@ TEST(DiagnosticLog, FfmpegLinesStayOffTheTerminalAfterTheFirstPlayerEnds)
         serveUntil([] { return false; }, 300);
         first.reset();
     }
+    MpvTeardown::waitForAll(); // the players end behind the UI thread
     std::fflush(stderr);
     ::dup2(kept, STDERR_FILENO);
     ::close(kept);
