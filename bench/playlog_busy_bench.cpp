@@ -30,8 +30,6 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <deque>
 #include <functional>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -64,25 +62,6 @@ std::thread clientThread(std::atomic<int>& running, std::function<void()> run)
         run();
         --running;
     });
-}
-
-// 50 connections a second from 127.0.0.2, each sending 22 KB of requests at
-// once and kept a second unread, until `stop`.
-void openFlood(quint16 port, const std::atomic<bool>& stop)
-{
-    std::deque<int> open;
-    auto next = std::chrono::steady_clock::now();
-    while (!stop) {
-        open.push_back(floodRequests(port, "xxxxxgood\r\n", 2000, "127.0.0.2"));
-        if (open.size() > 50) {
-            ::close(open.front());
-            open.pop_front();
-        }
-        next += std::chrono::milliseconds(20);
-        std::this_thread::sleep_until(next);
-    }
-    for (int fd : open)
-        ::close(fd);
 }
 
 // Asks for the 15.6 MB log `tries` times from 127.0.0.4, taking it at 1 MB/s: the whole ones.
@@ -135,7 +114,7 @@ void BM_PlayLogOnAirBesideBusyClients(benchmark::State& state)
                 }));
         }
         if (busy == FloodAndLongReads) {
-            clients.push_back(clientThread(running, [&] { openFlood(port, stop); }));
+            clients.push_back(clientThread(running, [&] { floodNewcomers(port, 1, stop); }));
             for (int n = 0; n < 4; ++n)
                 clients.push_back(clientThread(running,
                     [&] { readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3"); }));

@@ -20,11 +20,9 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -586,24 +584,7 @@ TEST_F(PlayLogs, AFloodOfAskingNewcomersAndPacedLongReadsKeepNoReaderOut)
     for (const int floodAddresses : { 1, 50 }) {
         std::atomic<bool> stop = false;
         std::vector<std::thread> hostile;
-        hostile.emplace_back([&] {
-            std::deque<int> open;
-            auto next = std::chrono::steady_clock::now();
-            for (int n = 0; !stop; ++n) {
-                const std::string from
-                    = floodAddresses == 1 ? "127.0.0.2" : "127.0.1." + std::to_string(1 + n % floodAddresses);
-                open.push_back(floodRequests(port, "xxxxxgood\r\n", 2000, from.c_str()));
-                // Each is kept a second, unread.
-                if (open.size() > 50) {
-                    ::close(open.front());
-                    open.pop_front();
-                }
-                next += std::chrono::milliseconds(20);
-                std::this_thread::sleep_until(next);
-            }
-            for (int fd : open)
-                ::close(fd);
-        });
+        hostile.emplace_back([&] { floodNewcomers(port, floodAddresses, stop); });
         for (int n = 0; n < 4; ++n)
             hostile.emplace_back(
                 [&] { readRepliesSlowly(port, "xxxxx01Jan2025\r\n", 256 * 1024, stop, "127.0.0.3"); });

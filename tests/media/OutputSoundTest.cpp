@@ -98,6 +98,17 @@ void expectPicturesFollowOn(const RecordedAir& air)
         EXPECT_LE(std::abs(change.pictureGap), Tolerance);
     }
 }
+
+// Each clip after the first plays as the one before it ends, the next one cued.
+void playInTurn(CadmerPlayer& player, const QStringList& clips)
+{
+    QObject::connect(&player, &Cadmer::MediaEnded, [&player, clips, next = 1]() mutable {
+        if (next >= clips.size()) return;
+        player.Open(clips[next], 0, 0, 0);
+        player.Play();
+        if (++next < clips.size()) player.Cue(clips[next], 0, 0);
+    });
+}
 }
 
 TEST(OutputSound, TheSinkIsLoopedToTheDefaultDeviceAndRemovedWithLeftOversOfEndedCopies)
@@ -293,13 +304,7 @@ TEST(OutputSoundOnAir, FiveEntriesCarryTheirToneAtTheirFramesRecordedPushedAndSe
         CadmerPlayer player(nullptr, true);
         player.widget()->resize(160, 120);
         OnAirStamps onAir(player);
-        int next = 1;
-        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
-            if (next >= Entries) return;
-            player.Open(clips[next], 0, 0, 0);
-            player.Play();
-            if (++next < Entries) player.Cue(clips[next], 0, 0);
-        });
+        playInTurn(player, clips);
         player.Open(clips[0], 0, 0, 0);
         ASSERT_TRUE(player.waitForMainFrame(5000));
         QElapsedTimer recorded;
@@ -390,13 +395,7 @@ RecordedAndServed recordAndServeFiveEntries(
         CadmerPlayer player(nullptr, true);
         player.widget()->resize(160, 120);
         OnAirStamps onAir(player);
-        int next = 1;
-        QObject::connect(&player, &Cadmer::MediaEnded, [&] {
-            if (next >= Entries) return;
-            player.Open(clips[next], 0, 0, 0);
-            player.Play();
-            if (++next < Entries) player.Cue(clips[next], 0, 0);
-        });
+        playInTurn(player, clips);
         QElapsedTimer recorded;
         recorded.start();
         player.StartRecording("C:\\rec\\air.ts", "", "");

@@ -3,6 +3,8 @@
 #include "LoopbackClient.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -17,6 +19,24 @@ int floodRequests(quint16 port, const QByteArray& request, int times, const char
     const QByteArray all = request.repeated(times);
     ::send(fd, all.constData(), size_t(all.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
     return fd;
+}
+
+void floodNewcomers(quint16 port, int addresses, const std::atomic<bool>& stop)
+{
+    std::deque<int> open;
+    auto next = std::chrono::steady_clock::now();
+    for (int n = 0; !stop; ++n) {
+        const std::string from = addresses == 1 ? "127.0.0.2" : "127.0.1." + std::to_string(1 + n % addresses);
+        open.push_back(floodRequests(port, "xxxxxgood\r\n", 2000, from.c_str()));
+        if (open.size() > 50) {
+            ::close(open.front());
+            open.pop_front();
+        }
+        next += std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(next);
+    }
+    for (int fd : open)
+        ::close(fd);
 }
 
 qint64 readAtPace(int fd, qint64 bytesPerSecond, qint64 most, const std::atomic<bool>& stop, QByteArray* into)

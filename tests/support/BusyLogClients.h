@@ -11,6 +11,11 @@
 // The caller closes it.
 int floodRequests(quint16 port, const QByteArray& request, int times, const char* from = "127.0.0.1");
 
+// 50 connections a second, each sending 22 KB of requests at once and kept a
+// second unread, from `addresses` loopback addresses in turn (127.0.0.2 for
+// one, else 127.0.1.1 on), until `stop`.
+void floodNewcomers(quint16 port, int addresses, const std::atomic<bool>& stop);
+
 // Reads what comes on `fd` at about `bytesPerSecond`, or as fast as it comes
 // with 0, until `most` bytes came, the connection ends or `stop`; the bytes
 // that came, kept in `into` when it is given.
