@@ -5,6 +5,7 @@
 // damaged input there; the fuzzer's own output is what counts), and a stop
 // at the first broken promise.
 #include <QByteArrayView>
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -17,6 +18,13 @@ inline int quietLog()
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
+}
+
+// A world of drive C alone, the drives root in the private folder.
+inline void layDriveC(const QString& dir)
+{
+    qputenv("PELLIOR_DRIVES", (dir + "/drives").toUtf8());
+    QDir().mkpath(dir + "/drives/C");
 }
 
 // Reads one input with `faultOf`, in the world `lay` made in a private folder

@@ -8,21 +8,9 @@
 #include "FaultFinding.h"
 #include "support/PlayLogReplying.h"
 
-#include <QDir>
-
-namespace {
-
-void layWorld(const QString& dir)
-{
-    qputenv("PELLIOR_DRIVES", (dir + "/drives").toUtf8());
-    QDir().mkpath(dir + "/drives/C");
-}
-
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return FaultFinding::quietLog(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return FaultFinding::check(data, size, layWorld, playLogReplyingFault);
+    return FaultFinding::check(data, size, FaultFinding::layDriveC, playLogReplyingFault);
 }
