@@ -2,6 +2,7 @@
 
 #include "loudness/LoudnessLog.h"
 #include "platform/BoundedRead.h"
+#include "platform/PlainFile.h"
 #include "platform/FileBeside.h"
 
 #include <QDir>
@@ -29,8 +30,10 @@ void lowestPriority()
 
 LoudnessCache readCache(const QString& path)
 {
+    // A plant at the cache's name (a FIFO, a folder, a link to a device) is
+    // named once and read as no cache: the clips are measured again.
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    if (path.isEmpty() || !PlainFile::open(file, QIODevice::ReadOnly)) return {};
     try {
         int rejected = 0;
         LoudnessCache cache

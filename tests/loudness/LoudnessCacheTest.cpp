@@ -3,9 +3,11 @@
 #include "loudness/LoudnessMeasurer.h"
 #include "support/ServeUntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -113,4 +115,27 @@ TEST(LoudnessMeasurer, MeasuresEachClipOnceAcrossRestartsAndAChangedOneAgain)
     ASSERT_TRUE(serveUntil([&] { return measurer.idle() && !again.isEmpty(); }, 60000));
     serveUntil([] { return false; }, 100);
     EXPECT_EQ(again, QStringList { files[0] });
+}
+
+// Whatever stands at the cache's name instead of a file, the measurer starts
+// at once with no cache and measures again; a cache of its own then reads.
+TEST(LoudnessMeasurer, APlantAtTheCachesNameIsNoCache)
+{
+    QTemporaryDir library;
+    const QString clip = LoudClips::make(library.path(), -23.0, LoudClips::Sound::PinkNoise, 3);
+    const std::function<bool(const QString&)> plants[] = {
+        [](const QString& at) { return ::mkfifo(at.toLocal8Bit().constData(), 0600) == 0; },
+        [](const QString& at) { return QDir().mkpath(at); },
+        [](const QString& at) { return QFile::link("/dev/zero", at); },
+    };
+    for (const auto& plant : plants) {
+        QTemporaryDir dir;
+        const QString cacheFile = dir.filePath("loudness-cache.txt");
+        ASSERT_TRUE(plant(cacheFile));
+        LoudnessMeasurer measurer(cacheFile, 1);
+        EXPECT_EQ(measurer.cache().size(), 0);
+        measurer.request(clip, 0, 0, true);
+        ASSERT_TRUE(serveUntil([&] { return measurer.idle() && measurer.bestFor(clip, 0, 0); }, 60000));
+        EXPECT_NEAR(measurer.bestFor(clip, 0, 0)->integrated, -23, 0.3);
+    }
 }
