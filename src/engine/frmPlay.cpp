@@ -140,7 +140,7 @@ frmPlay::frmPlay(std::unique_ptr<Cadmer> player, std::unique_ptr<Cadmer> musicPl
     for (auto [t, tag, member] : { std::tuple { tmrBannerAds, "TBANNER", &ScheduleLink::tmrBannerAds_Timer },
              std::tuple { tmrTBVertAds, "TTBVA", &ScheduleLink::tmrTBVertAds_Timer } })
         ErrorTrap::connect(t, &QTimer::timeout, this, QStringLiteral("Unknown error ") + QLatin1String(tag),
-            [member] { Links::call(member); });
+            [call = member] { Links::call(call); });
 
     lblVideo0 = new QLabel(this);
     lblVideo0->hide();

@@ -4,11 +4,11 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class PlayLogConnection;
 class PlayLogReply;
-class QTimer;
 
 // One client of the play-log service, served on its own. Its requests are
 // taken one at a time: while a reply is on its way nothing more is read from

@@ -90,13 +90,13 @@ frmShowPNG::frmShowPNG()
              std::pair { Command3, &frmShowPNG::Command3_Click },
              std::pair { Command4, &frmShowPNG::Command4_Click } })
         ErrorTrap::connect(
-            button, &QPushButton::clicked, this, trap, [this, handler] { (this->*handler)(); });
+            button, &QPushButton::clicked, this, trap, [this, click = handler] { (this->*click)(); });
     for (auto [button, step] : { std::pair { cmdMoveUp, -2 }, std::pair { Command9, -20 },
              std::pair { cmdMoveDown, 2 }, std::pair { Command11, 20 } })
-        ErrorTrap::connect(button, &QPushButton::clicked, this, trap, [this, step] { moveTop(step); });
+        ErrorTrap::connect(button, &QPushButton::clicked, this, trap, [this, by = step] { moveTop(by); });
     for (auto [button, step] : { std::pair { cmdMoveLeft, -2 }, std::pair { Command10, -20 },
              std::pair { cmdMoveRight, 2 }, std::pair { cmdMoveRight2, 20 } })
-        ErrorTrap::connect(button, &QPushButton::clicked, this, trap, [this, step] { moveLeft(step); });
+        ErrorTrap::connect(button, &QPushButton::clicked, this, trap, [this, by = step] { moveLeft(by); });
     // Each time the animation (re)starts, the count starts again.
     ErrorTrap::connect(Cadmer1, &Cadmer::MediaEnded, this, trap, [this] { setSeconds(0); });
     ErrorTrap::connect(Cadmer1, &Cadmer::SequenceEnded, this, trap, [this] { setSeconds(0); });

@@ -1,5 +1,6 @@
 #include "HttpAsk.h"
 
+#include "AnswerRecord.h"
 #include "ServeUntil.h"
 
 #include <QElapsedTimer>
@@ -41,5 +42,6 @@ HttpReply rawHttp(quint16 port, const QByteArray& bytes, int timeoutMs, const QS
     reply.status = received.mid(9, 3).toInt();
     reply.head = received.left(end);
     reply.body = received.mid(end + 4);
+    recordAnswer(bytes, reply.status, reply.head, reply.body);
     return reply;
 }
