@@ -1,101 +1,15 @@
 #include "NewsLineText.h"
 
-#include "ToldDuring.h"
+#include "news/InfoLineText.h"
 
-#include "engine/Links.h"
-#include "engine/NewsLink.h"
-#include "engine/OperatorLink.h"
-#include "news/InfoLineSettings.h"
-#include "news/frmEditRTFNews.h"
-#include "render/RichTextBox.h"
-
-#include <QComboBox>
-#include <QFontMetricsF>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <cmath>
-#include <memory>
-
-namespace {
-
-using Outcome = ControlProgram::Outcome;
-
-constexpr qint32 White = 0xFFFFFF;
-// The message a line without one of its own, or with a headline first, gets.
-const QString NewMessage = QStringLiteral("NEWS");
-
-// The width the message's text takes on the line, unwrapped.
-double measuredWidth(frmEditRTFNews& editor)
+ControlProgram::Outcome NewsLineText::set(int line, const QString& text)
 {
-    if (editor.chkUnicode->isChecked()) return QFontMetricsF(editor.txtUNICODE->font()).horizontalAdvance(editor.txtUNICODE->text());
-    const std::unique_ptr<QTextDocument> laidOut(editor.RichTextBox1->document()->clone());
-    laidOut->setDocumentMargin(0);
-    laidOut->setTextWidth(-1);
-    return laidOut->idealWidth();
-}
-
-// The text replaces the message's, in the format its first character has.
-void putText(frmEditRTFNews& editor, const QString& text)
-{
-    if (editor.chkUnicode->isChecked()) {
-        editor.txtUNICODE->setText(text);
-        return;
+    using Outcome = ControlProgram::Outcome;
+    const InfoLineText::Result result = InfoLineText::set(line, text);
+    switch (result.kind) {
+    case InfoLineText::Result::Done: return {};
+    case InfoLineText::Result::Malformed: return { Outcome::Malformed, result.reason };
+    case InfoLineText::Result::NotSaved: break;
     }
-    if (editor.RichTextBox1->document()->isEmpty()) {
-        editor.RichTextBox1->insertPlainText(text);
-        return;
-    }
-    QTextCursor all(editor.RichTextBox1->document());
-    all.movePosition(QTextCursor::NextCharacter);
-    const QTextCharFormat format = all.charFormat();
-    all.select(QTextCursor::Document);
-    all.insertText(text, format);
-}
-
-// The line's first message when the editor can write its text; a new one as
-// Make New starts it otherwise.
-bool opensOnItsText(frmEditRTFNews& editor)
-{
-    const QString kind = editor.FileNameToSaveAs.section(u'.', -1).toUpper();
-    return kind == u"RTF" || kind == u"UTF";
-}
-
-
-}
-
-Outcome NewsLineText::set(int line, const QString& text)
-{
-    if (line < 1 || line > 4 || text.trimmed().isEmpty() || text.size() > MostCharacters || text.contains(u'\n'))
-        return { Outcome::Malformed,
-            QStringLiteral("news takes {\"line\": 1-4, \"text\": \"...\"}, one line of at most %1 characters").arg(MostCharacters) };
-    if (infoLineFields(line).show != 1)
-        return { Outcome::Refused, QStringLiteral("News line %1 is not switched on").arg(line) };
-
-    frmEditRTFNews editor;
-    editor.Form_Load();
-    editor.openForLine(line);
-    const bool replace = opensOnItsText(editor);
-    if (!replace) {
-        editor.chkUnicode->setChecked(false);
-        editor.RichTextBox1->clear();
-        editor.cmbFont->setEditText(QStringLiteral("Arial"));
-        editor.RichTextBox1->setSelColor(White);
-    }
-    putText(editor, text);
-    editor.cmdClearEndPoint->click();
-    editor.nudge(-int(std::ceil(measuredWidth(editor))) - Gap);
-    editor.cmdSetEndPoint->click();
-    const Outcome saved = toldDuring([&] {
-        if (replace) editor.Command1->click();
-        else editor.SaveFilex(NewMessage);
-    });
-    if (saved.kind != Outcome::Done) return saved;
-
-    Links::call(&NewsLink::RefreshInfoLines);
-    Links::call(&OperatorLink::setStartStopInfoLinesCaption, QStringLiteral("Stop"));
-    Links::call(&NewsLink::tmrFlashNews_START, line - 1);
-    return {};
+    return { Outcome::Refused, result.reason };
 }

@@ -41,14 +41,36 @@ bool NewsOverlaySettings::inTimeAfterOutTime(const NewsOverlayEdit& edit)
     return Vb::ValWithin(edit.textIn, -HUGE_VAL, HUGE_VAL) > Vb::ValWithin(edit.textOut, -HUGE_VAL, HUGE_VAL);
 }
 
+namespace {
+
+qint16& lineShown(int index)
+{
+    NewsSettings& s = Settings.news;
+    qint16* const shows[] = { &s.InfoLine1show, &s.InfoLine2show, &s.InfoLine3show, &s.InfoLine4show };
+    return *shows[index];
+}
+
+const char* lineShownKey(int index)
+{
+    const char* const keys[] = { "InfoLine1show", "InfoLine2show", "InfoLine3show", "InfoLine4show" };
+    return keys[index];
+}
+
+}
+
+bool NewsOverlaySettings::switchLineOn(int line)
+{
+    SettingsFile::Batch batch;
+    flag(batch, lineShownKey(line - 1), lineShown(line - 1), true);
+    return batch.commit();
+}
+
 bool NewsOverlaySettings::save(const NewsOverlayEdit& edit)
 {
     NewsSettings& s = Settings.news;
     SettingsFile::Batch batch;
-    qint16* const shows[] = { &s.InfoLine1show, &s.InfoLine2show, &s.InfoLine3show, &s.InfoLine4show };
-    const char* const showKeys[] = { "InfoLine1show", "InfoLine2show", "InfoLine3show", "InfoLine4show" };
     for (int i = 0; i < 4; ++i)
-        flag(batch, showKeys[i], *shows[i], edit.infoLineShow[size_t(i)]);
+        flag(batch, lineShownKey(i), lineShown(i), edit.infoLineShow[size_t(i)]);
     flag(batch, "BnewsAutoStart", s.BnewsAutoStart, edit.breakingNewsAutoStart);
     number(batch, "BNSize", s.BNSize, edit.bnSize);
     number(batch, "CapFontSize", s.capfontSize, edit.capFontSize);

@@ -27,5 +27,7 @@ bool inTimeAfterOutTime(const NewsOverlayEdit& edit);
 // key is in the file. False when the file could not be written; the old file
 // is then kept whole and no field changes.
 bool save(const NewsOverlayEdit& edit);
+// Switches news line 1-4 on (its InfoLine<n>show), as its box and Save do.
+bool switchLineOn(int line);
 
 }

@@ -129,6 +129,8 @@ void frmNewsRelevant::build()
             chkInfoLine[size_t(i)], &QCheckBox::toggled, this, trap, [this, i] { chkInfoLine_Click(i); });
         ErrorTrap::connect(
             cmdEditLine[size_t(i)], &QPushButton::clicked, this, trap, [this, i] { cmdEditLine_Click(i); });
+        ErrorTrap::connect(cmdLineTextOnAir[size_t(i)], &QPushButton::clicked, this, trap,
+            [this, i] { cmdLineTextOnAir_Click(i); });
         ErrorTrap::connect(
             cmdShowFlap[size_t(i)], &QPushButton::clicked, this, trap, [this, i] { cmdShowFlap_Click(i); });
     }
@@ -216,6 +218,13 @@ QWidget* frmNewsRelevant::buildInfoLinesPage()
         grid->addWidget(chkInfoLine[k], i, 0);
         grid->addWidget(lblInfoLineFile[k], i, 1);
         grid->addWidget(cmdEditLine[k], i, 2);
+        txtLineText[k] = new QLineEdit(page);
+        txtLineText[k]->setPlaceholderText(QStringLiteral("Text for line %1").arg(i + 1));
+        txtLineText[k]->setMaxLength(2000);
+        txtLineText[k]->setMinimumWidth(180);
+        cmdLineTextOnAir[k] = new QPushButton(QStringLiteral("On Air"), page);
+        grid->addWidget(txtLineText[k], i, 3);
+        grid->addWidget(cmdLineTextOnAir[k], i, 4);
     }
     cmdRefreshLines = new QPushButton(QStringLiteral("Refresh"), page);
     grid->addWidget(cmdRefreshLines, 4, 2);

@@ -56,6 +56,9 @@ public:
     void chkInfoLine_Click(int index);
     void cmdEditLine_Click(int index);
     void cmdRefreshLines_Click();
+    // The line's text box put on air in one step: saved with its measured end
+    // point, the line switched on and started on it.
+    void cmdLineTextOnAir_Click(int index);
 
     // The captions file's first 11 rows, as the captions opener read them.
     std::array<NewsTextFiles::Caption, 11> CaptionRows {};
@@ -88,6 +91,8 @@ public:
     std::array<QLabel*, 4> lblInfoLineFile {};
     std::array<QPushButton*, 4> cmdEditLine {};
     QPushButton* cmdRefreshLines;
+    std::array<QLineEdit*, 4> txtLineText {};
+    std::array<QPushButton*, 4> cmdLineTextOnAir {};
     // Page 2.
     QFrame* fraFlap;
     std::array<QLineEdit*, 4> txtFlap {};
@@ -125,7 +130,6 @@ private:
     void hideFlashControls();
     void fadeOut(int line);
     void ReadCaptionRows();
-    void switchOn(int line);
 
     bool m_loaded = false;
 };

@@ -1,6 +1,7 @@
 // Page 1: the news-line switches, their Edit buttons and Refresh.
 #include "InfoLineMessage.h"
 #include "InfoLineSettings.h"
+#include "InfoLineText.h"
 #include "core/Forms.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
@@ -45,7 +46,7 @@ void frmNewsRelevant::chkInfoLine_Click(int index)
     if (!frmPlay::loaded()) return;
     infoLineFields(line).show = check->isChecked() ? 1 : 0;
     if (check->isChecked())
-        switchOn(line);
+        InfoLineText::start(line);
     else
         fadeOut(line);
 }
@@ -72,23 +73,22 @@ void frmNewsRelevant::fadeOut(int line)
     output->Cadmer1().SetLayerAlpha(background, 0);
 }
 
-void frmNewsRelevant::switchOn(int line)
-{
-    frmPlay* output = frmPlay::loaded();
-    if (QWidget* picture = output->picInfoLine[size_t(line - 1)]) {
-        picture->setVisible(true);
-        picture->move(output->width(), picture->y());
-    }
-    Links::call(&NewsLink::RefreshInfoLines);
-    Links::call(&OperatorLink::setStartStopInfoLinesCaption, QStringLiteral("Stop"));
-    Links::call(&NewsLink::tmrFlashNews_START, line - 1);
-}
-
 void frmNewsRelevant::cmdEditLine_Click(int index)
 {
     CurrRTF = quint8(index + 1);
     auto* editor = qobject_cast<frmEditRTFNews*>(Forms::show(QLatin1String(frmEditRTFNews::WindowName)));
     if (editor) editor->openForLine(index + 1);
+}
+
+void frmNewsRelevant::cmdLineTextOnAir_Click(int index)
+{
+    const InfoLineText::Result result = InfoLineText::set(index + 1, txtLineText[size_t(index)]->text());
+    if (result.kind == InfoLineText::Result::Malformed)
+        SharedHelpers::ShowMessage(QStringLiteral("Type one line of text for news line %1 first").arg(index + 1));
+    if (result.kind != InfoLineText::Result::Done) return;
+    // The box shows the line as switched on, without running its switch again.
+    const QSignalBlocker quiet(chkInfoLine[size_t(index)]);
+    chkInfoLine[size_t(index)]->setChecked(true);
 }
 
 void frmNewsRelevant::cmdRefreshLines_Click()

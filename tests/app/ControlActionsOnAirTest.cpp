@@ -6,7 +6,9 @@
 #include "core/Settings.h"
 #include "engine/PlayoutQueue.h"
 #include "engine/frmPlay.h"
+#include "core/Forms.h"
 #include "news/InfoLineMessage.h"
+#include "news/frmNewsRelevant.h"
 #include "playlist/PlaylistGrid.h"
 #include "playlist/frmMovieData.h"
 #include "support/FramePixels.h"
@@ -16,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QCheckBox>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -103,12 +108,50 @@ TEST_F(ControlActionsOnAir, NewsSetsALinesTextAndShowsIt)
         { { { "line", 5 }, { "text", "x" } }, ControlProgram::Outcome::Malformed },
         { { { "line", 2 }, { "text", "" } }, ControlProgram::Outcome::Malformed },
         { { { "line", 2 }, { "text", "two\nlines" } }, ControlProgram::Outcome::Malformed },
-        { { { "line", 3 }, { "text", "a line switched off" } }, ControlProgram::Outcome::Refused },
     };
     queue({ { "Alpha.mp4", 8 } });
     startPlay();
     for (const auto& r : refused)
         EXPECT_EQ(act("news", r.body).kind, r.kind) << r.body["text"].toString().toStdString();
+}
+
+// A line not switched on (as on a fresh install) is switched on by its text,
+// for this session and the next, from the API and from the news window's box.
+TEST_F(ControlActionsOnAir, ATextSwitchesItsLineOn)
+{
+    NewsSettings& s = Settings.news;
+    s.InfoLine3Top = LineTop - 100;
+    s.InfoLine3Height = LineHeight;
+    s.InfoLine3Speed = 4;
+    s.InfoLine3Trans = 255;
+    const QRect band(0, LineTop - 100, 720, LineHeight);
+    for (const bool fromTheWindow : { false, true }) {
+        SCOPED_TRACE(fromTheWindow ? "the news window's box" : "the API");
+        s.InfoLine3show = 0;
+        QDir(data("Info3")).removeRecursively();
+        QDir().mkpath(data("Info3"));
+        queue({ { "Alpha.mp4", 8 } });
+        startPlay();
+        reshowOverlays();
+        EXPECT_EQ(brightPixels(frame(), band), 0) << "nothing on the line before";
+        const QString text = QStringLiteral("Roadworks on the bridge");
+        if (fromTheWindow) {
+            auto* window = qobject_cast<frmNewsRelevant*>(Forms::show(QLatin1String(frmNewsRelevant::WindowName)));
+            ASSERT_NE(window, nullptr);
+            window->txtLineText[2]->setText(text);
+            window->cmdLineTextOnAir[2]->click();
+            EXPECT_TRUE(window->chkInfoLine[2]->isChecked());
+            window->close();
+        } else {
+            const ControlProgram::Outcome done = act("news", { { "line", 3 }, { "text", text } });
+            ASSERT_EQ(done.kind, ControlProgram::Outcome::Done) << done.reason.toStdString();
+        }
+        EXPECT_EQ(s.InfoLine3show, 1);
+        EXPECT_TRUE(TempDrives::readFile(data("pelr.ini")).contains("InfoLine3show=1"));
+        EXPECT_TRUE(QString::fromLatin1(TempDrives::readFile(data("Info3/NEWS.RTF"))).contains(text));
+        EXPECT_TRUE(serveUntil([&] { return brightPixels(frame(), band) > 100; }, 2000)) << "on air within 2 s";
+        stop();
+    }
 }
 
 // The logo's box in the operator window takes it off the output and back.
