@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,6 +125,58 @@ frmMovieData::frmMovieData()
     setObjectName("frmMovieData");
     buildControls();
     connectHandlers();
+}
+
+namespace {
+
+// Scrolls only when the window is narrowed on purpose (a smaller minimum set
+// on it): until then the window takes its controls' own sizes, as it did
+// without the scrolling.
+class ScrollWhenSmaller : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+};
+
+}
+
+// Narrowed beside the output on one display, the window keeps every control
+// within reach: its controls scroll within it rather than being cut off.
+void frmMovieData::scrollWhenNarrowed()
+{
+    if (findChild<QScrollArea*>(QStringLiteral("operatorScroll"), Qt::FindDirectChildrenOnly)) return;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("operatorControls"));
+    const QList<QWidget*> loose = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The layout moves with every control it lays out; the panels laid over
+    // them by hand follow, in their stacking order and as they were shown.
+    // The margins a window's layout has, not a child's.
+    const QMargins margins = layout()->contentsMargins();
+    content->setLayout(layout());
+    content->layout()->setContentsMargins(margins);
+    for (QWidget* child : loose) {
+        if (child->parentWidget() != this) continue;
+        const bool hidden = child->isHidden();
+        const QRect place = child->geometry();
+        child->setParent(content);
+        child->setGeometry(place);
+        child->setHidden(hidden);
+    }
+    auto* scroll = new ScrollWhenSmaller(this);
+    scroll->setObjectName(QStringLiteral("operatorScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // The window's own fill shows through, as the boxes that paint it expect.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(scroll);
 }
 
 frmMovieData::~frmMovieData()

@@ -284,6 +284,8 @@ private:
     // Tells Forms how to load this window.
     static void registerWindow();
     void buildControls();
+    // From the first time the window is narrowed beside the output, its controls scroll within it.
+    void scrollWhenNarrowed();
     void buildLibrary(QWidget* page);
     void buildSessionPanel();
     void connectHandlers();

@@ -8,6 +8,7 @@
 #include "core/AppGlobals.h"
 #include "core/DataFiles.h"
 #include "core/DebugCheckpoint.h"
+#include "core/Forms.h"
 #include "core/PlaylistFile.h"
 #include "core/Settings.h"
 #include "frmMovieData.h"
@@ -16,6 +17,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/SharedHelpers.h"
 #include "platform/VbValue.h"
+#include "ui/ScreenFrame.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmMonitor.h"
 
@@ -37,6 +39,9 @@ using namespace PlaylistGrid;
 namespace {
 // The output window's parking place in native-resolution mode, in twips.
 constexpr double ParkedLeftTwips = -85000;
+// The narrowest the operator window goes beside the output on one display
+// (its frame): its controls scroll within it.
+constexpr QSize NarrowestBesideOutput(860, 480);
 
 // The once-a-second ticks repaint a box only when its text changes.
 template <typename Box>
@@ -201,9 +206,17 @@ void frmMovieData::placeOutputWindow()
     const double left = App.NativeResolutionMode ? ParkedLeftTwips / 15 : Session.OutputOriginX;
     window->move(int(left), 0);
     window->show();
-    // On one display the operator keeps working beside the picture on air.
-    if (QGuiApplication::screenAt(window->geometry().center()) == screen())
-        WindowPlacement::placeBeside(*this, window->frameGeometry());
+    // On one display the operator keeps working beside the picture on air,
+    // leaving the main menu room of its own where the screen has it.
+    if (QGuiApplication::screenAt(window->geometry().center()) == screen()) {
+        const QWidget* menu = Forms::find(QStringLiteral("frmMain"));
+        const QSize menuFrame = menu && menu->isVisible() ? ScreenFrame::shown(*menu).size() : QSize();
+        const QRect frame = frameGeometry();
+        const QRect beside = WindowPlacement::besidePlace(
+            frame, screen()->availableGeometry(), window->frameGeometry(), NarrowestBesideOutput, menuFrame);
+        if (!beside.isEmpty() && beside.size() != frame.size()) scrollWhenNarrowed();
+        WindowPlacement::placeBeside(*this, window->frameGeometry(), NarrowestBesideOutput, menuFrame);
+    }
 }
 
 void frmMovieData::cmdStartLive_Click()

@@ -63,16 +63,14 @@ private:
         const QRect outputFrame = output && output->isVisible() ? ScreenFrame::shown(*output) : QRect();
         const QRect menuFrame = ScreenFrame::shown(*menu);
         const QRect operatorFrame = ScreenFrame::shown(*operatorWindow);
-        if (!menuFrame.intersects(operatorFrame)) {
-            if (outputFrame.intersects(menuFrame)) menu->raise();
-            return;
-        }
+        if (!menuFrame.intersects(operatorFrame) && !menuFrame.intersects(outputFrame)) return;
         QScreen* screen = operatorWindow->screen();
         if (!screen) return;
         const QRect place = clearPlace(
             menuFrame.size(), screen->availableGeometry(), operatorFrame, outputFrame, menuFrame.topLeft());
+        if (!m_moved) m_home = menu->pos();
+        m_moved = true;
         if (place.isEmpty()) {
-            m_setAsideAt = menu->pos();
             m_setAside = true;
             menu->hide();
             return;
@@ -81,19 +79,21 @@ private:
         menu->raise();
     }
 
+    // The operator window gone, the menu is back where the operator had it.
     void comeBack()
     {
         m_settle.stop();
-        if (!std::exchange(m_setAside, false)) return;
-        if (QWidget* menu = topLevelNamed("frmMain")) {
-            menu->move(m_setAsideAt);
-            menu->show();
-        }
+        if (!std::exchange(m_moved, false)) return;
+        QWidget* menu = topLevelNamed("frmMain");
+        if (!menu) return;
+        menu->move(m_home);
+        if (std::exchange(m_setAside, false)) menu->show();
     }
 
     QTimer m_settle;
+    bool m_moved = false;
     bool m_setAside = false;
-    QPoint m_setAsideAt;
+    QPoint m_home;
 };
 
 }
@@ -123,6 +123,8 @@ QRect clearPlace(const QSize& menu, const QRect& area, const QRect& operatorFram
                  QPoint(right, bottom) }) {
             const QRect candidate(at, menu);
             const qint64 cover = areaOf(candidate & outputFrame);
+            // Never over the picture on air.
+            if (cover > 0) continue;
             const qint64 distance = (at - from).manhattanLength();
             if (cover < bestCover || (cover == bestCover && distance < bestDistance)) {
                 best = candidate;

@@ -165,7 +165,26 @@ void fitOnScreen(QWidget& window)
     window.move(place.topLeft() - QPoint(margins.left(), margins.top()));
 }
 
-void placeBeside(QWidget& window, const QRect& taken)
+QRect besidePlace(const QRect& frame, const QRect& area, const QRect& taken, const QSize& narrowest,
+    const QSize& keepRoomFor)
+{
+    const QRect right = QRect(QPoint(taken.right() + 1, area.top()), area.bottomRight()) & area;
+    const QRect below = QRect(QPoint(area.left(), taken.bottom() + 1), area.bottomRight()) & area;
+    for (QRect room : { right, below }) {
+        if (room.width() < narrowest.width() || room.height() < narrowest.height()) continue;
+        // Room for the other window at the right, else at the bottom, where the window keeps its narrowest.
+        if (!keepRoomFor.isEmpty()) {
+            if (room.width() - keepRoomFor.width() >= narrowest.width() && room.height() >= keepRoomFor.height())
+                room.setWidth(room.width() - keepRoomFor.width());
+            else if (room.height() - keepRoomFor.height() >= narrowest.height() && room.width() >= keepRoomFor.width())
+                room.setHeight(room.height() - keepRoomFor.height());
+        }
+        return QRect(room.topLeft(), frame.size().boundedTo(room.size()));
+    }
+    return {};
+}
+
+void placeBeside(QWidget& window, const QRect& taken, const QSize& narrowest, const QSize& keepRoomFor)
 {
     QScreen* screen = screenOf(window);
     if (!screen) return;
@@ -173,21 +192,18 @@ void placeBeside(QWidget& window, const QRect& taken)
     if (!frame.intersects(taken)) return;
     const QRect area = screen->availableGeometry();
     const QMargins margins = expectedFrame(window);
-    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(margins);
-    const QRect right(QPoint(taken.right() + 1, area.top()), area.bottomRight());
-    const QRect below(QPoint(area.left(), taken.bottom() + 1), area.bottomRight());
-    QRect room = area;
-    QPoint at(taken.right() + 1, frame.top());
-    for (const QRect& free : { right, below }) {
-        if (free.width() >= least.width() && free.height() >= least.height()) {
-            room = free;
-            at = free.topLeft();
-            break;
-        }
+    QRect place = besidePlace(frame, area, taken, narrowest, keepRoomFor);
+    if (place.isEmpty()) {
+        // No room beside: as far from the output as the screen allows.
+        place = fitted(QRect(QPoint(taken.right() + 1, frame.top()), frame.size()), QMargins(), area);
     }
-    const QRect place = fitted(QRect(at, frame.size()), margins, room);
-    if (place.size() != window.size()) window.resize(place.size());
-    window.move(place.topLeft() - QPoint(margins.left(), margins.top()));
+    const QRect inner = place - margins;
+    if (inner.size() != window.size()) {
+        window.setMinimumSize(window.minimumSize().boundedTo(inner.size()));
+        window.resize(inner.size());
+    }
+    // A window's position is that of its frame.
+    window.move(place.topLeft());
 }
 
 void fitEveryWindowAsShown()

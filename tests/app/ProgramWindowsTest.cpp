@@ -31,8 +31,9 @@ protected:
 };
 
 // On one display, with the output and the operator window up by the auto
-// start: every framed window lies whole on the screen, title bar included,
-// and the main menu, where it is shown, covers nothing of the operator
+// start: every framed window lies whole on the screen, title bar included;
+// where the screen has room beside the output's picture, no window covers
+// it; and the main menu, where it is shown, covers nothing of the operator
 // window and is not covered by the output.
 TEST_F(ProgramWindows, TheMenuKeepsClearOfTheOperatorWindowOnAir)
 {
@@ -59,6 +60,14 @@ TEST_F(ProgramWindows, TheMenuKeepsClearOfTheOperatorWindowOnAir)
     }
     ASSERT_GE(operatorWindow, 0) << seen.toStdString();
     ASSERT_GE(output, 0) << seen.toStdString();
+    // The operator window goes beside a 720x576 output down to 860 pixels wide.
+    if (screen.width() - windows[output].frame.width() >= 860) {
+        for (qsizetype i = 0; i < windows.size(); ++i)
+            if (i != output) {
+                EXPECT_FALSE(windows[i].frame.intersects(windows[output].frame))
+                    << windows[i].title.toStdString() << " over the output: " << seen.toStdString();
+            }
+    }
     if (menu >= 0) {
         EXPECT_FALSE(windows[menu].frame.intersects(windows[operatorWindow].frame)) << seen.toStdString();
         if (windows[menu].frame.intersects(windows[output].frame)) {

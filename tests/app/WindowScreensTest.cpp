@@ -376,20 +376,42 @@ TEST_F(WindowScreens, TheOperatorWindowWorksBesideTheOutputOnOneDisplay)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 1);
     queue({ { "movie.mp4", 4 } });
+    QWidget& menu = open(QStringLiteral("frmMain"));
+    WindowCheck::settle(menu);
+    const QPoint menuHome = menu.pos();
     frmMovieData& op = operatorWindow();
     op.show();
     frmPlay& play = startPlay();
     QApplication::processEvents();
     WindowCheck::settle(op);
+    // The menu follows the operator window once its moves have settled.
+    serveUntil([] { return false; }, 600);
+    WindowCheck::settle(menu);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect output = play.frameGeometry();
     const QRect operatorFrame = WindowCheck::shownFrame(op);
+    const QRect menuFrame = WindowCheck::shownFrame(menu);
     EXPECT_TRUE(screen.contains(operatorFrame)) << operatorFrame.x() << "," << operatorFrame.y();
-    if (screen.width() - output.width() >= op.minimumSizeHint().width() + operatorFrame.width() - op.width()) {
+    // Beside a 720x576 output a 1920-wide screen has the room; a 1280-wide one has not.
+    if (screen.width() - output.width() >= 860) {
         EXPECT_FALSE(operatorFrame.intersects(output)) << "the operator window lies over the output";
+        EXPECT_LT(operatorFrame.width(), op.minimumSizeHint().width()) << "narrowed to the room left";
+        const auto* scroll = op.findChild<QWidget*>(QStringLiteral("operatorScroll"));
+        ASSERT_NE(scroll, nullptr) << "its controls scroll within it";
+        QApplication::processEvents();
+        WindowCheck::save(op, QStringLiteral("operator-beside-output"));
+    }
+    if (menu.isVisible()) {
+        EXPECT_TRUE(screen.contains(menuFrame)) << "the menu off the screen";
+        EXPECT_FALSE(menuFrame.intersects(output)) << "the menu over the output";
+        EXPECT_FALSE(menuFrame.intersects(operatorFrame)) << "the menu over the operator window";
     }
     EXPECT_FALSE(play.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the output hides the operator window";
     stop();
+    // Leaving the operator window puts the menu back where it was.
+    op.cmdExit->click();
+    ASSERT_TRUE(serveUntil([&] { return menu.isVisible() && menu.pos() == menuHome; }, 3000))
+        << menu.pos().x() << "," << menu.pos().y() << " against " << menuHome.x() << "," << menuHome.y();
 }
 
 // The Ad Builder's middle box pressed first: the message says which box comes

@@ -248,9 +248,33 @@ TEST(WindowPlacement, FitsTheFrameIntoTheFreeArea)
         EXPECT_EQ(WindowPlacement::fitted(c.outer, frame, screen), c.expected) << c.outer.x() << "," << c.outer.y();
 }
 
-// The main menu goes clear of the operator window, over as little of the
-// output as the screen allows, and nowhere when no room is clear.
-TEST(MenuPlacement, FindsTheClearPlaceThatCoversTheLeastOfTheOutput)
+// Beside the output on one display the operator window takes the room right
+// of it (else below it), narrowed to it but not under its narrowest, and
+// leaves room for the main menu where the room holds both.
+TEST(WindowPlacement, BesideTheOutputInTheRoomLeft)
+{
+    const QSize narrowest(860, 480);
+    const QSize menu(338, 590);
+    const QRect window(0, 0, 1280, 750);
+    struct Case {
+        const char* what;
+        QRect area, output;
+        QSize keepRoomFor;
+        QRect expected;
+    } cases[] = {
+        { "1920x1080, 720x576 output", { 0, 0, 1920, 1080 }, { 0, 0, 720, 576 }, {}, { 720, 0, 1200, 750 } },
+        { "the same with the menu at its right", { 0, 0, 1920, 1080 }, { 0, 0, 720, 576 }, menu, { 720, 0, 862, 750 } },
+        { "1024x768 output: the menu below", { 0, 0, 1920, 1080 }, { 0, 0, 1024, 768 }, menu, { 1024, 0, 896, 490 } },
+        { "1280x720: no room beside", { 0, 0, 1280, 720 }, { 0, 0, 720, 576 }, menu, {} },
+        { "a wide output: the room below", { 0, 0, 1920, 1080 }, { 0, 0, 1920, 400 }, {}, { 0, 400, 1280, 680 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowPlacement::besidePlace(window, c.area, c.output, narrowest, c.keepRoomFor), c.expected) << c.what;
+}
+
+// The main menu goes clear of the operator window and of the output, nearest
+// its place, and nowhere when no room is clear of both.
+TEST(MenuPlacement, FindsAPlaceClearOfTheOperatorWindowAndTheOutput)
 {
     const QSize menu(448, 595);
     const QRect output(0, 0, 720, 576);
@@ -260,9 +284,10 @@ TEST(MenuPlacement, FindsTheClearPlaceThatCoversTheLeastOfTheOutput)
         QPoint from;
         QRect expected;
     } cases[] = {
-        // Beside the output on a large screen: left of the operator window, low, over the output's bottom,
-        // nearest its place.
-        { "1920x1080", { 0, 0, 1920, 1080 }, { 720, 0, 1200, 745 }, { 736, 242 }, { 272, 485, 448, 595 } },
+        // Beside the output on a large screen, the operator window leaving room at its right.
+        { "1920x1080", { 0, 0, 1920, 1080 }, { 720, 0, 752, 745 }, { 736, 242 }, { 1472, 242, 448, 595 } },
+        // The operator window taking the whole room beside the output: under the output is too low.
+        { "1920x1080, no room", { 0, 0, 1920, 1080 }, { 720, 0, 1200, 745 }, { 736, 242 }, {} },
         // Clear of everything when the screen has the room: nothing covered, nearest its place.
         { "2560x1440", { 0, 0, 2560, 1440 }, { 720, 0, 1200, 745 }, { 736, 242 }, { 736, 745, 448, 595 } },
         // A small screen: no room clear of the operator window.
