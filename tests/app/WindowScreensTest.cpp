@@ -269,7 +269,8 @@ TEST_F(WindowScreens, EveryWindowFitsItsScreen)
              "frmTelePromter", "frmEditNotepad", "frmMakeInfoLine", "frmSelectAdPath", "frmPainter",
              "frmMakeAdLine", "frmSelectJPGSCROLL", "frmTV", "frmCustomLayout", "frmTBPLSelect", "frmTBPLSave",
              "frmTBPLOpen", "frmVideoPoint", "frmNSetFillerCat", "frmAdWizard", "frmVerticalAdSch",
-             "frmDirectCricketScores", "frmCommunicate", "frmTessalyLogin", "frmVantreoLogin", "frmAMovieWiz" }) {
+             "frmDirectCricketScores", "frmCommunicate", "frmTessalyLogin", "frmVantreoLogin", "frmAMovieWiz",
+             "frmNewsRelevant" }) {
         SCOPED_TRACE(name);
         const QString window = QString::fromLatin1(name);
         ASSERT_TRUE(Forms::isRegistered(window));
