@@ -10,6 +10,7 @@
 #include "support/LoopbackClient.h"
 #include "support/ServeUntil.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QTcpSocket>
@@ -118,6 +119,30 @@ TEST(ControlListener, ConnectionsWithoutAWholeHeadGiveWayToTheRightClient)
         EXPECT_EQ(answeredOf(fake.port(), 48), 48) << (trickle ? "slow heads" : "silent");
         EXPECT_GT(listener.madeRoom(), 0);
     }
+}
+
+// A head that trickles in is refused once its deadline has passed, however
+// steadily it comes.
+TEST(ControlListener, AHeadIsWholeWithinItsDeadline)
+{
+    FakeApi fake;
+    QTcpSocket trickler;
+    trickler.connectToHost(QHostAddress::LocalHost, fake.port());
+    ASSERT_TRUE(trickler.waitForConnected(5000));
+    const QByteArray request = httpRequest("GET", "/api/v1/status", FakeApi::Token);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray reply;
+    int sent = 0;
+    serveUntil([&] {
+        reply += trickler.readAll();
+        if (clock.elapsed() >= sent * 250 && sent < request.size() - 1) trickler.write(request.mid(sent++, 1));
+        return trickler.state() == QAbstractSocket::UnconnectedState || reply.contains("}");
+    }, 10000);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 408")) << reply.toStdString();
+    EXPECT_TRUE(reply.contains("\"code\":\"request-timeout\"")) << reply.toStdString();
+    EXPECT_GE(clock.elapsed(), ControlListener::HeadDeadlineMs - 100);
+    EXPECT_LT(clock.elapsed(), ControlListener::HeadDeadlineMs + 1000);
 }
 
 TEST(ControlListener, EveryPlaceComesBackWhenItsConnectionEnds)
