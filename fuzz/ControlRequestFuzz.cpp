@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CallerCheck callers;
         if (callers.hostAllowed(head.value("host"), QHostAddress::LocalHost)) {
             const QByteArray name = CallerCheck::hostName(head.value("host"));
-            check(name == "localhost"
-                || QHostAddress(QString::fromLatin1(name)).isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
+            const QHostAddress address(QString::fromLatin1(name));
+            check(name == "localhost" || address.isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
         }
         check(!callers.originAllowed(head.value("origin")) || head.value("origin").isEmpty());
     }

@@ -58,7 +58,8 @@ bool CallerCheck::hostAllowed(QByteArrayView host, const QHostAddress& listening
     if (!address.setAddress(QString::fromLatin1(name))) return false;
     // An address cannot be made to point elsewhere: listening on every
     // address, any of this machine's may be named.
-    if (listening == QHostAddress::Any || listening == QHostAddress::AnyIPv4 || listening == QHostAddress::AnyIPv6)
+    if (listening == QHostAddress::Any || listening == QHostAddress::AnyIPv4
+        || listening == QHostAddress::AnyIPv6)
         return true;
     return address.isEqual(listening, QHostAddress::TolerantConversion);
 }

@@ -102,8 +102,8 @@ QString ControlListener::error() const { return m_accepts->errorString(); }
 void ControlListener::refuse(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason)
 {
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    const QByteArray body = QJsonDocument(QJsonObject { { "error", QString::fromUtf8(reason) }, { "code", QString::fromUtf8(code) } })
-                                .toJson(QJsonDocument::Compact);
+    const QJsonObject error { { "error", QString::fromUtf8(reason) }, { "code", QString::fromUtf8(code) } };
+    const QByteArray body = QJsonDocument(error).toJson(QJsonDocument::Compact);
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + ' ' + statusText(status) + "\r\n";
     if (status == 401) reply += "WWW-Authenticate: Bearer\r\n";
     reply += "Content-Type: application/json\r\nCache-Control: no-store\r\nContent-Length: "

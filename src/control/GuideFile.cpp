@@ -19,7 +19,8 @@ GuideFile::GuideFile(const QString& path, QObject* parent)
     , m_due(new QTimer(this))
 {
     m_due->setSingleShot(true);
-    ErrorTrap::connect(m_due, &QTimer::timeout, this, QStringLiteral("Error in the guide file CAPG"), [this] { write(); });
+    ErrorTrap::connect(
+        m_due, &QTimer::timeout, this, QStringLiteral("Error in the guide file CAPG"), [this] { write(); });
 }
 
 QString GuideFile::path() { return App.DataFolder + QStringLiteral("\\playlists\\guide.xml"); }

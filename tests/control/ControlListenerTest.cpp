@@ -3,8 +3,9 @@
 // comes back when its connection ends, the events socket's too; only this
 // machine's names are answered, and no foreign web page; a browser's events
 // socket carries its token as a subprotocol.
-#include "FakeProgram.h"
 #include "control/ControlListener.h"
+
+#include "FakeProgram.h"
 #include "control/EventStream.h"
 #include "support/HttpAsk.h"
 #include "support/LoopbackClient.h"
@@ -114,7 +115,8 @@ TEST(ControlListener, ConnectionsWithoutAWholeHeadGiveWayToTheRightClient)
         FakeApi fake;
         ControlListener& listener = fake.api.listener();
         Besiegers besiegers(fake.port(), trickle);
-        ASSERT_TRUE(serveUntil([&] { return listener.connections() == ControlListener::MostConnections; }, 10000))
+        ASSERT_TRUE(
+            serveUntil([&] { return listener.connections() == ControlListener::MostConnections; }, 10000))
             << listener.connections();
         EXPECT_EQ(answeredOf(fake.port(), 48), 48) << (trickle ? "slow heads" : "silent");
         EXPECT_GT(listener.madeRoom(), 0);
@@ -134,11 +136,14 @@ TEST(ControlListener, AHeadIsWholeWithinItsDeadline)
     clock.start();
     QByteArray reply;
     int sent = 0;
-    serveUntil([&] {
-        reply += trickler.readAll();
-        if (clock.elapsed() >= sent * 250 && sent < request.size() - 1) trickler.write(request.mid(sent++, 1));
-        return trickler.state() == QAbstractSocket::UnconnectedState || reply.contains("}");
-    }, 10000);
+    serveUntil(
+        [&] {
+            reply += trickler.readAll();
+            if (clock.elapsed() >= sent * 250 && sent < request.size() - 1)
+                trickler.write(request.mid(sent++, 1));
+            return trickler.state() == QAbstractSocket::UnconnectedState || reply.contains("}");
+        },
+        10000);
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 408")) << reply.toStdString();
     EXPECT_TRUE(reply.contains("\"code\":\"request-timeout\"")) << reply.toStdString();
     EXPECT_GE(clock.elapsed(), ControlListener::HeadDeadlineMs - 100);
@@ -205,7 +210,8 @@ TEST(ControlListener, AnswersOnlyItsOwnNamesAndAllowedOrigins)
         { "Host: localhost\r\nOrigin: https://evil.example\r\n", 403, "origin-refused" },
     };
     for (const auto& c : cases) {
-        const HttpReply reply = rawHttp(fake.port(), "GET /api/v1/status HTTP/1.1\r\n" + c.headers + auth + "\r\n");
+        const HttpReply reply
+            = rawHttp(fake.port(), "GET /api/v1/status HTTP/1.1\r\n" + c.headers + auth + "\r\n");
         EXPECT_EQ(reply.status, c.status) << c.headers.toStdString();
         if (*c.code) {
             EXPECT_EQ(object(reply.body)["code"], c.code) << c.headers.toStdString();
@@ -214,7 +220,10 @@ TEST(ControlListener, AnswersOnlyItsOwnNamesAndAllowedOrigins)
     }
     // With no origin allowed, a browser's request is refused before its token is looked at.
     fake.api.listener().setCallers(CallerCheck());
-    EXPECT_EQ(rawHttp(fake.port(), httpRequest("GET", "/api/v1/status", FakeApi::Token, {}, { { "Origin", "https://panel.lan" } })).status,
+    EXPECT_EQ(
+        rawHttp(fake.port(),
+            httpRequest("GET", "/api/v1/status", FakeApi::Token, {}, { { "Origin", "https://panel.lan" } }))
+            .status,
         403);
     EXPECT_EQ(fake.program.asked.size(), 0);
 }
@@ -228,14 +237,18 @@ TEST(ControlListener, TakesTheEventsTokenAsASubprotocol)
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, fake.port());
         EXPECT_TRUE(socket.waitForConnected(5000));
-        socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
-            "Sec-WebSocket-Protocol: " + protocol + "\r\n\r\n");
+        socket.write("GET " + target
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+              "Sec-WebSocket-Protocol: "
+            + protocol + "\r\n\r\n");
         QByteArray reply;
-        serveUntil([&] {
-            reply += socket.readAll();
-            return reply.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
-        }, 5000);
+        serveUntil(
+            [&] {
+                reply += socket.readAll();
+                return reply.contains("\r\n\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            5000);
         const int clients = fake.api.events().clients();
         socket.abort();
         serveUntil([&] { return fake.api.events().clients() == 0; }, 5000);

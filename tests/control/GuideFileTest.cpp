@@ -1,7 +1,8 @@
 // The guide file: whatever thread offers the guide, and however often, the
 // file is written whole, at most once a second and only when it changed.
-#include "common/TempDrives.h"
 #include "control/GuideFile.h"
+
+#include "common/TempDrives.h"
 #include "platform/FileWriteQueue.h"
 #include "support/ServeUntil.h"
 

@@ -1,8 +1,9 @@
 // The programme guide as a format: what the caller lists as XMLTV, valid to
 // the XMLTV DTD and to XMLTV's own validator, and the same data as JSON with
 // RFC 3339 times; the channel id made of the station's name; whole titles.
-#include "FakeProgram.h"
 #include "control/ProgrammeGuide.h"
+
+#include "FakeProgram.h"
 #include "support/HttpAsk.h"
 
 #include <QJsonDocument>
@@ -27,11 +28,15 @@ QString complaint(const QString& program, QStringList arguments, const QByteArra
     check.setProcessChannelMode(QProcess::MergedChannels);
     check.start(program, arguments << file.fileName());
     if (!check.waitForFinished(30000)) return program + " did not run";
-    return check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0 ? QString()
-                                                                              : QString::fromUtf8(check.readAll());
+    return check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0
+        ? QString()
+        : QString::fromUtf8(check.readAll());
 }
 
-QString xmllintSays(const QByteArray& xml) { return complaint("xmllint", { "--noout", "--dtdvalid", Dtd }, xml); }
+QString xmllintSays(const QByteArray& xml)
+{
+    return complaint("xmllint", { "--noout", "--dtdvalid", Dtd }, xml);
+}
 
 QString xmltvSays(const QByteArray& xml) { return complaint("tv_validate_file", { "--dtd-file", Dtd }, xml); }
 
@@ -50,16 +55,19 @@ TEST(ProgrammeGuide, IsValidXmltvWithOneProgrammeAndWithNone)
     const QByteArray xml = ProgrammeGuide::xmltvOf(channel, one);
     EXPECT_EQ(xmllintSays(xml), QString()) << xml.toStdString();
     EXPECT_EQ(xmltvSays(xml), QString()) << xml.toStdString();
-    EXPECT_TRUE(xml.contains("<display-name>North &quot;Vale&quot; &amp; &lt;TV&gt;</display-name>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<display-name>North &quot;Vale&quot; &amp; &lt;TV&gt;</display-name>"))
+        << xml.toStdString();
     EXPECT_TRUE(xml.contains("<title>Weather_576 &amp; &lt;News&gt;</title>")) << xml.toStdString();
-    EXPECT_TRUE(xml.contains("start=\"20261226100000 +0530\" stop=\"20261226100130 +0530\" channel=\"north.vale.tv\""))
+    EXPECT_TRUE(xml.contains(
+        "start=\"20261226100000 +0530\" stop=\"20261226100130 +0530\" channel=\"north.vale.tv\""))
         << xml.toStdString();
 
     // Nothing on air: one channel and no programme is still a guide the DTD
     // takes; XMLTV's validator wants a programme and says only that.
     const QByteArray none = ProgrammeGuide::xmltvOf(channel, {});
     EXPECT_EQ(xmllintSays(none), QString()) << none.toStdString();
-    EXPECT_TRUE(xmltvSays(none).startsWith("No programme entries found.\n1 error found.")) << xmltvSays(none).toStdString();
+    EXPECT_TRUE(xmltvSays(none).startsWith("No programme entries found.\n1 error found."))
+        << xmltvSays(none).toStdString();
     EXPECT_TRUE(none.contains("<channel id=\"north.vale.tv\">"));
 }
 
@@ -96,7 +104,8 @@ TEST(ProgrammeGuide, MakesAChannelIdOfTheStationNameAndKeepsTitlesWhole)
         { "日本", ProgrammeGuide::FallbackChannelId },
     };
     for (const auto& c : ids)
-        EXPECT_EQ(ProgrammeGuide::channelIdOf(QString::fromUtf8(c.station)), QString::fromUtf8(c.id)) << c.station;
+        EXPECT_EQ(ProgrammeGuide::channelIdOf(QString::fromUtf8(c.station)), QString::fromUtf8(c.id))
+            << c.station;
 
     const struct {
         const char* file;
@@ -120,12 +129,12 @@ TEST(ProgrammeGuide, IsServedAtBothPaths)
     FakeApi fake;
     const QDateTime now = QDateTime::currentDateTime();
     fake.program.entries = {
-        QJsonObject { { "name", "Weather_5" }, { "file", "Weather_576.mpg" }, { "start", now.addSecs(-30).toString(Qt::ISODate) },
-            { "duration", 90 } },
-        QJsonObject { { "name", "Over" }, { "file", "Over.mpg" }, { "start", now.addSecs(-300).toString(Qt::ISODate) },
-            { "duration", 60 } },
-        QJsonObject { { "name", "Late" }, { "file", "Late.mpg" }, { "start", now.addSecs(25 * 3600).toString(Qt::ISODate) },
-            { "duration", 60 } },
+        QJsonObject { { "name", "Weather_5" }, { "file", "Weather_576.mpg" },
+            { "start", now.addSecs(-30).toString(Qt::ISODate) }, { "duration", 90 } },
+        QJsonObject { { "name", "Over" }, { "file", "Over.mpg" },
+            { "start", now.addSecs(-300).toString(Qt::ISODate) }, { "duration", 60 } },
+        QJsonObject { { "name", "Late" }, { "file", "Late.mpg" },
+            { "start", now.addSecs(25 * 3600).toString(Qt::ISODate) }, { "duration", 60 } },
     };
     const HttpReply xml = rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide.xml", FakeApi::Token));
     ASSERT_EQ(xml.status, 200);
@@ -134,7 +143,8 @@ TEST(ProgrammeGuide, IsServedAtBothPaths)
     EXPECT_EQ(xml.body.count("<programme "), 1) << xml.body.toStdString();
     EXPECT_TRUE(xml.body.contains("<title>Weather_576</title>")) << xml.body.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(
-        rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide", FakeApi::Token)).body).object();
+        rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide", FakeApi::Token)).body)
+                                 .object();
     EXPECT_EQ(json["channel"]["name"], "Channel Seven");
     EXPECT_EQ(json["channel"]["id"], "channel.seven");
 }

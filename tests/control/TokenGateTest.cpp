@@ -1,8 +1,9 @@
 // The token gate: the right token always gets in, whatever its address did
 // before and whatever others try meanwhile; wrong tokens checked slow their
 // address's refusals, requests without a token count for nothing.
-#include "FakeProgram.h"
 #include "control/TokenGate.h"
+
+#include "FakeProgram.h"
 #include "platform/SecretCode.h"
 #include "support/HttpAsk.h"
 #include "support/ServeUntil.h"
@@ -20,7 +21,8 @@ struct Asked {
     std::optional<bool> admitted;
 };
 
-std::shared_ptr<Asked> ask(TokenGate& gate, QObject& context, const QHostAddress& peer, const QByteArray& token)
+std::shared_ptr<Asked> ask(
+    TokenGate& gate, QObject& context, const QHostAddress& peer, const QByteArray& token)
 {
     auto asked = std::make_shared<Asked>();
     gate.check(peer, token, &context, [asked](bool admitted) { asked->admitted = admitted; });
@@ -111,7 +113,10 @@ TEST(TokenGate, ChecksTakeTurnsByAddress)
     EXPECT_TRUE(*right->admitted);
     EXPECT_LE(checksBefore, 9 + 1) << "its turn came after a check of each address";
     ASSERT_TRUE(serveUntil(
-        [&] { return std::all_of(guesses.begin(), guesses.end(), [](const auto& g) { return g->admitted.has_value(); }); },
+        [&] {
+            return std::all_of(
+                guesses.begin(), guesses.end(), [](const auto& g) { return g->admitted.has_value(); });
+        },
         30000));
     EXPECT_EQ(gate.waitingChecks(), 0);
     for (const auto& guess : guesses)
