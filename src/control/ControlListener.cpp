@@ -99,13 +99,16 @@ quint16 ControlListener::port() const { return m_accepts->port(); }
 
 QString ControlListener::error() const { return m_accepts->errorString(); }
 
-void ControlListener::refuse(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason)
+void ControlListener::refuse(
+    QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason, const QByteArray& origin)
 {
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     const QJsonObject error { { "error", QString::fromUtf8(reason) }, { "code", QString::fromUtf8(code) } };
     const QByteArray body = QJsonDocument(error).toJson(QJsonDocument::Compact);
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + ' ' + statusText(status) + "\r\n";
     if (status == 401) reply += "WWW-Authenticate: Bearer\r\n";
+    // An allowed web page may read why it was refused.
+    if (!origin.isEmpty()) reply += "Access-Control-Allow-Origin: " + origin + "\r\nVary: Origin\r\n";
     reply += "Content-Type: application/json\r\nCache-Control: no-store\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     socket->write(reply);
@@ -190,10 +193,11 @@ void ControlListener::release(QTcpSocket* socket)
     m_places.erase(place);
 }
 
-void ControlListener::turnAway(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason)
+void ControlListener::turnAway(
+    QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason, const QByteArray& origin)
 {
     emit refused(m_places.value(socket).peer, status, reason);
-    refuse(socket, status, code, reason);
+    refuse(socket, status, code, reason, origin);
 }
 
 QByteArray ControlListener::tokenOf(const RequestHead& head) const
@@ -238,10 +242,15 @@ void ControlListener::look(QTcpSocket* socket)
     QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     if (socket->bytesAvailable() > head.headBytes + head.bodyBytes)
         return turnAway(socket, 400, "one-request-per-connection", "one request per connection");
+    // A browser asks an allowed page's leave before the request itself, and
+    // without the token: the server answers it, and does nothing for it.
+    const QByteArray origin = head.value("origin");
+    if (head.method == "OPTIONS" && !origin.isEmpty() && !head.value("access-control-request-method").isEmpty())
+        return handOver(socket);
     QPointer<QTcpSocket> waiting(socket);
-    m_gate.check(m_places.value(socket).peer, tokenOf(head), socket, [this, waiting](bool admitted) {
+    m_gate.check(m_places.value(socket).peer, tokenOf(head), socket, [this, waiting, origin](bool admitted) {
         if (!waiting) return;
-        if (!admitted) return turnAway(waiting, 401, "token-refused", "missing or wrong token");
+        if (!admitted) return turnAway(waiting, 401, "token-refused", "missing or wrong token", origin);
         handOver(waiting);
     });
 }

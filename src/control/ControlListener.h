@@ -18,8 +18,9 @@ class TokenGate;
 // takes, so every connection is held here until its first request is whole
 // and within its bounds (RequestHead), has come within the deadline, names
 // this machine as its Host, comes from no foreign web page (CallerCheck) and
-// carries the token; only then is it handed to the server, which reads the
-// same bytes again. Each address may hold a few connections at once, and
+// carries the token (an allowed page's preflight, which never carries it,
+// excepted); only then is it handed to the server, which reads the same
+// bytes again. Each address may hold a few connections at once, and
 // open so many a second after a burst, and the whole API a few dozen. Each
 // connection holds its place until it closes, whoever has it then (the
 // listener, the HTTP server or the events socket). At the bound, a newcomer
@@ -90,15 +91,17 @@ private:
         bool headWhole = false;
         bool handed = false;
     };
-    // A brief reply of our own, and the end of the connection.
-    static void refuse(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason);
+    // A brief reply of our own, and the end of the connection; readable by the allowed `origin` if given.
+    static void refuse(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason,
+        const QByteArray& origin = {});
     void take(qintptr handle, const QHostAddress& peer);
     // Closes the oldest connection without a whole head, of `peer` only when it is given.
     bool makeRoom(const QHostAddress* peer);
     void look(QTcpSocket* socket);
     void handOver(QTcpSocket* socket);
     void followEnd(QTcpSocket* socket);
-    void turnAway(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason);
+    void turnAway(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason,
+        const QByteArray& origin = {});
     QByteArray tokenOf(const RequestHead& head) const;
 
     TokenGate& m_gate;

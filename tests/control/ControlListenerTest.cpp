@@ -218,6 +218,19 @@ TEST(ControlListener, AnswersOnlyItsOwnNamesAndAllowedOrigins)
             EXPECT_FALSE(object(reply.body)["error"].toString().isEmpty());
         }
     }
+    // An allowed page's preflight needs no token, and does nothing; a refusal it may read.
+    const HttpReply preflight = rawHttp(fake.port(),
+        "OPTIONS /api/v1/next HTTP/1.1\r\nHost: localhost\r\nOrigin: https://panel.lan\r\n"
+        "Access-Control-Request-Method: POST\r\nAccess-Control-Request-Headers: authorization\r\n\r\n");
+    EXPECT_NE(preflight.status, 0);
+    EXPECT_NE(preflight.status, 401);
+    const HttpReply wrong = rawHttp(fake.port(),
+        httpRequest("POST", "/api/v1/next", "wrong-token", {}, { { "Origin", "https://panel.lan" } }));
+    EXPECT_EQ(wrong.status, 401);
+    EXPECT_TRUE(wrong.head.contains("Access-Control-Allow-Origin: https://panel.lan")) << wrong.head.toStdString();
+    const HttpReply plain = rawHttp(fake.port(), httpRequest("POST", "/api/v1/next", "wrong-token"));
+    EXPECT_FALSE(plain.head.contains("Access-Control-Allow-Origin")) << plain.head.toStdString();
+
     // With no origin allowed, a browser's request is refused before its token is looked at.
     fake.api.listener().setCallers(CallerCheck());
     EXPECT_EQ(
