@@ -1,7 +1,8 @@
 // The play-log service on air beside eight clients of another machine that
 // keep its slots busy: requests sent 2,000 or 20,000 at once and never read,
-// or a 15.6 MB log asked for 20 times and read at 2 MB/s, against the
-// service at rest (one machine holds no more than half the slots). A
+// or a 15.6 MB log asked for 20 times and read at 2 MB/s (by one machine,
+// which holds no more than half the slots, or by two, which hold them all),
+// against the service at rest. A
 // normal client asks for a small log every 2 s on a connection of its own.
 // The output plays a 25 fps clip meanwhile. The figures: the program's CPU
 // (every thread but the clients'), the normal client's answers and its
@@ -42,7 +43,7 @@ namespace {
 constexpr int Seconds = 40;
 constexpr char ClientThread[] = "logclient";
 
-enum Busy { Nobody, Requests2000, Requests20000, SlowReaders, FloodAndLongReads };
+enum Busy { Nobody, Requests2000, Requests20000, SlowReaders, FloodAndLongReads, SlowReadersOfTwoMachines };
 
 void writeLongLog(const PlayLogDay& day)
 {
@@ -107,10 +108,10 @@ void BM_PlayLogOnAirBesideBusyClients(benchmark::State& state)
             if (busy == Requests2000 || busy == Requests20000)
                 floods.push_back(
                     floodRequests(port, "xxxxxgood\r\n", busy == Requests2000 ? 2000 : 20000, "127.0.0.2"));
-            else if (busy == SlowReaders)
-                clients.push_back(clientThread(running, [&] {
-                    readRepliesSlowly(
-                        port, QByteArray("xxxxx01Jan2025\r\n").repeated(20), 2000000, stop, "127.0.0.2");
+            else if (busy == SlowReaders || busy == SlowReadersOfTwoMachines)
+                clients.push_back(clientThread(running, [&, n] {
+                    const char* from = busy == SlowReadersOfTwoMachines && n % 2 ? "127.0.0.3" : "127.0.0.2";
+                    readRepliesSlowly(port, QByteArray("xxxxx01Jan2025\r\n").repeated(20), 2000000, stop, from);
                 }));
         }
         if (busy == FloodAndLongReads) {
@@ -162,6 +163,7 @@ BENCHMARK(BM_PlayLogOnAirBesideBusyClients)
     ->Arg(Requests20000)
     ->Arg(SlowReaders)
     ->Arg(FloodAndLongReads)
+    ->Arg(SlowReadersOfTwoMachines)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

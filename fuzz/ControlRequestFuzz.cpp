@@ -5,6 +5,7 @@
 //     -DPELLIOR_SANITIZE=ON -DPELLIOR_TESTS=OFF -DPELLIOR_BENCH=OFF
 //   cmake --build build/fuzz --target fuzz_control_requests
 //   build/fuzz/fuzz/fuzz_control_requests fuzz/corpus/control-requests
+#include "control/CallerCheck.h"
 #include "control/RequestHead.h"
 
 #include <cstdint>
@@ -31,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(head.headBytes + head.bodyBytes <= bytes.size());
         check(head.target.startsWith('/'));
         check(!head.path().contains('?'));
+        // The Host and the Origin are read too: a name let in is this machine's.
+        const CallerCheck callers;
+        if (callers.hostAllowed(head.value("host"), QHostAddress::LocalHost)) {
+            const QByteArray name = CallerCheck::hostName(head.value("host"));
+            const QHostAddress address(QString::fromLatin1(name));
+            check(name == "localhost" || address.isEqual(QHostAddress::LocalHost, QHostAddress::TolerantConversion));
+        }
+        check(!callers.originAllowed(head.value("origin")) || head.value("origin").isEmpty());
     }
     // More bytes never change a verdict once given: what passed is what the server reads.
     if (head.state != RequestHead::State::Incomplete) {

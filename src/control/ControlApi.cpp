@@ -49,12 +49,14 @@ ControlApi::Start ControlApi::start(const ControlSettings& settings)
                                         << settings.ControlAddress;
         address = QHostAddress::LocalHost;
     }
+    m_listener->setCallers(CallerCheck::from(settings));
     if (settings.ControlPort < 0 || settings.ControlPort > 65535 || !m_listener->start(address, quint16(settings.ControlPort))) {
         qCWarning(logControl).noquote() << "the control API cannot listen on" << address.toString()
                                         << settings.ControlPort << m_listener->error();
         return Start::Failed;
     }
     m_gate->setSealedToken(settings.ControlToken);
+    m_guide->setChannelId(settings.ControlChannelId);
     m_server->bind(m_listener);
     qCInfo(logControl).noquote() << "control API listening on" << address.toString() << "port" << m_listener->port();
     return Start::Listening;

@@ -5,6 +5,7 @@
 #include "EventStream.h"
 #include "GuideFile.h"
 #include "OperatorControls.h"
+#include "ProgrammeGuide.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
@@ -38,10 +39,8 @@ void followOnAir(ControlApi& api, OperatorControls& controls, GuideFile& guide)
         api.events().publish(QStringLiteral("entry-end"), *previous);
         *previous = {};
     };
-    auto followGrid = [&guide] {
-        if (frmMovieData* window = frmMovieData::loaded()) guide.follow(window->FlexGModel);
-        guide.changed();
-    };
+    // Until the API's snapshot offers the guide, it is offered as what airs changes.
+    auto followGrid = [&api, &guide] { guide.offer(api.guide().xmltv()); };
     QObject::connect(&notices, &OnAirNotices::entryStarted, &api,
         [&api, &controls, previous, endPrevious, followGrid](
             const QString& file, const QString& storedTime, bool spotAd, const QDateTime& at) {
@@ -78,7 +77,7 @@ void startControlApi()
     }
     ControlApi::setRunning(api);
     ControlAlerts::follow(*api);
-    followOnAir(*api, *controls, *new GuideFile(api->guide(), api));
+    followOnAir(*api, *controls, *new GuideFile(api));
 }
 
 }

@@ -69,13 +69,41 @@ void PlayLogClient::drop()
     m_pending.clear();
     m_connection->abort();
     deleteLater();
+    emit ended();
+}
+
+void PlayLogClient::suspend()
+{
+    if (m_gone) return;
+    m_suspended = true;
+    m_connection->setReading(false);
+}
+
+void PlayLogClient::resume()
+{
+    if (m_gone || !m_suspended) return;
+    m_suspended = false;
+    m_workAtTurn = work();
+    m_idleTicks = 0;
+    m_requestTicks = 0;
+    if (m_reply)
+        sendMore();
+    else
+        readClient();
+}
+
+bool PlayLogClient::offerTurn()
+{
+    if (turnWork() < ShareWork) return false;
+    emit shareTaken();
+    return m_suspended || m_gone;
 }
 
 // A client waiting to be paced has its request; one still taking its reply
 // is idle only while it takes nothing.
 void PlayLogClient::idleTick()
 {
-    if (m_gone) return;
+    if (m_gone || m_suspended) return;
     if (awaitingRequest()) {
         // The end of the last reply, still in the system's buffers, stalls when it does not move.
         const qint64 unsent = m_connection->unsent();
@@ -90,13 +118,13 @@ void PlayLogClient::idleTick()
 void PlayLogClient::readClient()
 {
     takeRequests();
-    // Bytes wait in the connection while a request is in hand.
-    if (!m_gone) m_connection->setReading(!m_closing && !m_reply && !m_pace->isActive());
+    // Bytes wait in the connection while a request is in hand, and while its turn waits.
+    if (!m_gone) m_connection->setReading(!m_closing && !m_reply && !m_pace->isActive() && !m_suspended);
 }
 
 void PlayLogClient::takeRequests()
 {
-    if (m_gone || m_closing || m_reply || m_reading || m_pace->isActive()) return;
+    if (m_gone || m_closing || m_reply || m_reading || m_pace->isActive() || m_suspended) return;
     m_reading = true;
     // One byte past the limit tells a request that is too long.
     if (m_pending.size() <= RequestLimit)
@@ -178,16 +206,17 @@ void PlayLogClient::answer(const QByteArray& bytes)
 // The reply goes out a piece at a time, as the client takes it.
 void PlayLogClient::sendMore()
 {
-    while (m_reply && !m_gone && m_connection->bytesToWrite() < PieceBytes) {
+    while (m_reply && !m_gone && !m_suspended && m_connection->bytesToWrite() < PieceBytes) {
         const QByteArray piece = m_reply->next(PieceBytes);
         if (piece.isEmpty()) {
             m_reply.reset();
             ++m_answered;
             m_lastUnsent = m_connection->unsent();
             m_requestTicks = 0;
-            readClient();
+            if (!offerTurn()) readClient();
             return;
         }
         m_connection->write(piece);
+        if (offerTurn()) return;
     }
 }

@@ -24,7 +24,11 @@ class PlayLogReply;
 // replies taken), not the time it has held it: one with requests waiting for
 // their pace has had its share once its first few are answered and gives way
 // too, while one in the middle of a reply that it takes keeps its slot until
-// the reply is sent or stalls.
+// the reply is sent or stalls. A client that has had its share of work since
+// its turn began says so at the end of each piece and of each reply
+// (shareTaken), so that the service may give its slot to one waiting: it is
+// then suspended, sending and reading nothing, until its next turn, when it
+// goes on where it stopped.
 class PlayLogClient : public QObject {
     Q_OBJECT
 
@@ -68,6 +72,14 @@ public:
     qint64 work() const;
     // Requests waiting for their pace after its share of work: its slot may go to a newcomer.
     bool hadShare() const { return !m_gone && m_pace->isActive() && work() >= ShareWork; }
+    // The work done for it since its turn began.
+    qint64 turnWork() const { return work() - m_workAtTurn; }
+
+    // Its turn ends: nothing more is sent or read until resume().
+    void suspend();
+    // Its turn begins: it goes on where it stopped.
+    void resume();
+    bool suspended() const { return m_suspended; }
 
     // The end of a request that came without a line end (the quiet timer).
     void tmrQuiet_Timer();
@@ -79,6 +91,10 @@ public:
 signals:
     // What the service's list shows: events and every request received.
     void event(const QString& text);
+    // A piece or a reply has gone and its share of work is done: it may be suspended meanwhile.
+    void shareTaken();
+    // The client is gone (drop()): its slot is free.
+    void ended();
 
 private:
     void readClient();
@@ -86,6 +102,8 @@ private:
     bool takeTurn();
     void answer(const QByteArray& request);
     void sendMore();
+    // Tells the share taken, once it is; whether the client was suspended meanwhile.
+    bool offerTurn();
     void inputEnded();
 
     PlayLogConnection* m_connection;
@@ -102,6 +120,8 @@ private:
     int m_idleTicks = 0;
     qint64 m_answered = 0;
     qint64 m_lastUnsent = 0;
+    qint64 m_workAtTurn = 0;
+    bool m_suspended = false;
     bool m_reading = false;
     bool m_inputEnded = false;
     bool m_restIsWhole = false;

@@ -63,9 +63,10 @@ void PlayLogService::stop()
     m_listener->close();
     m_lobby->clear();
     m_idle->stop();
-    for (PlayLogClient* client : live())
+    for (PlayLogClient* client : live() + waitingInLine())
         client->drop();
     m_clients.clear();
+    m_line.clear();
 }
 
 quint16 PlayLogService::port() const { return m_listener->port(); }
@@ -129,12 +130,22 @@ QList<PlayLogClient*> PlayLogService::live() const
     return clients;
 }
 
-int PlayLogService::clients() const { return int(live().size()); }
+QList<PlayLogClient*> PlayLogService::waitingInLine() const
+{
+    QList<PlayLogClient*> clients;
+    for (const QPointer<PlayLogClient>& client : m_line)
+        if (client && !client->gone()) clients << client;
+    return clients;
+}
+
+int PlayLogService::clients() const { return int(live().size() + waitingInLine().size()); }
+
+int PlayLogService::inLine() const { return int(waitingInLine().size()); }
 
 qint64 PlayLogService::bufferedBytes() const
 {
     qint64 bytes = 0;
-    for (PlayLogClient* client : live())
+    for (PlayLogClient* client : live() + waitingInLine())
         bytes += client->buffered();
     return bytes;
 }
@@ -191,26 +202,76 @@ bool PlayLogService::admit(qintptr descriptor, const QHostAddress& peer, Room ro
 {
     QList<PlayLogClient*> clients = live();
     m_clients = { clients.begin(), clients.end() };
+    const QList<PlayLogClient*> line = waitingInLine();
+    m_line = { line.begin(), line.end() };
     QList<PlayLogClient*> own;
-    for (PlayLogClient* client : clients)
+    QList<PlayLogClient*> ownServed;
+    for (PlayLogClient* client : clients + line)
         if (client->peer() == peer) own << client;
-    // A peer at its bound, or one that may not put out others, makes room among its own.
-    if (own.size() >= MostPerPeer || clients.size() >= MaxClients) {
-        const bool ownOnly = own.size() >= MostPerPeer || room == Room::OwnPeer;
-        PlayLogClient* giving = leaving(ownOnly ? own : clients);
+    for (PlayLogClient* client : clients)
+        if (client->peer() == peer) ownServed << client;
+    // A peer at its bound makes room among its own.
+    if (own.size() >= MostPerPeer) {
+        PlayLogClient* giving = leaving(ownServed);
         if (!giving) return false;
         giving->drop();
         clients.removeOne(giving);
+    } else if (clients.size() >= MaxClients || !line.isEmpty()) {
+        // An idle client gives way; with none, the newcomer waits in line (one
+        // that may not put out others only for its own).
+        PlayLogClient* giving = leaving(room == Room::OwnPeer ? ownServed : clients);
+        if (giving) {
+            giving->drop();
+            clients.removeOne(giving);
+        } else if (room == Room::OwnPeer) {
+            return false;
+        }
+        if (!line.isEmpty() || !giving) {
+            if (line.size() >= MostWaiting) return false;
+            PlayLogClient* client = newClient(descriptor, peer);
+            client->suspend();
+            m_line << client;
+            takeTurns();
+            return true;
+        }
     }
+    m_clients << newClient(descriptor, peer);
+    return true;
+}
+
+PlayLogClient* PlayLogService::newClient(qintptr descriptor, const QHostAddress& peer)
+{
+    const QList<PlayLogClient*> all = live() + waitingInLine();
     // The lowest number no client has.
     int index = 0;
-    while (std::any_of(clients.begin(), clients.end(), [&](PlayLogClient* c) { return c->index() == index; }))
+    while (std::any_of(all.begin(), all.end(), [&](PlayLogClient* c) { return c->index() == index; }))
         ++index;
     auto* client = new PlayLogClient(descriptor, peer, index, this);
     connect(client, &PlayLogClient::event, this, &PlayLogService::event);
-    m_clients << client;
+    connect(client, &PlayLogClient::shareTaken, this, [this, client] { giveTurn(client); });
+    // Taken after the client's own work is done: a slot given up inside an admission is the newcomer's.
+    connect(client, &PlayLogClient::ended, this, &PlayLogService::takeTurns, Qt::QueuedConnection);
     emit event(QStringLiteral("connected ") + QString::number(index));
-    return true;
+    return client;
+}
+
+void PlayLogService::giveTurn(PlayLogClient* client)
+{
+    if (client->suspended() || waitingInLine().isEmpty()) return;
+    client->suspend();
+    m_clients.removeAll(client);
+    m_line << client;
+    takeTurns();
+}
+
+void PlayLogService::takeTurns()
+{
+    while (live().size() < MaxClients && !m_line.isEmpty()) {
+        const QPointer<PlayLogClient> next = m_line.takeFirst();
+        if (!next || next->gone()) continue;
+        m_clients << next;
+        next->resume();
+    }
 }
 
 void PlayLogService::tmrQuiet_Timer()
@@ -223,4 +284,12 @@ void PlayLogService::tmrIdle_Timer()
 {
     for (PlayLogClient* client : live())
         client->idleTick();
+    // Those in line take the slots of the idle, as a newcomer would.
+    for (qsizetype waiting = waitingInLine().size(); waiting > 0; --waiting) {
+        PlayLogClient* giving = leaving(live());
+        if (!giving) break;
+        giving->drop();
+        m_clients.removeAll(giving);
+    }
+    takeTurns();
 }

@@ -31,8 +31,13 @@ class QTimer;
 // with none, that of the busy client that has had the most work done for it
 // past its share (see PlayLogClient); then that of one only just idle. A
 // client in the middle of a reply it takes is never put out, nor one whose
-// request is in hand and not yet answered. No peer holds more than a few
-// slots: its newcomer beyond them takes the slot of one of its own, or none.
+// request is in hand and not yet answered: with none to put out, the
+// newcomer waits in line, and the first busy client that has had its share
+// since its turn began gives its slot to the first in line at the end of its
+// current piece or reply, and waits at the back of the line, suspended, for
+// its next turn. So busy clients take turns, and one that asks now and then
+// is answered beside them. No peer holds more than a few slots and places in
+// line: its newcomer beyond them takes the slot of one of its own, or none.
 // Connections are taken at a bounded rate (PlayLogListener), and each peer
 // has a rate of its own: beyond it, a peer's newcomer waits in the lobby
 // (PlayLogLobby) and is let in once it has asked and a slot is free for it,
@@ -52,6 +57,8 @@ public:
     static constexpr int PeerAcceptsPerSecond = 8;
     // The peers whose rates are kept; one rested again is forgotten.
     static constexpr int MostPeers = 256;
+    // Clients waiting in line for a slot, at most.
+    static constexpr int MostWaiting = MaxClients;
 
     explicit PlayLogService(QObject* parent = nullptr);
     ~PlayLogService() override;
@@ -66,8 +73,10 @@ public:
     // "[IPv6]:port"); empty, or anything else, is reported and is 127.0.0.1:1616.
     static std::pair<QHostAddress, quint16> listenAddress(const QString& setting);
 
-    // The clients connected now, and what they hold of requests and replies.
+    // The clients connected now (in line too), and what they hold of requests and replies.
     int clients() const;
+    // The clients waiting in line for a slot.
+    int inLine() const;
     qint64 bufferedBytes() const;
     // Connections taken since the start.
     qint64 taken() const;
@@ -98,6 +107,12 @@ private:
     bool admit(qintptr descriptor, const QHostAddress& peer, Room room);
     bool withinPeerRate(const QHostAddress& peer);
     QList<PlayLogClient*> live() const;
+    QList<PlayLogClient*> waitingInLine() const;
+    PlayLogClient* newClient(qintptr descriptor, const QHostAddress& peer);
+    // `client` has had its share: its slot goes to the first in line, if any.
+    void giveTurn(PlayLogClient* client);
+    // The slots free go to those first in line.
+    void takeTurns();
 
     QElapsedTimer m_started;
     std::function<qint64()> m_clock;
@@ -105,5 +120,6 @@ private:
     PlayLogLobby* m_lobby;
     QTimer* m_idle;
     QList<QPointer<PlayLogClient>> m_clients;
+    QList<QPointer<PlayLogClient>> m_line;
     PeerRates m_peerRates;
 };

@@ -185,7 +185,9 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     const QJsonArray programmes = QJsonDocument::fromJson(ask("GET", "/api/v1/guide").body)["programmes"].toArray();
     ASSERT_FALSE(programmes.isEmpty()) << QJsonDocument(entriesQueued).toJson().toStdString();
     for (int i = 0; i < programmes.size(); ++i)
-        EXPECT_EQ(programmes[i]["start"], entriesQueued[entriesQueued.size() - programmes.size() + i]["start"]) << i;
+        EXPECT_EQ(QDateTime::fromString(programmes[i]["start"].toString(), Qt::ISODate),
+            QDateTime::fromString(entriesQueued[entriesQueued.size() - programmes.size() + i]["start"].toString(), Qt::ISODate))
+            << i;
     const QString beside = data("playlists/guide.xml");
     ASSERT_TRUE(serveUntil([&] { return TempDrives::readFile(beside) == guide.body; }, 5000))
         << TempDrives::readFile(beside).toStdString() << "\n" << guide.body.toStdString();

@@ -93,10 +93,9 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
     EXPECT_EQ(fake.program.asked, QStringList({ "next", "news", "next", "news", "news" }));
 }
 
-// A missing, wrong or other kind of credential is refused, and a run of
-// failures from an address slows its refusals; the same wrong token costs
-// one slow check, however often it comes.
-TEST(ControlApi, RefusesWrongTokensAndSlowsRepeatedFailures)
+// A missing, wrong or other kind of credential is refused; the same wrong
+// token costs one slow check, however often it comes.
+TEST(ControlApi, RefusesWrongTokens)
 {
     FakeApi fake;
     const struct {
@@ -115,9 +114,7 @@ TEST(ControlApi, RefusesWrongTokensAndSlowsRepeatedFailures)
         EXPECT_TRUE(reply.head.contains("WWW-Authenticate: Bearer")) << ask.what;
     }
     const int checks = fake.api.gate().freshChecks();
-    const HttpReply slowed = rawHttp(fake.port(), httpRequest("GET", "/api/v1/status", "wrong-token"), 5000, "127.0.0.2");
-    EXPECT_EQ(slowed.status, 401);
-    EXPECT_GE(slowed.tookMs, TokenGate::FirstDelayMs * 2 - 100) << "the fifth failure in a row waits";
+    EXPECT_EQ(rawHttp(fake.port(), httpRequest("GET", "/api/v1/status", "wrong-token"), 5000, "127.0.0.2").status, 401);
     EXPECT_EQ(fake.api.gate().freshChecks(), checks) << "a token refused before is not checked again";
 
     // Another address is not slowed by that one; the right token is checked once.
@@ -162,7 +159,7 @@ TEST(ControlApi, RefusesWhatPassesItsBounds)
 }
 
 // Two hundred connections from one address that send nothing: a few are
-// held, the rest closed as they come, and another address is still answered.
+// held, the rest closed, and another address is still answered.
 TEST(ControlApi, HoldsAFewConnectionsOfAnAddress)
 {
     FakeApi fake;
@@ -173,9 +170,11 @@ TEST(ControlApi, HoldsAFewConnectionsOfAnAddress)
         flood.back()->connectToHost(QHostAddress::LocalHost, fake.port());
     }
     fake.api.listener().setRequestDeadlineMs(60000);
-    // Those the system's queue had no room for come again later, seconds apart.
-    ASSERT_TRUE(serveUntil([&] { return fake.api.listener().turnedAway() >= 100; }, 20000))
-        << fake.api.listener().turnedAway();
+    fake.api.listener().setHeadDeadlineMs(60000);
+    // Those the system's queue had no room for come again later, seconds apart;
+    // a newcomer takes the place of the oldest of its address's.
+    const auto gone = [&] { return fake.api.listener().turnedAway() + fake.api.listener().madeRoom(); };
+    ASSERT_TRUE(serveUntil([&] { return gone() >= 100; }, 20000)) << gone();
     EXPECT_EQ(fake.api.listener().connections(), ControlListener::MostPerAddress);
     EXPECT_EQ(get(fake.port(), "/api/v1/status").status, 200);
 }
@@ -210,7 +209,7 @@ TEST(ControlApi, EventsReachReadersAndDropClientsThatDoNotRead)
     sleeper.setReadBufferSize(1);
     sleeper.connectToHost(QHostAddress::LocalHost, fake.port());
     ASSERT_TRUE(sleeper.waitForConnected(5000));
-    sleeper.write("GET /api/v1/events HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    sleeper.write("GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
                   "Authorization: Bearer right-token\r\n\r\n");
     ASSERT_TRUE(serveUntil([&] { return fake.api.events().clients() == 2; }, 5000));

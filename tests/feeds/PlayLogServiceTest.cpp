@@ -682,3 +682,60 @@ TEST_F(PlayLogs, APeerOverItsRatePutsOutNoOtherPeersClient)
     within->write("xxxxx16Jul2024\n");
     EXPECT_EQ(replyTo(*within, log.size()), log);
 }
+
+// Eight readers of two other machines hold every slot, each asking for a long
+// log 20 times in one send and taking it at 2 MB/s: a ninth client that asks
+// now and then waits in line and is answered, as each reader that has had its
+// share gives its slot at the end of a piece and waits at the back of the
+// line; the readers still get every byte of their replies, in order.
+TEST_F(PlayLogs, ReadersThatHadTheirShareGiveTheirSlotsToOneWaiting)
+{
+    const QByteArray longReply
+        = (TempDrives::writeFile(data("playLogs/01Jan2025.txt"), longLog(4 * 1024 * 1024, "\r\n")),
+            PlayLogReply::whole(App.DataFolder, "xxxxx01Jan2025"));
+    PlayLogService& logs = service().service();
+    const quint16 port = logs.port();
+    std::atomic<bool> stop = false;
+    std::atomic<int> whole = 0;
+    std::atomic<int> broken = 0;
+    std::vector<std::thread> readers;
+    for (int n = 0; n < PlayLogService::MaxClients; ++n)
+        readers.emplace_back([&, n] {
+            const int fd = loopbackClient(port, n % 2 ? "127.0.0.2" : "127.0.0.3", 64 * 1024, 5);
+            sendAll(fd, QByteArray("xxxxx01Jan2025\r\n").repeated(20));
+            // Each reply taken to its last byte and no further, at 2 MB/s.
+            constexpr qint64 Piece = 16 * 1024;
+            auto next = std::chrono::steady_clock::now();
+            QByteArray got;
+            char buffer[Piece];
+            while (!stop) {
+                const ssize_t n
+                    = ::recv(fd, buffer, size_t(std::min<qint64>(Piece, longReply.size() - got.size())), 0);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
+                got.append(buffer, std::max<ssize_t>(n, 0));
+                if (got.size() == longReply.size()) {
+                    (got == longReply ? whole : broken) += 1;
+                    got.clear();
+                }
+                next += std::chrono::microseconds(std::max<ssize_t>(n, 0) * 1000000 / (2 * 1024 * 1024));
+                std::this_thread::sleep_until(next);
+            }
+            ::close(fd);
+        });
+    ASSERT_TRUE(serveUntil([&] { return logs.clients() == PlayLogService::MaxClients; }, 10000));
+    serveUntil([] { return false; }, 500);
+
+    int answered = 0;
+    for (int round = 0; round < 20; ++round) {
+        answered += askedFromOutside(port, log);
+        serveUntil([] { return false; }, 200);
+    }
+    stop = true;
+    serveUntil([] { return false; }, 100);
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_GE(answered, 18);
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(broken, 0);
+    EXPECT_LE(logs.bufferedBytes(), 2 * PlayLogService::MaxClients * PlayLogClient::BufferLimit);
+}
