@@ -190,8 +190,9 @@ ControlProgram::Outcome OperatorControls::act(const QString& action, const QJson
 {
     if (action == u"start") return start();
     frmMovieData* window = frmMovieData::loaded();
-    // Without the operator window no session runs.
-    if (!window || !onAir()) return offAir();
+    // Without the operator window no session runs; one whose queue ran out can only be stopped.
+    const bool stopsRunOut = action == u"stop" && Session.OnAirFlag == 1;
+    if (!window || (!onAir() && !stopsRunOut)) return offAir();
     if (action == u"next") return click(window->cmdNextVideo, QStringLiteral("Next is not available now"));
     if (action == u"pause") {
         if (window->FilmPaused == 1) return { Outcome::Refused, QStringLiteral("The entry on air is paused already") };
