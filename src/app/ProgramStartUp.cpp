@@ -31,6 +31,7 @@
 
 #include <QFileInfo>
 #include <QObject>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,16 @@ void installStartUpSteps()
     steps.setIcon = [](QWidget* window) { IconMain::SetIcon(window, QStringLiteral("AAA"), true); };
     steps.raisePriority = [] { SetProcessPriority(0, 0, PriorityClass::High); };
     StartUp::setUiSteps(std::move(steps));
+}
+
+// A session that starts, however, ends what the operator's last Stop said.
+// Once for the program's life, however often the start-up is installed.
+void clearTheOperatorsStopAtEachSession()
+{
+    static bool connected = false;
+    if (std::exchange(connected, true)) return;
+    QObject::connect(&OnAirNotices::instance(), &OnAirNotices::sessionStarted, &OnAirNotices::instance(),
+        [] { OperatorStop::clear(); });
 }
 
 }
@@ -73,9 +84,7 @@ void registerProgramAtStartUp()
     registerMonitorAtStartUp();
     registerLoudnessAtStartUp();
     registerControlAtStartUp();
-    // A session that starts, however, ends what the operator's last Stop said.
-    QObject::connect(&OnAirNotices::instance(), &OnAirNotices::sessionStarted, &OnAirNotices::instance(),
-        [] { OperatorStop::clear(); });
+    clearTheOperatorsStopAtEachSession();
 }
 
 void takeServiceEnvironment()
