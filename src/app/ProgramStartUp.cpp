@@ -2,15 +2,20 @@
 
 #include "ads/AdsRegistration.h"
 #include "control/ControlRegistration.h"
+#include "core/MenuTargets.h"
+#include "core/OperatorStop.h"
 #include "core/StartUp.h"
+#include "engine/OnAirNotices.h"
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
 #include "monitor/MonitorRegistration.h"
+#include "monitor/ServiceNotify.h"
 #include "loudness/LoudnessRegistration.h"
 #include "montage/MontageRegistration.h"
 #include "news/NewsRegistration.h"
 #include "overlays/OverlaysRegistration.h"
+#include "platform/Log.h"
 #include "playlist/frmMovieData.h"
 #include "prefs/PrefsRegistration.h"
 #include "schedule/ScheduleRegistration.h"
@@ -23,6 +28,10 @@
 #include "ui/WindowIcon.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmLoading.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <utility>
 
 namespace {
 
@@ -39,6 +48,16 @@ void installStartUpSteps()
     steps.setIcon = [](QWidget* window) { IconMain::SetIcon(window, QStringLiteral("AAA"), true); };
     steps.raisePriority = [] { SetProcessPriority(0, 0, PriorityClass::High); };
     StartUp::setUiSteps(std::move(steps));
+}
+
+// A session that starts, however, ends what the operator's last Stop said.
+// Once for the program's life, however often the start-up is installed.
+void clearTheOperatorsStopAtEachSession()
+{
+    static bool connected = false;
+    if (std::exchange(connected, true)) return;
+    QObject::connect(&OnAirNotices::instance(), &OnAirNotices::sessionStarted, &OnAirNotices::instance(),
+        [] { OperatorStop::clear(); });
 }
 
 }
@@ -65,4 +84,33 @@ void registerProgramAtStartUp()
     registerMonitorAtStartUp();
     registerLoudnessAtStartUp();
     registerControlAtStartUp();
+    clearTheOperatorsStopAtEachSession();
 }
+
+void takeServiceEnvironment()
+{
+    ServiceNotify::takeFromEnvironment();
+    // libdbus starts a bus of its own (dbus-launch) for a program that asks
+    // for the session bus when none is named and none stands in the runtime
+    // folder; "disabled:" names no bus, so nothing is started.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists()) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+bool comesBackOnAir(const QStringList& arguments)
+{
+    const bool asked = arguments.contains(QStringLiteral("--on-air"));
+    if (!asked && !ServiceNotify::managed()) return false;
+    if (OperatorStop::stands()) {
+        qCInfo(logCore).noquote() << "the operator stopped the last session: the program stays off air until Start Play ("
+                                  << OperatorStop::path() << ")";
+        return false;
+    }
+    qCInfo(logCore).noquote() << (asked ? "--on-air:" : "under the service manager:")
+                              << "the saved queue goes on air at its resume point";
+    return true;
+}
+
+void comeBackOnAir() { MenuTargets::pressStartPlay(); }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,8 @@ void boundTheEnd()
 
 int main(int argc, char** argv)
 {
+    // First of all: no thread or child of the program yet reads the environment.
+    takeServiceEnvironment();
     HeapReuse::keepFreedMemory();
     DiagnosticLog::install();
     EventLoopChoice::useQtDispatcher();
@@ -103,6 +106,11 @@ int main(int argc, char** argv)
         return 0;
     }
     menu.show();
+    // Back on air with no click, whatever the auto start says (it waits no more).
+    if (comesBackOnAir(QCoreApplication::arguments())) {
+        menu.tmrDirectStart->stop();
+        QTimer::singleShot(0, &menu, [] { ErrorTrap::ignore(QStringLiteral("ONAIR"), [] { comeBackOnAir(); }); });
+    }
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();
     if (stopSignalled) stopSessionOnAir();

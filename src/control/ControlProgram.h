@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 // What the control API reads of the program and asks of it. The program's
 // own (OperatorControls) reads the operator and output windows as they stand
@@ -22,8 +23,17 @@ public:
     // window gives (409), a request it cannot take at all (400), or one for a
     // file that is not there (404).
     struct Outcome {
-        enum Kind { Done, Refused, Malformed, Missing } kind = Done;
+        enum Kind { Done, Refused, Malformed, Missing };
+        Outcome(Kind kind = Done, QString reason = {}, QString code = {})
+            : kind(kind)
+            , reason(std::move(reason))
+            , code(std::move(code))
+        {
+        }
+        Kind kind;
         QString reason;
+        // Where a client must tell reasons apart: a stable word ("queue-ran-out"); else empty.
+        QString code;
     };
     // Runs `action` ("next", "pause", ...) with the request's JSON body.
     virtual Outcome act(const QString& action, const QJsonObject& body) = 0;

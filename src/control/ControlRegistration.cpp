@@ -62,6 +62,13 @@ void followOnAir(ControlApi& api, OperatorControls& controls, GuideFile& guide)
         api.events().publish(QStringLiteral("session-stop"));
         followGrid();
     });
+    // The last entry has aired and nothing follows it.
+    QObject::connect(&notices, &OnAirNotices::queueRanOut, &api, [&api, endPrevious, followGrid](const QString& lastFile) {
+        endPrevious();
+        api.events().publish(QStringLiteral("queue-end"),
+            QJsonObject { { "reason", OnAirNotices::ranOutReason() }, { "lastFile", lastFile } });
+        followGrid();
+    });
     followGrid();
 }
 

@@ -27,6 +27,13 @@ QByteArray json(const QJsonValue& value)
 }
 
 QByteArray error(const QString& reason) { return json(QJsonObject { { "error", reason } }); }
+// A refusal a client must tell apart carries its stable code beside the words.
+QByteArray error(const ControlProgram::Outcome& outcome)
+{
+    QJsonObject body { { "error", outcome.reason } };
+    if (!outcome.code.isEmpty()) body.insert("code", outcome.code);
+    return json(body);
+}
 
 }
 
@@ -145,7 +152,7 @@ void ControlServer::post(const QString& action, const QHttpServerRequest& reques
             case ControlProgram::Outcome::Done:
                 return reply(makeResponder(*request, waiting), waiting, json(fullStatus()), type);
             case ControlProgram::Outcome::Refused:
-                return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::Conflict);
+                return reply(makeResponder(*request, waiting), waiting, error(outcome), type, Status::Conflict);
             case ControlProgram::Outcome::Malformed:
                 return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::BadRequest);
             case ControlProgram::Outcome::Missing:

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
+#include "engine/OnAirNotices.h"
 #include "engine/PlayoutQueue.h"
 #include "media/CadmerPlayer.h"
 #include "playlist/OutputWindow.h"
@@ -24,14 +25,21 @@
 namespace {
 
 const QString NotOnAir = QStringLiteral("The channel is not on air");
-const QString NoOperatorWindow = QStringLiteral("The operator window is not open");
 
 QJsonValue timeValue(const QDateTime& time)
 {
     return time.isValid() ? QJsonValue(time.toString(Qt::ISODate)) : QJsonValue();
 }
 
-bool onAir() { return Session.OnAirFlag == 1; }
+// A session whose queue ran out keeps its output window, but nothing airs.
+bool onAir() { return Session.OnAirFlag == 1 && !OnAirNotices::queueHasRunOut(); }
+
+ControlProgram::Outcome offAir()
+{
+    if (Session.OnAirFlag == 1 && OnAirNotices::queueHasRunOut())
+        return { ControlProgram::Outcome::Refused, OnAirNotices::ranOutReason(), QStringLiteral("queue-ran-out") };
+    return { ControlProgram::Outcome::Refused, NotOnAir };
+}
 
 }
 
@@ -74,6 +82,8 @@ QJsonObject OperatorControls::status()
 {
     QJsonObject status {
         { "onAir", onAir() },
+        // Why a session that stands is off air.
+        { "reason", Session.OnAirFlag == 1 && OnAirNotices::queueHasRunOut() ? QJsonValue(OnAirNotices::ranOutReason()) : QJsonValue() },
         { "mode", Settings.playout.TimeBasedPlayout == 1 ? "time-based" : "normal" },
     };
     frmMovieData* window = frmMovieData::loaded();
@@ -178,13 +188,11 @@ ControlProgram::Outcome OperatorControls::click(QAbstractButton* button, const Q
 
 ControlProgram::Outcome OperatorControls::act(const QString& action, const QJsonObject& body)
 {
+    if (action == u"start") return start();
     frmMovieData* window = frmMovieData::loaded();
-    if (!window) return { Outcome::Refused, NoOperatorWindow };
-    if (action == u"start") {
-        if (onAir()) return { Outcome::Refused, QStringLiteral("The channel is on air already") };
-        return click(window->cmdStartPlaylist, QStringLiteral("Start is not available now"));
-    }
-    if (!onAir()) return { Outcome::Refused, NotOnAir };
+    // Without the operator window no session runs; one whose queue ran out can only be stopped.
+    const bool stopsRunOut = action == u"stop" && Session.OnAirFlag == 1;
+    if (!window || (!onAir() && !stopsRunOut)) return offAir();
     if (action == u"next") return click(window->cmdNextVideo, QStringLiteral("Next is not available now"));
     if (action == u"pause") {
         if (window->FilmPaused == 1) return { Outcome::Refused, QStringLiteral("The entry on air is paused already") };
@@ -200,6 +208,20 @@ ControlProgram::Outcome OperatorControls::act(const QString& action, const QJson
     if (action == u"spot") return SpotAdControl::play(*window, body.value("file").toString());
     if (action == u"news") return NewsLineText::set(body.value("line").toInt(0), body.value("text").toString());
     return { Outcome::Malformed, QStringLiteral("no such action") };
+}
+
+// Start Play as the operator's button does it, the operator window loaded
+// for it (not shown) when no one opened it: the saved queue from its resume
+// point, or after a run-out what has been queued since.
+ControlProgram::Outcome OperatorControls::start()
+{
+    if (onAir()) return { Outcome::Refused, QStringLiteral("The channel is on air already") };
+    frmMovieData& window = frmMovieData::load();
+    const Outcome started = click(window.cmdStartPlaylist, QStringLiteral("Start is not available now"));
+    if (started.kind == Outcome::Done && OnAirNotices::queueHasRunOut())
+        return { Outcome::Refused, QStringLiteral("Nothing has been queued since the ") + OnAirNotices::ranOutReason(),
+            QStringLiteral("queue-ran-out") };
+    return started;
 }
 
 ControlProgram::Outcome OperatorControls::logo(const QJsonObject& body)

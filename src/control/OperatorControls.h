@@ -38,6 +38,7 @@ public:
 private:
     QJsonObject entry(frmMovieData& window, int row, const QDateTime& start) const;
     Outcome click(QAbstractButton* button, const QString& unavailable);
+    Outcome start();
     Outcome logo(const QJsonObject& body);
     Outcome breaking(frmMovieData& window, const QJsonObject& body);
 

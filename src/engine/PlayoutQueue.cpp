@@ -272,6 +272,7 @@ void PlayoutQueue::PlayTopVideo()
 void PlayoutQueue::aired(const PlaylistEntry& top)
 {
     OnAirEntry::set(top);
+    OnAirNotices::tellQueueMovesOn();
     m_reloadedWithoutAiring = false;
     m_keptBeforeSkips = false;
 }
@@ -570,18 +571,27 @@ bool PlayoutQueue::playEmptyQueue()
 {
     if (Settings.playout.TimeBasedPlayout == 1) return false;
     if (Settings.playout.LoopPlaylist == 1) {
-        // A saved copy that put nothing on air (every entry missing or
-        // unplayable) is not put in place again: the queue would go round without end.
-        if (m_reloadedWithoutAiring) return false;
-        const QString saved = DataFiles::playlistBackup(App.DataFolder);
-        if (!mediaExists(saved) || QueueFile::count(saved) == 0) return false;
-        PlaylistFile::copyOver(saved, QueueFile::currentPath());
-        m_reloadedWithoutAiring = true;
-        Links::call(&OperatorLink::SHOWPLAYLIST);
-        return true;
+        if (reloadSavedCopy()) return true;
+        OnAirNotices::tellQueueRanOut();
+        return false;
     }
     showIdleOutput();
+    // Live input follows the queue; a banner or the last picture is no programme.
+    if (Settings.playout.LiveAfterPLEnds != 1) OnAirNotices::tellQueueRanOut();
     return false;
+}
+
+bool PlayoutQueue::reloadSavedCopy()
+{
+    // A saved copy that put nothing on air (every entry missing or
+    // unplayable) is not put in place again: the queue would go round without end.
+    if (m_reloadedWithoutAiring) return false;
+    const QString saved = DataFiles::playlistBackup(App.DataFolder);
+    if (!mediaExists(saved) || QueueFile::count(saved) == 0) return false;
+    PlaylistFile::copyOver(saved, QueueFile::currentPath());
+    m_reloadedWithoutAiring = true;
+    Links::call(&OperatorLink::SHOWPLAYLIST);
+    return true;
 }
 
 void PlayoutQueue::showIdleOutput()

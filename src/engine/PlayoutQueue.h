@@ -102,6 +102,8 @@ private:
     void breakOver();
     // True when the saved copy was put in place of the empty queue.
     bool playEmptyQueue();
+    // With LoopPlaylist: true when the saved copy PlayList.bak went in place of the empty queue.
+    bool reloadSavedCopy();
     void showIdleOutput();
     // Record 1, `top`, went on air: the next skipped entry begins a new run of skips.
     void aired(const PlaylistEntry& top);

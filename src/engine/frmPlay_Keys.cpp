@@ -8,6 +8,7 @@
 #include "OperatorLink.h"
 #include "PlayoutQueue.h"
 #include "core/Forms.h"
+#include "core/OperatorStop.h"
 #include "core/Settings.h"
 #include "frmPlay.h"
 #include "media/Cadmer.h"
@@ -84,7 +85,10 @@ void frmPlay::Form_KeyDown(int keyCode, int /*shift*/)
         // Stop unloads this window: it runs once the caller has returned.
         if (frmMovieData* operatorWindow = frmMovieData::loaded()) {
             QTimer::singleShot(0, operatorWindow, [operatorWindow = QPointer<frmMovieData>(operatorWindow)] {
-                if (operatorWindow && operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
+                if (!operatorWindow || !operatorWindow->outputWindow()) return;
+                operatorWindow->cmdStopSession_Click();
+                // The operator's Stop, as the window's button: it stays a stop across a restart.
+                OperatorStop::save();
             });
         }
         break;

@@ -13,6 +13,8 @@
 #include "engine/EventLoopWatchdog.h"
 #include "engine/Links.h"
 #include "engine/MonitorLink.h"
+#include "engine/OnAirNotices.h"
+#include "engine/PlayoutQueue.h"
 #include "playlist/frmMovieData.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,13 @@ public:
             m_holdHook.entryStarted();
             m_service.status(entry.isEmpty() ? QStringLiteral("On air") : QStringLiteral("On air: ") + entry);
         };
+        // The queue ran out with nothing to follow: someone must fill it.
+        QObject::connect(&OnAirNotices::instance(), &OnAirNotices::queueRanOut, &m_service, [this](const QString& lastFile) {
+            StandingAlerts::instance().start(QStringLiteral("queue-end"), PlayoutQueue::titleOf(lastFile), lastFile);
+            m_service.status(QStringLiteral("Off air: ") + OnAirNotices::ranOutReason());
+        });
+        QObject::connect(&OnAirNotices::instance(), &OnAirNotices::queueRunOutEnded, &m_service,
+            [] { StandingAlerts::instance().end(QStringLiteral("queue-end")); });
         // The program's stop, after the session's (a stop signal, the scheduled end, the menu's exit).
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] { m_service.stopping(); });
         QTimer::singleShot(0, &m_service, [this] {

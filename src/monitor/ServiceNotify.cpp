@@ -3,22 +3,91 @@
 #include "MonitorLog.h"
 
 #include <QTimer>
-#include <systemd/sd-daemon.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+struct Manager {
+    QByteArray socket; // a path, or "@name" in the abstract namespace
+    std::uint64_t watchdogUsec = 0;
+};
+
+std::mutex managerMutex;
+Manager& manager()
+{
+    static Manager kept;
+    return kept;
+}
+
+// One datagram to the manager's socket; 0 or the error number. The kernel
+// gives the receiver this process's credentials.
+int send(const QByteArray& socketName, const QByteArray& state)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (socketName.isEmpty() || size_t(socketName.size()) >= sizeof(address.sun_path)) return EINVAL;
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(socketName.size()));
+    if (address.sun_path[0] == '@')
+        address.sun_path[0] = '\0';
+    else
+        ++length; // the path's ending zero
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    const ssize_t sent = ::sendto(fd, state.constData(), size_t(state.size()), MSG_NOSIGNAL,
+        reinterpret_cast<const sockaddr*>(&address), length);
+    const int error = sent < 0 ? errno : 0;
+    ::close(fd);
+    return error;
+}
+
+}
+
+void ServiceNotify::takeFromEnvironment()
+{
+    Manager taken;
+    taken.socket = qgetenv("NOTIFY_SOCKET");
+    bool number = false;
+    const std::uint64_t usec = qgetenv("WATCHDOG_USEC").toULongLong(&number);
+    // A watchdog meant for another process (the one that started this) is not this one's.
+    const QByteArray watchedPid = qgetenv("WATCHDOG_PID");
+    if (number && (watchedPid.isEmpty() || watchedPid.toLongLong() == ::getpid())) taken.watchdogUsec = usec;
+    for (const char* name : { "NOTIFY_SOCKET", "WATCHDOG_USEC", "WATCHDOG_PID" })
+        qunsetenv(name);
+    const std::lock_guard lock(managerMutex);
+    manager() = std::move(taken);
+}
+
+std::uint64_t ServiceNotify::watchdogUsec()
+{
+    const std::lock_guard lock(managerMutex);
+    return manager().watchdogUsec;
+}
 
 ServiceNotify::ServiceNotify(QObject* parent)
     : QObject(parent)
 {
-    if (!managed()) return;
-    uint64_t interval = 0;
-    if (sd_watchdog_enabled(0, &interval) <= 0 || interval == 0) return;
+    const std::uint64_t interval = watchdogUsec();
+    if (!managed() || interval == 0) return;
     m_heartbeat = new QTimer(this);
     m_heartbeat->setTimerType(Qt::PreciseTimer);
-    m_heartbeat->setInterval(int(std::max<uint64_t>(1, interval / 2000)));
+    m_heartbeat->setInterval(int(std::clamp<std::uint64_t>(interval / 2000, 1, std::uint64_t(INT32_MAX))));
     connect(m_heartbeat, &QTimer::timeout, this, [this] { notify("WATCHDOG=1"); });
     m_heartbeat->start();
 }
 
-bool ServiceNotify::managed() { return !qEnvironmentVariableIsEmpty("NOTIFY_SOCKET"); }
+bool ServiceNotify::managed()
+{
+    const std::lock_guard lock(managerMutex);
+    return !manager().socket.isEmpty();
+}
 
 void ServiceNotify::ready()
 {
@@ -39,8 +108,14 @@ void ServiceNotify::status(const QString& text)
 
 void ServiceNotify::notify(const QByteArray& state)
 {
-    if (!managed()) return;
-    const int sent = sd_notify(0, state.constData());
-    if (sent < 0 && !std::exchange(m_failed, true))
-        qCWarning(logMonitor).noquote() << "the service manager did not take" << state.left(20) << ":" << -sent;
+    QByteArray socketName;
+    {
+        const std::lock_guard lock(managerMutex);
+        socketName = manager().socket;
+    }
+    if (socketName.isEmpty()) return;
+    const int error = send(socketName, state);
+    if (error != 0 && !std::exchange(m_failed, true))
+        qCWarning(logMonitor).noquote() << "the service manager did not take" << state.left(20) << ":"
+                                        << std::strerror(error);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 class QTimer;
 
@@ -15,6 +17,13 @@ class ServiceNotify : public QObject {
 public:
     explicit ServiceNotify(QObject* parent = nullptr);
 
+    // Keeps the manager's socket and watchdog interval for this process and
+    // takes NOTIFY_SOCKET, WATCHDOG_USEC and WATCHDOG_PID out of the
+    // environment, so that no child speaks for the service or is watched as
+    // it. Runs before anything starts a child; a later call replaces what
+    // an earlier one kept.
+    static void takeFromEnvironment();
+
     // Started by a service manager that listens.
     static bool managed();
 
@@ -25,6 +34,8 @@ public:
 
 private:
     void notify(const QByteArray& state);
+    // 0: the manager does not watch this process.
+    static std::uint64_t watchdogUsec();
 
     QTimer* m_heartbeat = nullptr;
     bool m_ready = false;

@@ -11,6 +11,7 @@
 #include "core/DataFiles.h"
 #include "core/Forms.h"
 #include "core/MenuTargets.h"
+#include "core/OperatorStop.h"
 #include "core/Settings.h"
 #include "media/Cadmer.h"
 #include "platform/Log.h"
@@ -729,6 +730,8 @@ void frmMovieData::connectHandlers()
     connect(cmdStartLive, &QPushButton::clicked, this, &frmMovieData::cmdStartLive_Click);
     connect(cmdStart[0], &QPushButton::clicked, this, &frmMovieData::cmdStartLive_Click);
     connect(cmdStopSession, &QPushButton::clicked, this, &frmMovieData::cmdStopSession_Click);
+    // The operator's Stop (a click, or the control API's) stays a stop across a restart.
+    connect(cmdStopSession, &QPushButton::clicked, this, [] { OperatorStop::save(); });
     connect(cmdResetTimer, &QPushButton::clicked, this, &frmMovieData::cmdResetTimer_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMovieData::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &frmMovieData::Timer2_Timer);

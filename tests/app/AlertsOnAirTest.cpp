@@ -92,7 +92,8 @@ TEST_F(ProgramRun, BlackFrozenAndSilentClipsAlertAndOrdinaryOnesDoNot)
             started.try_emplace(line.section("  -  ", 1).section(" - ", 0, 0), lookedMs);
         while (heard.size() < webhook.requests.size())
             heard << Heard { QJsonDocument::fromJson(webhook.requests[heard.size()].body).object(), lookedMs };
-        played = started.count("fourth.mp4") && lookedMs - started["fourth.mp4"] > 4500;
+        played = started.count("fourth.mp4") && lookedMs - started["fourth.mp4"] > 4500 && !heard.isEmpty()
+            && heard.last().json["alert"] == "queue-end";
         return played;
     };
     ASSERT_TRUE(serveUntil(follow, 180000)) << playLogLines().join('\n').toStdString();
@@ -105,7 +106,10 @@ TEST_F(ProgramRun, BlackFrozenAndSilentClipsAlertAndOrdinaryOnesDoNot)
     };
     QStringList said;
     for (const Heard& h : heard) said << h.json["alert"].toString() + ' ' + h.json["state"].toString();
-    EXPECT_EQ(said, QStringList({ "black start", "black end", "frozen start", "frozen end", "silence start", "silence end" }));
+    // The queue runs out after the last clip: that is an alert too, ended by the stop.
+    EXPECT_EQ(said,
+        QStringList({ "black start", "black end", "frozen start", "frozen end", "silence start", "silence end",
+            "queue-end start" }));
     for (const Heard& h : heard) {
         const QString alert = h.json["alert"].toString();
         if (!expected.count(alert)) continue;
@@ -133,14 +137,15 @@ TEST_F(ProgramRun, BlackFrozenAndSilentClipsAlertAndOrdinaryOnesDoNot)
         const QRegularExpressionMatch match = words.match(line);
         dayFileSaid << match.captured(1) + (match.captured(2) == "starts" ? " start" : " end");
     }
-    EXPECT_EQ(dayFileSaid, said) << dayLines.join('\n').toStdString();
+    EXPECT_EQ(dayFileSaid, said + QStringList { "queue-end end" }) << dayLines.join('\n').toStdString();
     EXPECT_EQ(diagnosticLines().filter("pellior.monitor: alert: black starts on black").size(), 1);
 }
 
 // Under a service manager's notify socket with a 2 s watchdog: READY=1
 // within 10 s, WATCHDOG=1 at least every 1.1 s on air but none while the UI
 // thread is held (the test's hook), which alerts as a stall meanwhile; the
-// status line names the entry on air; STOPPING=1 at the stop.
+// status line names the entry on air, then the queue running out; STOPPING=1
+// at the stop.
 TEST_F(ProgramRun, TellsTheServiceManagerItIsReadyAliveAndStopping)
 {
     NotifySocket socket;
@@ -161,7 +166,8 @@ TEST_F(ProgramRun, TellsTheServiceManagerItIsReadyAliveAndStopping)
         socket.messages();
         if (!stallHeardMs && !webhook.requests.isEmpty()) stallHeardMs = socket.nowMs();
         return entryLines() >= 5 && socket.times("STATUS=On air: clip5").size() == 1
-            && socket.nowMs() - socket.times("STATUS=On air: clip5")[0] > 1500;
+            && socket.nowMs() - socket.times("STATUS=On air: clip5")[0] > 1500
+            && !socket.times("STATUS=Off air: queue ran out").isEmpty() && webhook.requests.size() >= 3;
     };
     ASSERT_TRUE(serveUntil(follow, 90000)) << playLogLines().join('\n').toStdString();
     const qint64 stoppedAtMs = socket.nowMs();
@@ -187,13 +193,15 @@ TEST_F(ProgramRun, TellsTheServiceManagerItIsReadyAliveAndStopping)
     EXPECT_GT(socket.times("STOPPING=1")[0], stoppedAtMs);
 
     // The stall was told while the thread was held, from the watch's own
-    // thread, and it is the one alert: the output missed no frame but for it.
+    // thread, and it is the one fault of the output: it missed no frame but for it.
     QStringList said;
     for (const WebhookListener::Request& request : webhook.requests) {
         const QJsonObject json = QJsonDocument::fromJson(request.body).object();
         said << json["alert"].toString() + ' ' + json["state"].toString();
     }
-    ASSERT_EQ(said, QStringList({ "stall start", "stall end" }));
+    // The queue ran out after clip5, and the stop ended that.
+    ASSERT_EQ(said.mid(0, 3), QStringList({ "stall start", "stall end", "queue-end start" }));
+    EXPECT_TRUE(said.mid(3).isEmpty() || said.mid(3) == QStringList { "queue-end end" }) << said.join(", ").toStdString();
     const QJsonObject stall = QJsonDocument::fromJson(webhook.requests[0].body).object();
     EXPECT_EQ(stall["alert"].toString(), "stall");
     EXPECT_EQ(stall["state"].toString(), "start");

@@ -69,6 +69,13 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
     const HttpReply refused = post(fake.port(), "/api/v1/next");
     EXPECT_EQ(refused.status, 409);
     EXPECT_EQ(object(refused.body)["error"], "Not while a spot ad plays");
+    EXPECT_FALSE(object(refused.body).contains("code"));
+    // A refusal a client must tell apart carries its stable code.
+    fake.program.outcome = { ControlProgram::Outcome::Refused, "queue ran out", "queue-ran-out" };
+    const HttpReply ranOut = post(fake.port(), "/api/v1/next");
+    EXPECT_EQ(ranOut.status, 409);
+    EXPECT_EQ(object(ranOut.body)["code"], "queue-ran-out");
+    EXPECT_EQ(object(ranOut.body)["error"], "queue ran out");
     fake.program.outcome = { ControlProgram::Outcome::Malformed, "line takes 1-4" };
     EXPECT_EQ(post(fake.port(), "/api/v1/news", R"({"line":9})").status, 400);
     fake.program.outcome = { ControlProgram::Outcome::Missing, "The ads folder has no file x.mp4" };
@@ -90,7 +97,7 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
     };
     for (const auto& other : others)
         EXPECT_EQ(rawHttp(fake.port(), other.request).status, other.status) << other.request.toStdString();
-    EXPECT_EQ(fake.program.asked, QStringList({ "next", "news", "next", "news", "news" }));
+    EXPECT_EQ(fake.program.asked, QStringList({ "next", "news", "next", "next", "news", "news" }));
 }
 
 // A missing, wrong or other kind of credential is refused; the same wrong

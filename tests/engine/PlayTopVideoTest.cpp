@@ -1,5 +1,6 @@
 #include "QueueFixture.h"
 #include "core/ExtraCategories.h"
+#include "engine/OnAirNotices.h"
 
 #include <QFile>
 
@@ -244,17 +245,26 @@ TEST_F(QueueFixture, PseudoEntriesGoTheirOwnWays)
     EXPECT_EQ(MessageSink::shown(), QStringList { "C:\\cat2\\blank used in the playlist not found!" });
 }
 
+// What follows an empty queue, and whether the queue ran out with nothing to
+// follow it (told once, over when something airs again).
 TEST_F(QueueFixture, EmptyQueueRules)
 {
+    OnAirNotices::tellSessionStarted();
+    int ranOut = 0;
+    const QMetaObject::Connection told
+        = QObject::connect(&OnAirNotices::instance(), &OnAirNotices::queueRanOut, [&ranOut] { ++ranOut; });
     writeQueue({});
     Settings.playout.LoopPlaylist = 1;
     queue.PlayTopVideo();
     EXPECT_TRUE(opens().isEmpty());
     EXPECT_FALSE(host.has("SHOWPLAYLIST"));
+    EXPECT_TRUE(OnAirNotices::queueHasRunOut()) << "a loop with no saved copy";
 
     TempDrives::writeFile(local("Pellior3/PlayList.bak"), {});
     queue.PlayTopVideo();
     EXPECT_FALSE(host.has("SHOWPLAYLIST"));
+    EXPECT_TRUE(OnAirNotices::queueHasRunOut()) << "a loop with an empty saved copy";
+    EXPECT_EQ(ranOut, 1);
 
     touch("cat2/again.mpg");
     PlaylistFile::write("C:\\Pellior3\\PlayList.bak", { entry("again.mpg", 2) });
@@ -262,6 +272,7 @@ TEST_F(QueueFixture, EmptyQueueRules)
     EXPECT_TRUE(host.has("SHOWPLAYLIST"));
     EXPECT_EQ(player.main().source, "C:\\cat2\\again.mpg");
     EXPECT_EQ(readQueue().size(), 1);
+    EXPECT_FALSE(OnAirNotices::queueHasRunOut()) << "the saved copy plays";
 
     Settings.playout.LoopPlaylist = 0;
     writeQueue({});
@@ -270,17 +281,24 @@ TEST_F(QueueFixture, EmptyQueueRules)
     EXPECT_EQ(player.main().source, "C:\\Pellior3\\banner.jpg");
     EXPECT_TRUE(queue.ScrollStartDone);
     EXPECT_TRUE(host.has("HideWatchingBar"));
+    EXPECT_TRUE(OnAirNotices::queueHasRunOut()) << "the banner is no programme";
+    EXPECT_EQ(ranOut, 2);
 
+    OnAirNotices::tellSessionStarted();
     Settings.playout.LiveAfterPLEnds = 1;
     player.takeCalls();
     queue.PlayTopVideo();
     EXPECT_TRUE(host.has("StartTV"));
     EXPECT_TRUE(opens().isEmpty());
+    EXPECT_FALSE(OnAirNotices::queueHasRunOut()) << "live input follows";
 
     host.calls.clear();
     Settings.playout.TimeBasedPlayout = 1;
     queue.PlayTopVideo();
     EXPECT_FALSE(host.has("StartTV"));
+    EXPECT_FALSE(OnAirNotices::queueHasRunOut()) << "the schedule owns the queue";
+    EXPECT_EQ(ranOut, 2);
+    QObject::disconnect(told);
 }
 
 TEST_F(QueueFixture, ExtraCategoryFoldersComeFromTheirRecordFile)

@@ -5,24 +5,24 @@
 #include "support/NotifySocket.h"
 #include "support/ServeUntil.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The environment of a service the manager watches, for as long as it lives.
+// The environment of a service the manager watches, taken as the program
+// takes it at its start, for as long as it lives.
 struct ManagedService {
-    explicit ManagedService(const NotifySocket& socket, const QByteArray& watchdogUsec)
+    explicit ManagedService(const NotifySocket& socket, const QByteArray& watchdogUsec, const QByteArray& watchdogPid = {})
     {
         qputenv("NOTIFY_SOCKET", socket.path().toLocal8Bit());
         qputenv("WATCHDOG_USEC", watchdogUsec);
+        if (!watchdogPid.isEmpty()) qputenv("WATCHDOG_PID", watchdogPid);
+        ServiceNotify::takeFromEnvironment();
     }
-    ~ManagedService()
-    {
-        qunsetenv("NOTIFY_SOCKET");
-        qunsetenv("WATCHDOG_USEC");
-    }
+    ~ManagedService() { ServiceNotify::takeFromEnvironment(); }
 };
 
 }
@@ -33,7 +33,10 @@ TEST(ServiceNotify, TellsTheManagerOnItsSocket)
 {
     NotifySocket socket;
     ASSERT_TRUE(socket.ready());
-    ManagedService managed(socket, "400000");
+    ManagedService managed(socket, "400000", QByteArray::number(qint64(QCoreApplication::applicationPid())));
+    // Nothing the program starts inherits the manager's words.
+    for (const char* name : { "NOTIFY_SOCKET", "WATCHDOG_USEC", "WATCHDOG_PID" })
+        EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name;
     ServiceNotify service;
     service.ready();
     service.ready();
@@ -55,12 +58,26 @@ TEST(ServiceNotify, SaysNothingWithoutAManager)
 {
     NotifySocket socket;
     qputenv("WATCHDOG_USEC", "200000");
+    ServiceNotify::takeFromEnvironment();
     ServiceNotify service;
     service.ready();
     service.stopping();
     EXPECT_TRUE(service.findChildren<QObject*>().isEmpty());
     qunsetenv("WATCHDOG_USEC");
     EXPECT_FALSE(ServiceNotify::managed());
+}
+
+// A watchdog the manager set for another process (the one that started
+// this) runs no heartbeat here; the socket is still the service's.
+TEST(ServiceNotify, RunsNoHeartbeatForAnotherProcesssWatchdog)
+{
+    NotifySocket socket;
+    ManagedService managed(socket, "200000", QByteArray::number(qint64(QCoreApplication::applicationPid()) + 1));
+    ServiceNotify service;
+    EXPECT_TRUE(ServiceNotify::managed());
+    EXPECT_TRUE(service.findChildren<QObject*>().isEmpty());
+    service.ready();
+    EXPECT_TRUE(serveUntil([&] { return !socket.times("READY=1").isEmpty(); }, 2000));
 }
 
 // The UI thread held past the limit is a stall from the watch's own thread,

@@ -27,12 +27,21 @@ QProcessEnvironment ownHome(const QTemporaryDir& home)
 }
 
 // The unit is a notify service that the manager restarts, always, and when
-// its watchdog is not fed; systemd-analyze finds nothing to say of it.
+// its watchdog is not fed; it comes back on air by itself, starts with the
+// user's manager (which a plain X session reaches too, where
+// graphical-session.target is never reached), after the desktop where there
+// is one, on the display its session passes; systemd-analyze finds nothing
+// to say of it.
 TEST(ServiceUnit, PassesTheServiceManagersVerify)
 {
     const QStringList lines = QString::fromUtf8(TempDrives::readFile(Unit)).split('\n');
-    for (const char* line : { "Type=notify", "Restart=always", "ExecStart=%h/.local/bin/pellior" })
+    for (const char* line : { "Type=notify", "Restart=always", "ExecStart=%h/.local/bin/pellior --on-air",
+             "WantedBy=default.target" })
         EXPECT_TRUE(lines.contains(line)) << line;
+    EXPECT_EQ(lines.filter(QRegularExpression("^After=.*\\bgraphical-session\\.target\\b")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^PassEnvironment=.*\\bDISPLAY\\b.*\\bXAUTHORITY\\b")).size(), 1);
+    // Bound to the desktop's session, the service would stop with it and never start without one.
+    EXPECT_TRUE(lines.filter(QRegularExpression("^(PartOf|BindsTo|Requires)=.*graphical-session")).isEmpty());
     EXPECT_EQ(lines.filter(QRegularExpression("^WatchdogSec=[1-9][0-9]*$")).size(), 1);
 
     if (QStandardPaths::findExecutable("systemd-analyze").isEmpty()) GTEST_SKIP() << "systemd-analyze is not installed";

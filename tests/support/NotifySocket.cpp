@@ -20,6 +20,8 @@ NotifySocket::NotifySocket()
         ::close(fd);
         return;
     }
+    const int passCredentials = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &passCredentials, sizeof(passCredentials));
     m_fd = fd;
 }
 
@@ -31,12 +33,26 @@ NotifySocket::~NotifySocket()
 const QList<NotifySocket::Message>& NotifySocket::messages()
 {
     char buffer[4096];
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     for (;;) {
-        const ssize_t got = m_fd >= 0 ? ::recv(m_fd, buffer, sizeof(buffer), 0) : -1;
+        iovec part { buffer, sizeof(buffer) };
+        msghdr header {};
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof(control);
+        const ssize_t got = m_fd >= 0 ? ::recvmsg(m_fd, &header, 0) : -1;
         if (got < 0) break;
+        qint64 pid = -1;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS) {
+                ucred credentials;
+                std::memcpy(&credentials, CMSG_DATA(c), sizeof(credentials));
+                pid = credentials.pid;
+            }
         // One message may carry several lines of state.
         for (const QByteArray& line : QByteArray(buffer, got).split('\n'))
-            if (!line.isEmpty()) m_messages << Message { line, m_clock.elapsed() };
+            if (!line.isEmpty()) m_messages << Message { line, m_clock.elapsed(), pid };
     }
     return m_messages;
 }

@@ -8,7 +8,7 @@
 
 // A service manager's notify socket of a test's own: a datagram socket in a
 // folder of its own, given to the program as NOTIFY_SOCKET; it keeps every
-// message with when it came (ms since the socket was made).
+// message with when it came (ms since the socket was made) and who sent it.
 class NotifySocket {
 public:
     NotifySocket();
@@ -22,6 +22,7 @@ public:
     struct Message {
         QByteArray text;
         qint64 atMs = 0;
+        qint64 senderPid = -1; // as the kernel told it
     };
     // Reads what has come, without waiting, and answers every message so far.
     const QList<Message>& messages();
