@@ -2,6 +2,7 @@
 
 #include "AlertBanner.h"
 #include "AlertSayer.h"
+#include "OperatorAlerts.h"
 #include "OutputPeakMeter.h"
 #include "OutputWatch.h"
 #include "ServiceNotify.h"
@@ -85,6 +86,7 @@ void registerMonitorAtStartUp()
 {
     qRegisterMetaType<Alert>();
     Links::install<MonitorLink>(std::make_unique<Monitor>());
+    registerOperatorAlertsAtStartUp();
     // The threads end before the application does.
     qAddPostRoutine([] { Links::install<MonitorLink>(nullptr); });
 }

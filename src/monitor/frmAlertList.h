@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AlertDayLog.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// Today's alerts for the operator: every alert of the day file, newest
+// first, with its start, end, length, kind and entry, kept up to date as
+// alerts come and go. "Acknowledge" marks the chosen alerts as seen for the
+// day; nothing is taken from the log. Opened from the operator window's
+// "Alerts" button, which shows how many stand.
+class frmAlertList : public QDialog {
+    Q_OBJECT
+
+public:
+    frmAlertList();
+
+    void Form_Load();
+    // Reads the day file and its acknowledgements again.
+    void refresh();
+    void cmdAcknowledge_Click();
+
+    // The alerts shown, in their rows' order.
+    const QList<DayAlert>& alerts() const { return m_alerts; }
+
+    QLabel* lblDay;
+    QTableWidget* FlexAlerts;
+    QPushButton *cmdAcknowledge, *cmdClose;
+
+    enum Column { Start, End, Length, Kind, Entry, Seen, Columns };
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QList<DayAlert> m_alerts;
+    QSet<QString> m_acknowledged;
+};
+
+// The operator window's "Alerts" button, its caption with the count of the
+// alerts that stand ("Alerts (2)").
+namespace AlertsButton {
+void update();
+}
