@@ -1,6 +1,8 @@
 // The dialog's controls, tab by tab, with their captions and hints.
 #include "frmPref.h"
 
+#include "RoomSettingsPage.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +91,7 @@ void frmPref::buildControls()
     SSTab1->addTab(buildVideosTab(), tabCaption("Videos"));
     SSTab1->addTab(buildVerticalAdsTab(), tabCaption("Vertical Ads"));
     SSTab1->addTab(buildBarsTab(), tabCaption("Bars"));
+    SSTab1->addTab(pageRooms = new RoomSettingsPage, tabCaption("Alerts && API"));
 
     cmdOK = button("cmdOK", QStringLiteral("&Save"));
     cmdCancel = button("cmdCancel", QStringLiteral("E&xit"));
