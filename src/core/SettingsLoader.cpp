@@ -6,6 +6,7 @@
 #include "SettingsCatalogue.h"
 #include "SettingsFallback.h"
 #include "SettingsFile.h"
+#include "SettingsFileAtStart.h"
 #include "StartOfRunValues.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
@@ -54,11 +55,15 @@ void SettingsLoader::Readini()
     KeyReader reader;
 
     CurrentIniPath = SettingsFile::editionIni();
+    const QString editionPath = CurrentIniPath;
     const QString editionSettings = SettingsFallback::check(CurrentIniPath);
     readRows(before, editionSettings, reader, onError);
     if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
     readRows(after, editionSettings, reader, onError);
     StartOfRunValues::readResumePosition(onError);
+    // Not where a load error has moved the data folder to the program folder.
+    if (SettingsFile::editionIni() == editionPath) SettingsFileAtStart::writeIfMissing();
+    SettingsFileAtStart::tell();
 
     CurrentIniPath = SettingsFile::programFolderIni();
     readRows(SettingsCatalogue::categoryKeys(), SettingsFallback::check(CurrentIniPath), reader, onError);
