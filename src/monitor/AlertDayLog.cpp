@@ -32,6 +32,19 @@ QString takeField(QString& text, const QString& key)
     return value;
 }
 
+// Where the bracket of the file at the end of `onAir` opens (a file name may
+// hold brackets of its own); -1 when it ends in none.
+qsizetype fileBracket(const QString& onAir)
+{
+    if (!onAir.endsWith(u')')) return -1;
+    int depth = 0;
+    for (qsizetype i = onAir.size() - 1; i >= 0; --i) {
+        if (onAir[i] == u')') ++depth;
+        else if (onAir[i] == u'(' && --depth == 0) return i;
+    }
+    return -1;
+}
+
 bool readJson(const QString& rest, Said& said)
 {
     const QJsonObject object = QJsonDocument::fromJson(rest.toUtf8()).object();
@@ -69,14 +82,10 @@ bool readText(QString rest, Said& said)
     if (!after.isEmpty()) said.alert.seconds = Vb::Val(after);
     if (ended.isValid()) said.at = ended;
     QString onAir = match.captured(4).trimmed();
-    const qsizetype open = onAir.lastIndexOf(QStringLiteral(" ("));
-    if (onAir.endsWith(u')') && open >= 0) {
-        said.alert.file = onAir.mid(open + 2, onAir.size() - open - 3);
+    const qsizetype open = fileBracket(onAir);
+    if (open >= 0) {
+        said.alert.file = onAir.mid(open + 1, onAir.size() - open - 2);
         onAir.truncate(open);
-    } else if (onAir == u"()" || onAir.startsWith(QStringLiteral("("))) {
-        // No entry: only the file's brackets are left.
-        said.alert.file = onAir.mid(1, onAir.size() - 2);
-        onAir.clear();
     }
     said.alert.entry = onAir.trimmed();
     return true;

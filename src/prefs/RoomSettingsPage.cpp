@@ -5,7 +5,7 @@
 #include "core/SettingsCatalogue.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsSecrets.h"
-#include "monitor/AlertTrial.h"
+#include "core/TestAlertSender.h"
 #include "platform/VbValue.h"
 
 #include <QCheckBox>
@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,7 +71,6 @@ struct Room {
 }
 
 RoomSettingsPage::RoomSettingsPage()
-    : m_trial(new AlertTrial(this))
 {
     setObjectName(QStringLiteral("RoomSettingsPage"));
     auto* inner = new QWidget;
@@ -240,8 +240,15 @@ void RoomSettingsPage::cmdTestAlert_Click()
     const auto text = [this](const char* key) { return static_cast<QLineEdit*>(box(QString::fromLatin1(key)))->text(); };
     cmdTestAlert->setEnabled(false);
     lblTestAlert->setText(QStringLiteral("Sending..."));
-    m_trial->send(text("AlertWebhook"), text("AlertCommand"), Settings.nowNext.ChannelName, [this](const QString& what) {
-        lblTestAlert->setText(what);
+    const QPointer<RoomSettingsPage> page(this);
+    const bool sent = TestAlertSender::send(
+        text("AlertWebhook"), text("AlertCommand"), Settings.nowNext.ChannelName, [page](const QString& what) {
+            if (!page) return;
+            page->lblTestAlert->setText(what);
+            page->cmdTestAlert->setEnabled(true);
+        });
+    if (!sent) {
+        lblTestAlert->setText(QStringLiteral("The alerts are not running: no test alert was sent"));
         cmdTestAlert->setEnabled(true);
-    });
+    }
 }

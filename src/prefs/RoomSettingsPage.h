@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <vector>
 
-class AlertTrial;
 class QLabel;
 class QPushButton;
 
@@ -55,5 +54,4 @@ private:
     static QString fieldText(const SettingRow& row);
 
     std::vector<Key> m_keys;
-    AlertTrial* m_trial;
 };
