@@ -86,7 +86,11 @@ RoomSettingsPage::RoomSettingsPage()
         auto* group = new QGroupBox(QString::fromLatin1(room.title));
         group->setObjectName(QStringLiteral("Frame") + QString::fromLatin1(room.title).remove(u' '));
         auto* grid = new QGridLayout(group);
-        int line = 0;
+        grid->setHorizontalSpacing(8);
+        auto* heading = new QLabel(QStringLiteral("Default"));
+        heading->setObjectName(QStringLiteral("lblDefaults") + QString::fromLatin1(room.title).remove(u' '));
+        grid->addWidget(heading, 0, 2);
+        int line = 1;
         for (const SettingRow& row : room.rows) {
             const QString key = QString::fromLatin1(row.key);
             QWidget* box = nullptr;
@@ -96,8 +100,8 @@ RoomSettingsPage::RoomSettingsPage()
             } else {
                 auto* edit = new QLineEdit;
                 edit->setObjectName(QStringLiteral("txt") + key);
-                if (isNumber(row)) edit->setMaximumWidth(90);
-                else edit->setMinimumWidth(200);
+                if (isNumber(row)) edit->setMaximumWidth(70);
+                else edit->setMinimumWidth(100);
                 if (key == TokenKey) edit->setEchoMode(QLineEdit::Password);
                 box = edit;
             }
@@ -105,8 +109,7 @@ RoomSettingsPage::RoomSettingsPage()
             auto* name = new QLabel(key);
             name->setToolTip(hints().value(key));
             const QString fallback = defaultText(row);
-            auto* standard = new QLabel(
-                QStringLiteral("default: ") + (fallback.isEmpty() ? QStringLiteral("none") : fallback));
+            auto* standard = new QLabel(fallback.isEmpty() ? QStringLiteral("none") : fallback);
             standard->setObjectName(QStringLiteral("lblDefault") + key);
             grid->addWidget(name, line, 0);
             grid->addWidget(box, line, 1);
@@ -119,7 +122,8 @@ RoomSettingsPage::RoomSettingsPage()
         when->setWordWrap(true);
         grid->addWidget(when, line++, 0, 1, 3);
         grid->setColumnStretch(1, 1);
-        if (room.rows.data() == SettingsCatalogue::alertEditionKeys().data()) {
+        grid->setRowStretch(line + 1, 1);
+        if (std::data(room.rows) == std::data(SettingsCatalogue::alertEditionKeys())) {
             cmdTestAlert = new QPushButton(QStringLiteral("Send a test alert"));
             cmdTestAlert->setObjectName(QStringLiteral("cmdTestAlert"));
             cmdTestAlert->setToolTip(
@@ -128,8 +132,8 @@ RoomSettingsPage::RoomSettingsPage()
             lblTestAlert->setObjectName(QStringLiteral("lblTestAlert"));
             lblTestAlert->setWordWrap(true);
             lblTestAlert->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            grid->addWidget(cmdTestAlert, line, 0);
-            grid->addWidget(lblTestAlert, line, 1, 1, 2);
+            grid->addWidget(cmdTestAlert, line++, 0, 1, 3, Qt::AlignLeft);
+            grid->addWidget(lblTestAlert, line, 0, 1, 3);
             connect(cmdTestAlert, &QPushButton::clicked, this, &RoomSettingsPage::cmdTestAlert_Click);
         }
         // Control and loudness on the left, the alerts on the right.
@@ -146,6 +150,8 @@ RoomSettingsPage::RoomSettingsPage()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("scrollRooms"));
     scroll->setWidgetResizable(true);
+    // The page fits the dialog's width; only a small screen scrolls it, downwards.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(inner);
     auto* layout = new QVBoxLayout(this);

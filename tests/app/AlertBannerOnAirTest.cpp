@@ -36,7 +36,9 @@ TEST_F(AlertBannerOnAir, ABlackClipPutsTheBannerUpUntilTheNextClip)
     ASSERT_TRUE(serveUntil([&] { return banner() && banner()->isVisible(); }, 8000));
     EXPECT_TRUE(banner()->text().startsWith("ALERT: BLACK since ")) << banner()->text().toStdString();
     EXPECT_TRUE(banner()->text().endsWith(" - Night")) << banner()->text().toStdString();
-    EXPECT_EQ(banner()->width(), operatorWindow().width());
+    // Across the window up to its "Alerts" button, which stays at hand.
+    EXPECT_EQ(banner()->x(), 0);
+    EXPECT_EQ(banner()->width(), operatorWindow().cmdAlerts->x() - 4);
     EXPECT_TRUE(banner()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(serveUntil([&] { return !banner()->isVisible(); }, 8000));
     stop();
