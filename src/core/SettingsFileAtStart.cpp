@@ -85,12 +85,18 @@ QByteArray SettingsFileAtStart::defaultsText()
     return Vb::toCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
+bool SettingsFileAtStart::missing(const QString& path)
+{
+    const QString local = localOf(path);
+    // A drive not mapped, or anything at the name (a link leading nowhere too), is no first start.
+    return !local.isEmpty() && !QFileInfo(local).exists() && !QFileInfo(local).isSymLink();
+}
+
 bool SettingsFileAtStart::writeIfMissing()
 {
     const QString local = localOf(SettingsFile::editionIni());
-    // A drive not mapped, or anything at the name (a link leading nowhere too), is left alone.
     if (local.isEmpty()) return false;
-    if (QFileInfo(local).exists() || QFileInfo(local).isSymLink()) return true;
+    if (!missing(SettingsFile::editionIni())) return true;
     // The file will hold the secrets sealed: the program's alone.
     const QString error = FileBeside::replaceOwnerOnly(local, defaultsText());
     if (!error.isEmpty()) {
@@ -101,7 +107,7 @@ bool SettingsFileAtStart::writeIfMissing()
     return true;
 }
 
-void SettingsFileAtStart::tell()
+void SettingsFileAtStart::tell(const QString& programSettings)
 {
     const QString read = localOf(SettingsFile::editionIni());
     qCInfo(logCore).noquote() << "settings file:" << read;
@@ -109,7 +115,7 @@ void SettingsFileAtStart::tell()
     if (other.isEmpty() || other == read || !QFileInfo::exists(other)) return;
     QStringList strays;
     try {
-        const ProfileFile copy = ProfileFile::load(SettingsFile::programFolderIni());
+        const ProfileFile copy = ProfileFile::load(programSettings);
         for (std::span<const SettingRow> rows : newRooms())
             for (const SettingRow& row : rows) {
                 QString value;

@@ -18,12 +18,17 @@ namespace SettingsFileAtStart {
 // written empty, which reads as a missing key does. Windows-1252 with CR LF.
 QByteArray defaultsText();
 
+// Whether nothing at all stands at the settings file `path` (a Windows path
+// on a mapped drive): the program's first start there.
+bool missing(const QString& path);
+
 // Writes the edition's settings file when nothing stands at its name, after
 // the read that gave the fields their defaults; false when it could not be written.
 bool writeIfMissing();
 
 // Logs the path of the file read, and the keys of the three rooms found
-// in the program folder's copy when that is another file.
-void tell();
+// in the program folder's copy when that is another file; `programSettings`
+// is where that copy's keys are read from, as the start's check of it said.
+void tell(const QString& programSettings);
 
 }
