@@ -11,9 +11,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPointer>
+#include <thread>
 #include <QVBoxLayout>
 
 namespace {
+
+// Where the reads' answers come back to: an object of the UI thread that is
+// never deleted, so that a read that ends late still has somewhere to go.
+QObject* uiReceiver()
+{
+    static QObject* receiver = new QObject;
+    return receiver;
+}
 
 QString clock(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("HH:mm:ss")); }
 
@@ -73,16 +83,45 @@ void frmAlertList::showEvent(QShowEvent* event)
 void frmAlertList::refresh()
 {
     const QDate today = QDate::currentDate();
-    m_alerts = AlertDayLog::parse(AlertAcknowledged::read(AlertSayer::dayFile(App.DataFolder, today)));
-    m_acknowledged
-        = AlertAcknowledged::keysOf(AlertAcknowledged::read(AlertAcknowledged::fileOf(App.DataFolder, today)));
+    const QString dayFile = AlertSayer::dayFile(App.DataFolder, today);
+    const QString acknowledged = AlertAcknowledged::fileOf(App.DataFolder, today);
+    const quint64 asked = ++m_asked;
+    const QPointer<frmAlertList> list(this);
+    // The files are read on a thread of their own: a drive that stalls holds up
+    // the list alone, and never the program's end (the thread is not waited for).
+    QObject* receiver = uiReceiver();
+    std::thread([receiver, list, asked, today, dayFile, acknowledged] {
+        const QList<DayAlert> alerts = AlertDayLog::parse(AlertAcknowledged::read(dayFile));
+        const QSet<QString> keys = AlertAcknowledged::keysOf(AlertAcknowledged::read(acknowledged));
+        QMetaObject::invokeMethod(
+            receiver, [list, asked, today, alerts, keys] {
+                if (list) list->fill(asked, today, alerts, keys);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void frmAlertList::fill(quint64 asked, const QDate& day, const QList<DayAlert>& alerts, const QSet<QString>& acknowledged)
+{
+    if (asked != m_asked) return; // a later read is on its way
+    if (day != m_day) m_acknowledged.clear();
+    m_day = day;
+    m_alerts = alerts;
+    // What was acknowledged since the read asked stays acknowledged.
+    m_acknowledged.unite(acknowledged);
     const qsizetype standing
         = std::count_if(m_alerts.cbegin(), m_alerts.cend(), [](const DayAlert& a) { return a.standing(); });
     lblDay->setText(QStringLiteral("Alerts of %1: %2 in all, %3 standing")
-            .arg(today.toString(QStringLiteral("dd/MM/yyyy")))
+            .arg(day.toString(QStringLiteral("dd/MM/yyyy")))
             .arg(m_alerts.size())
             .arg(standing));
+    showRows();
+    ++m_filled;
+    AlertsButton::update();
+}
 
+void frmAlertList::showRows()
+{
     FlexAlerts->setRowCount(int(m_alerts.size()));
     for (int row = 0; row < m_alerts.size(); ++row) {
         const DayAlert& alert = m_alerts[row];
@@ -99,7 +138,6 @@ void frmAlertList::refresh()
             FlexAlerts->setItem(row, column, item);
         }
     }
-    AlertsButton::update();
 }
 
 void frmAlertList::cmdAcknowledge_Click()
@@ -108,7 +146,7 @@ void frmAlertList::cmdAcknowledge_Click()
     for (const QModelIndex& index : FlexAlerts->selectionModel()->selectedRows())
         rows << index.row();
     if (rows.isEmpty() && FlexAlerts->currentRow() >= 0) rows << FlexAlerts->currentRow();
-    const QString file = AlertAcknowledged::fileOf(App.DataFolder, QDate::currentDate());
+    const QString file = AlertAcknowledged::fileOf(App.DataFolder, m_day);
     for (int row : std::as_const(rows)) {
         if (row >= m_alerts.size()) continue;
         const QString key = m_alerts[row].key();
@@ -116,7 +154,7 @@ void frmAlertList::cmdAcknowledge_Click()
         AlertAcknowledged::add(file, key);
         m_acknowledged.insert(key);
     }
-    refresh();
+    showRows();
 }
 
 void AlertsButton::update()

@@ -2,7 +2,9 @@
 
 #include "AlertDayLog.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QSet>
 
 class QLabel;
 class QPushButton;
@@ -20,8 +22,11 @@ public:
     frmAlertList();
 
     void Form_Load();
-    // Reads the day file and its acknowledgements again.
+    // Reads the day file and its acknowledgements again, away from the UI
+    // thread; the list shows them once read.
     void refresh();
+    // How many reads the list has shown.
+    int filled() const { return m_filled; }
     void cmdAcknowledge_Click();
 
     // The alerts shown, in their rows' order.
@@ -37,8 +42,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fill(quint64 asked, const QDate& day, const QList<DayAlert>& alerts, const QSet<QString>& acknowledged);
+    void showRows();
+
     QList<DayAlert> m_alerts;
     QSet<QString> m_acknowledged;
+    QDate m_day = QDate::currentDate();
+    quint64 m_asked = 0;
+    int m_filled = 0;
 };
 
 // The operator window's "Alerts" button, its caption with the count of the

@@ -6,7 +6,9 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsSecrets.h"
 #include "core/TestAlertSender.h"
+#include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
+#include "platform/WinPath.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -61,6 +63,16 @@ bool isSwitch(const SettingRow& row)
 bool isNumber(const SettingRow& row) { return !std::holds_alternative<QString*>(row.field); }
 
 QString numberText(double value) { return QString::number(value, 'g', 12); }
+
+// The file as the operator finds it on this machine.
+QString localName(const QString& path)
+{
+    try {
+        return WinPath::toLocal(path);
+    } catch (const RuntimeError&) {
+        return path;
+    }
+}
 
 struct Room {
     const char* title;
@@ -142,9 +154,12 @@ RoomSettingsPage::RoomSettingsPage()
         ++index;
     }
     columns->setRowStretch(2, 1);
-    auto* where = new QLabel(QStringLiteral("Saved to ") + SettingsFile::editionIni());
+    auto* where = new QLabel(QStringLiteral("Saved to ") + localName(SettingsFile::editionIni()));
     where->setObjectName(QStringLiteral("lblSettingsFile"));
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path never widens the page past the dialog; its hint shows it whole.
+    where->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    where->setToolTip(where->text());
     columns->addWidget(where, 3, 0, 1, 2);
 
     auto* scroll = new QScrollArea;

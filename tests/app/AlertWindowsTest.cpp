@@ -130,6 +130,7 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
     QTableWidget& table = *list->FlexAlerts;
+    ASSERT_TRUE(serveUntil([&] { return list->filled() > 0; }, 5000));
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(row(table, 0), QStringList({ "11:00:00", "11:03:12", "3 min 12 s", "frozen picture", "Weather", "" }));
     EXPECT_EQ(row(table, 1), QStringList({ "10:02:03", "10:02:15", "12 s", "black picture", "Match", "" }));
@@ -159,6 +160,7 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     op.cmdAlerts->click();
     list = Forms::find<frmAlertList>("frmAlertList");
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(serveUntil([&] { return list->filled() > 0; }, 5000));
     EXPECT_EQ(row(*list->FlexAlerts, 1)[frmAlertList::Seen], "yes") << "kept for the day";
     // Acknowledged twice is written once.
     list->FlexAlerts->selectRow(1);
