@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             || (i > 0 && alerts[i - 1].start < alert.start) || (!alert.standing() && !alert.end.isValid())
             || AlertDayLog::lengthWords(alert.seconds).isEmpty() || alert.key().isEmpty();
         if (broken) {
-            std::fprintf(stderr, "the list of the day's alerts breaks its promises at alert %lld\n", (long long)i);
+            std::fprintf(
+                stderr, "the list of the day's alerts breaks its promises at alert %lld\n", (long long)i);
             __builtin_trap();
         }
     }

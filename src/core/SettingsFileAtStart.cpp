@@ -49,8 +49,10 @@ QString valueText(const SettingRow& row)
 {
     if (row.rule.kind == Rule::Custom) return {};
     QString text;
-    if (const auto* field = std::get_if<QString*>(&row.field)) text = **field;
-    else text = Vb::Str(numberOf(row.field)).trimmed();
+    if (const auto* field = std::get_if<QString*>(&row.field))
+        text = **field;
+    else
+        text = Vb::Str(numberOf(row.field)).trimmed();
     // Whatever the read would cut reads as something else: the program's own default stands.
     if (row.read.kind == ReadKind::FirstN && text.size() > row.read.n) return {};
     if (row.buffer != ProfileFile::WholeValue && text.size() > row.buffer - 1) return {};
@@ -77,7 +79,8 @@ QByteArray SettingsFileAtStart::defaultsText()
         lines << QString::fromLatin1(room.comment);
         for (const SettingRow& row : room.rows) {
             const QString key = QString::fromLatin1(row.key);
-            if (row.dataFile || (row.newsEditionsOnly && !newsEdition) || written.contains(key.toLower())) continue;
+            if (row.dataFile || (row.newsEditionsOnly && !newsEdition) || written.contains(key.toLower()))
+                continue;
             written.insert(key.toLower());
             lines << key + u'=' + valueText(row);
         }
@@ -103,7 +106,8 @@ bool SettingsFileAtStart::writeIfMissing()
         qCWarning(logCore).noquote() << "the settings file" << local << "could not be written:" << error;
         return false;
     }
-    qCInfo(logCore).noquote() << "the settings file" << local << "was missing: written with every key at its default";
+    qCInfo(logCore).noquote() << "the settings file" << local
+                              << "was missing: written with every key at its default";
     return true;
 }
 
@@ -127,7 +131,8 @@ void SettingsFileAtStart::tell(const QString& programSettings)
         return;
     }
     if (strays.isEmpty()) return;
-    qCWarning(logCore).noquote() << strays.join(QStringLiteral(", ")) << (strays.size() == 1 ? "stands" : "stand")
-                                 << "in" << other << "but the program reads" << (strays.size() == 1 ? "it" : "them")
-                                 << "from" << read;
+    qCWarning(logCore).noquote() << strays.join(QStringLiteral(", "))
+                                 << (strays.size() == 1 ? "stands" : "stand") << "in" << other
+                                 << "but the program reads" << (strays.size() == 1 ? "it" : "them") << "from"
+                                 << read;
 }

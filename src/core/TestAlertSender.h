@@ -9,7 +9,8 @@ namespace TestAlertSender {
 
 // One line for each place tried, what came back from it.
 using Told = std::function<void(const QString& what)>;
-using Sender = std::function<void(const QString& webhook, const QString& command, const QString& channel, Told told)>;
+using Sender
+    = std::function<void(const QString& webhook, const QString& command, const QString& channel, Told told)>;
 
 void set(Sender sender);
 // Sends; false (and `told` never runs) while no sender is set.

@@ -30,8 +30,8 @@ QSet<QString> AlertAcknowledged::keysOf(const QByteArray& bytes)
 
 void AlertAcknowledged::add(const QString& file, const QString& key)
 {
-    ErrorTrap::ignore(QStringLiteral("ALERTACK"),
-        [&] { FileWriteQueue::append(file, Vb::toCp1252(key) + "\r\n"); });
+    ErrorTrap::ignore(
+        QStringLiteral("ALERTACK"), [&] { FileWriteQueue::append(file, Vb::toCp1252(key) + "\r\n"); });
 }
 
 QByteArray AlertAcknowledged::read(const QString& file)

@@ -56,7 +56,8 @@ void AlertBanner::endedOn(QWidget* window, const Alert& alert, double seconds)
 {
     if (!window) return;
     AlertBanner* banner = on(window);
-    banner->m_ended << AlertDayLog::kindWords(alert.name) + QStringLiteral(", ") + AlertDayLog::lengthWords(seconds);
+    banner->m_ended << AlertDayLog::kindWords(alert.name) + QStringLiteral(", ")
+            + AlertDayLog::lengthWords(seconds);
     banner->tmrEnded->start();
     banner->refresh();
 }
@@ -101,13 +102,15 @@ void AlertBanner::fit()
     QWidget* window = parentWidget();
     // The window's "Alerts" button at the top right stays in sight and at hand.
     const QWidget* button = window->findChild<QWidget*>(QStringLiteral("cmdAlerts"));
-    const int right = button && button->isVisible() && button->y() < Height ? button->x() - 4 : window->width();
+    const int right
+        = button && button->isVisible() && button->y() < Height ? button->x() - 4 : window->width();
     setGeometry(0, 0, std::max(0, right), Height);
 }
 
 bool AlertBanner::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (watched == parentWidget()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         fit();
     return QLabel::eventFilter(watched, event);
 }

@@ -39,8 +39,10 @@ qsizetype fileBracket(const QString& onAir)
     if (!onAir.endsWith(u')')) return -1;
     int depth = 0;
     for (qsizetype i = onAir.size() - 1; i >= 0; --i) {
-        if (onAir[i] == u')') ++depth;
-        else if (onAir[i] == u'(' && --depth == 0) return i;
+        if (onAir[i] == u')')
+            ++depth;
+        else if (onAir[i] == u'(' && --depth == 0)
+            return i;
     }
     return -1;
 }
@@ -103,17 +105,15 @@ bool readLine(const QString& line, Said& said)
 
 }
 
-QString DayAlert::key() const
-{
-    return id.isEmpty() ? kind + u'@' + rfc3339(start) : id;
-}
+QString DayAlert::key() const { return id.isEmpty() ? kind + u'@' + rfc3339(start) : id; }
 
 QList<DayAlert> AlertDayLog::parse(const QByteArray& bytes)
 {
     QList<DayAlert> alerts;
     const auto standingOf = [&](const DayAlert& said) {
         return std::find_if(alerts.rbegin(), alerts.rend(), [&](const DayAlert& a) {
-            return a.standing() && (said.id.isEmpty() || a.id.isEmpty() ? a.kind == said.kind : a.id == said.id);
+            return a.standing()
+                && (said.id.isEmpty() || a.id.isEmpty() ? a.kind == said.kind : a.id == said.id);
         });
     };
     for (const QString& raw : Vb::fromCp1252(bytes).split(u'\n')) {
@@ -142,7 +142,8 @@ QList<DayAlert> AlertDayLog::parse(const QByteArray& bytes)
         if (!alert.reason.isEmpty()) open->reason = alert.reason;
         if (open->severity.isEmpty()) open->severity = alert.severity;
     }
-    std::stable_sort(alerts.begin(), alerts.end(), [](const DayAlert& a, const DayAlert& b) { return a.start > b.start; });
+    std::stable_sort(
+        alerts.begin(), alerts.end(), [](const DayAlert& a, const DayAlert& b) { return a.start > b.start; });
     return alerts;
 }
 
@@ -165,6 +166,7 @@ QString AlertDayLog::lengthWords(double seconds)
 {
     const qint64 whole = qint64(std::max(0.0, seconds) + 0.5);
     if (whole < 60) return QStringLiteral("%1 s").arg(whole);
-    if (whole < 3600) return QStringLiteral("%1 min %2 s").arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
+    if (whole < 3600)
+        return QStringLiteral("%1 min %2 s").arg(whole / 60).arg(whole % 60, 2, 10, QChar(u'0'));
     return QStringLiteral("%1 h %2 min").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QChar(u'0'));
 }

@@ -75,9 +75,9 @@ void AlertTrial::send(const QString& webhook, const QString& command, const QStr
         process->deleteLater();
     });
     connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
-        done(status == QProcess::NormalExit ? QStringLiteral("Command: ended with code %1").arg(code)
-                                            : QStringLiteral("Command: stopped (it ran past %1 s or crashed)")
-                                                  .arg(CommandMs / 1000));
+        done(status == QProcess::NormalExit
+                ? QStringLiteral("Command: ended with code %1").arg(code)
+                : QStringLiteral("Command: stopped (it ran past %1 s or crashed)").arg(CommandMs / 1000));
         process->deleteLater();
     });
     connect(process, &QProcess::started, process, [process, json] {

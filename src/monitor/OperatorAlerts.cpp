@@ -38,7 +38,8 @@ void registerOperatorAlertsAtStartUp()
         });
     });
     StandingAlerts& alerts = StandingAlerts::instance();
-    QObject::connect(&alerts, &StandingAlerts::alertStarted, listening.get(), listChanged, Qt::QueuedConnection);
+    QObject::connect(
+        &alerts, &StandingAlerts::alertStarted, listening.get(), listChanged, Qt::QueuedConnection);
     QObject::connect(
         &alerts, &StandingAlerts::alertEnded, listening.get(),
         [](const Alert& alert, double seconds) {

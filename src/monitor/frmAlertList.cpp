@@ -9,11 +9,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QPointer>
-#include <thread>
 #include <QVBoxLayout>
+#include <thread>
 
 namespace {
 
@@ -45,8 +45,8 @@ frmAlertList::frmAlertList()
     lblDay->setObjectName(QStringLiteral("lblDay"));
     FlexAlerts = new QTableWidget(0, Columns);
     FlexAlerts->setObjectName(QStringLiteral("FlexAlerts"));
-    FlexAlerts->setHorizontalHeaderLabels({ QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Length"),
-        QStringLiteral("Kind"), QStringLiteral("Entry"), QStringLiteral("Seen") });
+    FlexAlerts->setHorizontalHeaderLabels({ QStringLiteral("Start"), QStringLiteral("End"),
+        QStringLiteral("Length"), QStringLiteral("Kind"), QStringLiteral("Entry"), QStringLiteral("Seen") });
     FlexAlerts->verticalHeader()->hide();
     FlexAlerts->setSelectionBehavior(QAbstractItemView::SelectRows);
     FlexAlerts->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,7 +54,8 @@ frmAlertList::frmAlertList()
     FlexAlerts->horizontalHeader()->setSectionResizeMode(Entry, QHeaderView::Stretch);
     cmdAcknowledge = new QPushButton(QStringLiteral("Acknowledge"));
     cmdAcknowledge->setObjectName(QStringLiteral("cmdAcknowledge"));
-    cmdAcknowledge->setToolTip(QStringLiteral("Marks the chosen alerts as seen for today; the log keeps them"));
+    cmdAcknowledge->setToolTip(
+        QStringLiteral("Marks the chosen alerts as seen for today; the log keeps them"));
     cmdClose = new QPushButton(QStringLiteral("Close"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
@@ -94,14 +95,16 @@ void frmAlertList::refresh()
         const QList<DayAlert> alerts = AlertDayLog::parse(AlertAcknowledged::read(dayFile));
         const QSet<QString> keys = AlertAcknowledged::keysOf(AlertAcknowledged::read(acknowledged));
         QMetaObject::invokeMethod(
-            receiver, [list, asked, today, alerts, keys] {
+            receiver,
+            [list, asked, today, alerts, keys] {
                 if (list) list->fill(asked, today, alerts, keys);
             },
             Qt::QueuedConnection);
     }).detach();
 }
 
-void frmAlertList::fill(quint64 asked, const QDate& day, const QList<DayAlert>& alerts, const QSet<QString>& acknowledged)
+void frmAlertList::fill(
+    quint64 asked, const QDate& day, const QList<DayAlert>& alerts, const QSet<QString>& acknowledged)
 {
     if (asked != m_asked) return; // a later read is on its way
     if (day != m_day) m_acknowledged.clear();
@@ -112,9 +115,9 @@ void frmAlertList::fill(quint64 asked, const QDate& day, const QList<DayAlert>& 
     const qsizetype standing
         = std::count_if(m_alerts.cbegin(), m_alerts.cend(), [](const DayAlert& a) { return a.standing(); });
     lblDay->setText(QStringLiteral("Alerts of %1: %2 in all, %3 standing")
-            .arg(day.toString(QStringLiteral("dd/MM/yyyy")))
-            .arg(m_alerts.size())
-            .arg(standing));
+                        .arg(day.toString(QStringLiteral("dd/MM/yyyy")))
+                        .arg(m_alerts.size())
+                        .arg(standing));
     showRows();
     ++m_filled;
     AlertsButton::update();
@@ -126,15 +129,18 @@ void frmAlertList::showRows()
     for (int row = 0; row < m_alerts.size(); ++row) {
         const DayAlert& alert = m_alerts[row];
         const bool seen = m_acknowledged.contains(alert.key());
-        const QString end = alert.standing() ? QStringLiteral("standing")
-                                             : clock(alert.end) + (alert.reason.isEmpty() ? QString() : " (" + alert.reason + ')');
+        const QString end = alert.standing()
+            ? QStringLiteral("standing")
+            : clock(alert.end) + (alert.reason.isEmpty() ? QString() : " (" + alert.reason + ')');
         const QString cells[Columns] = { clock(alert.start), end,
-            alert.standing() ? QString() : AlertDayLog::lengthWords(alert.seconds), AlertDayLog::kindWords(alert.kind),
-            alert.entry, seen ? QStringLiteral("yes") : QString() };
+            alert.standing() ? QString() : AlertDayLog::lengthWords(alert.seconds),
+            AlertDayLog::kindWords(alert.kind), alert.entry, seen ? QStringLiteral("yes") : QString() };
         for (int column = 0; column < Columns; ++column) {
             QTableWidgetItem* item = cell(cells[column]);
-            if (alert.standing() && !seen) item->setForeground(QColor(192, 0, 0));
-            else if (seen) item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            if (alert.standing() && !seen)
+                item->setForeground(QColor(192, 0, 0));
+            else if (seen)
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             FlexAlerts->setItem(row, column, item);
         }
     }
@@ -162,5 +168,6 @@ void AlertsButton::update()
     frmMovieData* window = frmMovieData::loaded();
     if (!window || !window->cmdAlerts) return;
     const qsizetype standing = StandingAlerts::instance().standing().size();
-    window->cmdAlerts->setText(standing ? QStringLiteral("Alerts (%1)").arg(standing) : QStringLiteral("Alerts"));
+    window->cmdAlerts->setText(
+        standing ? QStringLiteral("Alerts (%1)").arg(standing) : QStringLiteral("Alerts"));
 }

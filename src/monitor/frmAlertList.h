@@ -42,7 +42,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill(quint64 asked, const QDate& day, const QList<DayAlert>& alerts, const QSet<QString>& acknowledged);
+    void fill(
+        quint64 asked, const QDate& day, const QList<DayAlert>& alerts, const QSet<QString>& acknowledged);
     void showRows();
 
     QList<DayAlert> m_alerts;

@@ -88,7 +88,8 @@ RoomSettingsPage::RoomSettingsPage()
     auto* inner = new QWidget;
     auto* columns = new QGridLayout(inner);
     const Room rooms[] = {
-        { "Control API", SettingsCatalogue::controlEditionKeys(), "A change takes effect at the next start of the program." },
+        { "Control API", SettingsCatalogue::controlEditionKeys(),
+            "A change takes effect at the next start of the program." },
         { "Loudness", SettingsCatalogue::loudnessEditionKeys(), "A change takes effect from the next clip." },
         { "Alerts", SettingsCatalogue::alertEditionKeys(),
             "Thresholds count at once; the webhook, the command and the stall limit from the next Start." },
@@ -112,8 +113,10 @@ RoomSettingsPage::RoomSettingsPage()
             } else {
                 auto* edit = new QLineEdit;
                 edit->setObjectName(QStringLiteral("txt") + key);
-                if (isNumber(row)) edit->setMaximumWidth(70);
-                else edit->setMinimumWidth(100);
+                if (isNumber(row))
+                    edit->setMaximumWidth(70);
+                else
+                    edit->setMinimumWidth(100);
                 if (key == TokenKey) edit->setEchoMode(QLineEdit::Password);
                 box = edit;
             }
@@ -138,8 +141,8 @@ RoomSettingsPage::RoomSettingsPage()
         if (std::data(room.rows) == std::data(SettingsCatalogue::alertEditionKeys())) {
             cmdTestAlert = new QPushButton(QStringLiteral("Send a test alert"));
             cmdTestAlert->setObjectName(QStringLiteral("cmdTestAlert"));
-            cmdTestAlert->setToolTip(
-                QStringLiteral("Sends a test alert to the webhook and the command as the boxes stand, and says what came back"));
+            cmdTestAlert->setToolTip(QStringLiteral("Sends a test alert to the webhook and the command as "
+                                                    "the boxes stand, and says what came back"));
             lblTestAlert = new QLabel;
             lblTestAlert->setObjectName(QStringLiteral("lblTestAlert"));
             lblTestAlert->setWordWrap(true);
@@ -149,8 +152,10 @@ RoomSettingsPage::RoomSettingsPage()
             connect(cmdTestAlert, &QPushButton::clicked, this, &RoomSettingsPage::cmdTestAlert_Click);
         }
         // Control and loudness on the left, the alerts on the right.
-        if (index < 2) columns->addWidget(group, index, 0);
-        else columns->addWidget(group, 0, 1, 2, 1);
+        if (index < 2)
+            columns->addWidget(group, index, 0);
+        else
+            columns->addWidget(group, 0, 1, 2, 1);
         ++index;
     }
     columns->setRowStretch(2, 1);
@@ -213,12 +218,15 @@ void RoomSettingsPage::load()
 {
     for (Key& key : m_keys) {
         const QString text = fieldText(*key.row);
-        if (auto* tick = qobject_cast<QCheckBox*>(key.box)) tick->setChecked(numberOf(key.row->field) == 1);
-        else static_cast<QLineEdit*>(key.box)->setText(text);
+        if (auto* tick = qobject_cast<QCheckBox*>(key.box))
+            tick->setChecked(numberOf(key.row->field) == 1);
+        else
+            static_cast<QLineEdit*>(key.box)->setText(text);
         key.loaded = boxText(key);
         if (QString::fromLatin1(key.row->key) == TokenKey)
-            static_cast<QLineEdit*>(key.box)->setPlaceholderText(
-                Settings.control.ControlToken.isEmpty() ? QStringLiteral("none set") : QStringLiteral("kept sealed"));
+            static_cast<QLineEdit*>(key.box)->setPlaceholderText(Settings.control.ControlToken.isEmpty()
+                    ? QStringLiteral("none set")
+                    : QStringLiteral("kept sealed"));
     }
 }
 
@@ -227,7 +235,8 @@ QWidget* RoomSettingsPage::problem(QString* message) const
     for (const Key& key : m_keys) {
         if (!isNumber(*key.row) || isSwitch(*key.row)) continue;
         double value = 0;
-        if (PrefChecks::isWholeNumber(boxText(key), &value) && PrefChecks::fitsField(key.row->field, value)) continue;
+        if (PrefChecks::isWholeNumber(boxText(key), &value) && PrefChecks::fitsField(key.row->field, value))
+            continue;
         const QString range = PrefChecks::rangeText(key.row->field);
         *message = QStringLiteral("Please enter a number ") + (range.isEmpty() ? QString() : range + u' ')
             + QStringLiteral("for ") + QString::fromLatin1(key.row->key);
@@ -249,7 +258,8 @@ void RoomSettingsPage::save(SettingsFile::Batch& batch)
         } else {
             double value = 0;
             PrefChecks::isWholeNumber(text, &value);
-            batch.writeThenSet(name, Vb::Str(value).trimmed(), [target = row.field, value] { storeNumber(target, value); });
+            batch.writeThenSet(
+                name, Vb::Str(value).trimmed(), [target = row.field, value] { storeNumber(target, value); });
         }
         key.loaded = name == TokenKey ? QString() : text;
         if (name == TokenKey) static_cast<QLineEdit*>(key.box)->clear();
@@ -258,12 +268,13 @@ void RoomSettingsPage::save(SettingsFile::Batch& batch)
 
 void RoomSettingsPage::cmdTestAlert_Click()
 {
-    const auto text = [this](const char* key) { return static_cast<QLineEdit*>(box(QString::fromLatin1(key)))->text(); };
+    const auto text
+        = [this](const char* key) { return static_cast<QLineEdit*>(box(QString::fromLatin1(key)))->text(); };
     cmdTestAlert->setEnabled(false);
     lblTestAlert->setText(QStringLiteral("Sending..."));
     const QPointer<RoomSettingsPage> page(this);
-    const bool sent = TestAlertSender::send(
-        text("AlertWebhook"), text("AlertCommand"), Settings.nowNext.ChannelName, [page](const QString& what) {
+    const bool sent = TestAlertSender::send(text("AlertWebhook"), text("AlertCommand"),
+        Settings.nowNext.ChannelName, [page](const QString& what) {
             if (!page) return;
             page->lblTestAlert->setText(what);
             page->cmdTestAlert->setEnabled(true);

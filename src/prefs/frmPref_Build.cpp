@@ -1,7 +1,6 @@
 // The dialog's controls, tab by tab, with their captions and hints.
-#include "frmPref.h"
-
 #include "RoomSettingsPage.h"
+#include "frmPref.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/Settings.h"
+#include "core/SettingsCatalogue.h"
 #include "monitor/AlertAcknowledged.h"
 #include "monitor/AlertBanner.h"
 #include "monitor/AlertSayer.h"
@@ -20,7 +21,6 @@
 #include "playlist/frmMovieData.h"
 #include "prefs/RoomSettingsPage.h"
 #include "prefs/frmPref.h"
-#include "core/SettingsCatalogue.h"
 #include "support/ServeUntil.h"
 #include "support/WebhookListener.h"
 #include "support/WindowCheck.h"
@@ -56,7 +56,8 @@ protected:
     // What the alerts' sayer writes, as it writes it.
     static void sayLine(const QString& line)
     {
-        FileWriteQueue::append(AlertSayer::dayFile(App.DataFolder, QDate::currentDate()), Vb::toCp1252(line) + "\r\n");
+        FileWriteQueue::append(
+            AlertSayer::dayFile(App.DataFolder, QDate::currentDate()), Vb::toCp1252(line) + "\r\n");
     }
     // A time of today as the day file has it.
     static QString today(const char* time)
@@ -86,7 +87,8 @@ TEST_F(AlertWindows, TheBannerTellsTheEndAndItsLength)
     ASSERT_TRUE(serveUntil([&] { return AlertBanner::of(&op) && AlertBanner::of(&op)->isVisible(); }, 2000));
     AlertBanner& banner = *AlertBanner::of(&op);
     EXPECT_TRUE(banner.text().startsWith("ALERT: FROZEN since ")) << banner.text().toStdString();
-    EXPECT_TRUE(serveUntil([&] { return op.cmdAlerts->text() == "Alerts (1)"; }, 2000)) << op.cmdAlerts->text().toStdString();
+    EXPECT_TRUE(serveUntil([&] { return op.cmdAlerts->text() == "Alerts (1)"; }, 2000))
+        << op.cmdAlerts->text().toStdString();
     const QRect button(op.cmdAlerts->mapTo(&op, QPoint(0, 0)), op.cmdAlerts->size());
     EXPECT_FALSE(banner.geometry().intersects(button)) << "the banner covers the Alerts button";
     EXPECT_EQ(op.childAt(button.center()), op.cmdAlerts);
@@ -132,7 +134,8 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     QTableWidget& table = *list->FlexAlerts;
     ASSERT_TRUE(serveUntil([&] { return list->filled() > 0; }, 5000));
     ASSERT_EQ(table.rowCount(), 2);
-    EXPECT_EQ(row(table, 0), QStringList({ "11:00:00", "11:03:12", "3 min 12 s", "frozen picture", "Weather", "" }));
+    EXPECT_EQ(row(table, 0),
+        QStringList({ "11:00:00", "11:03:12", "3 min 12 s", "frozen picture", "Weather", "" }));
     EXPECT_EQ(row(table, 1), QStringList({ "10:02:03", "10:02:15", "12 s", "black picture", "Match", "" }));
 
     // One comes while the list is open.
@@ -141,10 +144,13 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     ASSERT_TRUE(serveUntil([&] { return table.rowCount() == 3; }, 2000));
     EXPECT_EQ(row(table, 0)[frmAlertList::End], "standing");
     EXPECT_EQ(op.cmdAlerts->text(), "Alerts (1)");
-    EXPECT_TRUE(list->lblDay->text().endsWith(": 3 in all, 1 standing")) << list->lblDay->text().toStdString();
+    EXPECT_TRUE(list->lblDay->text().endsWith(": 3 in all, 1 standing"))
+        << list->lblDay->text().toStdString();
 
-    const QByteArray log = FileWriteQueue::pendingContent(AlertSayer::dayFile(App.DataFolder, QDate::currentDate()))
-                               .value_or(TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".log")));
+    const QByteArray log
+        = FileWriteQueue::pendingContent(AlertSayer::dayFile(App.DataFolder, QDate::currentDate()))
+              .value_or(TempDrives::readFile(
+                  data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".log")));
     table.selectRow(1);
     list->cmdAcknowledge->click();
     EXPECT_EQ(row(table, 1)[frmAlertList::Seen], "yes");
@@ -154,8 +160,10 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     list->cmdClose->click();
     Forms::unload("frmAlertList");
     FileWriteQueue::drain();
-    EXPECT_EQ(TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".ack")), "a1\r\n");
-    EXPECT_EQ(TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".log")), log)
+    EXPECT_EQ(TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".ack")),
+        "a1\r\n");
+    EXPECT_EQ(
+        TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".log")), log)
         << "an acknowledgement takes nothing from the log";
     op.cmdAlerts->click();
     list = Forms::find<frmAlertList>("frmAlertList");
@@ -166,7 +174,8 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     list->FlexAlerts->selectRow(1);
     list->cmdAcknowledge->click();
     FileWriteQueue::drain();
-    EXPECT_EQ(TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".ack")), "a1\r\n");
+    EXPECT_EQ(TempDrives::readFile(data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".ack")),
+        "a1\r\n");
 }
 
 // The page holds every key of the three rooms with its default, the token in
@@ -242,7 +251,8 @@ TEST_F(AlertWindows, ATestAlertReachesTheReceiverAndTheCommand)
     qobject_cast<QLineEdit*>(page.box("AlertWebhook"))->setText(listener.url());
     qobject_cast<QLineEdit*>(page.box("AlertCommand"))->setText("tee \"" + heard + "\"");
     page.cmdTestAlert->click();
-    ASSERT_TRUE(serveUntil([&] { return page.cmdTestAlert->isEnabled(); }, 10000)) << page.lblTestAlert->text().toStdString();
+    ASSERT_TRUE(serveUntil([&] { return page.cmdTestAlert->isEnabled(); }, 10000))
+        << page.lblTestAlert->text().toStdString();
     const QString told = page.lblTestAlert->text();
     EXPECT_TRUE(told.contains("Webhook: HTTP 200")) << told.toStdString();
     EXPECT_TRUE(told.contains("(delivered)")) << told.toStdString();
@@ -252,13 +262,15 @@ TEST_F(AlertWindows, ATestAlertReachesTheReceiverAndTheCommand)
     EXPECT_EQ(posted.value("alert").toString(), "test");
     EXPECT_EQ(posted.value("state").toString(), "start");
     EXPECT_EQ(listener.requests[0].contentType, "application/json");
-    EXPECT_EQ(QJsonDocument::fromJson(TempDrives::readFile(heard)).object().value("alert").toString(), "test");
+    EXPECT_EQ(
+        QJsonDocument::fromJson(TempDrives::readFile(heard)).object().value("alert").toString(), "test");
     check(dialog, "frmPref-test-alert");
 
     qobject_cast<QLineEdit*>(page.box("AlertCommand"))->clear();
     page.cmdTestAlert->click();
     ASSERT_TRUE(serveUntil([&] { return page.cmdTestAlert->isEnabled(); }, 10000));
-    EXPECT_TRUE(page.lblTestAlert->text().startsWith("Webhook: HTTP 503")) << page.lblTestAlert->text().toStdString();
+    EXPECT_TRUE(page.lblTestAlert->text().startsWith("Webhook: HTTP 503"))
+        << page.lblTestAlert->text().toStdString();
     EXPECT_TRUE(page.lblTestAlert->text().endsWith("(not taken)")) << page.lblTestAlert->text().toStdString();
     EXPECT_TRUE(StandingAlerts::instance().standing().isEmpty()) << "a test alert is no alert of the output";
     dialog.close();

@@ -91,7 +91,8 @@ TEST_F(SettingsFileAtFirstStart, IsWrittenWithTheDefaultsAndReadsBackToThem)
     start();
     EXPECT_EQ(SettingsFileAtStart::defaultsText(), written) << "the settings read back are the defaults";
     EXPECT_EQ(TempDrives::readFile(editionIni()), written);
-    EXPECT_TRUE(MessageSink::shown().filter("damaged").isEmpty()) << MessageSink::shown().join('\n').toStdString();
+    EXPECT_TRUE(MessageSink::shown().filter("damaged").isEmpty())
+        << MessageSink::shown().join('\n').toStdString();
     EXPECT_EQ(Settings.control.ControlPort, 7070);
     EXPECT_EQ(Settings.loudness.LoudnessTarget, -23);
 }
@@ -100,12 +101,14 @@ TEST_F(SettingsFileAtFirstStart, IsWrittenWithTheDefaultsAndReadsBackToThem)
 // a comment counts for nothing, at the top of the file too.
 TEST_F(SettingsFileAtFirstStart, LeavesTheOperatorsFileAndItsCommentsAlone)
 {
-    const QByteArray own = "; ControlPort=9999 was the old port\r\n[General]\r\n;ControlPort=8888\r\nControlPort=7171\r\n";
+    const QByteArray own
+        = "; ControlPort=9999 was the old port\r\n[General]\r\n;ControlPort=8888\r\nControlPort=7171\r\n";
     TempDrives::writeFile(editionIni(), own);
     start();
     EXPECT_EQ(Settings.control.ControlPort, 7171);
     EXPECT_EQ(TempDrives::readFile(editionIni()), own);
-    EXPECT_TRUE(MessageSink::shown().filter("damaged").isEmpty()) << MessageSink::shown().join('\n').toStdString();
+    EXPECT_TRUE(MessageSink::shown().filter("damaged").isEmpty())
+        << MessageSink::shown().join('\n').toStdString();
 }
 
 // On the real program: the first start leaves the data folder's file, every
@@ -122,7 +125,8 @@ TEST_F(SettingsFileSaid, TheProgramNamesItsFileAndTheKeysInTheOtherOne)
 
     const QString programIni = drives.programDir() + "/pelr.ini";
     TempDrives::writeFile(programIni,
-        TempDrives::readFile(programIni) + "ControlApi=1\r\nAlertWebhook=http://127.0.0.1:9/alerts\r\nLoudnessTarget=-16\r\n");
+        TempDrives::readFile(programIni)
+            + "ControlApi=1\r\nAlertWebhook=http://127.0.0.1:9/alerts\r\nLoudnessTarget=-16\r\n");
     runOnce();
     const QStringList told = diagnosticLines().filter("but the program reads them from");
     ASSERT_EQ(told.size(), 1) << diagnosticLines().join('\n').toStdString();

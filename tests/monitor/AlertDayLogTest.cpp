@@ -17,18 +17,19 @@ QDateTime at(const char* text) { return fromRfc3339(QString::fromLatin1(text)); 
 // else passed over.
 TEST(AlertDayLog, JoinsStartsAndEndsOfOldAndNewLines)
 {
-    const QByteArray day = "2026-12-26T00:00:05+01:00 stall ends after 65.0 s on Night News (news.mp4)\r\n"
-                           "2026-12-26T01:02:03+01:00 black starts on The \"Big\" Match (match (1).mp4)\r\n"
-                           "2026-12-26T01:02:15+01:00 black ends after 12.3 s on The \"Big\" Match (match (1).mp4)\r\n"
-                           "not a line of alerts\r\n"
-                           "2026-12-26T02:00:00+01:00 frozen starts id=a1 severity=critical on Weather (w.mp4)\r\n"
-                           "2026-12-26T02:00:00+01:00 frozen starts id=a1 severity=critical on Weather (w.mp4)\r\n"
-                           "2026-12-26T02:00:01+01:00 frozen starts id=a2 severity=critical on Clock ()\r\n"
-                           "2026-12-26T02:00:42+01:00 frozen ends after 42.0 s id=a1 ended=2026-12-26T02:00:42+01:00 "
-                           "on Weather (w.mp4)\r\n"
-                           "2026-12-26T03:00:00+01:00 {\"alert\":\"silence\",\"state\":\"start\",\"id\":\"s9\","
-                           "\"severity\":\"critical\",\"entry\":\"Choir\",\"file\":\"choir.mp4\","
-                           "\"since\":\"2026-12-26T02:59:45+01:00\"}\r\n";
+    const QByteArray day
+        = "2026-12-26T00:00:05+01:00 stall ends after 65.0 s on Night News (news.mp4)\r\n"
+          "2026-12-26T01:02:03+01:00 black starts on The \"Big\" Match (match (1).mp4)\r\n"
+          "2026-12-26T01:02:15+01:00 black ends after 12.3 s on The \"Big\" Match (match (1).mp4)\r\n"
+          "not a line of alerts\r\n"
+          "2026-12-26T02:00:00+01:00 frozen starts id=a1 severity=critical on Weather (w.mp4)\r\n"
+          "2026-12-26T02:00:00+01:00 frozen starts id=a1 severity=critical on Weather (w.mp4)\r\n"
+          "2026-12-26T02:00:01+01:00 frozen starts id=a2 severity=critical on Clock ()\r\n"
+          "2026-12-26T02:00:42+01:00 frozen ends after 42.0 s id=a1 ended=2026-12-26T02:00:42+01:00 "
+          "on Weather (w.mp4)\r\n"
+          "2026-12-26T03:00:00+01:00 {\"alert\":\"silence\",\"state\":\"start\",\"id\":\"s9\","
+          "\"severity\":\"critical\",\"entry\":\"Choir\",\"file\":\"choir.mp4\","
+          "\"since\":\"2026-12-26T02:59:45+01:00\"}\r\n";
     const QList<DayAlert> alerts = AlertDayLog::parse(day);
     ASSERT_EQ(alerts.size(), 5);
 
