@@ -1,7 +1,6 @@
 #include "AlertTrial.h"
 
 #include "AlertNotice.h"
-#include "AlertSender.h"
 #include "StandingAlerts.h"
 
 #include <QNetworkAccessManager>
@@ -11,6 +10,8 @@
 #include <QTimer>
 
 namespace {
+// A webhook that has not answered by then is said to give no answer.
+constexpr int PostMs = 3000;
 // A test command that has not ended by then is stopped and said to hang.
 constexpr int CommandMs = 10000;
 }
@@ -42,7 +43,7 @@ void AlertTrial::send(const QString& webhook, const QString& command, const QStr
         if (!m_network) m_network = new QNetworkAccessManager(this);
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setTransferTimeout(AlertSender::TimeoutMs);
+        request.setTransferTimeout(PostMs);
         QNetworkReply* reply = m_network->post(request, json);
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             reply->deleteLater();
