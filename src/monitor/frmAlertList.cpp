@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -110,6 +111,21 @@ void frmAlertList::fill(
     if (day != m_day) m_acknowledged.clear();
     m_day = day;
     m_alerts = alerts;
+    // An alert that stands is shown though the day file does not have it
+    // (yet, or since the day before, or with no data folder to say it in).
+    for (const Alert& standing : StandingAlerts::instance().standing()) {
+        const bool listed = std::any_of(m_alerts.cbegin(), m_alerts.cend(),
+            [&](const DayAlert& a) { return a.standing() && a.kind == standing.name; });
+        if (listed) continue;
+        DayAlert alert;
+        alert.kind = standing.name;
+        alert.start = standing.since;
+        alert.entry = standing.entry;
+        alert.file = standing.file;
+        m_alerts.prepend(alert);
+    }
+    std::stable_sort(m_alerts.begin(), m_alerts.end(),
+        [](const DayAlert& a, const DayAlert& b) { return a.start > b.start; });
     // What was acknowledged since the read asked stays acknowledged.
     m_acknowledged.unite(acknowledged);
     const qsizetype standing

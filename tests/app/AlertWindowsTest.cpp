@@ -146,6 +146,16 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     EXPECT_EQ(op.cmdAlerts->text(), "Alerts (1)");
     EXPECT_TRUE(list->lblDay->text().endsWith(": 3 in all, 1 standing"))
         << list->lblDay->text().toStdString();
+    // One that stands before its line is in the day file shows all the same, once.
+    StandingAlerts::instance().start("stall", "Choir", "choir.mp4");
+    ASSERT_TRUE(serveUntil([&] { return table.rowCount() == 4; }, 2000));
+    const QList<int> rows { 0, 1, 2, 3 };
+    const auto stall = std::find_if(rows.begin(), rows.end(),
+        [&](int r) { return row(table, r)[frmAlertList::Kind] == "program held up"; });
+    ASSERT_NE(stall, rows.end());
+    EXPECT_EQ(row(table, *stall)[frmAlertList::End], "standing");
+    StandingAlerts::instance().end("stall");
+    ASSERT_TRUE(serveUntil([&] { return table.rowCount() == 3; }, 2000));
 
     const QByteArray log
         = FileWriteQueue::pendingContent(AlertSayer::dayFile(App.DataFolder, QDate::currentDate()))
