@@ -6,6 +6,7 @@
 #include "core/Forms.h"
 #include "core/TestAlertSender.h"
 #include "frmAlertList.h"
+#include "playlist/OperatorPanels.h"
 #include "playlist/frmMovieData.h"
 
 #include <QObject>
@@ -25,6 +26,11 @@ void listChanged()
 void registerOperatorAlertsAtStartUp()
 {
     Forms::registerForm<frmAlertList>("frmAlertList");
+    // An operator window opened while alerts stand shows them at once.
+    OperatorPanels::add([](frmMovieData& window) {
+        AlertsButton::update(&window);
+        AlertBanner::showOn(&window);
+    });
     // A registration again (a test's new program) takes the place of the last one.
     static std::unique_ptr<QObject> listening;
     listening = std::make_unique<QObject>();

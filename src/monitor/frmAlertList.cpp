@@ -179,9 +179,9 @@ void frmAlertList::cmdAcknowledge_Click()
     showRows();
 }
 
-void AlertsButton::update()
+void AlertsButton::update(frmMovieData* window)
 {
-    frmMovieData* window = frmMovieData::loaded();
+    if (!window) window = frmMovieData::loaded();
     if (!window || !window->cmdAlerts) return;
     const qsizetype standing = StandingAlerts::instance().standing().size();
     window->cmdAlerts->setText(

@@ -55,6 +55,8 @@ private:
 
 // The operator window's "Alerts" button, its caption with the count of the
 // alerts that stand ("Alerts (2)").
+class frmMovieData;
 namespace AlertsButton {
-void update();
+// On `window`, or on the operator window that is loaded.
+void update(frmMovieData* window = nullptr);
 }

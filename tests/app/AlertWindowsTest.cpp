@@ -80,10 +80,13 @@ protected:
 // banner and counts what stands.
 TEST_F(AlertWindows, TheBannerTellsTheEndAndItsLength)
 {
+    // The alert stands before the window opens: the window shows it from its load.
+    StandingAlerts::instance().start("frozen", "Weather", "w.mp4", QDateTime::currentDateTime().addSecs(-42));
     frmMovieData& op = operatorWindow();
+    ASSERT_NE(AlertBanner::of(&op), nullptr);
+    EXPECT_EQ(op.cmdAlerts->text(), "Alerts (1)");
     op.show();
     QApplication::processEvents();
-    StandingAlerts::instance().start("frozen", "Weather", "w.mp4", QDateTime::currentDateTime().addSecs(-42));
     ASSERT_TRUE(serveUntil([&] { return AlertBanner::of(&op) && AlertBanner::of(&op)->isVisible(); }, 2000));
     AlertBanner& banner = *AlertBanner::of(&op);
     EXPECT_TRUE(banner.text().startsWith("ALERT: FROZEN since ")) << banner.text().toStdString();
