@@ -73,3 +73,5 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
 std::span<const SettingRow> SettingsCatalogue::categoryKeys() { return categoryRows; }
 
 std::span<const SettingRow> SettingsCatalogue::alertEditionKeys() { return alertRows; }
+
+std::span<const SettingRow> SettingsCatalogue::loudnessEditionKeys() { return loudnessRows; }

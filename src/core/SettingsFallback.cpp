@@ -63,8 +63,10 @@ bool whole(const QByteArray& bytes)
     if (std::any_of(text.lines.cbegin(), text.lines.cend(), holdsControlCharacter)) return false;
     const auto section = std::find_if(text.lines.cbegin(), text.lines.cend(),
         [](const QString& line) { return line.trimmed().startsWith(u'['); });
-    return std::none_of(
-        text.lines.cbegin(), section, [](const QString& line) { return line.trimmed().indexOf(u'=') > 0; });
+    return std::none_of(text.lines.cbegin(), section, [](const QString& line) {
+        const QString trimmed = line.trimmed();
+        return !trimmed.startsWith(u';') && trimmed.indexOf(u'=') > 0;
+    });
 }
 
 // Whether `bytes` are the first lines of the copy `kept` and fewer, what is

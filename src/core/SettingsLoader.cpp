@@ -6,6 +6,7 @@
 #include "SettingsCatalogue.h"
 #include "SettingsFallback.h"
 #include "SettingsFile.h"
+#include "SettingsFileAtStart.h"
 #include "StartOfRunValues.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/MessageSink.h"
@@ -54,14 +55,21 @@ void SettingsLoader::Readini()
     KeyReader reader;
 
     CurrentIniPath = SettingsFile::editionIni();
+    const QString editionPath = CurrentIniPath;
+    // Only a first start makes the file: one set aside as damaged stays for the next save to make anew.
+    const bool firstStart = SettingsFileAtStart::missing(editionPath);
     const QString editionSettings = SettingsFallback::check(CurrentIniPath);
     readRows(before, editionSettings, reader, onError);
     if (Settings.playout.TimeBasedPlayout == 0) StartOfRunValues::readFirstPlaylistEntry(onError);
     readRows(after, editionSettings, reader, onError);
     StartOfRunValues::readResumePosition(onError);
+    // Not where a load error has moved the data folder to the program folder.
+    if (firstStart && SettingsFile::editionIni() == editionPath) SettingsFileAtStart::writeIfMissing();
 
     CurrentIniPath = SettingsFile::programFolderIni();
-    readRows(SettingsCatalogue::categoryKeys(), SettingsFallback::check(CurrentIniPath), reader, onError);
+    const QString programSettings = SettingsFallback::check(CurrentIniPath);
+    readRows(SettingsCatalogue::categoryKeys(), programSettings, reader, onError);
     CurrentIniPath = SettingsFile::editionIni();
+    SettingsFileAtStart::tell(programSettings);
     ReadLogoINI();
 }

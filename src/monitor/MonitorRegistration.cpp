@@ -2,6 +2,7 @@
 
 #include "AlertBanner.h"
 #include "AlertSayer.h"
+#include "OperatorAlerts.h"
 #include "OutputPeakMeter.h"
 #include "OutputWatch.h"
 #include "ServiceNotify.h"
@@ -94,6 +95,7 @@ void registerMonitorAtStartUp()
 {
     qRegisterMetaType<Alert>();
     Links::install<MonitorLink>(std::make_unique<Monitor>());
+    registerOperatorAlertsAtStartUp();
     // The threads end before the application does.
     qAddPostRoutine([] { Links::install<MonitorLink>(nullptr); });
 }

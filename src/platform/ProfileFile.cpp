@@ -104,7 +104,8 @@ ProfileFile ProfileFile::load(const QString& path)
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (!current || eq < 0) continue;
+        // A line that starts with ";" is a comment, a key put out of use among them.
+        if (!current || eq < 0 || line.trimmed().startsWith(u';')) continue;
         const QString key = nameKey(line.left(eq));
         if (!current->contains(key)) current->insert(key, line.mid(eq + 1).trimmed());
     }

@@ -209,6 +209,12 @@ void frmMovieData::buildControls()
     // and its ticks leave the window behind it alone.
     lblCurrentTime->setAttribute(Qt::WA_OpaquePaintEvent);
     lblTBTime = label("lblTBTime", "", this, header);
+    // Today's alerts, at the top right, clear of the grid and of the alert banner.
+    cmdAlerts = button("cmdAlerts", "Alerts", this, header);
+    cmdAlerts->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cmdAlerts->setToolTip(
+        QStringLiteral("Today's alerts: when the picture or the sound went off air, and for how long"));
+    connect(cmdAlerts, &QPushButton::clicked, this, [] { Forms::show(QStringLiteral("frmAlertList")); });
 
     auto* body = new QHBoxLayout;
     top->addLayout(body, 1);

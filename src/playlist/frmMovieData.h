@@ -242,6 +242,8 @@ public:
     ClockLabel* lblUnplayedDurn = nullptr;
     ClockLabel* lblCurrentTime = nullptr;
     QLabel* lblTBTime = nullptr;
+    // "Alerts": opens today's alerts; its caption counts those that stand.
+    QPushButton* cmdAlerts = nullptr;
     std::array<QWidget*, 4> Line {};
     QLineEdit* txtStartTime = nullptr;
     QLineEdit* txtalbum = nullptr;

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class RoomSettingsPage;
 namespace PrefFields {
 struct Row;
 }
@@ -98,6 +99,8 @@ public:
     // Form level.
     QPushButton *cmdOK, *cmdCancel, *cmdSupportTicket;
     QTabWidget* SSTab1;
+    // The control API, the alerts and the loudness, on a page of their own.
+    RoomSettingsPage* pageRooms;
     QFrame* picMsg;
     QLabel* lblmsg;
     QPushButton* Command11;

@@ -1,4 +1,5 @@
 // The dialog's controls, tab by tab, with their captions and hints.
+#include "RoomSettingsPage.h"
 #include "frmPref.h"
 
 #include <QButtonGroup>
@@ -89,6 +90,7 @@ void frmPref::buildControls()
     SSTab1->addTab(buildVideosTab(), tabCaption("Videos"));
     SSTab1->addTab(buildVerticalAdsTab(), tabCaption("Vertical Ads"));
     SSTab1->addTab(buildBarsTab(), tabCaption("Bars"));
+    SSTab1->addTab(pageRooms = new RoomSettingsPage, tabCaption("Alerts && API"));
 
     cmdOK = button("cmdOK", QStringLiteral("&Save"));
     cmdCancel = button("cmdCancel", QStringLiteral("E&xit"));

@@ -3,6 +3,7 @@
 #include "OutputOnAir.h"
 #include "PrefControls.h"
 #include "PrefFields.h"
+#include "RoomSettingsPage.h"
 #include "RunAtStartup.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -214,6 +215,7 @@ void frmPref::Form_Load()
             Label19->setText(numberText(App.VideoFrameWidth));
             Label20->setText(numberText(App.VideoFrameHeight));
             SSTab1->setCurrentIndex(0);
+            pageRooms->load();
             mark("7");
         },
         [&] {

@@ -4,6 +4,7 @@
 #include "PrefChecks.h"
 #include "PrefControls.h"
 #include "PrefFields.h"
+#include "RoomSettingsPage.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "core/SettingsFile.h"
@@ -139,6 +140,12 @@ bool frmPref::passesChecks()
         refuse(QStringLiteral("Please select the scroll file and try again"), nullptr);
         return false;
     }
+    QString roomsMessage;
+    if (QWidget* box = pageRooms->problem(&roomsMessage)) {
+        SSTab1->setCurrentWidget(pageRooms);
+        refuse(roomsMessage, box);
+        return false;
+    }
     // Every number box must fit its field before the first write.
     for (const Row& row : PrefFields::rows()) {
         if (row.save != PrefFields::Save::NumberBox && row.save != PrefFields::Save::Strict) continue;
@@ -179,6 +186,7 @@ void frmPref::writeRows()
         CurrentIniPath = editionPath;
         afterWrite(row);
     }
+    pageRooms->save(batch);
     if (!batch.commit()) {
         qCWarning(logPrefs) << "settings not written" << batch.failedFiles();
         refuse(QStringLiteral("The settings could not be written to ")

@@ -21,7 +21,7 @@ protected:
 
 // A clip that decodes to black puts the banner on the operator window once
 // the threshold has passed, without taking its clicks; the banner goes when
-// the next clip brings a picture.
+// the next clip brings a picture, once it has told the end.
 TEST_F(AlertBannerOnAir, ABlackClipPutsTheBannerUpUntilTheNextClip)
 {
     ASSERT_TRUE(makeClip(drives.drive('C') + "/Media/Movies/Night.mp4", { "color=c=black:size=320x240:rate=25", 5 }));
@@ -36,8 +36,14 @@ TEST_F(AlertBannerOnAir, ABlackClipPutsTheBannerUpUntilTheNextClip)
     ASSERT_TRUE(serveUntil([&] { return banner() && banner()->isVisible(); }, 8000));
     EXPECT_TRUE(banner()->text().startsWith("ALERT: BLACK since ")) << banner()->text().toStdString();
     EXPECT_TRUE(banner()->text().endsWith(" - Night")) << banner()->text().toStdString();
-    EXPECT_EQ(banner()->width(), operatorWindow().width());
+    // Across the window up to its "Alerts" button, which stays at hand.
+    EXPECT_EQ(banner()->x(), 0);
+    EXPECT_EQ(banner()->width(), operatorWindow().cmdAlerts->x() - 4);
     EXPECT_TRUE(banner()->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(serveUntil([&] { return !banner()->isVisible(); }, 8000));
+    // The next clip's picture ends it: the banner says so with its length, then goes.
+    EXPECT_TRUE(serveUntil([&] { return banner()->text().startsWith("Ended: black picture, "); }, 8000))
+        << banner()->text().toStdString();
+    banner()->tmrEnded_Timer();
+    EXPECT_FALSE(banner()->isVisible());
     stop();
 }
