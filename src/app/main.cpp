@@ -33,13 +33,14 @@ void showEndMessage(const QString& text)
         QMessageBox::information(nullptr, Startup.ApplicationTitle, text);
 }
 
-// Ends the session on air as the operator's Stop does, closing lines of the
-// play log included. Runs once the event loop has returned, so that no
+// Keeps the operator's unsaved list and ends the session on air as the
+// operator's Stop does, closing lines of the play log included. Runs once the event loop has returned, so that no
 // playout step is left halfway under it.
 void stopSessionOnAir()
 {
     ErrorTrap::ignore(QStringLiteral("STOPSIGNAL"), [] {
         frmMovieData* operatorWindow = frmMovieData::loaded();
+        if (operatorWindow) operatorWindow->keepUnsavedList();
         if (operatorWindow && operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
     });
 }
@@ -49,15 +50,23 @@ void stopSessionOnAir()
 constexpr auto EndBound = std::chrono::seconds(4);
 std::atomic<bool> ended = false;
 
-// Past the bound, what the file writer still has is kept beside and the program ends.
+// What the file writer still has is kept beside in the last second of the
+// bound, on a thread of its own: keeping it may meet a lock that a call to
+// the stalled drive holds, and the program ends at the bound whatever it meets.
+constexpr auto KeepTime = std::chrono::seconds(1);
+
 void boundTheEnd()
 {
     std::thread([] {
-        std::this_thread::sleep_for(EndBound);
+        std::this_thread::sleep_for(EndBound - KeepTime);
         if (!ended) {
-            qCCritical(logCore).noquote() << "the program did not end within" << EndBound.count()
-                                          << "s of the stop signal: it ends now";
-            FileWriteQueue::finishWithin(std::chrono::milliseconds(0));
+            qCCritical(logCore).noquote() << "the program did not end within" << (EndBound - KeepTime).count()
+                                          << "s of the stop signal: what is left is kept beside and it ends";
+            std::thread([] {
+                FileWriteQueue::finishWithin(std::chrono::milliseconds(0));
+                std::_Exit(0);
+            }).detach();
+            std::this_thread::sleep_for(KeepTime);
         }
         std::_Exit(0);
     }).detach();

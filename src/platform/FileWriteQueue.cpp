@@ -630,7 +630,7 @@ private:
             return;
         }
         lock.unlock();
-        const WholeAppend appended = WholeAppend::to(write.local, write.bytes);
+        const WholeAppend appended = WholeAppend::toOwnLog(write.local, write.bytes);
         relock(lock);
         if (appended.written) {
             m_reported.remove(write.key);
@@ -705,7 +705,7 @@ private:
             const QByteArray piece = held->second.pieces.front();
             const QString local = held->second.local;
             lock.unlock();
-            const WholeAppend appended = WholeAppend::to(local, piece);
+            const WholeAppend appended = WholeAppend::toOwnLog(local, piece);
             relock(lock);
             held = m_lines.find(key);
             if (held == m_lines.end()) return;
@@ -999,10 +999,10 @@ private:
     }
 
     // A failure is told in the log once, until the file is written again:
-    // a status file rewritten every second does not fill the log.
+    // a status file rewritten every second (and deleted between) does not fill the log.
     void report(const Write& write, const QString& error)
     {
-        if (m_reported.value(write.key) != error) {
+        if (!m_reported.contains(write.key)) {
             qCWarning(logPlatform).noquote() << "file write failed:" << write.local << error;
             m_reported.insert(write.key, error);
         }
