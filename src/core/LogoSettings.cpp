@@ -7,6 +7,10 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
+#include <QCoreApplication>
+#include <atomic>
+#include <thread>
+
 using namespace Rules;
 
 namespace {
@@ -74,12 +78,57 @@ const SettingRow logoRows[] = {
 
 std::span<const SettingRow> SettingsCatalogue::logoKeys() { return logoRows; }
 
-void SettingsLoader::ReadLogoINI()
+namespace {
+
+// Which read of chlogo.ini came last: a read behind applies only while it is the last.
+std::atomic<quint64> lastLogoRead = 0;
+
+void readLogoRows(const QString& path, KeyReader& reader)
 {
-    CurrentIniPath = App.DataFolder + QStringLiteral("\\chlogo.ini");
-    KeyReader reader;
+    CurrentIniPath = path;
     readRows(logoRows, CurrentIniPath, reader, [](const RuntimeError& e) {
         MessageSink::show(QStringLiteral("Unknown error RLINI") + Vb::Str(e.number()));
     });
     CurrentIniPath = SettingsFile::editionIni();
+}
+
+QString logoIni() { return App.DataFolder + QStringLiteral("\\chlogo.ini"); }
+
+}
+
+void SettingsLoader::ReadLogoINI()
+{
+    ++lastLogoRead;
+    KeyReader reader;
+    readLogoRows(logoIni(), reader);
+}
+
+void SettingsLoader::ReadLogoINIBehind()
+{
+    const quint64 ticket = ++lastLogoRead;
+    const QString path = logoIni();
+    std::thread([ticket, path] {
+        ProfileFile file;
+        int error = 0;
+        try {
+            file = ProfileFile::load(path);
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || lastLogoRead != ticket) return;
+        QMetaObject::invokeMethod(
+            app,
+            [ticket, path, error, file = std::move(file)]() mutable {
+                if (lastLogoRead != ticket) return;
+                if (error != 0) {
+                    MessageSink::show(QStringLiteral("Unknown error RLINI") + Vb::Str(error));
+                    return;
+                }
+                KeyReader reader;
+                reader.use(path, std::move(file));
+                readLogoRows(path, reader);
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }

@@ -61,6 +61,8 @@ TEST_P(StopWithoutTheDisk, StopEndsTheSessionWithinASecondAndTheSignalTheProgram
     QDir().mkpath(data("PlayLogs"));
     prepareSession(40, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n",
         drives.drive('D') + "/Media/Movies");
+    // The logo settings a station has, which the output window's close reads again.
+    TempDrives::writeFile(data("chlogo.ini"), "[General]\r\nShowLogo1=0\r\nLogoTop1=20\r\nLogoLeft1=30\r\n");
     start(false);
     ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0 && entryLines() >= 2; }, 60000))
         << program.readAll().constData();
