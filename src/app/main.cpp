@@ -1,4 +1,5 @@
 #include "app/ProgramStartUp.h"
+#include "app/StopSignalEnd.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/SingleInstance.h"
@@ -6,13 +7,11 @@
 #include "core/frmMain.h"
 #include "media/MpvAudioOutput.h"
 #include "platform/DiagnosticLog.h"
-#include "platform/ErrorTrap.h"
 #include "platform/EventLoopChoice.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
 #include "platform/StopSignals.h"
-#include "playlist/frmMovieData.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,18 +30,6 @@ void showEndMessage(const QString& text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QMessageBox::information(nullptr, Startup.ApplicationTitle, text);
-}
-
-// Keeps the operator's unsaved list and ends the session on air as the
-// operator's Stop does, closing lines of the play log included. Runs once the event loop has returned, so that no
-// playout step is left halfway under it.
-void stopSessionOnAir()
-{
-    ErrorTrap::ignore(QStringLiteral("STOPSIGNAL"), [] {
-        frmMovieData* operatorWindow = frmMovieData::loaded();
-        if (operatorWindow) operatorWindow->keepUnsavedList();
-        if (operatorWindow && operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
-    });
 }
 
 // The program ends within this bound of a stop signal, whatever holds it up
@@ -114,7 +101,7 @@ int main(int argc, char** argv)
     menu.show();
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();
-    if (stopSignalled) stopSessionOnAir();
+    if (stopSignalled) endAfterStopSignal();
     // Every window goes before the application does, and every pending write
     // is on disk or kept beside: a drive that stalls holds the end a few seconds at most.
     Forms::unloadAll();
