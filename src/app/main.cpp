@@ -1,5 +1,6 @@
 #include "app/ProgramStartUp.h"
 #include "app/StopSignalEnd.h"
+#include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/SingleInstance.h"
@@ -8,10 +9,12 @@
 #include "media/MpvAudioOutput.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/EventLoopChoice.h"
+#include "platform/FileBeside.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
 #include "platform/StopSignals.h"
+#include "platform/WinPath.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -98,6 +101,8 @@ int main(int argc, char** argv)
         showEndMessage(load.message);
         return 0;
     }
+    // What a kill during a write left in the data folder goes, whatever writes there this run.
+    if (!App.DataFolder.isEmpty()) FileBeside::sweepLeftoversBelow(WinPath::toLocal(App.DataFolder));
     menu.show();
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();

@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "RuntimeError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -156,6 +157,15 @@ bool FileBeside::write(QByteArrayView bytes)
         left -= done;
     }
     return true;
+}
+
+int FileBeside::sweepLeftoversBelow(const QString& localFolder)
+{
+    int removed = sweepLeftovers(localFolder);
+    const QDir folder(localFolder);
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        removed += sweepLeftovers(folder.filePath(name));
+    return removed;
 }
 
 bool FileBeside::finish()

@@ -45,6 +45,8 @@ public:
     // Removes the temporary files that no writer holds any more (a kill
     // during a write left them) from the local folder; how many went.
     static int sweepLeftovers(const QString& localFolder);
+    // The same in the folder and each folder in it (at start, for the data folder).
+    static int sweepLeftoversBelow(const QString& localFolder);
     // Whether `name` is such a temporary file's name.
     static bool isTemporaryName(QStringView name);
     // The mode a file replacing what stands at `localPath` gets.

@@ -391,6 +391,16 @@ public:
         }
         if (m_done.wait_for(lock, *bound, finished)) return true;
         m_abandoned = true;
+        // The stamps of the files that the writer does not know are read
+        // with the lock free: the drive that holds the writer may hold the
+        // reads too, and the lock must stay free for whoever else ends.
+        const QStringList unknown = unknownInLine();
+        lock.unlock();
+        QHash<QString, UnwrittenFiles::Stamp> read;
+        for (const QString& local : unknown)
+            read.insert(keyOf(local), UnwrittenFiles::Stamp::of(local));
+        lock.lock();
+        m_readStamps.insert(read);
         keepWhatIsInLine();
         tellWhatIsKept(lock);
         return false;
@@ -950,7 +960,9 @@ private:
                 ? Held { last.local, last.path, {}, UnwrittenFiles::sideFileOf(key), {}, true, last.keptWith }
                 : known->second;
             held.bytes = view.bytes.mid(view.skip);
-            const QString error = keepBeside(held, newlyHeld, [this](const QString& local) { return knownStamp(local); });
+            const QString error = keepBeside(held, newlyHeld, [this](const QString& local) {
+                return std::optional(knownStamp(local).value_or(UnwrittenFiles::Stamp {}));
+            });
             setHeld(key, std::move(held), error);
             m_lines.erase(key);
         }
@@ -969,10 +981,31 @@ private:
         m_line.clear();
     }
 
-    // The stamp of a file whose content the writer knows, without reading it.
+    // The files rewritten whole in line, and those their content goes with,
+    // whose stamp the writer does not know.
+    QStringList unknownInLine() const
+    {
+        QStringList unknown;
+        const auto ask = [&](const QString& local) {
+            const QString key = keyOf(local);
+            if (!local.isEmpty() && !m_held.count(key) && !knownStamp(local) && !unknown.contains(local)) unknown << local;
+        };
+        for (const Write& write : m_line) {
+            if (write.kind == Kind::Append) continue;
+            ask(write.local);
+            ask(write.keptWith);
+        }
+        return unknown;
+    }
+
+    // The stamp of a file whose content the writer knows, or whose stamp the
+    // end read with the lock free, without reading it. A file the end knows
+    // nothing of counts as absent: at the next start it stands as changed
+    // since, and keeps its old content.
     std::optional<UnwrittenFiles::Stamp> knownStamp(const QString& local) const
     {
         const QString key = keyOf(local);
+        if (const auto read = m_readStamps.constFind(key); read != m_readStamps.cend()) return *read;
         if (const auto memory = m_memory.constFind(key); memory != m_memory.cend())
             return UnwrittenFiles::Stamp::ofBytes(memory->bytes);
         if (const auto known = m_known.constFind(key); known != m_known.cend())
@@ -1029,6 +1062,7 @@ private:
     std::function<void(const QString&)> m_hook;
     QHash<QString, KnownText> m_known; // by key: kept for the run, so a restart rewrites
     QHash<QString, Memory> m_memory; // by key: the content of files readers read
+    QHash<QString, UnwrittenFiles::Stamp> m_readStamps; // by key: stamps the end read with the lock free
     quint64 m_generation = 0;
     QHash<QString, QString> m_reported; // by key: the failure last told
     std::thread m_thread;

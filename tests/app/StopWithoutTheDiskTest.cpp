@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <csignal>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* Token = "stop-token";
 constexpr int StopBoundMs = 1000;
 constexpr int SignalBoundMs = 4000;
+constexpr int GenerousHoldMs = 500;
 
 struct Stall {
     const char* name;
@@ -47,6 +49,16 @@ protected:
     {
         return rawHttp(port, httpRequest(method, path, Token), 10000);
     }
+    // The longest stretch the watchdog logged from line `from` on, in ms.
+    int longestHold(qsizetype from) const
+    {
+        static const QRegularExpression held("UI thread held (\\d+) ms");
+        int longest = 0;
+        for (const QString& line : diagnosticLines().mid(from))
+            if (const QRegularExpressionMatch m = held.match(line); m.hasMatch())
+                longest = std::max(longest, m.captured(1).toInt());
+        return longest;
+    }
     bool onAir() const { return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body)["onAir"].toBool(); }
 
     StallingDrive drive { drives.drive('C') };
@@ -67,9 +79,15 @@ TEST_P(StopWithoutTheDisk, StopEndsTheSessionWithinASecondAndTheSignalTheProgram
     ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0 && entryLines() >= 2; }, 60000))
         << program.readAll().constData();
     ASSERT_TRUE(onAir());
+    const qsizetype from = diagnosticLines().size();
     GetParam().begin(drive);
     // Long enough for the writes of a few entries to wait for the drive.
     serveUntil([] { return false; }, 4000);
+    // The watchdog's word on the UI thread meanwhile: the figure, and a bound
+    // generous enough for a loaded machine (the budget is 100 ms).
+    const int longest = longestHold(from);
+    RecordProperty("longestUiHoldMs", longest);
+    EXPECT_LT(longest, GenerousHoldMs) << diagnosticLines().mid(from).join('\n').toStdString();
 
     const HttpReply stopped = ask("POST", "/api/v1/stop");
     EXPECT_EQ(stopped.status, 200) << stopped.body.toStdString();
