@@ -92,12 +92,14 @@ TEST_P(StopWithoutTheDisk, StopEndsTheSessionWithinASecondAndTheSignalTheProgram
     const HttpReply stopped = ask("POST", "/api/v1/stop");
     EXPECT_EQ(stopped.status, 200) << stopped.body.toStdString();
     EXPECT_LT(stopped.tookMs, StopBoundMs);
+    RecordProperty("stopMs", int(stopped.tookMs));
     EXPECT_FALSE(onAir());
 
     QElapsedTimer signalled;
     signalled.start();
     ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
     EXPECT_LT(signalled.elapsed(), SignalBoundMs);
+    RecordProperty("signalEndMs", int(signalled.elapsed()));
     drive.release();
     drive.delayEveryCall(0);
 }
