@@ -84,3 +84,17 @@ TEST_F(ProgramRun, TheFilesASessionWritesAreItsOwnAndNoTemporaryOutlivesAStart)
     EXPECT_EQ(TempDrives::readFile(program), "#!/bin/true\n");
     EXPECT_EQ(temporariesBelow(data("")), QStringList {});
 }
+
+// A folder made at point.txt while the program was down: the session airs,
+// the resume point is rewritten every second and deleted at each change,
+// and the log names the file once.
+TEST_F(ProgramRun, AFolderAtTheResumePointIsLoggedOnce)
+{
+    prepareSession(8, {}, {}, 2);
+    QDir().mkpath(data("point.txt"));
+    start();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 5; }, 60000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    EXPECT_EQ(diagnosticLines().filter("point.txt").size(), 1) << diagnosticLines().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(data("point.txt")).isDir());
+}
