@@ -30,7 +30,8 @@ void BM_SessionEndOnAStalledDrive(benchmark::State& state)
         return;
     }
     QDir().mkpath(drives.drive('C') + "/Pellior3/PlayLogs");
-    TempDrives::writeFile(drives.drive('C') + "/Pellior3/chlogo.ini", "[General]\r\nShowLogo1=1\r\nLogoTop1=20\r\n");
+    TempDrives::writeFile(
+        drives.drive('C') + "/Pellior3/chlogo.ini", "[General]\r\nShowLogo1=1\r\nLogoTop1=20\r\n");
     App.DataFolder = QStringLiteral("C:\\Pellior3");
     const QDateTime now = QDateTime::currentDateTime();
     PlayLog::appendSessionHeader(App.DataFolder, now);

@@ -17,7 +17,7 @@ namespace {
 
 mode_t modeOf(const QString& local)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(QFile::encodeName(local).constData(), &info) == 0 ? info.st_mode : 0;
 }
 
@@ -58,15 +58,16 @@ TEST_F(ProgramRun, TheFilesASessionWritesAreItsOwnAndNoTemporaryOutlivesAStart)
     ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 04755), 0);
     ASSERT_TRUE(linkTo(program, data("PlayLogs/MOVIES.txt")));
     ASSERT_TRUE(linkTo("/dev/zero", data("au.txt")));
-    for (const QString& left : { data("loudness-cache.txt.pellior-Ab12Cd"), data("PlayList.Ref.pellior-000000"),
-             data("PlayLogs/ADS.txt.pellior-zZ9yY8") })
+    for (const QString& left : { data("loudness-cache.txt.pellior-Ab12Cd"),
+             data("PlayList.Ref.pellior-000000"), data("PlayLogs/ADS.txt.pellior-zZ9yY8") })
         leaveTemporary(left);
 
     start();
     ASSERT_TRUE(waitForMenu());
     EXPECT_TRUE(serveUntil([&] { return temporariesBelow(data("")).isEmpty(); }, 10000))
         << temporariesBelow(data("")).join('\n').toStdString();
-    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 2; }, 60000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 2; }, 60000))
+        << diagnosticLines().join('\n').toStdString();
     ASSERT_TRUE(stopWith(SIGTERM));
 
     const mode_t mask = [] {
@@ -93,7 +94,8 @@ TEST_F(ProgramRun, AFolderAtTheResumePointIsLoggedOnce)
     prepareSession(8, {}, {}, 2);
     QDir().mkpath(data("point.txt"));
     start();
-    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 5; }, 60000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 5; }, 60000))
+        << diagnosticLines().join('\n').toStdString();
     ASSERT_TRUE(stopWith(SIGTERM));
     EXPECT_EQ(diagnosticLines().filter("point.txt").size(), 1) << diagnosticLines().join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(data("point.txt")).isDir());

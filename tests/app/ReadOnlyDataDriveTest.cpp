@@ -21,11 +21,13 @@ public:
     {
         m_mounted = ::mount(m_folder.constData(), m_folder.constData(), nullptr, MS_BIND, nullptr) == 0;
         if (m_mounted
-            && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+                != 0) {
             ::umount2(m_folder.constData(), MNT_DETACH);
             m_mounted = false;
         }
-        if (!m_mounted) m_why = QStringLiteral("cannot mount a folder read-only here: %1").arg(std::strerror(errno));
+        if (!m_mounted)
+            m_why = QStringLiteral("cannot mount a folder read-only here: %1").arg(std::strerror(errno));
     }
     ~ReadOnlyFolder()
     {
@@ -54,7 +56,8 @@ TEST_F(ReadOnlyDataDrive, TheOperatorIsToldOnce)
         GTEST_SKIP() << readOnly.why().toStdString();
     }
     const auto told = [] { return MessageSink::shown().filter("refuses writes").size(); };
-    EXPECT_TRUE(serveUntil([&] { return told() > 0; }, 10000)) << MessageSink::shown().join('\n').toStdString();
+    EXPECT_TRUE(serveUntil([&] { return told() > 0; }, 10000))
+        << MessageSink::shown().join('\n').toStdString();
     // Entry changes, play points and logs go on being refused meanwhile.
     serveUntil([] { return false; }, 4000);
     EXPECT_EQ(told(), 1) << MessageSink::shown().join('\n').toStdString();

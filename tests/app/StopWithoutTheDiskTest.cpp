@@ -14,8 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -42,7 +42,8 @@ protected:
     {
         static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
         for (const QString& line : diagnosticLines())
-            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) return quint16(m.captured(1).toUInt());
+            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch())
+                return quint16(m.captured(1).toUInt());
         return 0;
     }
     HttpReply ask(const QByteArray& method, const QByteArray& path) const
@@ -59,7 +60,10 @@ protected:
                 longest = std::max(longest, m.captured(1).toInt());
         return longest;
     }
-    bool onAir() const { return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body)["onAir"].toBool(); }
+    bool onAir() const
+    {
+        return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body)["onAir"].toBool();
+    }
 
     StallingDrive drive { drives.drive('C') };
     quint16 port = 0;

@@ -3,10 +3,9 @@
 // target, the temporary files a kill left are swept, and a link planted at a
 // log's name is set aside so that the log's lines reach a file of the
 // program's own.
+#include "common/TempDrives.h"
 #include "platform/FileBeside.h"
 #include "platform/FileWriteQueue.h"
-
-#include "common/TempDrives.h"
 #include "support/LoggedLines.h"
 
 #include <QCoreApplication>
@@ -24,7 +23,7 @@ namespace {
 
 mode_t modeOf(const QString& local)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(QFile::encodeName(local).constData(), &info) == 0 ? info.st_mode : 0;
 }
 
@@ -69,8 +68,8 @@ const Planted planted[] = {
             linkTo(program, local);
         },
         0644 },
-    { "a link to a world-writable device", [](const QString& local, const QString&) { linkTo("/dev/zero", local); },
-        0644 },
+    { "a link to a world-writable device",
+        [](const QString& local, const QString&) { linkTo("/dev/zero", local); }, 0644 },
     { "a link to a world-writable file",
         [](const QString& local, const QString& outside) {
             const QString open = outside + "/open.txt";
@@ -187,7 +186,8 @@ TEST(FilesOfTheProgramsOwn, APlantedLinkNeverSilencesALog)
     TempDrives::writeFile(target, "kept\r\n");
     const QString dangling = drives.root() + "/made.txt";
     LoggedLines log;
-    for (const auto& [name, leadsTo] : { std::pair { "26Dec2026.txt", target }, { "SEQUENCE-20261226.txt", dangling } }) {
+    for (const auto& [name, leadsTo] :
+        { std::pair { "26Dec2026.txt", target }, { "SEQUENCE-20261226.txt", dangling } }) {
         SCOPED_TRACE(name);
         const QString local = logs + "/" + name;
         ASSERT_TRUE(linkTo(leadsTo, local));
@@ -198,7 +198,8 @@ TEST(FilesOfTheProgramsOwn, APlantedLinkNeverSilencesALog)
         EXPECT_EQ(TempDrives::readFile(local), "MVL - one\r\nMVL - two\r\n");
         EXPECT_TRUE(QFileInfo(local + ".damaged").isSymLink());
         EXPECT_EQ(QFileInfo(local + ".damaged").symLinkTarget(), leadsTo);
-        EXPECT_EQ(log.with("is set aside as " + local + ".damaged").size(), 1) << log.all().join('\n').toStdString();
+        EXPECT_EQ(log.with("is set aside as " + local + ".damaged").size(), 1)
+            << log.all().join('\n').toStdString();
     }
     EXPECT_EQ(TempDrives::readFile(target), "kept\r\n");
     EXPECT_FALSE(QFile::exists(dangling));
