@@ -40,18 +40,24 @@ mode_t processUmask()
     return mask;
 }
 
-// Each folder is swept of what a kill left there at its first write of the run.
-void sweepOnce(const QString& localPath)
+// True the first time this run that the folder is swept.
+bool firstSweep(const QString& localFolder)
 {
     static QMutex guard;
     static QSet<QString> swept;
+    const QMutexLocker lock(&guard);
+    const QString folder = QDir::cleanPath(localFolder);
+    if (swept.contains(folder)) return false;
+    swept.insert(folder);
+    return true;
+}
+
+// Each folder is swept of what a kill left there at its first write of the
+// run, unless the start swept it already.
+void sweepOnce(const QString& localPath)
+{
     const QString folder = QFileInfo(localPath).absolutePath();
-    {
-        const QMutexLocker lock(&guard);
-        if (swept.contains(folder)) return;
-        swept.insert(folder);
-    }
-    FileBeside::sweepLeftovers(folder);
+    if (firstSweep(folder)) FileBeside::sweepLeftovers(folder);
 }
 
 }
@@ -99,6 +105,7 @@ bool FileBeside::isTemporaryName(QStringView name)
 
 int FileBeside::sweepLeftovers(const QString& localFolder)
 {
+    firstSweep(localFolder);
     int removed = 0;
     const QByteArray folder = QFile::encodeName(localFolder);
     DIR* listing = ::opendir(folder.constData());
