@@ -65,8 +65,28 @@ protected:
         return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body)["onAir"].toBool();
     }
 
+    // On air with the control API, then the drive stalls as the test says for a few entries.
+    void airThenStall()
+    {
+        QDir().mkpath(data("PlayLogs"));
+        prepareSession(40, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n",
+            drives.drive('D') + "/Media/Movies");
+        // The logo settings a station has, which the output window's close reads again.
+        TempDrives::writeFile(
+            data("chlogo.ini"), "[General]\r\nShowLogo1=0\r\nLogoTop1=20\r\nLogoLeft1=30\r\n");
+        start(false);
+        ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0 && entryLines() >= 2; }, 60000))
+            << program.readAll().constData();
+        ASSERT_TRUE(onAir());
+        stalledAt = diagnosticLines().size();
+        GetParam().begin(drive);
+        // Long enough for the writes of a few entries to wait for the drive.
+        serveUntil([] { return false; }, 4000);
+    }
+
     StallingDrive drive { drives.drive('C') };
     quint16 port = 0;
+    qsizetype stalledAt = 0;
 };
 
 }
@@ -74,19 +94,8 @@ protected:
 TEST_P(StopWithoutTheDisk, StopEndsTheSessionWithinASecondAndTheSignalTheProgramWithinFour)
 {
     if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
-    QDir().mkpath(data("PlayLogs"));
-    prepareSession(40, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n",
-        drives.drive('D') + "/Media/Movies");
-    // The logo settings a station has, which the output window's close reads again.
-    TempDrives::writeFile(data("chlogo.ini"), "[General]\r\nShowLogo1=0\r\nLogoTop1=20\r\nLogoLeft1=30\r\n");
-    start(false);
-    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0 && entryLines() >= 2; }, 60000))
-        << program.readAll().constData();
-    ASSERT_TRUE(onAir());
-    const qsizetype from = diagnosticLines().size();
-    GetParam().begin(drive);
-    // Long enough for the writes of a few entries to wait for the drive.
-    serveUntil([] { return false; }, 4000);
+    ASSERT_NO_FATAL_FAILURE(airThenStall());
+    const qsizetype from = stalledAt;
     // The watchdog's word on the UI thread meanwhile: the figure, and a bound
     // generous enough for a loaded machine (the budget is 100 ms).
     const int longest = longestHold(from);
@@ -99,6 +108,20 @@ TEST_P(StopWithoutTheDisk, StopEndsTheSessionWithinASecondAndTheSignalTheProgram
     RecordProperty("stopMs", int(stopped.tookMs));
     EXPECT_FALSE(onAir());
 
+    QElapsedTimer signalled;
+    signalled.start();
+    ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
+    EXPECT_LT(signalled.elapsed(), SignalBoundMs);
+    RecordProperty("signalEndMs", int(signalled.elapsed()));
+    drive.release();
+    drive.delayEveryCall(0);
+}
+
+// The signal on air: the session's end and the program's within the bound.
+TEST_P(StopWithoutTheDisk, TheSignalOnAirEndsTheProgramWithinFour)
+{
+    if (!drive.mounted()) GTEST_SKIP() << drive.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(airThenStall());
     QElapsedTimer signalled;
     signalled.start();
     ASSERT_TRUE(stopWith(SIGTERM)) << "the program did not end by itself";
