@@ -7,7 +7,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
-#include <QCoreApplication>
+#include <QObject>
 #include <atomic>
 #include <thread>
 
@@ -107,6 +107,8 @@ void SettingsLoader::ReadLogoINIBehind()
 {
     const quint64 ticket = ++lastLogoRead;
     const QString path = logoIni();
+    // Made on the UI thread and never deleted: a read that ends as the program does finds it still there.
+    static QObject* const uiThread = new QObject;
     std::thread([ticket, path] {
         ProfileFile file;
         int error = 0;
@@ -115,10 +117,9 @@ void SettingsLoader::ReadLogoINIBehind()
         } catch (const RuntimeError& e) {
             error = e.number();
         }
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app || lastLogoRead != ticket) return;
+        if (lastLogoRead != ticket) return;
         QMetaObject::invokeMethod(
-            app,
+            uiThread,
             [ticket, path, error, file = std::move(file)]() mutable {
                 if (lastLogoRead != ticket) return;
                 if (error != 0) {
