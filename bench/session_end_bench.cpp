@@ -44,7 +44,7 @@ void BM_SessionEndOnAStalledDrive(benchmark::State& state)
         clock.start();
         SettingsLoader::ReadLogoINIBehind();
         PlayLog::appendSessionFooter(App.DataFolder, now, QStringLiteral("Pellior 3"));
-        FileWriteQueue::drainWithin(std::chrono::milliseconds(250));
+        FileWriteQueue::drainWithin(std::chrono::milliseconds(100));
         took.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     drive.release();

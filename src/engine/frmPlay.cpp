@@ -601,8 +601,8 @@ void frmPlay::Form_Unload()
     m_watchdog->stop();
     // The session's last lines and status files are on disk before the window
     // goes, unless the drive stalls: then they wait in the writer, and the
-    // program's end keeps them beside. The bound leaves Stop well within a second.
-    if (!FileWriteQueue::drainWithin(std::chrono::milliseconds(250)))
+    // program's end keeps them beside. The bound is the UI thread's budget of a step.
+    if (!FileWriteQueue::drainWithin(std::chrono::milliseconds(100)))
         qCWarning(logEngine).noquote() << "the session's last writes wait for their drive";
 }
 
