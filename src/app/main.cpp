@@ -36,14 +36,18 @@ void showEndMessage(const QString& text)
 }
 
 // The program ends within this bound of a stop signal, whatever holds it up
-// (a drive that stalls under a look at a file of the session's end).
-constexpr auto EndBound = std::chrono::seconds(4);
+// (a drive that stalls under a look at a file of the session's end): well
+// within the 4 s a service manager is promised.
+constexpr auto EndBound = std::chrono::milliseconds(3500);
+// After a stop signal the file writer has this long to finish, so that the
+// program's own end comes before the bound's.
+constexpr auto WriterAfterSignal = std::chrono::seconds(2);
 std::atomic<bool> ended = false;
 
 // What the file writer still has is kept beside in the last second of the
 // bound, on a thread of its own: keeping it may meet a lock that a call to
 // the stalled drive holds, and the program ends at the bound whatever it meets.
-constexpr auto KeepTime = std::chrono::seconds(1);
+constexpr auto KeepTime = std::chrono::milliseconds(1000);
 
 void boundTheEnd()
 {
@@ -51,7 +55,7 @@ void boundTheEnd()
         std::this_thread::sleep_for(EndBound - KeepTime);
         if (!ended) {
             qCCritical(logCore).noquote() << "the program did not end within" << (EndBound - KeepTime).count()
-                                          << "s of the stop signal: what is left is kept beside and it ends";
+                                          << "ms of the stop signal: what is left is kept beside and it ends";
             std::thread([] {
                 FileWriteQueue::finishWithin(std::chrono::milliseconds(0));
                 std::_Exit(0);
@@ -110,7 +114,7 @@ int main(int argc, char** argv)
     // Every window goes before the application does, and every pending write
     // is on disk or kept beside: a drive that stalls holds the end a few seconds at most.
     Forms::unloadAll();
-    FileWriteQueue::finishWithin(std::chrono::seconds(3));
+    FileWriteQueue::finishWithin(stopSignalled ? WriterAfterSignal : std::chrono::seconds(3));
     ended = true;
     return status;
 }

@@ -94,6 +94,19 @@ void readLogoRows(const QString& path, KeyReader& reader)
 
 QString logoIni() { return App.DataFolder + QStringLiteral("\\chlogo.ini"); }
 
+// The logo fields as they stand, to tell whether anything set them since.
+QStringList logoFieldsNow()
+{
+    QStringList values;
+    for (const SettingRow& row : logoRows) {
+        if (QString* const* text = std::get_if<QString*>(&row.field))
+            values << **text;
+        else
+            values << QString::number(numberOf(row.field), 'g', 17);
+    }
+    return values;
+}
+
 }
 
 void SettingsLoader::ReadLogoINI()
@@ -107,9 +120,11 @@ void SettingsLoader::ReadLogoINIBehind()
 {
     const quint64 ticket = ++lastLogoRead;
     const QString path = logoIni();
+    // A field set meanwhile (a save of the logo window, a new session's own) is newer than the file as read.
+    const QStringList before = logoFieldsNow();
     // Made on the UI thread and never deleted: a read that ends as the program does finds it still there.
     static QObject* const uiThread = new QObject;
-    std::thread([ticket, path] {
+    std::thread([ticket, path, before] {
         ProfileFile file;
         int error = 0;
         try {
@@ -120,8 +135,8 @@ void SettingsLoader::ReadLogoINIBehind()
         if (lastLogoRead != ticket) return;
         QMetaObject::invokeMethod(
             uiThread,
-            [ticket, path, error, file = std::move(file)]() mutable {
-                if (lastLogoRead != ticket) return;
+            [ticket, path, before, error, file = std::move(file)]() mutable {
+                if (lastLogoRead != ticket || logoFieldsNow() != before) return;
                 if (error != 0) {
                     MessageSink::show(QStringLiteral("Unknown error RLINI") + Vb::Str(error));
                     return;

@@ -16,7 +16,8 @@ void Readini();
 void ReadLogoINI();
 // The same for the output window's close, which never waits for the drive:
 // the file is read on a thread of its own and the settings are set from it
-// on the UI thread once it is read, unless a read of the file came after.
+// on the UI thread once it is read, unless a read of the file came after or
+// a logo field was set meanwhile (which is newer than the file as read).
 void ReadLogoINIBehind();
 
 // The live inputs and their chroma keys, once at start after the main load.

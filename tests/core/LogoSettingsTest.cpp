@@ -88,4 +88,10 @@ TEST_F(ReadLogoINI, AReadBehindSetsTheFieldsOnceTheFileIsRead)
     SettingsLoader::ReadLogoINI();
     serveUntil([] { return false; }, 300);
     EXPECT_EQ(Settings.logos.LogoName1, "logos1\\newer.png");
+
+    // A field set before the read is back (a save, a new session's logo) is newer than the file.
+    SettingsLoader::ReadLogoINIBehind();
+    Settings.logos.LogoTop1 = 77;
+    serveUntil([] { return false; }, 300);
+    EXPECT_EQ(Settings.logos.LogoTop1, 77);
 }
