@@ -1,4 +1,6 @@
 #include "app/ProgramStartUp.h"
+#include "app/StopSignalEnd.h"
+#include "core/AppGlobals.h"
 #include "core/Forms.h"
 #include "core/ProgramEnd.h"
 #include "core/SingleInstance.h"
@@ -6,13 +8,13 @@
 #include "core/frmMain.h"
 #include "media/MpvAudioOutput.h"
 #include "platform/DiagnosticLog.h"
-#include "platform/ErrorTrap.h"
 #include "platform/EventLoopChoice.h"
+#include "platform/FileBeside.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/HeapReuse.h"
 #include "platform/Log.h"
 #include "platform/StopSignals.h"
-#include "playlist/frmMovieData.h"
+#include "platform/WinPath.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,31 +36,32 @@ void showEndMessage(const QString& text)
         QMessageBox::information(nullptr, Startup.ApplicationTitle, text);
 }
 
-// Ends the session on air as the operator's Stop does, closing lines of the
-// play log included. Runs once the event loop has returned, so that no
-// playout step is left halfway under it.
-void stopSessionOnAir()
-{
-    ErrorTrap::ignore(QStringLiteral("STOPSIGNAL"), [] {
-        frmMovieData* operatorWindow = frmMovieData::loaded();
-        if (operatorWindow && operatorWindow->outputWindow()) operatorWindow->cmdStopSession_Click();
-    });
-}
-
 // The program ends within this bound of a stop signal, whatever holds it up
-// (a drive that stalls under a look at a file of the session's end).
-constexpr auto EndBound = std::chrono::seconds(4);
+// (a drive that stalls under a look at a file of the session's end): well
+// within the 4 s a service manager is promised.
+constexpr auto EndBound = std::chrono::milliseconds(3500);
+// After a stop signal the file writer has this long to finish, so that the
+// program's own end comes before the bound's.
+constexpr auto WriterAfterSignal = std::chrono::seconds(2);
 std::atomic<bool> ended = false;
 
-// Past the bound, what the file writer still has is kept beside and the program ends.
+// What the file writer still has is kept beside in the last second of the
+// bound, on a thread of its own: keeping it may meet a lock that a call to
+// the stalled drive holds, and the program ends at the bound whatever it meets.
+constexpr auto KeepTime = std::chrono::milliseconds(1000);
+
 void boundTheEnd()
 {
     std::thread([] {
-        std::this_thread::sleep_for(EndBound);
+        std::this_thread::sleep_for(EndBound - KeepTime);
         if (!ended) {
-            qCCritical(logCore).noquote() << "the program did not end within" << EndBound.count()
-                                          << "s of the stop signal: it ends now";
-            FileWriteQueue::finishWithin(std::chrono::milliseconds(0));
+            qCCritical(logCore).noquote() << "the program did not end within" << (EndBound - KeepTime).count()
+                                          << "ms of the stop signal: what is left is kept beside and it ends";
+            std::thread([] {
+                FileWriteQueue::finishWithin(std::chrono::milliseconds(0));
+                std::_Exit(0);
+            }).detach();
+            std::this_thread::sleep_for(KeepTime);
         }
         std::_Exit(0);
     }).detach();
@@ -105,6 +108,8 @@ int main(int argc, char** argv)
         showEndMessage(load.message);
         return 0;
     }
+    // What a kill during a write left in the data folder goes, whatever writes there this run.
+    if (!App.DataFolder.isEmpty()) FileBeside::sweepLeftoversBelow(WinPath::toLocal(App.DataFolder));
     menu.show();
     // Back on air with no click, whatever the auto start says (it waits no more).
     if (comesBackOnAir(QCoreApplication::arguments())) {
@@ -113,11 +118,11 @@ int main(int argc, char** argv)
     }
     // A signal met during the start-up, before the loop ran, ends it as well.
     const int status = stopSignalled ? 0 : app.exec();
-    if (stopSignalled) stopSessionOnAir();
+    if (stopSignalled) endAfterStopSignal();
     // Every window goes before the application does, and every pending write
     // is on disk or kept beside: a drive that stalls holds the end a few seconds at most.
     Forms::unloadAll();
-    FileWriteQueue::finishWithin(std::chrono::seconds(3));
+    FileWriteQueue::finishWithin(stopSignalled ? WriterAfterSignal : std::chrono::seconds(3));
     ended = true;
     return status;
 }

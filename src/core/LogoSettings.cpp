@@ -7,6 +7,10 @@
 #include "platform/RuntimeError.h"
 #include "platform/VbValue.h"
 
+#include <QObject>
+#include <atomic>
+#include <thread>
+
 using namespace Rules;
 
 namespace {
@@ -74,12 +78,73 @@ const SettingRow logoRows[] = {
 
 std::span<const SettingRow> SettingsCatalogue::logoKeys() { return logoRows; }
 
-void SettingsLoader::ReadLogoINI()
+namespace {
+
+// Which read of chlogo.ini came last: a read behind applies only while it is the last.
+std::atomic<quint64> lastLogoRead = 0;
+
+void readLogoRows(const QString& path, KeyReader& reader)
 {
-    CurrentIniPath = App.DataFolder + QStringLiteral("\\chlogo.ini");
-    KeyReader reader;
+    CurrentIniPath = path;
     readRows(logoRows, CurrentIniPath, reader, [](const RuntimeError& e) {
         MessageSink::show(QStringLiteral("Unknown error RLINI") + Vb::Str(e.number()));
     });
     CurrentIniPath = SettingsFile::editionIni();
+}
+
+QString logoIni() { return App.DataFolder + QStringLiteral("\\chlogo.ini"); }
+
+// The logo fields as they stand, to tell whether anything set them since.
+QStringList logoFieldsNow()
+{
+    QStringList values;
+    for (const SettingRow& row : logoRows) {
+        if (QString* const* text = std::get_if<QString*>(&row.field))
+            values << **text;
+        else
+            values << QString::number(numberOf(row.field), 'g', 17);
+    }
+    return values;
+}
+
+}
+
+void SettingsLoader::ReadLogoINI()
+{
+    ++lastLogoRead;
+    KeyReader reader;
+    readLogoRows(logoIni(), reader);
+}
+
+void SettingsLoader::ReadLogoINIBehind()
+{
+    const quint64 ticket = ++lastLogoRead;
+    const QString path = logoIni();
+    // A field set meanwhile (a save of the logo window, a new session's own) is newer than the file as read.
+    const QStringList before = logoFieldsNow();
+    // Made on the UI thread and never deleted: a read that ends as the program does finds it still there.
+    static QObject* const uiThread = new QObject;
+    std::thread([ticket, path, before] {
+        ProfileFile file;
+        int error = 0;
+        try {
+            file = ProfileFile::load(path);
+        } catch (const RuntimeError& e) {
+            error = e.number();
+        }
+        if (lastLogoRead != ticket) return;
+        QMetaObject::invokeMethod(
+            uiThread,
+            [ticket, path, before, error, file = std::move(file)]() mutable {
+                if (lastLogoRead != ticket || logoFieldsNow() != before) return;
+                if (error != 0) {
+                    MessageSink::show(QStringLiteral("Unknown error RLINI") + Vb::Str(error));
+                    return;
+                }
+                KeyReader reader;
+                reader.use(path, std::move(file));
+                readLogoRows(path, reader);
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }

@@ -39,6 +39,8 @@ KeyReader::KeyReader()
 }
 KeyReader::~KeyReader() = default;
 
+void KeyReader::use(const QString& path, ProfileFile file) { m_files->byPath.insert(path, std::move(file)); }
+
 bool KeyReader::read(const SettingRow& row, const QString& path)
 {
     auto file = m_files->byPath.find(path);

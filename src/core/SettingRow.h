@@ -93,6 +93,8 @@ public:
     // The buffered key read: true when `row`'s key gave a value, which is then
     // converted and stored into the row's field (raising 6 or 13 when it does not fit).
     bool read(const SettingRow& row, const QString& path);
+    // The file at `path` as read already: the reads of its keys take it from here.
+    void use(const QString& path, ProfileFile file);
 
 private:
     struct Files;

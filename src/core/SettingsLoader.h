@@ -14,6 +14,11 @@ void Readini();
 // The logo and watermark settings of chlogo.ini; at the end of the main load
 // and again whenever the output window closes.
 void ReadLogoINI();
+// The same for the output window's close, which never waits for the drive:
+// the file is read on a thread of its own and the settings are set from it
+// on the UI thread once it is read, unless a read of the file came after or
+// a logo field was set meanwhile (which is newer than the file as read).
+void ReadLogoINIBehind();
 
 // The live inputs and their chroma keys, once at start after the main load.
 void ReadLiveInputSettings();

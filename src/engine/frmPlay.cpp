@@ -559,7 +559,8 @@ void frmPlay::Form_Unload()
     Links::call(&MonitorLink::outputWindowUnloading);
     Links::call(&OverlaysLink::clearSessionMarks);
     Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
-    ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINI(); });
+    // The logo settings go back to what chlogo.ini holds, read off the UI thread: Stop never waits for the drive.
+    ErrorTrap::ignore(QStringLiteral("FUNLOAD"), [] { SettingsLoader::ReadLogoINIBehind(); });
     for (QTimer* t : { tmrPlayPoints, tmrSeconds, Timer1, tmrForExiting, tmrGapToShowControls, tmrFillerOver,
              tmrBLANKorLIVE, tmrBannerAds, tmrTBVertAds, tmrPOLL, Timer4, tmrDCricket,
              m_nowPlaying->tmrYoureDecklink, m_nowPlaying->tmrNowNextInout, m_nowNextBar->tmrBARSSHOW,
@@ -600,8 +601,8 @@ void frmPlay::Form_Unload()
     m_watchdog->stop();
     // The session's last lines and status files are on disk before the window
     // goes, unless the drive stalls: then they wait in the writer, and the
-    // program's end keeps them beside.
-    if (!FileWriteQueue::drainWithin(std::chrono::seconds(1)))
+    // program's end keeps them beside. The bound is the UI thread's budget of a step.
+    if (!FileWriteQueue::drainWithin(std::chrono::milliseconds(100)))
         qCWarning(logEngine).noquote() << "the session's last writes wait for their drive";
 }
 

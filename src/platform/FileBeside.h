@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+#include <sys/types.h>
 
 class QLoggingCategory;
 
@@ -10,6 +12,13 @@ class QLoggingCategory;
 // disk are known to have worked: on any failure, a full disk among them, the
 // old file stays byte for byte as it was and the temporary file goes.
 // Written straight to the file, unbuffered, so that no write fails unseen.
+// The file is the program's own: it keeps the old file's permissions only
+// where that was a plain file of the program's user (never a link's
+// target's), masked to read and write and the umask; otherwise it is made
+// 0644, or 0600 for a file that holds a secret. The temporary file carries a
+// name of the program's own and a lock while it lives, so that one a kill
+// left behind is told from one being written and swept away: each folder at
+// its first write of a run, or at start (sweepLeftovers).
 class FileBeside {
 public:
     explicit FileBeside(const QString& localPath);
@@ -33,6 +42,16 @@ public:
     // `category` and raises error 75.
     static void replaceOrRaise(const QString& localPath, QByteArrayView bytes, const QLoggingCategory& category);
 
+    // Removes the temporary files that no writer holds any more (a kill
+    // during a write left them) from the local folder; how many went.
+    static int sweepLeftovers(const QString& localFolder);
+    // The same in the folder and each folder in it (at start, for the data folder).
+    static int sweepLeftoversBelow(const QString& localFolder);
+    // Whether `name` is such a temporary file's name.
+    static bool isTemporaryName(QStringView name);
+    // The mode a file replacing what stands at `localPath` gets.
+    static mode_t modeFor(const QString& localPath, bool ownerOnly = false);
+
     bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
     // The failure was for want of space on the drive.
@@ -48,6 +67,8 @@ private:
     QString m_target;
     QByteArray m_temporary;
     int m_fd = -1;
+    int m_lockFd = -1; // holds the temporary file's lock until it is renamed or gone
+    bool m_ownerOnly = false;
     bool m_renamed = false;
     bool m_noSpace = false;
     bool m_refused = false;

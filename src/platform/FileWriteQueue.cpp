@@ -391,6 +391,16 @@ public:
         }
         if (m_done.wait_for(lock, *bound, finished)) return true;
         m_abandoned = true;
+        // The stamps of the files that the writer does not know are read
+        // with the lock free: the drive that holds the writer may hold the
+        // reads too, and the lock must stay free for whoever else ends.
+        const QStringList unknown = unknownInLine();
+        lock.unlock();
+        QHash<QString, UnwrittenFiles::Stamp> read;
+        for (const QString& local : unknown)
+            read.insert(keyOf(local), UnwrittenFiles::Stamp::of(local));
+        lock.lock();
+        m_readStamps.insert(read);
         keepWhatIsInLine();
         tellWhatIsKept(lock);
         return false;
@@ -630,7 +640,7 @@ private:
             return;
         }
         lock.unlock();
-        const WholeAppend appended = WholeAppend::to(write.local, write.bytes);
+        const WholeAppend appended = WholeAppend::toOwnLog(write.local, write.bytes);
         relock(lock);
         if (appended.written) {
             m_reported.remove(write.key);
@@ -705,7 +715,7 @@ private:
             const QByteArray piece = held->second.pieces.front();
             const QString local = held->second.local;
             lock.unlock();
-            const WholeAppend appended = WholeAppend::to(local, piece);
+            const WholeAppend appended = WholeAppend::toOwnLog(local, piece);
             relock(lock);
             held = m_lines.find(key);
             if (held == m_lines.end()) return;
@@ -950,7 +960,9 @@ private:
                 ? Held { last.local, last.path, {}, UnwrittenFiles::sideFileOf(key), {}, true, last.keptWith }
                 : known->second;
             held.bytes = view.bytes.mid(view.skip);
-            const QString error = keepBeside(held, newlyHeld, [this](const QString& local) { return knownStamp(local); });
+            const QString error = keepBeside(held, newlyHeld, [this](const QString& local) {
+                return std::optional(knownStamp(local).value_or(UnwrittenFiles::Stamp {}));
+            });
             setHeld(key, std::move(held), error);
             m_lines.erase(key);
         }
@@ -969,10 +981,31 @@ private:
         m_line.clear();
     }
 
-    // The stamp of a file whose content the writer knows, without reading it.
+    // The files rewritten whole in line, and those their content goes with,
+    // whose stamp the writer does not know.
+    QStringList unknownInLine() const
+    {
+        QStringList unknown;
+        const auto ask = [&](const QString& local) {
+            const QString key = keyOf(local);
+            if (!local.isEmpty() && !m_held.count(key) && !knownStamp(local) && !unknown.contains(local)) unknown << local;
+        };
+        for (const Write& write : m_line) {
+            if (write.kind == Kind::Append) continue;
+            ask(write.local);
+            ask(write.keptWith);
+        }
+        return unknown;
+    }
+
+    // The stamp of a file whose content the writer knows, or whose stamp the
+    // end read with the lock free, without reading it. A file the end knows
+    // nothing of counts as absent: at the next start it stands as changed
+    // since, and keeps its old content.
     std::optional<UnwrittenFiles::Stamp> knownStamp(const QString& local) const
     {
         const QString key = keyOf(local);
+        if (const auto read = m_readStamps.constFind(key); read != m_readStamps.cend()) return *read;
         if (const auto memory = m_memory.constFind(key); memory != m_memory.cend())
             return UnwrittenFiles::Stamp::ofBytes(memory->bytes);
         if (const auto known = m_known.constFind(key); known != m_known.cend())
@@ -999,10 +1032,10 @@ private:
     }
 
     // A failure is told in the log once, until the file is written again:
-    // a status file rewritten every second does not fill the log.
+    // a status file rewritten every second (and deleted between) does not fill the log.
     void report(const Write& write, const QString& error)
     {
-        if (m_reported.value(write.key) != error) {
+        if (!m_reported.contains(write.key)) {
             qCWarning(logPlatform).noquote() << "file write failed:" << write.local << error;
             m_reported.insert(write.key, error);
         }
@@ -1029,6 +1062,7 @@ private:
     std::function<void(const QString&)> m_hook;
     QHash<QString, KnownText> m_known; // by key: kept for the run, so a restart rewrites
     QHash<QString, Memory> m_memory; // by key: the content of files readers read
+    QHash<QString, UnwrittenFiles::Stamp> m_readStamps; // by key: stamps the end read with the lock free
     quint64 m_generation = 0;
     QHash<QString, QString> m_reported; // by key: the failure last told
     std::thread m_thread;

@@ -39,7 +39,8 @@ void dropLeading(const QString& path, qint64 bytes, Failure onFailure = {});
 // Bytes that the drive refuses wait in order, in memory (a few MB a file)
 // and in a side file on the state drive, and are written as soon as it takes
 // them, before any later append of the file; a replacement or deletion of
-// the file puts an end to them.
+// the file puts an end to them. A link planted at the file's name is set
+// aside and the bytes go to a file of the program's own there.
 void append(const QString& path, const QByteArray& bytes);
 // Deletes the file when it exists.
 void remove(const QString& path);

@@ -137,8 +137,10 @@ QString setAside(const QString& sideFile)
 int removeCutWrites()
 {
     if (!faultOfFolder().isEmpty()) return 0;
-    // The temporary names of FileBeside: the side file's name and six characters.
-    static const QRegularExpression cut(QStringLiteral("^[0-9a-f]{20}\\.(lines|content)\\.[A-Za-z0-9]{6}$"));
+    // The temporary names of FileBeside: the side file's name, its mark (none
+    // before the mark was given) and six characters.
+    static const QRegularExpression cut(
+        QStringLiteral("^[0-9a-f]{20}\\.(lines|content)\\.(pellior-)?[A-Za-z0-9]{6}$"));
     int removed = 0;
     const QDir folder(path());
     for (const QString& name : folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))

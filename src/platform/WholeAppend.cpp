@@ -1,6 +1,7 @@
 #include "WholeAppend.h"
 
 #include "DamagedFile.h"
+#include "Log.h"
 #include "PlainFile.h"
 
 #include <QFile>
@@ -40,6 +41,18 @@ WholeAppend refused(WholeAppend result, const QString& localPath, const QString&
 WholeAppend WholeAppend::to(const QString& localPath, QByteArrayView bytes, mode_t mode)
 {
     return opened(localPath, bytes, O_CREAT, mode);
+}
+
+WholeAppend WholeAppend::toOwnLog(const QString& localPath, QByteArrayView bytes)
+{
+    struct stat info { };
+    if (::lstat(QFile::encodeName(localPath).constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        const QString aside = DamagedFile::setAside(localPath);
+        if (!aside.isEmpty())
+            qCWarning(logPlatform).noquote() << "a link planted at" << localPath << "is set aside as" << aside
+                                             << "- the program writes its own file there";
+    }
+    return to(localPath, bytes);
 }
 
 WholeAppend WholeAppend::toExisting(const QString& localPath, QByteArrayView bytes)

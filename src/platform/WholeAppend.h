@@ -19,6 +19,10 @@ struct WholeAppend {
     QString error;
 
     static WholeAppend to(const QString& localPath, QByteArrayView bytes, mode_t mode = 0666);
+    // The same for a log of the program's own: a link planted at its name is
+    // set aside by a rename ("<name>.damaged") and the bytes begin a file of
+    // the program's own there, so that a link never silences the log.
+    static WholeAppend toOwnLog(const QString& localPath, QByteArrayView bytes);
     // The same to a file that exists.
     static WholeAppend toExisting(const QString& localPath, QByteArrayView bytes);
 

@@ -55,6 +55,9 @@ public:
     void SavePL(const QString& path, qint16 IsThisTheMainone);
     void OpenREF(const QString& path, qint16 IsThisTheMainFile);
     void JustSave();
+    // A stop signal keeps what the operator changed in the list and did not
+    // save, as the on-air save does (a list opened on air waits for Save).
+    void keepUnsavedList();
     // Reloads the grid from the current playlist; when the file is the grid
     // less its first rows (the queue dropped what it played), only those rows go.
     void SHOWPLAYLIST();

@@ -457,6 +457,13 @@ void frmMovieData::JustSave()
     if (Settings.playout.TimeBasedPlayout != 1) SavePL(currentPlaylist(), 1);
 }
 
+void frmMovieData::keepUnsavedList()
+{
+    if (PlaylistModified == 0 || m_listOpenedOnAir) return;
+    qCInfo(logPlaylist).noquote() << "the list's unsaved changes are saved before the program ends";
+    JustSave();
+}
+
 void frmMovieData::SHOWPLAYLIST()
 {
     if (Settings.playout.TimeBasedPlayout == 1) return;

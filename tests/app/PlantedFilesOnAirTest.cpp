@@ -119,37 +119,47 @@ TEST_F(PlantedFilesOnAir, AFifoOrASparseSettingsFileGivesWayToItsCopy)
     }
 }
 
-// A FIFO at the day's play log, or a link there to a file elsewhere: the
-// program is on air, writes nothing through them, names the plant once, and
-// ends on SIGTERM within the bound.
-TEST_F(PlantedFilesOnAir, AFifoOrALinkAtTheDayLogHoldsNothing)
+// A FIFO at the day's play log: the program is on air, writes nothing
+// through it, names the plant once, and ends on SIGTERM within the bound.
+TEST_F(PlantedFilesOnAir, AFifoAtTheDayLogHoldsNothing)
+{
+    prepareSession(3);
+    QDir().mkpath(data("PlayLogs"));
+    ASSERT_TRUE(makeFifo(dayLog()));
+    start();
+    // The first entry's line is the first append to the day's log.
+    EXPECT_TRUE(serveUntil([&] { return linesNaming("Damaged file " + dayLog()) > 0; }, 60000))
+        << diagnosticLines().join('\n').toStdString();
+    EXPECT_TRUE(stopWith(SIGTERM));
+    EXPECT_EQ(linesNaming("Damaged file " + dayLog()), 1) << diagnosticLines().join('\n').toStdString();
+}
+
+// A link at the day's play log, to a file elsewhere or to nowhere: it is set
+// aside, nothing is written through it, and the session's lines reach a log
+// of the program's own at its name.
+TEST_F(PlantedFilesOnAir, ALinkAtTheDayLogIsSetAsideAndTheLogWritten)
 {
     const QString outside = drives.root() + "/outside.txt";
-    const struct {
-        const char* what;
-        std::function<bool(const QString&)> plant;
-    } plants[] = {
-        { "a FIFO", makeFifo },
-        { "a link", [&](const QString& local) { return linkTo(outside, local); } },
-    };
-    for (const auto& plant : plants) {
-        SCOPED_TRACE(plant.what);
+    for (const bool leadsNowhere : { false, true }) {
+        SCOPED_TRACE(leadsNowhere ? "a link to nowhere" : "a link to a file");
+        const QString target = leadsNowhere ? drives.root() + "/made.txt" : outside;
         TempDrives::writeFile(outside, "kept\r\n");
         prepareSession(3);
         QDir().mkpath(data("PlayLogs"));
         QFile::remove(dayLog());
-        ASSERT_TRUE(plant.plant(dayLog()));
+        QFile::remove(dayLog() + ".damaged");
+        ASSERT_TRUE(linkTo(target, dayLog()));
         QFile::remove(runtime.path() + "/pellior3.lock");
-        const qsizetype before = linesNaming("Damaged file " + dayLog());
+        const QString setAside = "is set aside as " + dayLog() + ".damaged";
+        const qsizetype before = linesNaming(setAside);
         start();
-        // The first entry's line is the first append to the day's log.
-        EXPECT_TRUE(serveUntil([&] { return linesNaming("Damaged file " + dayLog()) > before; }, 60000))
-            << diagnosticLines().join('\n').toStdString();
+        EXPECT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000)) << diagnosticLines().join('\n').toStdString();
         EXPECT_TRUE(stopWith(SIGTERM));
-        EXPECT_EQ(linesNaming("Damaged file " + dayLog()), before + 1)
-            << diagnosticLines().join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo(dayLog()).isSymLink());
+        EXPECT_TRUE(QFileInfo(dayLog() + ".damaged").isSymLink());
+        EXPECT_EQ(linesNaming(setAside), before + 1);
         EXPECT_EQ(TempDrives::readFile(outside), "kept\r\n");
-        QFile::remove(dayLog());
+        EXPECT_FALSE(QFile::exists(drives.root() + "/made.txt"));
     }
 }
 

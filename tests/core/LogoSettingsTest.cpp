@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 #include "core/SettingsLoader.h"
+#include "support/ServeUntil.h"
 
 class ReadLogoINI : public SettingsFixture { };
 
@@ -68,4 +69,29 @@ TEST_F(ReadLogoINI, BadValuesAreReportedAndTheRestStillLoads)
     EXPECT_EQ(Settings.logos.LogoTrans3, 120);
     EXPECT_EQ(Settings.logos.LogoInterval4, 3);
     EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
+}
+
+// The output window's close reads the file off the UI thread: the settings
+// are the file's once it is read, and a read that came after it wins.
+TEST_F(ReadLogoINI, AReadBehindSetsTheFieldsOnceTheFileIsRead)
+{
+    writeIni(data() + "/chlogo.ini", { "LogoName1=logos1\\saved.png", "LogoTop1=40" });
+    Settings.logos.LogoName1 = "logos1\\rotated.png";
+    SettingsLoader::ReadLogoINIBehind();
+    EXPECT_EQ(Settings.logos.LogoName1, "logos1\\rotated.png") << "nothing is read on the caller's thread";
+    ASSERT_TRUE(serveUntil([] { return Settings.logos.LogoName1 == "logos1\\saved.png"; }, 5000));
+    EXPECT_EQ(Settings.logos.LogoTop1, 40);
+    EXPECT_EQ(CurrentIniPath, "C:\\Pellior3\\pelr.ini");
+
+    SettingsLoader::ReadLogoINIBehind();
+    writeIni(data() + "/chlogo.ini", { "LogoName1=logos1\\newer.png" });
+    SettingsLoader::ReadLogoINI();
+    serveUntil([] { return false; }, 300);
+    EXPECT_EQ(Settings.logos.LogoName1, "logos1\\newer.png");
+
+    // A field set before the read is back (a save, a new session's logo) is newer than the file.
+    SettingsLoader::ReadLogoINIBehind();
+    Settings.logos.LogoTop1 = 77;
+    serveUntil([] { return false; }, 300);
+    EXPECT_EQ(Settings.logos.LogoTop1, 77);
 }

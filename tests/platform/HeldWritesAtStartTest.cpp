@@ -203,7 +203,7 @@ TEST_F(HeldWritesAtStart, WritesCutShortLeaveNoTemporaryFiles)
     LoggedLines log;
     const QString queueSide = UnwrittenFiles::sideFileOf((drives.drive('D') + "/pellior3/playlist.ref"));
     plant(queueSide + ".Ab12Cd", "cut");
-    plant(logSide() + ".x9Y8z7", "cut");
+    plant(logSide() + ".pellior-x9Y8z7", "cut");
     plant(logSide() + ".damaged", "kept for the operator");
     start();
     EXPECT_EQ(QDir(UnwrittenFolder::path()).entryList(QDir::Files),
