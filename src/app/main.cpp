@@ -8,6 +8,7 @@
 #include "core/frmMain.h"
 #include "media/MpvAudioOutput.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/ErrorTrap.h"
 #include "platform/EventLoopChoice.h"
 #include "platform/FileBeside.h"
 #include "platform/FileWriteQueue.h"
