@@ -13,6 +13,7 @@
 #include "engine/EventLoopWatchdog.h"
 #include "engine/Links.h"
 #include "engine/MonitorLink.h"
+#include "platform/DiagnosticLog.h"
 #include "playlist/frmMovieData.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,8 @@ constexpr int ReadyAnywayMs = 60000;
 class Monitor : public MonitorLink {
 public:
     Monitor()
-        : m_stall([] { return EventLoopWatchdog::heldMs(); })
+        : m_sayer(DiagnosticLog::folder())
+        , m_stall([] { return EventLoopWatchdog::heldMs(); })
         , m_watch([this] { return meter().takePeakDb(); })
     {
         QObject::connect(&StandingAlerts::instance(), &StandingAlerts::alertStarted, &m_service,
@@ -37,12 +39,14 @@ public:
             [] { AlertBanner::showOn(frmMovieData::loaded()); });
         m_watch.entryChanged = [this](const QString& entry, const QString& file) {
             m_stall.setEntry(entry, file);
+            StandingAlerts::instance().setEntry(entry, file);
             m_holdHook.entryStarted();
             m_service.status(entry.isEmpty() ? QStringLiteral("On air") : QStringLiteral("On air: ") + entry);
         };
         // The program's stop, after the session's (a stop signal, the scheduled end, the menu's exit).
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] { m_service.stopping(); });
         QTimer::singleShot(0, &m_service, [this] {
+            m_sayer.closeLastRun(Settings.alerts.AlertWebhook, Settings.alerts.AlertCommand);
             if (Settings.playout.DIRECTSTART == 0) m_service.ready();
             else QTimer::singleShot(ReadyAnywayMs, &m_service, [this] { m_service.ready(); });
         });
