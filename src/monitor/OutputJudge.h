@@ -2,6 +2,7 @@
 
 #include "FrameSample.h"
 
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -18,6 +19,7 @@ struct OutputLook {
     std::optional<FrameSample> frame; // the newest frame, when one came since the last look
     qint64 lastFrameMs = -1; // when the output last composed a frame (-1: never)
     std::optional<double> peakDb; // the output's highest sound peak since the last look; none unmeasured
+    bool soundServerLost = false; // the sound server went away: nothing is heard
 };
 
 // The thresholds, as the settings give them; a time of 0 or less switches that fault off.
@@ -45,6 +47,8 @@ public:
     Standing look(const OutputLook& look, const AlertThresholds& thresholds);
     // When the condition of a standing fault began, in the looks' ms.
     qint64 sinceMs(Fault fault) const;
+    // Why a standing fault stands, where its name alone does not say it.
+    QString reason(Fault fault) const;
 
 private:
     // A condition and since when it has held without a break.
@@ -57,6 +61,7 @@ private:
     std::optional<FrameSample> m_last;
     bool m_dark = false;
     bool m_still = false;
+    bool m_soundLost = false;
     std::optional<qint64> m_playsSinceMs;
     // A look that comes this late after the one before: the UI thread was
     // held (a stall, alerted as such), which composes no frame either.

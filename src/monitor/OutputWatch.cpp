@@ -10,6 +10,7 @@
 #include "engine/frmPlay.h"
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
+#include "media/OutputSound.h"
 #include "playlist/SessionState.h"
 
 #include <QFileInfo>
@@ -130,6 +131,7 @@ void OutputWatch::look()
     look.frame = std::exchange(m_sample, std::nullopt);
     look.lastFrameMs = m_lastFrameMs;
     look.peakDb = m_peaks ? m_peaks() : std::nullopt;
+    look.soundServerLost = OutputSound::serverLost();
     const OutputJudge::Standing standing = m_judge.look(look, thresholds());
     StandingAlerts& alerts = StandingAlerts::instance();
     for (int i = 0; i < OutputJudge::FaultCount; ++i) {
@@ -138,7 +140,7 @@ void OutputWatch::look()
         const QString name = QLatin1String(OutputJudge::name(fault));
         if (standing[i])
             alerts.start(name, m_entry, m_entrySource,
-                QDateTime::currentDateTime().addMSecs(m_judge.sinceMs(fault) - look.nowMs));
+                QDateTime::currentDateTime().addMSecs(m_judge.sinceMs(fault) - look.nowMs), m_judge.reason(fault));
         else
             alerts.end(name);
     }
