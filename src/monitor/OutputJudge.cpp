@@ -55,17 +55,22 @@ OutputJudge::Standing OutputJudge::look(const OutputLook& look, const AlertThres
         standing[Silence] = m_held[Silence].update(quiet && !lost, now, thresholds.silenceSeconds);
     }
     m_frameOrStartMs = std::max({ look.lastFrameMs, *m_playsSinceMs, m_lateLookMs });
-    standing[NoOutput] = look.hasPicture && look.outputShown && now - m_frameOrStartMs >= NoOutputMs;
+    const bool unseen = look.hasPicture && !look.unseen.isEmpty();
+    if (unseen) m_unseenWhy = look.unseen;
+    const bool hidden = m_unseen.update(unseen, now, double(NoOutputMs) / 1000);
+    standing[NoOutput] = hidden || (look.hasPicture && look.outputShown && now - m_frameOrStartMs >= NoOutputMs);
     return standing;
 }
 
 QString OutputJudge::reason(Fault fault) const
 {
-    return fault == Silence && m_soundLost ? QStringLiteral("no sound server") : QString();
+    if (fault == Silence && m_soundLost) return QStringLiteral("no sound server");
+    if (fault == NoOutput && m_unseen.sinceMs) return m_unseenWhy;
+    return {};
 }
 
 qint64 OutputJudge::sinceMs(Fault fault) const
 {
-    if (fault == NoOutput) return m_frameOrStartMs;
+    if (fault == NoOutput) return m_unseen.sinceMs.value_or(m_frameOrStartMs);
     return m_held[fault].sinceMs.value_or(m_frameOrStartMs);
 }

@@ -16,6 +16,7 @@ struct OutputLook {
     bool hasPicture = false; // the entry on air has a video track (a song may have none)
     bool hasSound = false; // the entry on air has a sound track
     bool outputShown = false; // the output window shows, so frames are composed
+    QString unseen; // why the output window is not seen on its screen; empty: it is
     std::optional<FrameSample> frame; // the newest frame, when one came since the last look
     qint64 lastFrameMs = -1; // when the output last composed a frame (-1: never)
     std::optional<double> peakDb; // the output's highest sound peak since the last look; none unmeasured
@@ -62,6 +63,8 @@ private:
     bool m_dark = false;
     bool m_still = false;
     bool m_soundLost = false;
+    Held m_unseen;
+    QString m_unseenWhy;
     std::optional<qint64> m_playsSinceMs;
     // A look that comes this late after the one before: the UI thread was
     // held (a stall, alerted as such), which composes no frame either.

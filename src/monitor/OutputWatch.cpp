@@ -1,5 +1,6 @@
 #include "OutputWatch.h"
 
+#include "OutputOnScreen.h"
 #include "StandingAlerts.h"
 #include "core/Settings.h"
 #include "engine/BlankLiveSlots.h"
@@ -62,7 +63,8 @@ void OutputWatch::stop()
     m_entryPlayer = nullptr;
     m_entrySource.clear();
     m_entryLoaded = false;
-    m_lastFrameMs = m_lastSampleMs = -1;
+    m_lastFrameMs = m_lastSampleMs = m_unseenAskedMs = -1;
+    m_unseen.clear();
     for (int fault = 0; fault < OutputJudge::FaultCount; ++fault)
         StandingAlerts::instance().end(QLatin1String(OutputJudge::name(OutputJudge::Fault(fault))));
 }
@@ -132,6 +134,15 @@ void OutputWatch::look()
     look.lastFrameMs = m_lastFrameMs;
     look.peakDb = m_peaks ? m_peaks() : std::nullopt;
     look.soundServerLost = OutputSound::serverLost();
+    if (look.clipPlays && m_hasPicture) {
+        if (m_unseenAskedMs < 0 || look.nowMs - m_unseenAskedMs >= AskSeenEveryMs) {
+            m_unseen = OutputOnScreen::whyNot(*m_window);
+            m_unseenAskedMs = look.nowMs;
+        }
+        look.unseen = m_unseen;
+    } else {
+        m_unseenAskedMs = -1;
+    }
     const OutputJudge::Standing standing = m_judge.look(look, thresholds());
     StandingAlerts& alerts = StandingAlerts::instance();
     for (int i = 0; i < OutputJudge::FaultCount; ++i) {

@@ -37,6 +37,7 @@ public:
 
     static constexpr int LookEveryMs = 250;
     static constexpr int SampleEveryMs = 200;
+    static constexpr int AskSeenEveryMs = 1000;
 
     // One look now (the tick's handler).
     void look();
@@ -66,4 +67,7 @@ private:
     bool m_hasPicture = false;
     bool m_hasSound = false;
     bool m_still = false;
+    // Whether the output window is seen, asked of the X server at most once a second.
+    QString m_unseen;
+    qint64 m_unseenAskedMs = -1;
 };

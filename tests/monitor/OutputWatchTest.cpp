@@ -10,6 +10,7 @@
 #include "support/ServeUntil.h"
 #include "ui/VirtualKey.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -145,4 +146,27 @@ TEST_F(OutputWatchOnAir, AStillCardWithAPartThatMovesIsNotFrozen)
     ASSERT_TRUE(makeClip(still, { card, 6 }));
     play(still);
     EXPECT_TRUE(serveUntil([&] { return alerts.stands("frozen"); }, 4500));
+}
+
+// The output window minimised or hidden while a clip plays is no output, said
+// with why, after the usual 2 s; shown again, the alert ends.
+TEST_F(OutputWatchOnAir, AnOutputWindowNotSeenIsNoOutput)
+{
+    const QString moving = dir.filePath("moving.mp4");
+    ASSERT_TRUE(makeClip(moving, { "testsrc=size=320x240:rate=25", 12 }));
+    play(moving);
+    watch.watch(output);
+    EXPECT_TRUE(noneStandsFor(1500));
+    for (const auto& [hide, why] : { std::pair<std::function<void()>, QString> { [&] { output.showMinimized(); },
+                                         "output window minimised" },
+             { [&] { output.hide(); }, "output window not shown" } }) {
+        QElapsedTimer clock;
+        clock.start();
+        hide();
+        ASSERT_TRUE(serveUntil([&] { return alerts.stands("no-output"); }, 4000)) << why.toStdString();
+        EXPECT_GE(clock.elapsed(), 1900);
+        EXPECT_EQ(alerts.standing().value(0).reason, why);
+        output.showNormal();
+        EXPECT_TRUE(serveUntil([&] { return !alerts.stands("no-output"); }, 2000)) << why.toStdString();
+    }
 }
