@@ -214,9 +214,14 @@ void AlertDelivery::closeLastRun(const QString& webhook, const QString& command)
         for (const QByteArray& line : lastWords.read(qint64(1) << 20).split('\n')) {
             const QJsonObject o = QJsonDocument::fromJson(line).object();
             if (o.isEmpty()) continue;
-            Alert alert = alertOf(o);
-            if (std::none_of(left.begin(), left.end(), [&](const Standing& s) { return s.alert.id == alert.id; }))
-                left.append({ alert, o["dataFolder"].toString(), o["channel"].toString() });
+            const Alert alert = alertOf(o);
+            if (alert.id.isEmpty()
+                || std::any_of(left.begin(), left.end(), [&](const Standing& s) { return s.alert.id == alert.id; }))
+                continue;
+            left.append({ alert, o["dataFolder"].toString(), o["channel"].toString() });
+            // Said on the way out; where the webhook did not take it (https, no time), said again by its id.
+            if (!o["posted"].toBool())
+                deliver(alert.id, QStringLiteral("start"), AlertNotice::json(alert, o["channel"].toString()), webhook, {});
         }
         lastWords.close();
         lastWords.remove();

@@ -2,6 +2,7 @@
 
 #include "AlertBanner.h"
 #include "AlertSayer.h"
+#include "LastWords.h"
 #include "OutputPeakMeter.h"
 #include "OutputWatch.h"
 #include "ServiceNotify.h"
@@ -40,11 +41,15 @@ public:
         m_watch.entryChanged = [this](const QString& entry, const QString& file) {
             m_stall.setEntry(entry, file);
             StandingAlerts::instance().setEntry(entry, file);
+            armLastWords(entry, file);
             m_holdHook.entryStarted();
             m_service.status(entry.isEmpty() ? QStringLiteral("On air") : QStringLiteral("On air: ") + entry);
         };
         // The program's stop, after the session's (a stop signal, the scheduled end, the menu's exit).
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] { m_service.stopping(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &m_service, [this] {
+            LastWords::disarm();
+            m_service.stopping();
+        });
         QTimer::singleShot(0, &m_service, [this] {
             m_sayer.closeLastRun(Settings.alerts.AlertWebhook, Settings.alerts.AlertCommand);
             if (Settings.playout.DIRECTSTART == 0) m_service.ready();
@@ -58,16 +63,26 @@ public:
         m_sayer.setPlaces({ App.DataFolder, Settings.nowNext.ChannelName, s.AlertWebhook, s.AlertCommand });
         m_stall.setLimit(s.AlertStallSeconds);
         m_watch.watch(window);
+        armLastWords({}, {});
         m_service.ready();
     }
 
     void outputWindowUnloading() override
     {
         m_watch.stop();
+        LastWords::disarm();
         m_service.status(QStringLiteral("Off air"));
     }
 
 private:
+    // What the program says if it dies on air now.
+    static void armLastWords(const QString& entry, const QString& file)
+    {
+        const AlertSettings& s = Settings.alerts;
+        LastWords::arm({ App.DataFolder, DiagnosticLog::folder(), DiagnosticLog::filePath(), Settings.nowNext.ChannelName,
+            s.AlertWebhook, s.AlertCommand, entry, file });
+    }
+
     // The meter opens its stream once a session first needs it.
     OutputPeakMeter& meter()
     {
