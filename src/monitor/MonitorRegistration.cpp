@@ -11,6 +11,7 @@
 #include "UiHoldHook.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
+#include "core/StartUp.h"
 #include "engine/EventLoopWatchdog.h"
 #include "engine/Links.h"
 #include "engine/MonitorLink.h"
@@ -50,8 +51,10 @@ public:
             LastWords::disarm();
             m_service.stopping();
         });
+        // Once the settings have loaded: what the last run left standing ends, what it left waiting goes out.
+        StartUp::setServiceStart(QStringLiteral("alerts"),
+            [this] { m_sayer.closeLastRun(Settings.alerts.AlertWebhook, Settings.alerts.AlertCommand); });
         QTimer::singleShot(0, &m_service, [this] {
-            m_sayer.closeLastRun(Settings.alerts.AlertWebhook, Settings.alerts.AlertCommand);
             if (Settings.playout.DIRECTSTART == 0) m_service.ready();
             else QTimer::singleShot(ReadyAnywayMs, &m_service, [this] { m_service.ready(); });
         });
