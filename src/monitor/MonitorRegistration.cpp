@@ -39,6 +39,7 @@ public:
             [] { AlertBanner::showOn(frmMovieData::loaded()); });
         QObject::connect(&StandingAlerts::instance(), &StandingAlerts::alertEnded, &m_service,
             [] { AlertBanner::showOn(frmMovieData::loaded()); });
+        m_watch.looking = [this](bool looking) { meter().setWanted(looking); };
         m_watch.entryChanged = [this](const QString& entry, const QString& file) {
             m_stall.setEntry(entry, file);
             StandingAlerts::instance().setEntry(entry, file);

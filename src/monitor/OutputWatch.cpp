@@ -45,14 +45,28 @@ void OutputWatch::watch(frmPlay& window)
     if (m_player) {
         m_frames = connect(m_player, &CadmerPlayer::frameComposed, this, &OutputWatch::frameComposed);
         // A song brings no frame: its start wakes the looks.
-        m_started = connect(m_player, &Cadmer::MediaStarted, m_tick, qOverload<>(&QTimer::start));
+        m_started = connect(m_player, &Cadmer::MediaStarted, this, &OutputWatch::startLooks);
     }
+    startLooks();
+}
+
+void OutputWatch::startLooks()
+{
+    if (m_tick->isActive()) return;
     m_tick->start();
+    if (looking) looking(true);
+}
+
+void OutputWatch::stopLooks()
+{
+    if (!m_tick->isActive()) return;
+    m_tick->stop();
+    if (looking) looking(false);
 }
 
 void OutputWatch::stop()
 {
-    m_tick->stop();
+    stopLooks();
     disconnect(m_frames);
     disconnect(m_started);
     m_window = nullptr;
@@ -75,7 +89,7 @@ void OutputWatch::frameComposed()
 {
     const qint64 now = m_clock.elapsed();
     m_lastFrameMs = now;
-    if (!m_tick->isActive()) m_tick->start();
+    startLooks();
     if (m_lastSampleMs >= 0 && now - m_lastSampleMs < SampleEveryMs) return;
     const MpvPlayer* shown = m_player ? m_player->shownMainPlayer() : nullptr;
     if (!shown || shown->frame().isNull()) return;
@@ -159,5 +173,5 @@ void OutputWatch::look()
     // An output at rest as the operator chose it (a still, a pause, a slot)
     // is not looked at again until it composes a frame: nothing wakes for it.
     const bool chosen = shown && shown->isLoaded() && !shown->hasEnded();
-    if (!look.clipPlays && chosen && alerts.standing().isEmpty()) m_tick->stop();
+    if (!look.clipPlays && chosen && alerts.standing().isEmpty()) stopLooks();
 }

@@ -34,6 +34,8 @@ public:
     // The entry on air changed (title, media file): for the service manager's
     // status line and the stall alert.
     std::function<void(const QString& entry, const QString& file)> entryChanged;
+    // The looks start (true) or stop (false): the sound's peaks are wanted only while they run.
+    std::function<void(bool)> looking;
 
     static constexpr int LookEveryMs = 250;
     static constexpr int SampleEveryMs = 200;
@@ -43,6 +45,8 @@ public:
     void look();
 
 private:
+    void startLooks();
+    void stopLooks();
     void frameComposed();
     void noteEntry(const MpvPlayer* shown);
     bool clipPlays(const MpvPlayer* shown) const;
