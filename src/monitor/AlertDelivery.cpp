@@ -64,20 +64,26 @@ QString AlertDelivery::lastWordsFile(const QString& stateFolder)
 void AlertDelivery::deliver(
     const QString& id, const QString& state, const QByteArray& json, const QString& webhook, const QString& command)
 {
-    const QString key = id + u'/' + state;
-    if (m_known.contains(key)) return;
-    m_known.insert(key);
-    m_knownOrder.push_back(key);
-    if (m_knownOrder.size() > KnownKept) {
-        m_known.remove(m_knownOrder.front());
-        m_knownOrder.pop_front();
-    }
+    if (!remember(id, state)) return;
     const QUrl url(webhook.trimmed());
     if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https")) {
         enqueue({ url, id, state, json, QDateTime::currentDateTimeUtc() });
         keep();
     }
     if (!command.trimmed().isEmpty()) runCommand(json, command);
+}
+
+bool AlertDelivery::remember(const QString& id, const QString& state)
+{
+    const QString key = id + u'/' + state;
+    if (m_known.contains(key)) return false;
+    m_known.insert(key);
+    m_knownOrder.push_back(key);
+    if (m_knownOrder.size() > KnownKept) {
+        m_known.remove(m_knownOrder.front());
+        m_knownOrder.pop_front();
+    }
+    return true;
 }
 
 void AlertDelivery::enqueue(Post post)
@@ -195,10 +201,7 @@ void AlertDelivery::closeLastRun(const QString& webhook, const QString& command)
     for (const QJsonValue& value : outbox["waiting"].toArray()) {
         const QJsonObject o = value.toObject();
         const QString id = o["id"].toString(), state = o["state"].toString();
-        const QString key = id + u'/' + state;
-        if (!posts || id.isEmpty() || m_known.contains(key)) continue;
-        m_known.insert(key);
-        m_knownOrder.push_back(key);
+        if (!posts || id.isEmpty() || !remember(id, state)) continue;
         QDateTime first = fromRfc3339(o["first"].toString());
         if (!first.isValid()) first = QDateTime::currentDateTimeUtc();
         enqueue({ url, id, state, o["json"].toString().toUtf8(), first.toUTC() });

@@ -61,6 +61,8 @@ private:
         QString dataFolder;
         QString channel;
     };
+    // False when this start or end was handed on already.
+    bool remember(const QString& id, const QString& state);
     void enqueue(Post post);
     void postNext();
     void posted(bool delivered, int networkError, int status);
