@@ -3,6 +3,8 @@
 // and the program killed again and again while alerts stand. Each reaches
 // a real local webhook and the day file of alerts, each start with its end.
 #include "ProgramRun.h"
+#include "core/PlaylistEntry.h"
+#include "core/PlaylistFile.h"
 #include "support/MediaClip.h"
 #include "support/PrivateSoundServer.h"
 #include "support/ServeUntil.h"
@@ -173,4 +175,51 @@ TEST_F(ProgramRun, EveryStartHasItsEndAfterKillsWhileAlertsStand)
     for (const auto& [id, states] : said)
         EXPECT_EQ(states, QStringList({ "start", "end" })) << id.toStdString() << "\n" << lines.join('\n').toStdString();
     EXPECT_EQ(said.size(), byId.size());
+}
+
+// A receiver down while alerts start and end gets, once it is up, every
+// alert it missed: once each by id and state, in their order, the id as the
+// Idempotency-Key.
+TEST_F(ProgramRun, AReceiverDownGetsWhatItMissedOnceInOrder)
+{
+    WebhookListener webhook;
+    const QByteArray url = webhook.url();
+    const quint16 port = webhook.serverPort();
+    webhook.close();
+    const QString moving = QStringLiteral("testsrc=size=320x240:rate=25");
+    const QString black = QStringLiteral("color=c=black:size=320x240:rate=25");
+    QList<PlaylistEntry> queue;
+    int n = 0;
+    for (const auto& [video, seconds] : { std::pair { moving, 3 }, { black, 4 }, { moving, 3 }, { black, 4 }, { moving, 30 } }) {
+        const QString name = QStringLiteral("part%1.mp4").arg(++n);
+        ASSERT_TRUE(makeClip(data("Movies/" + name), { video, double(seconds) }));
+        PlaylistEntry entry;
+        entry.Time = QStringLiteral("18/12/2026 10:00:%1").arg(n, 2, 10, QChar('0'));
+        entry.File = name;
+        entry.Duration = seconds;
+        entry.CAT = 1;
+        queue << entry;
+    }
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    TempDrives::writeFile(data("pelr.ini"),
+        "[General]\r\nDIRECTSTART=1\r\nAlertBlackSeconds=1\r\nAlertSilenceSeconds=0\r\nAlertWebhook=" + url + "\r\n");
+    start(false);
+    ASSERT_TRUE(serveUntil([&] { return dayLines(data("")).size() >= 4; }, 90000))
+        << dayLines(data("")).join('\n').toStdString();
+    ASSERT_TRUE(webhook.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(serveUntil([&] { return webhook.requests.size() >= 4; }, 45000)) << webhook.requests.size();
+    serveUntil([] { return false; }, 2000);
+    ASSERT_TRUE(stopWith(SIGTERM));
+
+    QStringList heard, said;
+    for (const WebhookListener::Request& request : webhook.requests) {
+        const QJsonObject o = bodyOf(request);
+        heard << o["id"].toString() + ' ' + o["state"].toString();
+        EXPECT_EQ(request.idempotencyKey, o["id"].toString().toLatin1());
+    }
+    static const QRegularExpression idOf(R"( id=(\S+) )");
+    for (const QString& line : dayLines(data("")))
+        said << idOf.match(line).captured(1) + (line.contains(" starts on ") ? " start" : " end");
+    EXPECT_EQ(heard, said);
+    EXPECT_EQ(heard.size(), 4);
 }
