@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <arpa/inet.h>
 #include <atomic>
+#include <functional>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -55,6 +56,17 @@ std::atomic<bool> said { false };
 std::atomic<const char*> reasonAtExit { nullptr };
 LastWords::Words lastArmed;
 QHash<QString, QHostAddress> resolved;
+
+// What the file system says of a name, asked once a name: the words are
+// made again at every entry, and a slow drive must not hold the UI thread each time.
+QString cachedLookup(QHash<QString, QString>& cache, const QString& name, const std::function<QString()>& look)
+{
+    const auto it = cache.constFind(name);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 16) cache.clear();
+    return *cache.insert(name, look());
+}
+QHash<QString, QString> localFolders, programs;
 
 QByteArray quoted(const QString& text)
 {
@@ -271,7 +283,9 @@ void prepare(Prepared& p, const LastWords::Words& w, const QHostAddress& host)
             .arg(QString(w.entry).replace(u'\n', u' '), QString(w.file).replace(u'\n', u' '), id)));
     p.lineTail = "\"\r\n";
     p.logPath = bytes(QFile::encodeName(w.logFile));
-    if (!w.dataFolder.isEmpty()) p.dayPrefix = bytes(QFile::encodeName(WinPath::toLocal(w.dataFolder) + "/alerts-"));
+    if (!w.dataFolder.isEmpty())
+        p.dayPrefix = bytes(QFile::encodeName(
+            cachedLookup(localFolders, w.dataFolder, [&] { return WinPath::toLocal(w.dataFolder); }) + "/alerts-"));
     if (!w.stateFolder.isEmpty())
         p.notePath = bytes(QFile::encodeName(w.stateFolder + QStringLiteral("/alerts-last-words.log")));
     p.offsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
@@ -304,7 +318,8 @@ void prepare(Prepared& p, const LastWords::Words& w, const QHostAddress& host)
     QStringList arguments = QProcess::splitCommand(w.command);
     if (!arguments.isEmpty()) {
         const QString program = QFileInfo(arguments[0]).isAbsolute()
-            ? arguments[0] : QStandardPaths::findExecutable(arguments[0]);
+            ? arguments[0]
+            : cachedLookup(programs, arguments[0], [&] { return QStandardPaths::findExecutable(arguments[0]); });
         if (!program.isEmpty()) {
             p.program = bytes(QFile::encodeName(program));
             for (const QString& argument : arguments)
