@@ -1,7 +1,9 @@
 // The causes that take a channel off air besides its clips, on the real
-// program: the sound server killed on air, the X server killed under it,
-// and the program killed again and again while alerts stand. Each reaches
-// a real local webhook and the day file of alerts, each start with its end.
+// program: the sound server killed on air, the X server killed under it, the
+// output window unmapped, the program killed again and again while alerts
+// stand, a receiver down; and still cards where a small part moves, which
+// are none. Each reaches a real local webhook and the day file of alerts,
+// each start with its end.
 #include "ProgramRun.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
@@ -16,8 +18,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <sys/resource.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -31,6 +35,57 @@ qsizetype findRequest(const WebhookListener& webhook, const QString& alert, cons
         if (o["alert"].toString() == alert && o["state"].toString() == state) return i;
     }
     return -1;
+}
+
+// A virtual X server of the test's own, on a display number it chose itself.
+struct OwnXServer {
+    QProcess process;
+    QByteArray display;
+    bool start()
+    {
+        process.start("Xvfb", { "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp" });
+        if (!process.waitForStarted(5000)) return false;
+        if (!serveUntil([&] { return process.canReadLine(); }, 10000)) return false;
+        display = ':' + process.readLine().trimmed();
+        return true;
+    }
+    ~OwnXServer()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+// Maps or unmaps every top-level window of process `pid` on `display`, as another client may.
+int mapWindowsOf(const QByteArray& display, qint64 pid, bool map)
+{
+    xcb_connection_t* x = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(x)) {
+        xcb_disconnect(x);
+        return 0;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const QByteArray name = "_NET_WM_PID";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, quint16(name.size()), name.constData()), nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, screen->root), nullptr);
+    int changed = 0;
+    for (int i = 0; atom && tree && i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t window = xcb_query_tree_children(tree)[i];
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        if (property && xcb_get_property_value_length(property) == 4
+            && *static_cast<const quint32*>(xcb_get_property_value(property)) == quint32(pid)) {
+            if (map) xcb_map_window(x, window);
+            else xcb_unmap_window(x, window);
+            ++changed;
+        }
+        std::free(property);
+    }
+    std::free(tree);
+    std::free(atom);
+    xcb_flush(x);
+    xcb_disconnect(x);
+    return changed;
 }
 
 QStringList dayLines(const QString& folder)
@@ -80,11 +135,9 @@ TEST_F(ProgramRun, ASoundServerKilledOnAirIsSilenceUntilItIsBack)
 // line; the next start ends it.
 TEST_F(ProgramRun, TheXServerKilledIsToldAsNoOutputBeforeTheEnd)
 {
-    QProcess xServer;
-    xServer.start("Xvfb", { "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "tcp" });
-    if (!xServer.waitForStarted(5000)) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(serveUntil([&] { return xServer.canReadLine(); }, 10000));
-    const QByteArray display = ':' + xServer.readLine().trimmed();
+    OwnXServer xServer;
+    if (!xServer.start()) GTEST_SKIP() << "no Xvfb";
+    const QByteArray display = xServer.display;
     WebhookListener webhook;
     prepareSession(1, "AlertWebhook=" + webhook.url() + "\r\n", {}, 30);
     const QByteArray oldDisplay = qgetenv("DISPLAY");
@@ -95,8 +148,8 @@ TEST_F(ProgramRun, TheXServerKilledIsToldAsNoOutputBeforeTheEnd)
     ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000)) << playLogLines().join('\n').toStdString();
     serveUntil([] { return false; }, 1500);
 
-    xServer.kill();
-    ASSERT_TRUE(xServer.waitForFinished(5000));
+    xServer.process.kill();
+    ASSERT_TRUE(xServer.process.waitForFinished(5000));
     ASSERT_TRUE(serveUntil([&] { return program.state() == QProcess::NotRunning; }, 10000));
     serveUntil([] { return false; }, 200);
     const qsizetype said = findRequest(webhook, "no-output", "start");
@@ -222,4 +275,78 @@ TEST_F(ProgramRun, AReceiverDownGetsWhatItMissedOnceInOrder)
         said << idOf.match(line).captured(1) + (line.contains(" starts on ") ? " start" : " end");
     EXPECT_EQ(heard, said);
     EXPECT_EQ(heard.size(), 4);
+}
+
+// The output window unmapped on the X server while a clip plays (by another
+// client, behind the program's back): no-output after 2 s, said with why;
+// mapped again, the alert ends.
+TEST_F(ProgramRun, AnOutputWindowUnmappedIsNoOutput)
+{
+    OwnXServer xServer;
+    if (!xServer.start()) GTEST_SKIP() << "no Xvfb";
+    WebhookListener webhook;
+    prepareSession(1, "AlertWebhook=" + webhook.url() + "\r\n", {}, 30);
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", xServer.display);
+    platform = "xcb";
+    start(false);
+    qputenv("DISPLAY", oldDisplay);
+    ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000)) << playLogLines().join('\n').toStdString();
+    serveUntil([] { return false; }, 2000);
+    ASSERT_TRUE(webhook.requests.isEmpty()) << webhook.requests.value(0).body.toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_GT(mapWindowsOf(xServer.display, program.processId(), false), 0);
+    ASSERT_TRUE(serveUntil([&] { return findRequest(webhook, "no-output", "start") >= 0; }, 6000));
+    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_EQ(bodyOf(webhook.requests[findRequest(webhook, "no-output", "start")])["reason"].toString(),
+        "output window not mapped");
+    mapWindowsOf(xServer.display, program.processId(), true);
+    EXPECT_TRUE(serveUntil([&] { return findRequest(webhook, "no-output", "end") >= 0; }, 4000));
+    ASSERT_TRUE(stopWith(SIGTERM));
+}
+
+// Still cards where a small part moves, as the program plays them: a clock
+// ticking in a corner (40 and 60 px digits) and a small box moving give no
+// alert; the card alone is frozen, the one alert of the run.
+TEST_F(ProgramRun, AStillCardWithAPartThatMovesIsNoFalseAlarm)
+{
+    WebhookListener webhook;
+    const QString card = QStringLiteral("color=c=0x336699:size=1280x720:rate=25");
+    const QString font = QStringLiteral("fontfile=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+    const auto clock = [&](int size) {
+        return card + ",drawtext=" + font + ":text='10\\:%{eif\\:t\\:d\\:2}':fontsize=" + QString::number(size)
+            + ":fontcolor=white:x=w-tw-20:y=20";
+    };
+    const QList<std::pair<QString, QString>> clips {
+        { "clock40.mp4", clock(40) },
+        { "clock60.mp4", clock(60) },
+        { "box.mp4", card + "[card];color=c=white:size=24x24:rate=25[box];[card][box]overlay=x='mod(t*40\\,1200)':y=600:shortest=1" },
+        { "card.mp4", card },
+    };
+    QList<PlaylistEntry> queue;
+    for (const auto& [name, video] : clips) {
+        ASSERT_TRUE(makeClip(data("Movies/" + name), { video, 8 })) << name.toStdString();
+        PlaylistEntry entry;
+        entry.Time = QStringLiteral("18/12/2026 10:00:%1").arg(queue.size() + 1, 2, 10, QChar('0'));
+        entry.File = name;
+        entry.Duration = 8;
+        entry.CAT = 1;
+        queue << entry;
+    }
+    PlaylistFile::write("C:\\Pellior3\\PlayList.Ref", queue);
+    TempDrives::writeFile(data("pelr.ini"),
+        "[General]\r\nDIRECTSTART=1\r\nAlertFrozenSeconds=2\r\nAlertSilenceSeconds=0\r\nAlertWebhook=" + webhook.url() + "\r\n");
+    start(false);
+    ASSERT_TRUE(serveUntil([&] { return findRequest(webhook, "frozen", "start") >= 0; }, 120000))
+        << playLogLines().join('\n').toStdString();
+    ASSERT_TRUE(stopWith(SIGTERM));
+    serveUntil([] { return false; }, 500);
+    QStringList heard;
+    for (const WebhookListener::Request& request : webhook.requests)
+        heard << bodyOf(request)["alert"].toString() + ' ' + bodyOf(request)["state"].toString() + ' '
+                + bodyOf(request)["entry"].toString();
+    EXPECT_EQ(heard.value(0), "frozen start card") << heard.join('\n').toStdString();
+    EXPECT_EQ(heard.filter(" start ").size(), 1) << heard.join('\n').toStdString();
 }
