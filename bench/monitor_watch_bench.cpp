@@ -12,6 +12,7 @@
 #include "OnAirClip.h"
 #include "OutputAtRest.h"
 #include "ThreadCpu.h"
+#include "UiThreadWakes.h"
 #include "engine/EventLoopWatchdog.h"
 #include "engine/frmPlay.h"
 #include "media/CadmerDouble.h"
@@ -25,6 +26,8 @@
 #include "support/PrivateSoundServer.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -121,5 +124,86 @@ void BM_OutputWatchOnAir(benchmark::State& state)
     StandingAlerts::instance().endAll();
 }
 BENCHMARK(BM_OutputWatchOnAir)->Args({ 720, 576 })->Args({ 1920, 1080 })->Iterations(1)->Unit(benchmark::kSecond);
+
+
+struct AtRest {
+    double cpuPercent = 0; // of one core, the whole process
+    double threadsPercent = 0; // the watch's own threads
+    double uiWakesPerSecond = 0;
+};
+
+// A still picture on air in the shown output window, at rest for `RestMs`
+// after it settled, watched where `watched` as a session watches it: the
+// looks, the sound meter wanted only while they run, the stall watch.
+AtRest restOnAir(const QString& still, bool watched)
+{
+    constexpr int RestMs = 20000;
+    auto* player = new CadmerPlayer(nullptr, true);
+    frmPlay output { std::unique_ptr<Cadmer>(player), std::make_unique<CadmerDouble>() };
+    showOnAirOutput(output, *player, QSize(1920, 1080));
+    std::unique_ptr<OutputPeakMeter> meter;
+    std::unique_ptr<StallWatch> stall;
+    OutputWatch watch([&] { return meter ? meter->takePeakDb() : std::nullopt; });
+    if (watched) {
+        meter = std::make_unique<OutputPeakMeter>();
+        watch.looking = [&](bool looking) { meter->setWanted(looking); };
+        stall = std::make_unique<StallWatch>([] { return EventLoopWatchdog::heldMs(); });
+        stall->setLimit(5);
+        watch.watch(output);
+    }
+    player->Open(still, 0, 0, 0);
+    player->Play();
+    player->waitForMainFrame(5000);
+    serveFor(3000);
+    const ThreadCpu threads;
+    const UiThreadWakes wakes;
+    const CpuMeter cpu;
+    serveFor(RestMs);
+    AtRest figures;
+    figures.cpuPercent = 100 * cpu.perSecond();
+    const double seconds = cpu.clock.elapsed() / 1000.0;
+    figures.uiWakesPerSecond = wakes.count() / seconds;
+    const ThreadCpu now;
+    figures.threadsPercent = 100
+        * (now.namedSince(threads, OutputPeakMeter::ThreadName) + now.namedSince(threads, StallWatch::ThreadName))
+        / seconds;
+    watch.stop();
+    player->Stop();
+    output.hide();
+    return figures;
+}
+
+// The watch at rest on a still, against the same rest unwatched in the same
+// run (without, with, with, without), on a sound server of its own so that a
+// meter that captured would have a sink to capture: the difference in
+// percent of one core, the watch's own threads, and the UI thread's wakes.
+void BM_OutputWatchAtRest(benchmark::State& state)
+{
+    QTemporaryDir media;
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 90));
+    const QString still = media.filePath("still.png");
+    picture.save(still);
+    PrivateSoundServer sound;
+    MpvPlayer::setGlobalOptions({ { "ao", "null" } });
+    for (auto _ : state) {
+        const AtRest without = restOnAir(still, false);
+        const AtRest with = restOnAir(still, true);
+        const AtRest again = restOnAir(still, true);
+        const AtRest withoutAgain = restOnAir(still, false);
+        const double bare = (without.cpuPercent + withoutAgain.cpuPercent) / 2;
+        const double watched = (with.cpuPercent + again.cpuPercent) / 2;
+        state.counters["program_cpu_pct"] = bare;
+        state.counters["watched_cpu_pct"] = watched;
+        state.counters["difference_pct_of_core"] = watched - bare;
+        state.counters["watch_threads_pct_of_core"] = (with.threadsPercent + again.threadsPercent) / 2;
+        state.counters["ui_wakes_per_s_without"] = (without.uiWakesPerSecond + withoutAgain.uiWakesPerSecond) / 2;
+        state.counters["ui_wakes_per_s_watched"] = (with.uiWakesPerSecond + again.uiWakesPerSecond) / 2;
+        state.counters["sound_server"] = sound.ready() ? 1 : 0;
+    }
+    MpvPlayer::setGlobalOptions({});
+    StandingAlerts::instance().endAll();
+}
+BENCHMARK(BM_OutputWatchAtRest)->Iterations(1)->Unit(benchmark::kSecond);
 
 }

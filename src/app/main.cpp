@@ -7,6 +7,7 @@
 #include "core/StartUp.h"
 #include "core/frmMain.h"
 #include "media/MpvAudioOutput.h"
+#include "monitor/LastWords.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/ErrorTrap.h"
 #include "platform/EventLoopChoice.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
     DiagnosticLog::install();
     EventLoopChoice::useQtDispatcher();
     QApplication app(argc, argv);
+    // A crash, an abort or the X server's end on air is told before the program goes.
+    LastWords::install();
     // A service manager's or a terminal's stop ends the session and the program.
     bool stopSignalled = false;
     StopSignals stopSignals([&stopSignalled](int signal) {

@@ -37,6 +37,7 @@ struct State {
     bool tried = false; // the keeper's first try is done
     QByteArray sink;
     std::atomic<quint64> made { 0 }; // sinks made, counted as each is published
+    std::atomic<bool> lost { false }; // the server went away and its sink is not made again yet
     uint32_t sinkModule = PA_INVALID_INDEX;
     uint32_t loopbackModule = PA_INVALID_INDEX;
     // Said once until the sink is made; both the keeper's own.
@@ -202,6 +203,7 @@ void keep(State& s)
                 }
                 if (lost) tellOperator(QStringLiteral("The sound server is back: the output is heard again."));
                 lost = absent = false;
+                s.lost = false;
                 noteTried(s);
                 if (!hold(s, pulse)) {
                     unloadSink(s, pulse);
@@ -212,6 +214,7 @@ void keep(State& s)
                         + "): the output is silent on air, in recordings and in streams until it is back";
                 tellOperator(QStringLiteral("The sound server went away: the output is silent until it is back."));
                 lost = s.absenceLogged = true; // said: its absence is not said again
+                s.lost = true;
                 continue; // asked again at once: a restart is back within moments
             }
         }
@@ -267,6 +270,8 @@ QByteArray OutputSound::monitorName()
 }
 
 quint64 OutputSound::sinksMade() { return state().made; }
+
+bool OutputSound::serverLost() { return state().lost; }
 
 OutputSound::Events& OutputSound::events()
 {

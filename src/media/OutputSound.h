@@ -33,6 +33,9 @@ QByteArray monitorName();
 // that came (back): a reader of its monitor that saw another count reads the
 // monitor as it is now. Safe on any thread, at the cost of one atomic read.
 quint64 sinksMade();
+// The sound server went away and no sink was made again since: the output
+// is silent. Safe on any thread, at the cost of one atomic read.
+bool serverLost();
 
 // Told on the thread that holds the connection: receivers on others get them queued.
 class Events : public QObject {

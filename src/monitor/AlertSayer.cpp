@@ -1,13 +1,12 @@
 #include "AlertSayer.h"
 
+#include "AlertDayFile.h"
 #include "AlertNotice.h"
 #include "MonitorLog.h"
 #include "StandingAlerts.h"
-#include "platform/ErrorTrap.h"
-#include "platform/FileWriteQueue.h"
-#include "platform/VbValue.h"
 
-AlertSayer::AlertSayer()
+AlertSayer::AlertSayer(const QString& stateFolder, const AlertDelivery::Timings& timings)
+    : m_sender(stateFolder, timings)
 {
     StandingAlerts& alerts = StandingAlerts::instance();
     connect(&alerts, &StandingAlerts::alertStarted, this, [this](const Alert& alert) { say(alert, -1); },
@@ -22,10 +21,7 @@ void AlertSayer::setPlaces(const Places& places)
     m_places = places;
 }
 
-QString AlertSayer::dayFile(const QString& dataFolder, const QDate& date)
-{
-    return dataFolder + QStringLiteral("\\alerts-") + date.toString(Qt::ISODate) + QStringLiteral(".log");
-}
+void AlertSayer::closeLastRun(const QString& webhook, const QString& command) { m_sender.closeLastRun(webhook, command); }
 
 void AlertSayer::say(const Alert& alert, double seconds)
 {
@@ -34,14 +30,13 @@ void AlertSayer::say(const Alert& alert, double seconds)
         std::lock_guard lock(m_mutex);
         places = m_places;
     }
+    const bool start = seconds < 0;
     // The webhook first: it needs nothing that a held UI thread may hold.
-    m_sender.send(AlertNotice::json(alert, places.channel, seconds), places.webhook, places.command);
+    if (start) m_sender.stands(alert, places.dataFolder, places.channel);
+    m_sender.send(alert.id, start ? QStringLiteral("start") : QStringLiteral("end"),
+        AlertNotice::json(alert, places.channel, seconds), places.webhook, places.command);
+    if (!start) m_sender.ended(alert.id);
     const QString line = AlertNotice::line(alert, seconds);
     qCWarning(logMonitor).noquote() << "alert:" << line;
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!places.dataFolder.isEmpty())
-        ErrorTrap::ignore(QStringLiteral("ALERTLOG"), [&] {
-            FileWriteQueue::append(dayFile(places.dataFolder, now.date()),
-                Vb::toCp1252(AlertNotice::isoTime(now) + u' ' + line) + "\r\n");
-        });
+    AlertDayFile::append(places.dataFolder, line);
 }

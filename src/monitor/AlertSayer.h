@@ -22,11 +22,13 @@ public:
         QString command;
     };
 
-    AlertSayer();
+    // `stateFolder`: where what the webhook has not taken yet and the alerts
+    // that stand are kept beside (empty: nowhere).
+    explicit AlertSayer(const QString& stateFolder = {}, const AlertDelivery::Timings& timings = {});
     void setPlaces(const Places& places);
-
-    // The day file of `date` in `dataFolder`.
-    static QString dayFile(const QString& dataFolder, const QDate& date);
+    // Once at the start of a run, the settings read: what the last run left
+    // waiting goes out, and what it left standing ends ("program restarted").
+    void closeLastRun(const QString& webhook, const QString& command);
 
 private:
     void say(const Alert& alert, double seconds);

@@ -25,8 +25,11 @@ void AlertTrial::send(const QString& webhook, const QString& command, const QStr
 {
     m_lines.clear();
     m_told = std::move(told);
-    const Alert alert { QString::fromLatin1(Kind), QDateTime::currentDateTime(),
-        QStringLiteral("Test alert from the settings"), QString() };
+    Alert alert;
+    alert.name = QString::fromLatin1(Kind);
+    alert.since = QDateTime::currentDateTime();
+    alert.entry = QStringLiteral("Test alert from the settings");
+    alert.id = Alert::newId();
     const QByteArray json = AlertNotice::json(alert, channel);
     const QUrl url(webhook.trimmed());
     const bool posts = !webhook.trimmed().isEmpty();

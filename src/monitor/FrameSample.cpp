@@ -5,23 +5,59 @@
 
 namespace {
 // Decoded frames of one still picture differ by a level or two where the
-// coder rounds; a picture that moves changes by more.
+// coder rounds; a picture that moves changes by more, and at more than one
+// point of a block.
 constexpr int NoiseLevels = 3;
+constexpr int ChangedPointsOfABlock = 2;
+
+int lumaOf(int red, int green, int blue) { return (299 * red + 587 * green + 114 * blue + 500) / 1000; }
+
+// Where red, green and blue lie in a pixel's four bytes, for the formats
+// read straight from their rows; none for the others.
+bool byteOrder(QImage::Format format, int& r, int& g, int& b)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) r = 2, g = 1, b = 0;
+        else r = 1, g = 2, b = 3;
+        return true;
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        r = 0, g = 1, b = 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
 }
 
 FrameSample FrameSample::of(const QImage& frame)
 {
     FrameSample sample;
     if (frame.isNull()) return sample;
-    sample.points.reserve(Columns * Rows);
+    sample.columns = (frame.width() + Step - 1) / Step;
+    sample.rows = (frame.height() + Step - 1) / Step;
+    sample.points.resize(size_t(sample.columns) * size_t(sample.rows));
+    int r = 0, g = 0, b = 0;
+    const bool direct = byteOrder(frame.format(), r, g, b);
+    quint8* point = sample.points.data();
     qint64 total = 0;
-    for (int row = 0; row < Rows; ++row) {
-        const int y = (2 * row + 1) * frame.height() / (2 * Rows);
-        for (int column = 0; column < Columns; ++column) {
-            const int x = (2 * column + 1) * frame.width() / (2 * Columns);
-            const QRgb rgb = frame.pixel(x, y);
-            const int luma = (299 * qRed(rgb) + 587 * qGreen(rgb) + 114 * qBlue(rgb) + 500) / 1000;
-            sample.points.push_back(quint8(luma));
+    for (int y = 0; y < frame.height(); y += Step) {
+        const uchar* row = frame.constScanLine(y);
+        for (int x = 0; x < frame.width(); x += Step) {
+            int luma;
+            if (direct) {
+                const uchar* pixel = row + 4 * x;
+                luma = lumaOf(pixel[r], pixel[g], pixel[b]);
+            } else {
+                const QRgb rgb = frame.pixel(x, y);
+                luma = lumaOf(qRed(rgb), qGreen(rgb), qBlue(rgb));
+            }
+            *point++ = quint8(luma);
             total += luma;
         }
     }
@@ -29,11 +65,22 @@ FrameSample FrameSample::of(const QImage& frame)
     return sample;
 }
 
-double FrameSample::changedShare(const FrameSample& a, const FrameSample& b)
+int FrameSample::changedBlocks(const FrameSample& a, const FrameSample& b)
 {
-    if (a.points.empty() || a.points.size() != b.points.size()) return 1;
-    size_t changed = 0;
-    for (size_t i = 0; i < a.points.size(); ++i)
-        if (std::abs(int(a.points[i]) - int(b.points[i])) > NoiseLevels) ++changed;
-    return double(changed) / double(a.points.size());
+    if (a.points.empty() || a.columns != b.columns || a.rows != b.rows) return -1;
+    const int blockColumns = (a.columns + BlockPoints - 1) / BlockPoints;
+    std::vector<quint8> changedPoints(size_t(blockColumns), 0);
+    int changed = 0;
+    for (int y = 0; y < a.rows; ++y) {
+        const quint8* pa = a.points.data() + size_t(y) * size_t(a.columns);
+        const quint8* pb = b.points.data() + size_t(y) * size_t(a.columns);
+        for (int x = 0; x < a.columns; ++x)
+            if (std::abs(int(pa[x]) - int(pb[x])) > NoiseLevels) {
+                quint8& count = changedPoints[size_t(x / BlockPoints)];
+                if (count < 255 && ++count == ChangedPointsOfABlock) ++changed;
+            }
+        // A band of blocks ends: the next starts its counts afresh.
+        if ((y + 1) % BlockPoints == 0) std::fill(changedPoints.begin(), changedPoints.end(), 0);
+    }
+    return changed;
 }

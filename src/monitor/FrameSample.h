@@ -5,17 +5,23 @@
 
 class QImage;
 
-// The luma (0-255) of a sparse grid of points of a frame: what the watch on
-// the output looks at, a few hundred pixels of a frame instead of every one.
+// The luma (0-255) of every Step-th pixel of every Step-th row of a frame:
+// what the watch on the output looks at. Two samples are compared block by
+// block (BlockPixels square), so that a small part that moves (a clock's
+// digits in a corner, a crawl, a small box) counts as a change however
+// still the rest is.
 struct FrameSample {
-    static constexpr int Columns = 48;
-    static constexpr int Rows = 27;
+    static constexpr int Step = 4;
+    static constexpr int BlockPixels = 16;
+    static constexpr int BlockPoints = BlockPixels / Step;
 
     std::vector<quint8> points; // row by row; empty for a null frame
+    int columns = 0; // points a row
+    int rows = 0;
     double averageLuma = 0;
 
     static FrameSample of(const QImage& frame);
-    // The share (0-1) of points whose luma differs between the two by more
-    // than coding noise; 1 for samples that cannot be compared.
-    static double changedShare(const FrameSample& a, const FrameSample& b);
+    // How many blocks changed beyond coding noise between the two; -1 for
+    // samples that cannot be compared.
+    static int changedBlocks(const FrameSample& a, const FrameSample& b);
 };

@@ -2,6 +2,7 @@
 
 #include "FrameSample.h"
 
+#include <QString>
 #include <array>
 #include <optional>
 
@@ -15,9 +16,11 @@ struct OutputLook {
     bool hasPicture = false; // the entry on air has a video track (a song may have none)
     bool hasSound = false; // the entry on air has a sound track
     bool outputShown = false; // the output window shows, so frames are composed
+    QString unseen; // why the output window is not seen on its screen; empty: it is
     std::optional<FrameSample> frame; // the newest frame, when one came since the last look
     qint64 lastFrameMs = -1; // when the output last composed a frame (-1: never)
     std::optional<double> peakDb; // the output's highest sound peak since the last look; none unmeasured
+    bool soundServerLost = false; // the sound server went away: nothing is heard
 };
 
 // The thresholds, as the settings give them; a time of 0 or less switches that fault off.
@@ -45,6 +48,8 @@ public:
     Standing look(const OutputLook& look, const AlertThresholds& thresholds);
     // When the condition of a standing fault began, in the looks' ms.
     qint64 sinceMs(Fault fault) const;
+    // Why a standing fault stands, where its name alone does not say it.
+    QString reason(Fault fault) const;
 
 private:
     // A condition and since when it has held without a break.
@@ -57,6 +62,9 @@ private:
     std::optional<FrameSample> m_last;
     bool m_dark = false;
     bool m_still = false;
+    bool m_soundLost = false;
+    Held m_unseen;
+    QString m_unseenWhy;
     std::optional<qint64> m_playsSinceMs;
     // A look that comes this late after the one before: the UI thread was
     // held (a stall, alerted as such), which composes no frame either.

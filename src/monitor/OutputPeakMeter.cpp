@@ -42,10 +42,24 @@ std::optional<double> OutputPeakMeter::takePeakDb()
     return *peak > 0 ? std::max(FloorDb, 20 * std::log10(double(*peak))) : FloorDb;
 }
 
+void OutputPeakMeter::setWanted(bool wanted)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (wanted == m_wanted) return;
+        m_wanted = wanted;
+        m_peak.reset();
+        if (!wanted && m_session) m_session->wakeUp();
+    }
+    m_wake.notify_all();
+}
+
 bool OutputPeakMeter::pause(int ms)
 {
     std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop; });
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop || !m_wanted; });
+    // Unwanted, it waits without a timer until it is wanted again.
+    m_wake.wait(lock, [this] { return m_stop || m_wanted; });
     return !m_stop;
 }
 
@@ -53,6 +67,10 @@ void OutputPeakMeter::run()
 {
     pthread_setname_np(pthread_self(), ThreadName);
     do {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_wanted) continue;
+        }
         const QByteArray source = OutputSound::monitorName();
         if (source.isEmpty() || !OutputSoundSession::mayAnswer()) continue;
         OutputSoundSession session;
@@ -81,7 +99,7 @@ void OutputPeakMeter::measure(OutputSoundSession& session, const char* source)
         for (;;) {
             {
                 std::lock_guard lock(m_mutex);
-                if (m_stop) break;
+                if (m_stop || !m_wanted) break;
             }
             if (pa_mainloop_iterate(session.loop(), 1, nullptr) < 0) break;
             const pa_stream_state_t state = pa_stream_get_state(stream);

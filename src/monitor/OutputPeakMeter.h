@@ -10,7 +10,8 @@ class OutputSoundSession;
 // The output's sound after the mix, as its sink's monitor carries it: the
 // sound server hands on only the peak of each tenth of a second (its own peak
 // detection), read on a thread of its own, so the watch costs a few
-// wakeups a second. It follows the sink when the server goes and comes back.
+// wakeups a second, and none while no peaks are wanted. It follows the sink
+// when the server goes and comes back.
 class OutputPeakMeter {
 public:
     OutputPeakMeter();
@@ -21,6 +22,9 @@ public:
     // The highest peak in dBFS since the last call; none when no sound was
     // measured meanwhile (no sound server, no sink, nothing flowing).
     std::optional<double> takePeakDb();
+    // Whether peaks are wanted now: while they are not (the output at rest,
+    // unwatched), the sink's monitor is not captured at all.
+    void setWanted(bool wanted);
 
     static constexpr int PeaksPerSecond = 10;
     static constexpr const char* ThreadName = "peak meter";
@@ -35,6 +39,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_wanted = true;
     OutputSoundSession* m_session = nullptr;
     std::optional<float> m_peak;
     std::thread m_thread;

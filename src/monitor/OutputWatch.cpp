@@ -1,5 +1,6 @@
 #include "OutputWatch.h"
 
+#include "OutputOnScreen.h"
 #include "StandingAlerts.h"
 #include "core/Settings.h"
 #include "engine/BlankLiveSlots.h"
@@ -10,6 +11,7 @@
 #include "engine/frmPlay.h"
 #include "media/CadmerPlayer.h"
 #include "media/MpvPlayer.h"
+#include "media/OutputSound.h"
 #include "playlist/SessionState.h"
 
 #include <QFileInfo>
@@ -43,14 +45,28 @@ void OutputWatch::watch(frmPlay& window)
     if (m_player) {
         m_frames = connect(m_player, &CadmerPlayer::frameComposed, this, &OutputWatch::frameComposed);
         // A song brings no frame: its start wakes the looks.
-        m_started = connect(m_player, &Cadmer::MediaStarted, m_tick, qOverload<>(&QTimer::start));
+        m_started = connect(m_player, &Cadmer::MediaStarted, this, &OutputWatch::startLooks);
     }
+    startLooks();
+}
+
+void OutputWatch::startLooks()
+{
+    if (m_tick->isActive()) return;
     m_tick->start();
+    if (looking) looking(true);
+}
+
+void OutputWatch::stopLooks()
+{
+    if (!m_tick->isActive()) return;
+    m_tick->stop();
+    if (looking) looking(false);
 }
 
 void OutputWatch::stop()
 {
-    m_tick->stop();
+    stopLooks();
     disconnect(m_frames);
     disconnect(m_started);
     m_window = nullptr;
@@ -61,7 +77,8 @@ void OutputWatch::stop()
     m_entryPlayer = nullptr;
     m_entrySource.clear();
     m_entryLoaded = false;
-    m_lastFrameMs = m_lastSampleMs = -1;
+    m_lastFrameMs = m_lastSampleMs = m_unseenAskedMs = -1;
+    m_unseen.clear();
     for (int fault = 0; fault < OutputJudge::FaultCount; ++fault)
         StandingAlerts::instance().end(QLatin1String(OutputJudge::name(OutputJudge::Fault(fault))));
 }
@@ -72,7 +89,7 @@ void OutputWatch::frameComposed()
 {
     const qint64 now = m_clock.elapsed();
     m_lastFrameMs = now;
-    if (!m_tick->isActive()) m_tick->start();
+    startLooks();
     if (m_lastSampleMs >= 0 && now - m_lastSampleMs < SampleEveryMs) return;
     const MpvPlayer* shown = m_player ? m_player->shownMainPlayer() : nullptr;
     if (!shown || shown->frame().isNull()) return;
@@ -130,6 +147,16 @@ void OutputWatch::look()
     look.frame = std::exchange(m_sample, std::nullopt);
     look.lastFrameMs = m_lastFrameMs;
     look.peakDb = m_peaks ? m_peaks() : std::nullopt;
+    look.soundServerLost = OutputSound::serverLost();
+    if (look.clipPlays && m_hasPicture) {
+        if (m_unseenAskedMs < 0 || look.nowMs - m_unseenAskedMs >= AskSeenEveryMs) {
+            m_unseen = OutputOnScreen::whyNot(*m_window);
+            m_unseenAskedMs = look.nowMs;
+        }
+        look.unseen = m_unseen;
+    } else {
+        m_unseenAskedMs = -1;
+    }
     const OutputJudge::Standing standing = m_judge.look(look, thresholds());
     StandingAlerts& alerts = StandingAlerts::instance();
     for (int i = 0; i < OutputJudge::FaultCount; ++i) {
@@ -138,7 +165,7 @@ void OutputWatch::look()
         const QString name = QLatin1String(OutputJudge::name(fault));
         if (standing[i])
             alerts.start(name, m_entry, m_entrySource,
-                QDateTime::currentDateTime().addMSecs(m_judge.sinceMs(fault) - look.nowMs));
+                QDateTime::currentDateTime().addMSecs(m_judge.sinceMs(fault) - look.nowMs), m_judge.reason(fault));
         else
             alerts.end(name);
     }
@@ -146,5 +173,5 @@ void OutputWatch::look()
     // An output at rest as the operator chose it (a still, a pause, a slot)
     // is not looked at again until it composes a frame: nothing wakes for it.
     const bool chosen = shown && shown->isLoaded() && !shown->hasEnded();
-    if (!look.clipPlays && chosen && alerts.standing().isEmpty()) m_tick->stop();
+    if (!look.clipPlays && chosen && alerts.standing().isEmpty()) stopLooks();
 }

@@ -34,14 +34,19 @@ public:
     // The entry on air changed (title, media file): for the service manager's
     // status line and the stall alert.
     std::function<void(const QString& entry, const QString& file)> entryChanged;
+    // The looks start (true) or stop (false): the sound's peaks are wanted only while they run.
+    std::function<void(bool)> looking;
 
     static constexpr int LookEveryMs = 250;
     static constexpr int SampleEveryMs = 200;
+    static constexpr int AskSeenEveryMs = 1000;
 
     // One look now (the tick's handler).
     void look();
 
 private:
+    void startLooks();
+    void stopLooks();
     void frameComposed();
     void noteEntry(const MpvPlayer* shown);
     bool clipPlays(const MpvPlayer* shown) const;
@@ -66,4 +71,7 @@ private:
     bool m_hasPicture = false;
     bool m_hasSound = false;
     bool m_still = false;
+    // Whether the output window is seen, asked of the X server at most once a second.
+    QString m_unseen;
+    qint64 m_unseenAskedMs = -1;
 };

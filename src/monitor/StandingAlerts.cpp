@@ -1,5 +1,17 @@
 #include "StandingAlerts.h"
 
+#include <QUuid>
+
+QString Alert::severity() const { return severityOf(name); }
+
+QString Alert::severityOf(const QString& name)
+{
+    const bool warning = name == u"queue-end" || name == u"loudness";
+    return warning ? QStringLiteral("warning") : QStringLiteral("critical");
+}
+
+QString Alert::newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 StandingAlerts& StandingAlerts::instance()
 {
     static StandingAlerts alerts;
@@ -18,9 +30,10 @@ bool StandingAlerts::stands(const QString& name) const
     return std::any_of(m_standing.begin(), m_standing.end(), [&](const Alert& a) { return a.name == name; });
 }
 
-void StandingAlerts::start(const QString& name, const QString& entry, const QString& file, const QDateTime& since)
+void StandingAlerts::start(
+    const QString& name, const QString& entry, const QString& file, const QDateTime& since, const QString& reason)
 {
-    Alert alert { name, since, entry, file };
+    Alert alert { name, since, entry, file, Alert::newId(), reason, {} };
     {
         std::lock_guard lock(m_mutex);
         for (const Alert& a : std::as_const(m_standing))
@@ -40,11 +53,30 @@ void StandingAlerts::end(const QString& name)
         alert = *it;
         m_standing.erase(it);
     }
-    emit alertEnded(alert, double(alert.since.msecsTo(QDateTime::currentDateTime())) / 1000);
+    alert.ended = QDateTime::currentDateTime();
+    emit alertEnded(alert, std::max(0.0, double(alert.since.msecsTo(alert.ended)) / 1000));
 }
 
 void StandingAlerts::endAll()
 {
     for (const Alert& alert : standing())
         end(alert.name);
+}
+
+void StandingAlerts::raise(const QString& name, const QString& reason)
+{
+    QString entry, file;
+    {
+        std::lock_guard lock(m_mutex);
+        entry = m_entry;
+        file = m_file;
+    }
+    start(name, entry, file, QDateTime::currentDateTime(), reason);
+}
+
+void StandingAlerts::setEntry(const QString& entry, const QString& file)
+{
+    std::lock_guard lock(m_mutex);
+    m_entry = entry;
+    m_file = file;
 }

@@ -1,7 +1,7 @@
 #include "frmAlertList.h"
 
 #include "AlertAcknowledged.h"
-#include "AlertSayer.h"
+#include "AlertDayFile.h"
 #include "StandingAlerts.h"
 #include "core/AppGlobals.h"
 #include "playlist/frmMovieData.h"
@@ -85,7 +85,7 @@ void frmAlertList::showEvent(QShowEvent* event)
 void frmAlertList::refresh()
 {
     const QDate today = QDate::currentDate();
-    const QString dayFile = AlertSayer::dayFile(App.DataFolder, today);
+    const QString dayFile = AlertDayFile::of(App.DataFolder, today);
     const QString acknowledged = AlertAcknowledged::fileOf(App.DataFolder, today);
     const quint64 asked = ++m_asked;
     const QPointer<frmAlertList> list(this);

@@ -10,7 +10,7 @@
 #include "core/SettingsCatalogue.h"
 #include "monitor/AlertAcknowledged.h"
 #include "monitor/AlertBanner.h"
-#include "monitor/AlertSayer.h"
+#include "monitor/AlertDayFile.h"
 #include "monitor/StandingAlerts.h"
 #include "monitor/frmAlertList.h"
 #include "platform/FileWriteQueue.h"
@@ -57,7 +57,7 @@ protected:
     static void sayLine(const QString& line)
     {
         FileWriteQueue::append(
-            AlertSayer::dayFile(App.DataFolder, QDate::currentDate()), Vb::toCp1252(line) + "\r\n");
+            AlertDayFile::of(App.DataFolder, QDate::currentDate()), Vb::toCp1252(line) + "\r\n");
     }
     // A time of today as the day file has it.
     static QString today(const char* time)
@@ -161,7 +161,7 @@ TEST_F(AlertWindows, TodaysAlertsAndTheirAcknowledgement)
     ASSERT_TRUE(serveUntil([&] { return table.rowCount() == 3; }, 2000));
 
     const QByteArray log
-        = FileWriteQueue::pendingContent(AlertSayer::dayFile(App.DataFolder, QDate::currentDate()))
+        = FileWriteQueue::pendingContent(AlertDayFile::of(App.DataFolder, QDate::currentDate()))
               .value_or(TempDrives::readFile(
                   data("alerts-" + QDate::currentDate().toString(Qt::ISODate) + ".log")));
     table.selectRow(1);

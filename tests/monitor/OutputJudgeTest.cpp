@@ -2,6 +2,7 @@
 #include "monitor/OutputJudge.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <functional>
@@ -82,19 +83,116 @@ const auto movingFrames = [](int n) { return std::optional<QImage>(moving(n)); }
 
 }
 
-TEST(FrameSample, TakesTheLumaOfASparseGrid)
+TEST(FrameSample, TakesTheLumaOfEveryFourthPixel)
 {
     const FrameSample white = FrameSample::of(flat(255));
-    EXPECT_EQ(white.points.size(), size_t(FrameSample::Columns * FrameSample::Rows));
+    EXPECT_EQ(white.columns, 180);
+    EXPECT_EQ(white.rows, 144);
+    EXPECT_EQ(white.points.size(), size_t(180 * 144));
     EXPECT_DOUBLE_EQ(white.averageLuma, 255);
-    QImage red(1920, 1080, QImage::Format_RGBX8888);
-    red.fill(QColor(255, 0, 0));
-    EXPECT_NEAR(FrameSample::of(red).averageLuma, 76, 0.5);
+    for (const QImage::Format format : { QImage::Format_RGBX8888, QImage::Format_RGB32, QImage::Format_RGB888 }) {
+        QImage red(1920, 1080, format);
+        red.fill(QColor(255, 0, 0));
+        EXPECT_NEAR(FrameSample::of(red).averageLuma, 76, 0.5) << format;
+    }
     EXPECT_TRUE(FrameSample::of(QImage()).points.empty());
 
-    EXPECT_EQ(FrameSample::changedShare(FrameSample::of(stillWithNoise(1)), FrameSample::of(stillWithNoise(2))), 0);
-    EXPECT_GT(FrameSample::changedShare(FrameSample::of(moving(1)), FrameSample::of(moving(2))), 0.05);
-    EXPECT_EQ(FrameSample::changedShare(white, FrameSample()), 1);
+    EXPECT_EQ(FrameSample::changedBlocks(FrameSample::of(stillWithNoise(1)), FrameSample::of(stillWithNoise(2))), 0);
+    EXPECT_GT(FrameSample::changedBlocks(FrameSample::of(moving(1)), FrameSample::of(moving(2))), 100);
+    EXPECT_EQ(FrameSample::changedBlocks(white, FrameSample()), -1);
+}
+
+// Frames of a still card where one small part moves: none of them is frozen.
+// A clock ticking in a corner (40 and 60 px digits), a crawl along the
+// bottom, a small box moving over a photo-like still; the true still is.
+TEST(OutputJudge, AStillWhereAnyPartMovesIsNotFrozen)
+{
+    const auto card = [](QSize size) {
+        QImage frame(size, QImage::Format_RGB32);
+        QPainter painter(&frame);
+        QLinearGradient shade(0, 0, size.width(), size.height());
+        shade.setColorAt(0, QColor(30, 60, 110));
+        shade.setColorAt(1, QColor(160, 120, 60));
+        painter.fillRect(frame.rect(), shade);
+        painter.setPen(Qt::white);
+        painter.setFont(QFont("Liberation Sans", 48));
+        painter.drawText(frame.rect(), Qt::AlignCenter, "Back soon");
+        return frame;
+    };
+    const auto clock = [card](int pixelSize, QSize size) {
+        return [=](int look) {
+            QImage frame = card(size);
+            QPainter painter(&frame);
+            QFont font("Liberation Sans");
+            font.setPixelSize(pixelSize);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            // One tick a second, four looks a second.
+            const int second = look / 4;
+            painter.drawText(QRect(size.width() - 5 * pixelSize, 10, 5 * pixelSize, pixelSize + 10), Qt::AlignRight,
+                QStringLiteral("10:%1").arg(second % 60, 2, 10, QChar('0')));
+            return std::optional<QImage>(frame);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<std::optional<QImage>(int)> frames;
+        bool frozen;
+    };
+    static const QSize hd(1920, 1080), sd(720, 576);
+    const Case cases[] = {
+        { "a clock of 40 px digits", clock(40, hd), false },
+        { "a clock of 60 px digits", clock(60, hd), false },
+        { "a clock of 40 px digits in SD", clock(40, sd), false },
+        { "a crawl", [card](int look) {
+             QImage frame = card(hd);
+             QPainter painter(&frame);
+             painter.fillRect(0, 1000, 1920, 60, Qt::black);
+             painter.setPen(Qt::yellow);
+             painter.setFont(QFont("Liberation Sans", 24));
+             painter.drawText(1920 - look * 30, 1040, "News of the day: the crawl runs on along the bottom");
+             return std::optional<QImage>(frame);
+         }, false },
+        { "a small box moving on a still", [card](int look) {
+             QImage frame = card(sd);
+             QPainter(&frame).fillRect(40 + (look * 8) % 600, 400, 20, 20, Qt::red);
+             return std::optional<QImage>(frame);
+         }, false },
+        { "a true still", [card](int) { return std::optional<QImage>(card(hd)); }, true },
+    };
+    for (const Case& c : cases) {
+        JudgedRun run;
+        run.play(8000, c.frames);
+        EXPECT_EQ(run.firstStood[OutputJudge::Frozen] >= 0, c.frozen) << c.what;
+        EXPECT_EQ(run.firstStood[OutputJudge::Black], -1) << c.what;
+    }
+}
+
+// A sound server that goes is silence at once, said with its reason; it ends
+// with the server's return, and a sound that then stays unheard is silence
+// again after its time.
+TEST(OutputJudge, ASoundServerGoneIsSilenceAtOnce)
+{
+    JudgedRun run;
+    run.play(1000, movingFrames);
+    const auto lost = [](OutputLook l) { l.soundServerLost = true; l.peakDb.reset(); return l; };
+    EXPECT_TRUE(run.play(250, movingFrames, lost)[OutputJudge::Silence]);
+    EXPECT_EQ(run.firstStood[OutputJudge::Silence], 1000);
+    EXPECT_EQ(run.judge.reason(OutputJudge::Silence), "no sound server");
+    EXPECT_TRUE(run.play(5000, movingFrames, lost)[OutputJudge::Silence]);
+    const auto unheard = [](OutputLook l) { l.peakDb.reset(); return l; };
+    EXPECT_FALSE(run.play(250, movingFrames, unheard)[OutputJudge::Silence]);
+    EXPECT_EQ(run.judge.reason(OutputJudge::Silence), "");
+    EXPECT_FALSE(run.play(1500, movingFrames, unheard)[OutputJudge::Silence]);
+    EXPECT_TRUE(run.play(500, movingFrames, unheard)[OutputJudge::Silence]);
+    EXPECT_FALSE(run.play(250, movingFrames)[OutputJudge::Silence]);
+
+    // Without a sound track, or with the alert switched off, a server gone is no alert.
+    JudgedRun songless;
+    EXPECT_FALSE(songless.play(1000, movingFrames, [&](OutputLook l) { l.hasSound = false; return lost(l); })[OutputJudge::Silence]);
+    JudgedRun off;
+    off.thresholds.silenceSeconds = 0;
+    EXPECT_FALSE(off.play(1000, movingFrames, lost)[OutputJudge::Silence]);
 }
 
 // Each fault stands once its condition has held for its time, and not before;
@@ -123,10 +221,15 @@ TEST(OutputJudge, EachFaultStandsAfterItsTimeAndShortSpellsNever)
             [](OutputLook l) { if (l.nowMs % 3000 < 1500) l.peakDb = -90; return l; }, OutputJudge::Silence, -1 },
         { "silence of an entry without sound", movingFrames,
             [](OutputLook l) { l.peakDb = -200; l.hasSound = false; return l; }, OutputJudge::Silence, -1 },
-        { "sound not measured", movingFrames, [](OutputLook l) { l.peakDb.reset(); return l; }, OutputJudge::Silence, -1 },
+        { "sound not measured", movingFrames, [](OutputLook l) { l.peakDb.reset(); return l; }, OutputJudge::Silence, 2000 },
         { "no frame", [](int n) { return n < 4 ? std::optional(moving(n)) : std::nullopt; }, {}, OutputJudge::NoOutput, 2750 },
         { "no frame while the output is not shown", [](int) { return std::nullopt; },
             [](OutputLook l) { l.outputShown = false; return l; }, OutputJudge::NoOutput, -1 },
+        { "the output window minimised", movingFrames,
+            [](OutputLook l) { l.unseen = "output window minimised"; return l; }, OutputJudge::NoOutput, 2000 },
+        { "the output window covered for a second", movingFrames,
+            [](OutputLook l) { if (l.nowMs % 4000 < 1000) l.unseen = "output window covered"; return l; },
+            OutputJudge::NoOutput, -1 },
         { "a moving clip", movingFrames, {}, OutputJudge::Black, -1 },
         { "a song without a picture", [](int) { return std::nullopt; },
             [](OutputLook l) { l.hasPicture = false; return l; }, OutputJudge::NoOutput, -1 },

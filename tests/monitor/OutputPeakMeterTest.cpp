@@ -78,3 +78,25 @@ TEST(OutputPeakMeter, HearsTheOutputSinksPeaks)
         EXPECT_LT(*peak, -100);
     }
 }
+
+// Unwanted (the output at rest), the meter captures nothing of the sink: no
+// stream of its own on the server, no peaks; wanted again, it hears at once.
+TEST(OutputPeakMeter, CapturesNothingWhileUnwanted)
+{
+    PrivateSoundServer server;
+    if (!server.ready()) GTEST_SKIP() << "no sound server could be started";
+    const auto meterStreams = [&] {
+        return server.pactl({ "list", "short", "source-outputs" }).split('\n', Qt::SkipEmptyParts).size();
+    };
+    OutputPeakMeter meter;
+    SinkPlayer tone(sound(12, 0.5));
+    ASSERT_TRUE(loudestWithin(meter, 3000).value_or(-1000) > -20);
+    const qsizetype capturing = meterStreams();
+    EXPECT_GE(capturing, 1);
+    meter.setWanted(false);
+    EXPECT_TRUE(serveUntil([&] { return meterStreams() == capturing - 1; }, 3000));
+    EXPECT_FALSE(loudestWithin(meter, 1000));
+    meter.setWanted(true);
+    EXPECT_GT(loudestWithin(meter, 1500).value_or(-1000), -20);
+    EXPECT_EQ(meterStreams(), capturing);
+}

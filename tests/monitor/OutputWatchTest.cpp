@@ -10,6 +10,7 @@
 #include "support/ServeUntil.h"
 #include "ui/VirtualKey.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,4 +111,62 @@ TEST_F(OutputWatchOnAir, AFrozenClipAlertsAndAStillPictureEntryDoesNot)
     play(song);
     EXPECT_TRUE(serveUntil([&] { return looks->isActive(); }, 3000));
     EXPECT_TRUE(noneStandsFor(4000));
+}
+
+// Real clips of a still card where a small part moves, decoded and composed
+// as on air: a clock ticking in a corner (40 and 60 px digits) and a small
+// box moving over the card are not frozen; the card alone is.
+TEST_F(OutputWatchOnAir, AStillCardWithAPartThatMovesIsNotFrozen)
+{
+    const QString card = QStringLiteral("color=c=0x336699:size=1280x720:rate=25");
+    const QString font = QStringLiteral("fontfile=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+    const auto clock = [&](int size) {
+        return card + ",drawtext=" + font + ":text='10\\:%{eif\\:t\\:d\\:2}':fontsize=" + QString::number(size)
+            + ":fontcolor=white:x=w-tw-20:y=20";
+    };
+    struct Clip {
+        const char* name;
+        QString video;
+    };
+    const Clip clips[] = {
+        { "clock40.mp4", clock(40) },
+        { "clock60.mp4", clock(60) },
+        { "box.mp4", card + "[card];color=c=white:size=24x24:rate=25[box];[card][box]overlay=x='mod(t*40\\,1200)':y=600:shortest=1" },
+    };
+    output.resize(640, 360);
+    player->widget()->resize(640, 360);
+    watch.watch(output);
+    for (const Clip& clip : clips) {
+        const QString file = dir.filePath(clip.name);
+        ASSERT_TRUE(makeClip(file, { clip.video, 6 })) << clip.name;
+        play(file);
+        EXPECT_TRUE(noneStandsFor(4500)) << clip.name << ": " << alerts.standing().value(0).name.toStdString();
+    }
+    const QString still = dir.filePath("card.mp4");
+    ASSERT_TRUE(makeClip(still, { card, 6 }));
+    play(still);
+    EXPECT_TRUE(serveUntil([&] { return alerts.stands("frozen"); }, 4500));
+}
+
+// The output window minimised or hidden while a clip plays is no output, said
+// with why, after the usual 2 s; shown again, the alert ends.
+TEST_F(OutputWatchOnAir, AnOutputWindowNotSeenIsNoOutput)
+{
+    const QString moving = dir.filePath("moving.mp4");
+    ASSERT_TRUE(makeClip(moving, { "testsrc=size=320x240:rate=25", 12 }));
+    play(moving);
+    watch.watch(output);
+    EXPECT_TRUE(noneStandsFor(1500));
+    for (const auto& [hide, why] : { std::pair<std::function<void()>, QString> { [&] { output.showMinimized(); },
+                                         "output window minimised" },
+             { [&] { output.hide(); }, "output window not shown" } }) {
+        QElapsedTimer clock;
+        clock.start();
+        hide();
+        ASSERT_TRUE(serveUntil([&] { return alerts.stands("no-output"); }, 4000)) << why.toStdString();
+        EXPECT_GE(clock.elapsed(), 1900);
+        EXPECT_EQ(alerts.standing().value(0).reason, why);
+        output.showNormal();
+        EXPECT_TRUE(serveUntil([&] { return !alerts.stands("no-output"); }, 2000)) << why.toStdString();
+    }
 }

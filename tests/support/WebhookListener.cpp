@@ -1,6 +1,7 @@
 #include "WebhookListener.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 WebhookListener::WebhookListener(QList<int> statuses)
     : m_statuses(std::move(statuses))
@@ -35,12 +36,16 @@ void WebhookListener::take(QTcpSocket* socket)
         const QByteArray name = line.left(colon).trimmed().toLower();
         if (name == "content-length") length = line.mid(colon + 1).trimmed().toLongLong();
         if (name == "content-type") request.contentType = line.mid(colon + 1).trimmed();
+        if (name == "idempotency-key") request.idempotencyKey = line.mid(colon + 1).trimmed();
     }
     if (buffered.size() < headEnd + 4 + length) return;
     request.body = buffered.mid(headEnd + 4, length);
     request.at = QDateTime::currentDateTime();
     requests << request;
+    socket->setProperty("buffered", QByteArray());
     const int status = m_statuses.isEmpty() ? 200 : m_statuses.takeFirst();
-    socket->write("HTTP/1.1 " + QByteArray::number(status) + " Answer\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    socket->disconnectFromHost();
+    QTimer::singleShot(answerAfterMs, socket, [socket, status] {
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " Answer\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+    });
 }

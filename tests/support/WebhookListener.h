@@ -5,6 +5,8 @@
 #include <QList>
 #include <QTcpServer>
 
+class QTcpSocket;
+
 // A local HTTP listener on a port of its own that takes POSTs, as an alert
 // webhook would: each request's path, content type and body, with when it
 // came; it answers each with the next status of `statuses` (200 once they
@@ -15,6 +17,7 @@ public:
         QByteArray path;
         QByteArray contentType;
         QByteArray body;
+        QByteArray idempotencyKey;
         QDateTime at;
     };
 
@@ -22,6 +25,8 @@ public:
 
     QByteArray url(const QByteArray& path = "/alerts") const;
     QList<Request> requests;
+    // A slow receiver: each answer comes this long after its request.
+    int answerAfterMs = 0;
 
 private:
     void take(QTcpSocket* socket);
