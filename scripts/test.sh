@@ -9,5 +9,7 @@ werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLIOR_SANITIZE=ON -DPELLIOR_WERROR=$werror >/dev/null
 cmake --build "$build"
+# npm's SCTE-35 parser, which the HLS tests decode the program's cues with.
+[ -e "$build/node/node_modules/scte35" ] || npm install --prefix "$build/node" --no-audit --no-fund scte35@0.2.4 >/dev/null || true
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -3,6 +3,7 @@
 #include "ads/AdsRegistration.h"
 #include "control/ControlRegistration.h"
 #include "core/StartUp.h"
+#include "distribution/DistributionRegistration.h"
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
 #include "live/LiveRegistration.h"
@@ -65,4 +66,5 @@ void registerProgramAtStartUp()
     registerMonitorAtStartUp();
     registerLoudnessAtStartUp();
     registerControlAtStartUp();
+    registerDistributionAtStartUp();
 }

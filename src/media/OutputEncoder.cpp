@@ -319,7 +319,12 @@ void OutputEncoder::start()
     m_process->setArguments(OutputTargets::encoderArguments(m_target, m_frameSize, m_framesPerSecond));
     m_process->setStandardInputFile(QProcess::nullDevice());
     const int input = m_writer->readFd;
-    m_process->setChildProcessModifier([input, sound, output] {
+    const std::vector<int> ownOutputs = m_target.outputDescriptors;
+    m_process->setChildProcessModifier([input, sound, output, ownOutputs] {
+        // The own outputs step aside first: the standard descriptors and the sound take their places.
+        int aside[8];
+        const size_t count = std::min<size_t>(ownOutputs.size(), std::size(aside));
+        for (size_t i = 0; i < count; ++i) aside[i] = ::fcntl(ownOutputs[i], F_DUPFD_CLOEXEC, 64);
         ::dup2(input, STDIN_FILENO);
         if (output >= 0) ::dup2(output, STDOUT_FILENO);
         // A descriptor already in its place keeps it, open across exec.
@@ -327,6 +332,7 @@ void OutputEncoder::start()
             ::fcntl(sound, F_SETFD, 0);
         else if (sound >= 0)
             ::dup2(sound, OutputTargets::SoundInput);
+        for (size_t i = 0; i < count; ++i) ::dup2(aside[i], OutputTargets::FirstOwnOutput + int(i));
     });
     if (m_target.kind == OutputTarget::Kind::Server)
         connect(m_process, &QProcess::readyReadStandardOutput, this,

@@ -70,6 +70,8 @@ public:
     quint64 framesFed() const { return m_fed; }
     // Pictures the encoder could not take.
     quint64 framesDropped() const { return m_dropped; }
+    // The clock's time of the stream's start, its time 0 (after start()).
+    qint64 startedMs() const { return m_startedMs; }
     qint64 processId() const;
     bool running() const;
 

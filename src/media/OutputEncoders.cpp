@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 
 OutputEncoders::OutputEncoders(FrameSource frames, int framesPerSecond, QObject* parent)
     : QObject(parent)
@@ -64,7 +65,17 @@ quint16 OutputEncoders::serve(quint16 port)
     return m_server->port();
 }
 
-bool OutputEncoders::active() const { return m_recording || m_push || m_served; }
+void OutputEncoders::attach(OutputEncoder* encoder)
+{
+    if (!encoder || std::find(m_attached.begin(), m_attached.end(), encoder) != m_attached.end()) return;
+    m_attached.push_back(encoder);
+    encoder->feed(m_frames());
+    m_feed->start();
+}
+
+void OutputEncoders::detach(OutputEncoder* encoder) { std::erase(m_attached, encoder); }
+
+bool OutputEncoders::active() const { return m_recording || m_push || m_served || !m_attached.empty(); }
 
 void OutputEncoders::frameComposed(const QImage& frame, qint64 shownMs)
 {
@@ -73,6 +84,7 @@ void OutputEncoders::frameComposed(const QImage& frame, qint64 shownMs)
     took.start();
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->feed(frame, shownMs);
+    for (OutputEncoder* encoder : m_attached) encoder->feed(frame, shownMs);
     const qint64 micro = took.nsecsElapsed() / 1000;
     m_longestFeed = std::max(m_longestFeed, micro);
     m_totalFeed += micro;
@@ -87,4 +99,5 @@ void OutputEncoders::tmrFeed_Timer()
     }
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->keepTime();
+    for (OutputEncoder* encoder : m_attached) encoder->keepTime();
 }

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class OutputEncoder;
 class OutputStreamServer;
@@ -33,6 +34,14 @@ public:
     // Listens on `port` (0: a free one) and returns the port.
     quint16 serve(quint16 port);
 
+    // An encoder of another room (the HLS), started by it, fed with the others
+    // until it is detached; it stays its owner's.
+    void attach(OutputEncoder* encoder);
+    void detach(OutputEncoder* encoder);
+    // The size and rate of the frames the encoders get.
+    QSize frameSize() const { return m_frames().size(); }
+    int rate() const { return m_rate; }
+
     bool active() const;
     OutputEncoder* recording() const { return m_recording.get(); }
     OutputEncoder* pushing() const { return m_push.get(); }
@@ -58,6 +67,7 @@ private:
     std::unique_ptr<OutputEncoder> m_push;
     std::unique_ptr<OutputEncoder> m_served;
     std::unique_ptr<OutputStreamServer> m_server;
+    std::vector<OutputEncoder*> m_attached;
     qint64 m_longestFeed = 0;
     qint64 m_totalFeed = 0;
     qint64 m_ticks = 0;

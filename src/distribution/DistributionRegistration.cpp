@@ -1,0 +1,66 @@
+#include "DistributionRegistration.h"
+
+#include "DistributionLog.h"
+#include "HlsOutput.h"
+#include "core/AppGlobals.h"
+#include "core/Settings.h"
+#include "engine/DistributionLink.h"
+#include "engine/Links.h"
+#include "media/CadmerPlayer.h"
+#include "platform/RuntimeError.h"
+#include "platform/WinPath.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString hlsFolder()
+{
+    const QString folder = Settings.distribution.HlsFolder.trimmed();
+    if (!folder.isEmpty()) return WinPath::toLocal(folder);
+    return WinPath::toLocal(App.DataFolder + QStringLiteral("\\hls"));
+}
+
+class Distribution : public DistributionLink {
+public:
+    void sessionStarted(Cadmer& output) override
+    {
+        sessionStopped();
+        // The recording double of the tests has no encoders.
+        auto* player = dynamic_cast<CadmerPlayer*>(&output);
+        if (!player) return;
+        const DistributionSettings& s = Settings.distribution;
+        if (s.HlsOutput != 1) return;
+        HlsOutput::Setup setup { hlsFolder(), s.HlsSegmentSeconds, s.HlsListSize, s.HlsRenditions };
+        auto hls = std::make_unique<HlsOutput>(setup);
+        try {
+            hls->start(player->encoders());
+            m_hls = std::move(hls);
+        } catch (const RuntimeError& e) {
+            qCWarning(logDistribution).noquote() << "HLS does not start:" << e.text();
+        }
+    }
+
+    void sessionStopped() override { m_hls.reset(); }
+
+    void adBreakStarted(double plannedSeconds) override
+    {
+        if (m_hls) m_hls->breakStarted(plannedSeconds);
+    }
+
+    void adBreakEnded() override
+    {
+        if (m_hls) m_hls->breakEnded();
+    }
+
+private:
+    std::unique_ptr<HlsOutput> m_hls;
+};
+
+}
+
+void registerDistributionAtStartUp()
+{
+    Links::install<DistributionLink>(std::make_unique<Distribution>());
+    qAddPostRoutine([] { Links::install<DistributionLink>(nullptr); });
+}
