@@ -43,9 +43,10 @@ public:
 
     void sessionStopped() override { m_hls.reset(); }
 
+    // The schedule's ad slot and the run of spot ads it plays are one break.
     void adBreakStarted(double plannedSeconds) override
     {
-        if (m_hls) m_hls->breakStarted(plannedSeconds);
+        if (m_hls && !m_hls->inBreak()) m_hls->breakStarted(plannedSeconds);
     }
 
     void adBreakEnded() override
