@@ -2,6 +2,7 @@
 
 #include "DistributionLog.h"
 #include "HlsOutput.h"
+#include "Pushes.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/DistributionLink.h"
@@ -30,6 +31,8 @@ public:
         auto* player = dynamic_cast<CadmerPlayer*>(&output);
         if (!player) return;
         const DistributionSettings& s = Settings.distribution;
+        if (!s.PushTargets.trimmed().isEmpty())
+            m_pushes = std::make_unique<Pushes>(s.PushTargets, s.AlertStreamSeconds, player->encoders());
         if (s.HlsOutput != 1) return;
         HlsOutput::Setup setup { hlsFolder(), s.HlsSegmentSeconds, s.HlsListSize, s.HlsRenditions };
         auto hls = std::make_unique<HlsOutput>(setup);
@@ -41,7 +44,11 @@ public:
         }
     }
 
-    void sessionStopped() override { m_hls.reset(); }
+    void sessionStopped() override
+    {
+        m_pushes.reset();
+        m_hls.reset();
+    }
 
     // The schedule's ad slot and the run of spot ads it plays are one break.
     void adBreakStarted(double plannedSeconds) override
@@ -56,6 +63,7 @@ public:
 
 private:
     std::unique_ptr<HlsOutput> m_hls;
+    std::unique_ptr<Pushes> m_pushes;
 };
 
 }

@@ -439,6 +439,8 @@ qint64 OutputEncoder::processId() const { return m_process ? m_process->processI
 
 bool OutputEncoder::running() const { return m_process && m_process->state() != QProcess::NotRunning; }
 
+bool OutputEncoder::sending() const { return m_sender && m_sender->connected() && running(); }
+
 void OutputEncoder::readErrors()
 {
     const QByteArray text = m_process->readAllStandardError().trimmed();

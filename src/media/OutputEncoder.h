@@ -74,6 +74,8 @@ public:
     qint64 startedMs() const { return m_startedMs; }
     qint64 processId() const;
     bool running() const;
+    // A file or a push: its target is open and taking the stream.
+    bool sending() const;
 
 signals:
     // The stream, for a Server target (the child's standard output).

@@ -27,6 +27,7 @@ struct OutputSender::Channel {
     bool done = false;
     // Set when nobody waits any more: a target that hangs is given up.
     std::atomic<bool> abandoned { false };
+    std::atomic<bool> connected { false };
 
     ~Channel()
     {
@@ -54,6 +55,7 @@ struct OutputSender::Channel {
             qCWarning(logPlatform).noquote() << "The stream to" << shown << "cannot open:" << why(opened);
         } else {
             qCInfo(logPlatform).noquote() << "streaming to" << shown;
+            connected = true;
             std::vector<unsigned char> buffer(1 << 16);
             for (;;) {
                 const ssize_t n = ::read(readFd, buffer.data(), buffer.size());
@@ -65,6 +67,7 @@ struct OutputSender::Channel {
                     break;
                 }
             }
+            connected = false;
             avio_closep(&target);
         }
         // The encoder sees its output close and ends.
@@ -110,6 +113,8 @@ void OutputSender::start()
         channel->send();
     }).detach();
 }
+
+bool OutputSender::connected() const { return m_channel->connected; }
 
 bool OutputSender::finish(int timeoutMs)
 {

@@ -21,6 +21,8 @@ public:
     void start();
     // Waits up to `timeoutMs` for the stream to end and the target to close; true when it did.
     bool finish(int timeoutMs);
+    // Whether the target is open and taking the stream now.
+    bool connected() const;
 
 private:
     struct Channel;
