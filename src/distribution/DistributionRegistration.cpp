@@ -2,12 +2,14 @@
 
 #include "DistributionLog.h"
 #include "HlsOutput.h"
+#include "OnAirCaptions.h"
 #include "Pushes.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
 #include "engine/DistributionLink.h"
 #include "engine/Links.h"
 #include "media/CadmerPlayer.h"
+#include "media/OutputEncoders.h"
 #include "platform/RuntimeError.h"
 #include "platform/WinPath.h"
 
@@ -31,11 +33,12 @@ public:
         auto* player = dynamic_cast<CadmerPlayer*>(&output);
         if (!player) return;
         const DistributionSettings& s = Settings.distribution;
+        if (s.CaptionsBurnIn == 1) m_captions.burnInto(&output, player->encoders().frameSize());
         if (!s.PushTargets.trimmed().isEmpty())
             m_pushes = std::make_unique<Pushes>(s.PushTargets, s.AlertStreamSeconds, player->encoders());
         if (s.HlsOutput != 1) return;
         HlsOutput::Setup setup { hlsFolder(), s.HlsSegmentSeconds, s.HlsListSize, s.HlsRenditions };
-        auto hls = std::make_unique<HlsOutput>(setup);
+        auto hls = std::make_unique<HlsOutput>(setup, m_captions.track());
         try {
             hls->start(player->encoders());
             m_hls = std::move(hls);
@@ -46,8 +49,15 @@ public:
 
     void sessionStopped() override
     {
+        m_captions.clear();
+        m_captions.burnInto(nullptr, {});
         m_pushes.reset();
         m_hls.reset();
+    }
+
+    void entryOnAir(const QString& file, double fromSeconds, double tillSeconds) override
+    {
+        m_captions.entryOnAir(file, fromSeconds, tillSeconds);
     }
 
     // The schedule's ad slot and the run of spot ads it plays are one break.
@@ -62,6 +72,7 @@ public:
     }
 
 private:
+    OnAirCaptions m_captions;
     std::unique_ptr<HlsOutput> m_hls;
     std::unique_ptr<Pushes> m_pushes;
 };

@@ -130,7 +130,8 @@ struct HlsMediaStream::State {
             window.pop_front();
         }
         writePlaylist(false);
-        if (segmentDone) segmentDone(entry, startMs);
+        if (segmentDone && setup.session == currentSession)
+            segmentDone(&entry, startMs, segmenter->firstPts(), targetSeconds);
     }
 
     void writePlaylist(bool ended)
@@ -163,6 +164,7 @@ struct HlsMediaStream::State {
         takeCues();
         segmenter->finish();
         writePlaylist(true);
+        if (segmentDone && setup.session == currentSession) segmentDone(nullptr, 0, 0, targetSeconds);
         ::close(fd);
         fd = -1;
         std::lock_guard lock(mutex);

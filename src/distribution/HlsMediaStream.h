@@ -31,8 +31,11 @@ public:
     };
     // A file in place, named from the folder: for the upload, on the stream's thread.
     using Published = std::function<void(const QString& name, const QByteArray& bytes)>;
-    // A segment in its playlist, as it went out (tests and the captions follow them), on the stream's thread.
-    using SegmentDone = std::function<void(const HlsSegmentEntry& segment, qint64 streamStartMs)>;
+    // A segment in its playlist, as it went out, from `startMs` of the stream
+    // whose time 0 has `firstPts`; nullptr at the stream's end. For the
+    // captions, which follow the segments, on the stream's thread.
+    using SegmentDone
+        = std::function<void(const HlsSegmentEntry* segment, qint64 startMs, qint64 firstPts, int targetSeconds)>;
 
     HlsMediaStream(Setup setup, Published published = {}, SegmentDone segmentDone = {});
     // The thread goes on to the stream's end on its own.

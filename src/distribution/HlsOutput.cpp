@@ -1,8 +1,10 @@
 #include "HlsOutput.h"
 
+#include "CaptionTrack.h"
 #include "DistributionLog.h"
 #include "HlsMediaStream.h"
 #include "HlsPlaylist.h"
+#include "WebVttRendition.h"
 #include "WholeFile.h"
 #include "media/OutputEncoder.h"
 #include "media/OutputEncoderPipe.h"
@@ -24,9 +26,10 @@ qint64 steadyMs()
 
 }
 
-HlsOutput::HlsOutput(Setup setup, Published published)
+HlsOutput::HlsOutput(Setup setup, std::shared_ptr<const CaptionTrack> captions, Published published)
     : m_setup(std::move(setup))
     , m_published(std::move(published))
+    , m_captions(captions ? std::move(captions) : std::make_shared<const CaptionTrack>())
 {
     m_setup.segmentSeconds = std::clamp(m_setup.segmentSeconds, 1, 60);
     m_setup.listSize = std::clamp(m_setup.listSize, 2, 1000);
@@ -84,12 +87,22 @@ void HlsOutput::start(OutputEncoders& encoders)
         const HlsRendition& r = m_renditions[i];
         HlsMediaStream::Setup setup { m_setup.folder, r.name, m_setup.segmentSeconds, m_setup.listSize, rate,
             firstSequence, startedAt, session };
-        auto stream = std::make_unique<HlsMediaStream>(setup, m_published);
+        // The captions follow the first rendition's segments.
+        HlsMediaStream::SegmentDone captions;
+        if (i == 0) {
+            auto subtitles = std::make_shared<WebVttRendition>(m_setup.folder, m_setup.listSize, m_captions, m_published);
+            const qint64 zeroMs = m_startedMs;
+            captions = [subtitles, zeroMs](const HlsSegmentEntry* segment, qint64 startMs, qint64 firstPts, int target) {
+                if (segment) subtitles->segmentDone(*segment, startMs, firstPts, zeroMs, target);
+                else subtitles->ended(target);
+            };
+        }
+        auto stream = std::make_unique<HlsMediaStream>(setup, m_published, captions);
         stream->start(pipes[size_t(i)].read);
         variants.append({ stream->playlistName(), HlsLadder::bandwidth(r), r.size, HlsLadder::codecs(r.size, rate), rate });
         m_streams.push_back(std::move(stream));
     }
-    const QByteArray master = HlsPlaylist::master(variants);
+    const QByteArray master = HlsPlaylist::master(variants, WebVttRendition::playlistName());
     QString why;
     if (!writeWholeFile(m_setup.folder + QStringLiteral("/master.m3u8"), master, &why))
         qCWarning(logDistribution).noquote() << "HLS: cannot write the master playlist:" << why;

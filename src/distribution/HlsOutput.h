@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CaptionTrack;
 class HlsMediaStream;
 class OutputEncoder;
 class OutputEncoders;
@@ -30,7 +31,8 @@ public:
     // Each file in place, named from the folder, on a stream's thread (the upload).
     using Published = std::function<void(const QString& name, const QByteArray& bytes)>;
 
-    explicit HlsOutput(Setup setup, Published published = {});
+    // `captions` (on the steady clock) go out as the WebVTT rendition.
+    HlsOutput(Setup setup, std::shared_ptr<const CaptionTrack> captions, Published published = {});
     // Ends the HLS: its streams write their last segments on their own.
     ~HlsOutput();
 
@@ -46,11 +48,13 @@ public:
     void breakEnded();
     bool inBreak() const { return m_openBreak != 0; }
 
+    // Milliseconds of the stream now.
+    qint64 streamMs() const;
+
     const QList<HlsRendition>& renditions() const { return m_renditions; }
     OutputEncoder* encoder() const { return m_encoder.get(); }
 
 private:
-    qint64 streamMs() const;
     void stop();
 
     Setup m_setup;
@@ -63,4 +67,5 @@ private:
     quint32 m_nextEvent = 1;
     quint32 m_openBreak = 0;
     QDateTime m_breakStart;
+    std::shared_ptr<const CaptionTrack> m_captions;
 };

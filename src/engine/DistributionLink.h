@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Cadmer;
 
 // What goes out to the audience beyond the recording: the HLS with its ad
@@ -17,4 +19,7 @@ public:
     // schedule's ad slot, a spot ad), and ended (at its end or cut short).
     virtual void adBreakStarted(double plannedSeconds) = 0;
     virtual void adBreakEnded() = 0;
+    // An entry went on air now: its clip `file` (empty for none) played from
+    // `fromSeconds` to `tillSeconds` (0: its end), for its captions.
+    virtual void entryOnAir(const QString& file, double fromSeconds, double tillSeconds) = 0;
 };

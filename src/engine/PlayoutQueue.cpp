@@ -497,6 +497,7 @@ PlayoutQueue::Start PlayoutQueue::playMedia(
     ErrorTrap::ignore(QStringLiteral("MVL"),
         [&] { PlayLog::appendMediaLine(App.DataFolder, airedAt, category == 11, name, storedTime); });
     Links::call(&LoudnessLink::entryOnAir, path, name.trimmed());
+    Links::call(&DistributionLink::entryOnAir, path, start, till);
     OnAirNotices::tellEntryStarted(name, storedTime, category == 11, airedAt);
     m_host.startPlayTimers();
     PLAYINGFILLER = false;

@@ -1,6 +1,7 @@
 #include "distribution/HlsOutput.h"
 
 #include "MovingOutput.h"
+#include "distribution/CaptionTrack.h"
 #include "distribution/MpegCrc32.h"
 #include "media/OutputEncoder.h"
 #include "media/OutputEncoders.h"
@@ -55,9 +56,13 @@ TEST(HlsOutput, WritesEveryRenditionWithItsCuesAsOutsideParsersReadThem)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     MovingOutput output;
-    HlsOutput hls({ folder.path(), 1, 3, QStringLiteral("180p:400,144p:200,bad:1") });
+    auto captions = std::make_shared<CaptionTrack>();
+    HlsOutput hls({ folder.path(), 1, 3, QStringLiteral("180p:400,144p:200,bad:1") }, captions);
     const QDateTime began = QDateTime::currentDateTime();
     hls.start(output.encoders());
+    // A clip with two captions on air 5.5 s into the stream, from 1 s of the clip.
+    captions->entryOnAir(hls.encoder()->startedMs() + 5500,
+        { { 900, 1400, "first" }, { 2000, 2400, "second\nline" } }, 1000, 0);
     ASSERT_EQ(hls.renditions().size(), 2);
     EXPECT_EQ(hls.renditions()[1].size, QSize(256, 144));
 
@@ -130,6 +135,21 @@ TEST(HlsOutput, WritesEveryRenditionWithItsCuesAsOutsideParsersReadThem)
     // Of the 8 segments or so, those out of the playlist for longer than a player may ask for them went.
     EXPECT_LE(QDir(folder.path()).entryList({ "180p_*.ts" }, QDir::Files).size(), 3 + 4);
     EXPECT_EQ(QDir(folder.path()).entryList({ ".*.tmp" }, QDir::Files | QDir::Hidden).size(), 0);
+
+    // The captions in the WebVTT rendition at their times in the stream.
+    const QJsonArray subtitles = read["subtitles"].toArray();
+    ASSERT_EQ(subtitles.size(), 1);
+    EXPECT_EQ(subtitles[0]["uri"].toString(), "subs.m3u8");
+    QStringList cues;
+    for (const QString& name : QDir(folder.path()).entryList({ "subs_*.vtt" }, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(text.startsWith("WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:")) << text.toStdString();
+        for (const QString& block : text.split("\n\n").mid(1))
+            if (!cues.contains(block.trimmed())) cues << block.trimmed();
+    }
+    EXPECT_EQ(cues, QStringList({ "00:00:05.500 --> 00:00:05.900\nfirst", "00:00:06.500 --> 00:00:06.900\nsecond\nline" }));
 
     ASSERT_EQ(outSections.size(), 2);
     ASSERT_EQ(inSections.size(), 2);

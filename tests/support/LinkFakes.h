@@ -203,6 +203,7 @@ public:
     void sessionStopped() override { }
     void adBreakStarted(double) override { }
     void adBreakEnded() override { }
+    void entryOnAir(const QString&, double, double) override { }
 };
 
 void useLinkFakes();
