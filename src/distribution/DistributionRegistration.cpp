@@ -33,7 +33,8 @@ public:
         auto* player = dynamic_cast<CadmerPlayer*>(&output);
         if (!player) return;
         const DistributionSettings& s = Settings.distribution;
-        if (s.CaptionsBurnIn == 1) m_captions.burnInto(&output, player->encoders().frameSize());
+        if (s.CaptionsBurnIn == 1)
+            m_captions.burnInto(&output, [player] { return player->encoders().frameSize(); });
         if (!s.PushTargets.trimmed().isEmpty())
             m_pushes = std::make_unique<Pushes>(s.PushTargets, s.AlertStreamSeconds, player->encoders());
         if (s.HlsOutput != 1) return;

@@ -60,13 +60,13 @@ OnAirCaptions::OnAirCaptions()
 
 OnAirCaptions::~OnAirCaptions() { delete m_timer; }
 
-void OnAirCaptions::burnInto(Cadmer* output, QSize frameSize)
+void OnAirCaptions::burnInto(Cadmer* output, FrameSize frameSize)
 {
     if (m_output && !m_shown.isEmpty())
         m_output->SetPictureLayer(layer(), QImage(), 0, 0, -1, 255, 0, 0);
     m_shown.clear();
     m_output = output;
-    m_frameSize = frameSize;
+    m_frameSize = std::move(frameSize);
     if (m_output) m_timer->start();
     else m_timer->stop();
 }
@@ -101,7 +101,8 @@ void OnAirCaptions::tmrCaptions_Timer()
         m_output->SetPictureLayer(layer(), QImage(), 0, 0, -1, 255, 0, 0);
         return;
     }
-    const QImage picture = captionPicture(text, m_frameSize);
-    m_output->SetPictureLayer(layer(), picture, (m_frameSize.width() - picture.width()) / 2,
-        m_frameSize.height() - picture.height() - m_frameSize.height() / 12, -1, 255, 0, 0);
+    const QSize frame = m_frameSize();
+    const QImage picture = captionPicture(text, frame);
+    m_output->SetPictureLayer(layer(), picture, (frame.width() - picture.width()) / 2,
+        frame.height() - picture.height() - frame.height() / 12, -1, 255, 0, 0);
 }

@@ -4,7 +4,9 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Cadmer;
@@ -22,8 +24,10 @@ public:
     OnAirCaptions();
     ~OnAirCaptions();
 
+    // The output's frame size as it is now.
+    using FrameSize = std::function<QSize()>;
     // Draws the captions on `output` from now on (nullptr: no more).
-    void burnInto(Cadmer* output, QSize frameSize);
+    void burnInto(Cadmer* output, FrameSize frameSize);
     // An entry went on air: its clip (a Windows or local path; empty for none)
     // played from `fromSeconds` to `tillSeconds` (0: its end).
     void entryOnAir(const QString& file, double fromSeconds, double tillSeconds);
@@ -40,7 +44,7 @@ private:
     std::shared_ptr<CaptionTrack> m_track;
     QSet<QString> m_damagedTold;
     Cadmer* m_output = nullptr;
-    QSize m_frameSize;
+    FrameSize m_frameSize;
     QTimer* m_timer;
     QString m_shown;
 };

@@ -11,6 +11,8 @@
 #include "support/ServeUntil.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -32,14 +34,16 @@ protected:
 
     bool onAir(const QString& file) const { return player().MediaInfo().startsWith(file); }
 
-    // Whether every media playlist has been closed.
+    // Whether every media playlist (the subtitles' too) has been closed.
     bool ended() const
     {
-        for (const QString name : { "1080p.m3u8", "540p.m3u8" }) {
+        const QStringList names = QDir(data("hls")).entryList({ "*.m3u8" }, QDir::Files);
+        for (const QString& name : names) {
             QFile file(data("hls/" + name));
-            if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("#EXT-X-ENDLIST")) return false;
+            if (name != "master.m3u8" && (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("#EXT-X-ENDLIST")))
+                return false;
         }
-        return true;
+        return names.size() > 2;
     }
 };
 
@@ -128,4 +132,101 @@ TEST_F(HlsOnAir, TheQueueGoesOutInEveryRenditionWithItsSpotAdMarked)
         EXPECT_LE(std::abs(end.msecsTo(adEnded)), 300);
         EXPECT_EQ(out["planned"].toDouble(), 3);
     }
+}
+
+namespace {
+
+// Ten captions of 300 ms, 300 ms apart, from 0.3 s of the clip on.
+QByteArray tenCaptions()
+{
+    QByteArray srt;
+    for (int i = 0; i < 10; ++i) {
+        const auto time = [](int ms) {
+            return QStringLiteral("00:00:%1,%2").arg(ms / 1000, 2, 10, QChar('0')).arg(ms % 1000, 3, 10, QChar('0'));
+        };
+        const int start = 300 + i * 600;
+        srt += QStringLiteral("%1\r\n%2 --> %3\r\nCaption %1\r\n\r\n").arg(i + 1).arg(time(start), time(start + 300)).toUtf8();
+    }
+    return srt;
+}
+
+// Where a cue stands at `seconds` of the clip: 1, no cue: 0, too near an edge to tell: -1.
+int cueAt(double seconds)
+{
+    const int ms = int(seconds * 1000) - 300;
+    if (ms < -100 || ms >= 10 * 600) return ms < -100 ? 0 : (ms > 10 * 600 + 100 ? 0 : -1);
+    const int into = ((ms % 600) + 600) % 600;
+    if (into > 80 && into < 220) return 1;
+    if (into > 380 && into < 520) return 0;
+    return -1;
+}
+
+}
+
+// A clip with a SubRip file beside it: its ten captions drawn on the output
+// while each stands and not after, and in the WebVTT rendition at their times
+// from the entry's start; the next clip, without one, has none.
+TEST_F(HlsOnAir, AClipsCaptionsGoOutDrawnAndAsWebVtt)
+{
+    Settings.distribution.CaptionsBurnIn = 1;
+    Settings.distribution.HlsRenditions = QStringLiteral("540p:1500");
+    const QString alpha = "C:\\Media\\Movies\\Alpha.mp4";
+    queue({ { "Alpha.mp4", 7 }, { "Beta.mp4", 2 } });
+    TempDrives::writeFile(drives.drive('C') + "/Media/Movies/Alpha.srt", tenCaptions());
+    startPlay();
+    ASSERT_TRUE(serveUntil([&] { return onAir(alpha); }, 10000));
+    const QDateTime aired = QDateTime::currentDateTime();
+    const QRect foot(0, 540 * 3 / 4, 720, 540 / 4);
+    int shownWhileStanding = 0, shownBetween = 0, between = 0, standing = 0;
+    serveUntil(
+        [&] {
+            if (!onAir(alpha)) return true;
+            const double at = player().Position();
+            const QImage shown = frame();
+            const int cue = cueAt(at);
+            const bool text = brightPixels(shown, foot) > 30;
+            if (cue == 1) {
+                ++standing;
+                shownWhileStanding += text;
+                const QString pictures = qEnvironmentVariable("PELLIOR_SCREENSHOTS");
+                if (text && shownWhileStanding == 1 && !pictures.isEmpty()) shown.save(pictures + "/caption-burnt-in.png");
+            } else if (cue == 0) {
+                ++between;
+                shownBetween += text;
+            }
+            return false;
+        },
+        15000);
+    EXPECT_GT(standing, 5);
+    EXPECT_GE(shownWhileStanding, standing * 8 / 10) << "of " << standing;
+    EXPECT_GT(between, 5);
+    EXPECT_LE(shownBetween, between / 10) << "of " << between;
+    ASSERT_TRUE(onAir("C:\\Media\\Movies\\Beta.mp4"));
+    serveUntil([] { return false; }, 500);
+    EXPECT_EQ(brightPixels(frame(), foot), 0) << "a caption after its clip";
+    stop();
+    ASSERT_TRUE(serveUntil([&] { return ended(); }, 15000));
+
+    const QJsonObject read = HlsReading::playlists(data("hls"));
+    ASSERT_EQ(read["subtitles"].toArray().size(), 1);
+    const QJsonArray segments = read["variants"][0]["media"]["segments"].toArray();
+    ASSERT_FALSE(segments.isEmpty());
+    const QDateTime streamZero = QDateTime::fromString(segments[0]["pdt"].toString(), Qt::ISODateWithMs);
+    QStringList cues;
+    for (const QString& name : QDir(data("hls")).entryList({ "subs_*.vtt" }, QDir::Files, QDir::Name)) {
+        QFile file(data("hls/" + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QString& block : QString::fromUtf8(file.readAll()).split("\n\n").mid(1))
+            if (!cues.contains(block.trimmed())) cues << block.trimmed();
+    }
+    ASSERT_EQ(cues.size(), 10) << cues.join('|').toStdString();
+    const auto msOf = [](const QString& cue) {
+        return QTime(0, 0).msecsTo(QTime::fromString(cue.left(12), "HH:mm:ss.zzz"));
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(cues[i].endsWith(QStringLiteral("Caption %1").arg(i + 1))) << cues[i].toStdString();
+        EXPECT_EQ(msOf(cues[i]) - msOf(cues[0]), i * 600);
+    }
+    // The first stands 0.3 s after the entry went on air.
+    EXPECT_LE(std::abs(streamZero.addMSecs(msOf(cues[0]) - 300).msecsTo(aired)), 300);
 }
