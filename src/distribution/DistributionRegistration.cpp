@@ -2,6 +2,7 @@
 
 #include "DistributionLog.h"
 #include "HlsOutput.h"
+#include "HlsUpload.h"
 #include "OnAirCaptions.h"
 #include "Pushes.h"
 #include "core/AppGlobals.h"
@@ -39,7 +40,14 @@ public:
             m_pushes = std::make_unique<Pushes>(s.PushTargets, s.AlertStreamSeconds, player->encoders());
         if (s.HlsOutput != 1) return;
         HlsOutput::Setup setup { hlsFolder(), s.HlsSegmentSeconds, s.HlsListSize, s.HlsRenditions };
-        auto hls = std::make_unique<HlsOutput>(setup, m_captions.track());
+        // The upload outlives the HLS: its streams write their last files after it.
+        HlsOutput::Published published;
+        if (!s.HlsUpload.trimmed().isEmpty()) {
+            auto upload = std::make_shared<HlsUpload>(QUrl(s.HlsUpload.trimmed()));
+            if (upload->valid())
+                published = [upload](const QString& name, const QByteArray& bytes) { upload->publish(name, bytes); };
+        }
+        auto hls = std::make_unique<HlsOutput>(setup, m_captions.track(), published);
         try {
             hls->start(player->encoders());
             m_hls = std::move(hls);
