@@ -58,6 +58,7 @@ public:
 
     void sessionStopped() override
     {
+        m_inBreak = false;
         m_captions.clear();
         m_captions.burnInto(nullptr, {});
         m_pushes.reset();
@@ -72,18 +73,25 @@ public:
     // The schedule's ad slot and the run of spot ads it plays are one break.
     void adBreakStarted(double plannedSeconds) override
     {
-        if (m_hls && !m_hls->inBreak()) m_hls->breakStarted(plannedSeconds);
+        if (m_inBreak) return;
+        m_inBreak = true;
+        if (m_hls) m_hls->breakStarted(plannedSeconds);
+        if (m_pushes) m_pushes->breakStarted(plannedSeconds);
     }
 
     void adBreakEnded() override
     {
+        if (!m_inBreak) return;
+        m_inBreak = false;
         if (m_hls) m_hls->breakEnded();
+        if (m_pushes) m_pushes->breakEnded();
     }
 
 private:
     OnAirCaptions m_captions;
     std::unique_ptr<HlsOutput> m_hls;
     std::unique_ptr<Pushes> m_pushes;
+    bool m_inBreak = false;
 };
 
 }

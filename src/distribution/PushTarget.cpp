@@ -1,6 +1,7 @@
 #include "PushTarget.h"
 
 #include "DistributionLog.h"
+#include "TsCueFilter.h"
 #include "media/OutputEncoder.h"
 #include "media/OutputEncoders.h"
 #include "media/OutputTarget.h"
@@ -26,6 +27,7 @@ void PushTarget::dropEncoder()
     if (!m_encoder) return;
     if (m_encoders) m_encoders->detach(m_encoder.get());
     m_encoder.reset();
+    m_cues.reset();
 }
 
 void PushTarget::startEncoder(qint64 nowMs)
@@ -34,9 +36,13 @@ void PushTarget::startEncoder(qint64 nowMs)
     ++m_attempts;
     m_startedAt = nowMs;
     try {
-        auto encoder = std::make_unique<OutputEncoder>(
-            OutputTargets::push(m_address), m_encoders->frameSize(), m_encoders->rate());
+        const OutputTarget target = OutputTargets::push(m_address);
+        auto encoder = std::make_unique<OutputEncoder>(target, m_encoders->frameSize(), m_encoders->rate());
+        auto cues = target.muxer == u"mpegts" ? std::make_shared<TsCueFilter>() : nullptr;
+        if (cues) encoder->setStreamFilter(cues);
         encoder->start();
+        if (cues) cues->setStreamZero(encoder->startedMs());
+        m_cues = std::move(cues);
         m_encoder = std::move(encoder);
         m_encoders->attach(m_encoder.get());
     } catch (const RuntimeError& e) {
@@ -45,6 +51,11 @@ void PushTarget::startEncoder(qint64 nowMs)
         m_nextAttempt = nowMs + m_retryMs;
         m_retryMs = std::min(m_retryMs * 2, LongestRetryMs);
     }
+}
+
+void PushTarget::cue(quint32 eventId, qint64 steadyMs, double plannedSeconds)
+{
+    if (m_encoder && m_cues) m_cues->cue(eventId, steadyMs, plannedSeconds);
 }
 
 void PushTarget::tick(qint64 nowMs)

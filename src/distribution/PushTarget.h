@@ -6,6 +6,7 @@
 
 class OutputEncoder;
 class OutputEncoders;
+class TsCueFilter;
 
 // One push of the output to a server that comes back by itself: its own
 // encoder and connection, started again whenever the far end drops or cannot
@@ -22,6 +23,9 @@ public:
 
     // Looks at the connection and starts it again when it is due.
     void tick(qint64 nowMs);
+    // An ad break's start (planned for `plannedSeconds`) or end (plannedSeconds < 0)
+    // at `steadyMs`, in an MPEG-TS push's stream as its SCTE-35 cue.
+    void cue(quint32 eventId, qint64 steadyMs, double plannedSeconds);
 
     // The address as the log and the alerts name it (no stream key).
     const QString& shown() const { return m_shown; }
@@ -39,6 +43,7 @@ private:
     QString m_shown;
     QPointer<OutputEncoders> m_encoders;
     std::unique_ptr<OutputEncoder> m_encoder;
+    std::shared_ptr<TsCueFilter> m_cues; // the encoder's, for an MPEG-TS push
     qint64 m_retryMs = FirstRetryMs;
     qint64 m_nextAttempt = 0;
     qint64 m_downSince = -1;

@@ -52,6 +52,22 @@ Pushes::~Pushes()
         if (m_alerted[i]) StandingAlerts::instance().endFor(StreamDown, m_targets[i]->shown());
 }
 
+void Pushes::breakStarted(double plannedSeconds)
+{
+    breakEnded();
+    m_openBreak = m_nextEvent++;
+    const qint64 now = m_clock();
+    for (auto& target : m_targets) target->cue(m_openBreak, now, std::max(0.0, plannedSeconds));
+}
+
+void Pushes::breakEnded()
+{
+    if (!m_openBreak) return;
+    const qint64 now = m_clock();
+    for (auto& target : m_targets) target->cue(m_openBreak, now, -1);
+    m_openBreak = 0;
+}
+
 void Pushes::tmrPushes_Timer()
 {
     const qint64 now = m_clock();

@@ -27,6 +27,11 @@ public:
     // The pushes end, and their alerts with them.
     ~Pushes() override;
 
+    // An ad break starts now, planned for `plannedSeconds` (a break still open
+    // ends first), or the open one ends: every MPEG-TS push carries its cue.
+    void breakStarted(double plannedSeconds);
+    void breakEnded();
+
     // One look at every push (the timer's, every TickMs).
     void tmrPushes_Timer();
 
@@ -39,4 +44,6 @@ private:
     double m_alertSeconds;
     QTimer* m_tick;
     Clock m_clock;
+    quint32 m_nextEvent = 1;
+    quint32 m_openBreak = 0;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // Cuts an encoder's MPEG-TS into HLS segments: each one starts on a video key
 // frame with the program's tables (PAT, then a PMT that declares the SCTE-35
@@ -30,6 +31,9 @@ public:
     // The stream ended: the segment under way is cut, ended one frame after its
     // last picture (unless it is a sliver, under a quarter of the target).
     void finish();
+    // The bytes of the segment under way taken so far, taken out of it (a
+    // push's stream, which is one segment from its first key frame on).
+    QByteArray takeBytes() { return std::exchange(m_segment.bytes, QByteArray()); }
     // Sends an SCTE-35 section in the segment under way (or the first one).
     void sendSection(const QByteArray& section);
 

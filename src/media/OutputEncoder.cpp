@@ -312,6 +312,7 @@ void OutputEncoder::start()
     }
     if (m_target.kind == OutputTarget::Kind::File || m_target.kind == OutputTarget::Kind::Push) {
         m_sender = std::make_unique<OutputSender>(m_target.url, OutputTargets::shown(m_target));
+        if (m_filter) m_sender->setFilter(m_filter);
         output = m_sender->open();
     }
     m_process = new QProcess;

@@ -4,9 +4,15 @@
 #include "distribution/PushTarget.h"
 #include "media/OutputEncoder.h"
 #include "monitor/StandingAlerts.h"
+#include "distribution/MpegCrc32.h"
+#include "support/HlsReading.h"
 #include "support/ServeUntil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUdpSocket>
@@ -100,4 +106,59 @@ TEST(Pushes, APushWhoseListenerWentAwayComesBackWithoutHoldingTheOthers)
     EXPECT_TRUE(streamDownStands(second.shown()));
     EXPECT_FALSE(second.up());
     EXPECT_GE(second.attempts(), 3);
+}
+
+// The push's MPEG-TS carries each ad break as the HLS does: the PMT declares
+// the SCTE-35 PID, and a splice_insert out with the planned duration and one
+// back in go out on it, each with a good CRC-32, the return at the break's
+// real length after its start.
+TEST(Pushes, APushCarriesTheAdBreaksCues)
+{
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
+    receiver.setReadBufferSize(8 << 20);
+    QByteArray stream;
+    QObject::connect(&receiver, &QUdpSocket::readyRead, [&] {
+        while (receiver.hasPendingDatagrams()) {
+            QByteArray datagram(int(receiver.pendingDatagramSize()), Qt::Uninitialized);
+            receiver.readDatagram(datagram.data(), datagram.size());
+            stream += datagram;
+        }
+    });
+    MovingOutput output;
+    Pushes pushes(QStringLiteral("udp://127.0.0.1:%1").arg(receiver.localPort()), 10, output.encoders());
+    ASSERT_TRUE(serveUntil([&] { return pushes.targets()[0]->up() && stream.size() > 50000; }, 10000));
+    pushes.breakStarted(20);
+    QElapsedTimer lasted;
+    lasted.start();
+    serveUntil([] { return false; }, 1200);
+    pushes.breakEnded();
+    const qint64 breakMs = lasted.elapsed();
+    serveUntil([] { return false; }, 1500);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("push.ts"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stream);
+    file.close();
+    const QList<QByteArray> sections = HlsReading::cueSections(file.fileName());
+    ASSERT_EQ(sections.size(), 2);
+    for (const QByteArray& section : sections)
+        EXPECT_EQ(mpegCrc32(reinterpret_cast<const unsigned char*>(section.constData()), size_t(section.size())), 0u);
+    if (!HlsReading::scte35ParserInstalled()) GTEST_SKIP() << "npm's scte35 is not in the build folder";
+    const QJsonArray decoded = HlsReading::scte35(
+        { QString::fromLatin1(sections[0].toHex()), QString::fromLatin1(sections[1].toHex()) });
+    ASSERT_EQ(decoded.size(), 2);
+    const QJsonObject out = decoded[0]["spliceCommand"].toObject();
+    const QJsonObject in = decoded[1]["spliceCommand"].toObject();
+    EXPECT_TRUE(out["outOfNetworkIndicator"].toBool());
+    EXPECT_EQ(out["breakDuration"]["duration"].toInteger(), 20 * 90000);
+    EXPECT_FALSE(in["outOfNetworkIndicator"].toBool());
+    const double length = (in["spliceTime"]["pts"].toDouble() - out["spliceTime"]["pts"].toDouble()) / 90000;
+    EXPECT_NEAR(length, breakMs / 1000.0, 0.05);
+    // The stream's PMT declares the cue PID: ffprobe sees the data stream.
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", { "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", file.fileName() });
+    ffprobe.waitForFinished(30000);
+    EXPECT_TRUE(ffprobe.readAllStandardOutput().contains("scte_35"));
 }
