@@ -119,6 +119,9 @@ void BM_OnAirCpuWithHls(benchmark::State& state)
         state.counters["ladder_feed_mean_us"] = ladder.meanFeedUs;
         state.counters["ladder_feed_longest_us"] = ladder.longestFeedUs;
         state.counters["recording_feed_mean_us"] = recording.meanFeedUs;
+        state.counters["recording_dropped"] = recording.dropped;
+        state.counters["recording_fps"] = recording.fps;
+        state.counters["hls1080_fps"] = one.fps;
         state.counters["load_average"] = loadAverage();
         state.counters["sound_server"] = sound.ready() ? 1 : 0;
     }
