@@ -82,19 +82,29 @@ void OnAirCaptions::entryOnAir(const QString& file, double fromSeconds, double t
         m_damagedTold.insert(subtitles);
         qCWarning(logDistribution).noquote() << "subtitle file damaged, the clip plays without:" << subtitles;
     }
+    m_clip = captions.value_or(QList<Caption>());
+    m_tillMs = qint64(tillSeconds * 1000);
     if (!captions) {
         m_track->clearFrom(now);
         return;
     }
-    m_track->entryOnAir(now, *captions, qint64(fromSeconds * 1000), qint64(tillSeconds * 1000));
+    m_track->entryOnAir(now, *captions, qint64(fromSeconds * 1000), m_tillMs);
 }
 
-void OnAirCaptions::clear() { m_track->clearFrom(nowMs()); }
+void OnAirCaptions::clear()
+{
+    m_track->clearFrom(nowMs());
+    m_clip.clear();
+}
 
 void OnAirCaptions::tmrCaptions_Timer()
 {
     if (!m_output) return;
-    const QString text = m_track->at(nowMs());
+    const qint64 at = qint64(m_output->Position() * 1000);
+    QString text;
+    if (m_tillMs <= 0 || at < m_tillMs)
+        for (const Caption& c : std::as_const(m_clip))
+            if (c.startMs <= at && at < c.endMs) text = c.text;
     if (text == m_shown) return;
     m_shown = text;
     if (text.isEmpty()) {

@@ -15,7 +15,8 @@ class QTimer;
 // The captions of the entries on air: each clip's subtitle file read as it
 // goes on air (a damaged one logged once, the clip playing without), placed
 // on the track the HLS's WebVTT rendition reads, and with burn-in drawn on
-// the output in a box at the foot of the picture while each stands.
+// the output in a box at the foot of the picture while each stands at the
+// clip's position on air, so that it keeps to the picture.
 class OnAirCaptions {
 public:
     // Milliseconds of a steady clock.
@@ -47,4 +48,7 @@ private:
     FrameSize m_frameSize;
     QTimer* m_timer;
     QString m_shown;
+    // The entry on air: its clip's captions, to `m_tillMs` of the clip (0: its end).
+    QList<Caption> m_clip;
+    qint64 m_tillMs = 0;
 };

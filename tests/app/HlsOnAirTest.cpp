@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QUdpSocket>
 
 namespace {
 
@@ -105,6 +107,7 @@ TEST_F(HlsOnAir, TheQueueGoesOutInEveryRenditionWithItsSpotAdMarked)
         EXPECT_GE(segments.size(), 8);
         QDateTime expected;
         QJsonArray ranges;
+        QString previous;
         for (const QJsonValue segment : segments) {
             SCOPED_TRACE(segment["uri"].toString().toStdString());
             EXPECT_LE(segment["duration"].toDouble(), 1.0 + 1e-9);
@@ -114,12 +117,16 @@ TEST_F(HlsOnAir, TheQueueGoesOutInEveryRenditionWithItsSpotAdMarked)
             }
             expected = pdt.addMSecs(qint64(segment["duration"].toDouble() * 1000));
             EXPECT_TRUE(HlsReading::firstVideoFrame(data("hls/" + segment["uri"].toString())).key);
+            const QString before = previous;
+            previous = segment["uri"].toString();
             for (const QJsonValue range : segment["dateranges"].toArray()) {
                 ranges.append(range);
                 // The cue's segment carries its section on the SCTE-35 PID.
                 const QByteArray section
                     = QByteArray::fromHex((range["out"].toString() + range["in"].toString()).mid(2).toLatin1());
-                EXPECT_TRUE(HlsReading::cueSections(data("hls/" + segment["uri"].toString())).contains(section));
+                // It goes out in the TS as soon as it is known, ahead of its time: in this segment or the one before.
+                EXPECT_TRUE(HlsReading::cueSections(data("hls/" + segment["uri"].toString())).contains(section)
+                    || HlsReading::cueSections(data("hls/" + before)).contains(section));
                 EXPECT_EQ(mpegCrc32(reinterpret_cast<const unsigned char*>(section.constData()), size_t(section.size())), 0u);
             }
         }
@@ -229,4 +236,44 @@ TEST_F(HlsOnAir, AClipsCaptionsGoOutDrawnAndAsWebVtt)
     }
     // The first stands 0.3 s after the entry went on air.
     EXPECT_LE(std::abs(streamZero.addMSecs(msOf(cues[0]) - 300).msecsTo(aired)), 300);
+}
+
+// The session's push (PushTargets) starts with it and carries the spot ad's
+// cues in its MPEG-TS, as the HLS does.
+TEST_F(HlsOnAir, ThePushGoesOutWithTheSessionAndCarriesTheBreak)
+{
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
+    receiver.setReadBufferSize(8 << 20);
+    QByteArray stream;
+    QObject::connect(&receiver, &QUdpSocket::readyRead, [&] {
+        while (receiver.hasPendingDatagrams()) {
+            QByteArray datagram(int(receiver.pendingDatagramSize()), Qt::Uninitialized);
+            receiver.readDatagram(datagram.data(), datagram.size());
+            stream += datagram;
+        }
+    });
+    Settings.distribution.HlsOutput = 0;
+    Settings.distribution.PushTargets = QStringLiteral("udp://127.0.0.1:%1").arg(receiver.localPort());
+    const QString ad = "C:\\Media\\Ads\\Spot.mp4";
+    queue({ { "Alpha.mp4", 2 }, { "Spot.mp4", 2, true }, { "Beta.mp4", 3 } });
+    startPlay();
+    bool adSeen = false;
+    ASSERT_TRUE(serveUntil([&] {
+        adSeen = adSeen || onAir(ad);
+        return adSeen && onAir("C:\\Media\\Movies\\Beta.mp4") && player().Position() > 1.5;
+    }, 30000));
+    stop();
+    EXPECT_FALSE(QFile::exists(data("hls/master.m3u8")));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("push.ts"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stream);
+    file.close();
+    EXPECT_GT(stream.size(), 20000);
+    const QList<QByteArray> sections = HlsReading::cueSections(file.fileName());
+    ASSERT_EQ(sections.size(), 2);
+    // splice_insert out of network at the start, back in at the end (the flags after its event id).
+    EXPECT_TRUE(sections[0][14 + 5] & 0x80);
+    EXPECT_FALSE(sections[1][14 + 5] & 0x80);
 }

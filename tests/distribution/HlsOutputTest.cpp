@@ -98,9 +98,15 @@ TEST(HlsOutput, WritesEveryRenditionWithItsCuesAsOutsideParsersReadThem)
         const QJsonArray segments = media["segments"].toArray();
         ASSERT_EQ(segments.size(), 3);
         QDateTime expected;
+        QString previous;
         for (const QJsonValue segment : segments) {
             SCOPED_TRACE(segment["uri"].toString().toStdString());
             const QString path = folder.filePath(segment["uri"].toString());
+            // A cue goes out in the TS as soon as it is known, ahead of its time: in its segment or the one before.
+            const auto carried = [&](const QString& hex) {
+                return HlsReading::cueSections(path).contains(fromHex(hex))
+                    || (!previous.isEmpty() && HlsReading::cueSections(previous).contains(fromHex(hex)));
+            };
             const double seconds = segment["duration"].toDouble();
             EXPECT_GT(seconds, 0);
             EXPECT_LE(seconds, 1.0 + 1e-9);
@@ -112,6 +118,7 @@ TEST(HlsOutput, WritesEveryRenditionWithItsCuesAsOutsideParsersReadThem)
             expected = pdt.addMSecs(qint64(seconds * 1000));
             const HlsReading::FirstFrame first = HlsReading::firstVideoFrame(path);
             EXPECT_TRUE(first.key);
+            const QString current = path;
             for (const QJsonValue range : segment["dateranges"].toArray()) {
                 EXPECT_EQ(range["id"].toString(), "break-1");
                 const QDateTime start = QDateTime::fromString(range["start"].toString(), Qt::ISODateWithMs);
@@ -120,14 +127,15 @@ TEST(HlsOutput, WritesEveryRenditionWithItsCuesAsOutsideParsersReadThem)
                     EXPECT_TRUE(segment["cue_out"].toBool());
                     EXPECT_EQ(range["planned"].toDouble(), 30);
                     outSections << range["out"].toString();
-                    EXPECT_TRUE(HlsReading::cueSections(path).contains(fromHex(range["out"].toString())));
+                    EXPECT_TRUE(carried(range["out"].toString()));
                 } else {
                     EXPECT_TRUE(segment["cue_in"].toBool());
                     EXPECT_NEAR(range["duration"].toDouble(), breakStart.msecsTo(breakEnd) / 1000.0, 0.02);
                     inSections << range["in"].toString();
-                    EXPECT_TRUE(HlsReading::cueSections(path).contains(fromHex(range["in"].toString())));
+                    EXPECT_TRUE(carried(range["in"].toString()));
                 }
             }
+            previous = current;
         }
         // The stream ends where it was ended, 8 s or so after it began.
         EXPECT_LE(std::abs(began.msecsTo(expected) - 8000), 1000);
