@@ -2,11 +2,15 @@
 
 #include "OutputEncoder.h"
 #include "OutputStreamServer.h"
+#include "OutputTarget.h"
+#include "platform/Log.h"
+#include "platform/RuntimeError.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 OutputEncoders::OutputEncoders(FrameSource frames, int framesPerSecond, QObject* parent)
     : QObject(parent)
@@ -50,6 +54,34 @@ void OutputEncoders::push(const QString& server)
     const OutputTarget where = OutputTargets::push(server);
     m_push.reset();
     m_push = started(where);
+    m_pushServer = server;
+    m_pushWaitMs = 1000;
+    m_pushAgainAt = 0;
+}
+
+void OutputEncoders::restartDroppedPush()
+{
+    if (!m_push) return;
+    if (m_push->running()) {
+        if (m_push->sending()) m_pushWaitMs = 1000;
+        return;
+    }
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (m_pushAgainAt == 0) {
+        qCWarning(logPlatform).noquote() << "the push to" << OutputTargets::shown(m_push->target()) << "dropped; trying again";
+        m_pushAgainAt = now + m_pushWaitMs;
+        m_pushWaitMs = std::min<qint64>(m_pushWaitMs * 2, 30000);
+        return;
+    }
+    if (now < m_pushAgainAt) return;
+    m_pushAgainAt = 0;
+    try {
+        m_push = started(OutputTargets::push(m_pushServer));
+    } catch (const RuntimeError& e) {
+        qCWarning(logPlatform).noquote() << "the push does not start again:" << e.text();
+    }
 }
 
 quint16 OutputEncoders::serve(quint16 port)
@@ -100,4 +132,5 @@ void OutputEncoders::tmrFeed_Timer()
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->keepTime();
     for (OutputEncoder* encoder : m_attached) encoder->keepTime();
+    restartDroppedPush();
 }
