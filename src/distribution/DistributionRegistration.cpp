@@ -65,9 +65,10 @@ public:
         m_hls.reset();
     }
 
+    // The clip's folder is looked in only when its captions go somewhere.
     void entryOnAir(const QString& file, double fromSeconds, double tillSeconds) override
     {
-        m_captions.entryOnAir(file, fromSeconds, tillSeconds);
+        if (m_hls || Settings.distribution.CaptionsBurnIn == 1) m_captions.entryOnAir(file, fromSeconds, tillSeconds);
     }
 
     // The schedule's ad slot and the run of spot ads it plays are one break.
