@@ -36,6 +36,7 @@ struct NullOutput : ScheduleOutput {
     void playFillers(int) override { }
     void fillerFolderChanged(int) override { }
     void adBreakStarted(long long) override { }
+    void adBreakEnded() override { }
 };
 
 const QDate Day(2026, 12, 17);

@@ -9,7 +9,7 @@ build="$top/build/fuzz"
 seconds=${FUZZ_SECONDS:-10}
 declare -A corpus=(
   [fuzz_side_files]=side-files [fuzz_settings_files]=settings-files [fuzz_play_logs]=play-logs
-  [fuzz_loudness_cache]=loudness-cache [fuzz_control_requests]=control-requests [fuzz_alert_day_log]=alert-day-log)
+  [fuzz_loudness_cache]=loudness-cache [fuzz_control_requests]=control-requests [fuzz_alert_day_log]=alert-day-log [fuzz_subtitle_files]=subtitle-files)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!corpus[@]}")
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPELLIOR_FUZZ=ON -DPELLIOR_SANITIZE=ON \

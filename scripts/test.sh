@@ -14,5 +14,7 @@ cmake --build "$build"
 cmake --build "$build" --target headers_alone
 # The fuzz targets build with the distribution's clang and run clean a while.
 "$top/scripts/fuzz.sh"
+# npm's SCTE-35 parser, which the HLS tests decode the program's cues with.
+[ -e "$build/node/node_modules/scte35" ] || npm install --prefix "$build/node" --no-audit --no-fund scte35@0.2.4 >/dev/null || true
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

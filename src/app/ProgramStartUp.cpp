@@ -5,6 +5,7 @@
 #include "core/MenuTargets.h"
 #include "core/OperatorStop.h"
 #include "core/StartUp.h"
+#include "distribution/DistributionRegistration.h"
 #include "engine/OnAirNotices.h"
 #include "engine/OutputRegistration.h"
 #include "feeds/FeedsRegistration.h"
@@ -85,6 +86,7 @@ void registerProgramAtStartUp()
     registerLoudnessAtStartUp();
     registerControlAtStartUp();
     clearTheOperatorsStopAtEachSession();
+    registerDistributionAtStartUp();
 }
 
 void takeServiceEnvironment()

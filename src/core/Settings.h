@@ -12,6 +12,7 @@
 #include "SettingsAlerts.h"
 #include "SettingsLoudness.h"
 #include "SettingsControl.h"
+#include "SettingsDistribution.h"
 
 // The in-memory copy of every setting, one field per key and named after it,
 // grouped by the part of the program that uses them (Settings.news.InfoLine1Top).
@@ -31,6 +32,7 @@ struct SettingsStore {
     AlertSettings alerts;
     LoudnessSettings loudness;
     ControlSettings control;
+    DistributionSettings distribution;
 };
 
 extern SettingsStore Settings;

@@ -61,7 +61,7 @@ std::span<const SettingRow> SettingsCatalogue::editionKeys()
         std::vector<SettingRow> rows;
         for (std::span<const SettingRow> group : { playoutEditionKeys(), scrollEditionKeys(),
                  nowNextEditionKeys(), newsEditionKeys(), positionsEditionKeys(), feedsEditionKeys(), alertEditionKeys(),
-                 std::span<const SettingRow>(loudnessRows), controlEditionKeys() })
+                 std::span<const SettingRow>(loudnessRows), controlEditionKeys(), distributionEditionKeys() })
             rows.insert(rows.end(), group.begin(), group.end());
         std::sort(rows.begin(), rows.end(),
             [](const SettingRow& a, const SettingRow& b) { return a.position < b.position; });

@@ -18,6 +18,7 @@ std::span<const SettingRow> feedsEditionKeys();
 std::span<const SettingRow> alertEditionKeys();
 std::span<const SettingRow> controlEditionKeys();
 std::span<const SettingRow> loudnessEditionKeys();
+std::span<const SettingRow> distributionEditionKeys();
 // The category folders and names and the spot-ad folder of the program folder's copy.
 std::span<const SettingRow> categoryKeys();
 // chlogo.ini: logos 1-4 and the watermark.

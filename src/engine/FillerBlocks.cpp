@@ -3,6 +3,7 @@
 #include "FeedsLink.h"
 #include "FillerOrderList.h"
 #include "Links.h"
+#include "DistributionLink.h"
 #include "LoudnessLink.h"
 #include "MediaFolder.h"
 #include "OperatorLink.h"
@@ -137,6 +138,7 @@ void FillerBlocks::fileFillers_Click()
             Links::call(&FeedsLink::reportAsRun, file.trimmed(), QStringLiteral("FIL"), QStringLiteral("1"));
         m_player.Open(fillerFolder + u'\\' + file, 0, 0, 0);
         Links::call(&LoudnessLink::entryOnAir, fillerFolder + u'\\' + file, file.trimmed());
+        Links::call(&DistributionLink::entryOnAir, fillerFolder + u'\\' + file, 0.0, 0.0);
         Links::call(&OperatorLink::SetAspectRatio);
         m_player.Play();
         if (App.EditionRadio == 1)

@@ -1,5 +1,6 @@
 #include "Links.h"
 
+#include "DistributionLink.h"
 #include "FeedsLink.h"
 #include "FillersLink.h"
 #include "LiveLink.h"
@@ -23,4 +24,5 @@ void Links::resetAll()
     install<FillersLink>(nullptr);
     install<MonitorLink>(nullptr);
     install<LoudnessLink>(nullptr);
+    install<DistributionLink>(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "FeedsLink.h"
 #include "FillersLink.h"
 #include "Links.h"
+#include "DistributionLink.h"
 #include "LoudnessLink.h"
 #include "LiveLink.h"
 #include "NewsLink.h"
@@ -466,6 +467,8 @@ PlayoutQueue::Start PlayoutQueue::playMedia(
             Links::call(&ScheduleLink::undoSqueeze);
             m_player.SetVideoRect(0, 0, frameWidth, frameHeight);
         }
+        // The run of spot ads is an ad break for the platforms that take the channel.
+        if (!PLAYINGSPOTADSCURRENTLY) Links::call(&DistributionLink::adBreakStarted, double(GetBalAdvTime()));
         PLAYINGSPOTADSCURRENTLY = true;
         if (Settings.nowNext.BackInSecsMargin > 0) {
             const qint32 breakLength = GetBalAdvTime();
@@ -495,6 +498,7 @@ PlayoutQueue::Start PlayoutQueue::playMedia(
     ErrorTrap::ignore(QStringLiteral("MVL"),
         [&] { PlayLog::appendMediaLine(App.DataFolder, airedAt, category == 11, name, storedTime); });
     Links::call(&LoudnessLink::entryOnAir, path, name.trimmed());
+    Links::call(&DistributionLink::entryOnAir, path, start, till);
     OnAirNotices::tellEntryStarted(name, storedTime, category == 11, airedAt);
     m_host.startPlayTimers();
     PLAYINGFILLER = false;
@@ -632,7 +636,11 @@ void PlayoutQueue::StartItemOnAir()
     if (Links::call(&OverlaysLink::ControlsShowing) == 0) m_host.startGapToShowControls();
 }
 
-void PlayoutQueue::breakOver() { PLAYINGSPOTADSCURRENTLY = AdsOverLive = false; }
+void PlayoutQueue::breakOver()
+{
+    if (PLAYINGSPOTADSCURRENTLY) Links::call(&DistributionLink::adBreakEnded);
+    PLAYINGSPOTADSCURRENTLY = AdsOverLive = false;
+}
 
 void PlayoutQueue::DeleteTopVideo()
 {

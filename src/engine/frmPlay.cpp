@@ -13,6 +13,7 @@
 #include "FeedsLink.h"
 #include "LiveLink.h"
 #include "MonitorLink.h"
+#include "DistributionLink.h"
 #include "NewsLink.h"
 #include "OnAirNotices.h"
 #include "OperatorLink.h"
@@ -376,6 +377,7 @@ void frmPlay::Form_Load()
     Links::call(&LiveLink::attachOutputWindow, *this);
     Links::call(&MonitorLink::watchOutputWindow, *this);
     if (!loadSetUp()) return;
+    Links::call(&DistributionLink::sessionStarted, Cadmer1());
     Timer1->start();
     m_nowNextBar->tmrBARSSHOW->start();
     // From here on a failing step is skipped.
@@ -557,6 +559,7 @@ void frmPlay::Form_Unload()
     if (m_unloaded) return;
     m_unloaded = true;
     Links::call(&MonitorLink::outputWindowUnloading);
+    Links::call(&DistributionLink::sessionStopped);
     Links::call(&OverlaysLink::clearSessionMarks);
     Links::call(&ScheduleLink::sessionStopped); // the day schedule's timers end with the output
     // The logo settings go back to what chlogo.ini holds, read off the UI thread: Stop never waits for the drive.

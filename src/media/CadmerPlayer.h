@@ -63,6 +63,8 @@ public:
     MpvPlayer* layerPlayer(int layer) const;
     // The recording, push and stream server of the output (nullptr before the first).
     OutputEncoders* outputEncoders() const { return m_encoders.get(); }
+    // The same, made at the first call: the encoders of another room (the HLS) join them.
+    OutputEncoders& encoders();
 
     QWidget* widget() override;
     double Position() const override;
@@ -175,7 +177,6 @@ private:
     // or other windows show it too.
     const QImage& compose(bool advance, bool intoFrame);
     void prepareFrame();
-    OutputEncoders& encoders();
 
     std::unique_ptr<Compositor> m_compositor;
     bool m_onAir;

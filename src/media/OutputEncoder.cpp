@@ -312,6 +312,7 @@ void OutputEncoder::start()
     }
     if (m_target.kind == OutputTarget::Kind::File || m_target.kind == OutputTarget::Kind::Push) {
         m_sender = std::make_unique<OutputSender>(m_target.url, OutputTargets::shown(m_target));
+        if (m_filter) m_sender->setFilter(m_filter);
         output = m_sender->open();
     }
     m_process = new QProcess;
@@ -319,7 +320,12 @@ void OutputEncoder::start()
     m_process->setArguments(OutputTargets::encoderArguments(m_target, m_frameSize, m_framesPerSecond));
     m_process->setStandardInputFile(QProcess::nullDevice());
     const int input = m_writer->readFd;
-    m_process->setChildProcessModifier([input, sound, output] {
+    const std::vector<int> ownOutputs = m_target.outputDescriptors;
+    m_process->setChildProcessModifier([input, sound, output, ownOutputs] {
+        // The own outputs step aside first: the standard descriptors and the sound take their places.
+        int aside[8];
+        const size_t count = std::min<size_t>(ownOutputs.size(), std::size(aside));
+        for (size_t i = 0; i < count; ++i) aside[i] = ::fcntl(ownOutputs[i], F_DUPFD_CLOEXEC, 64);
         ::dup2(input, STDIN_FILENO);
         if (output >= 0) ::dup2(output, STDOUT_FILENO);
         // A descriptor already in its place keeps it, open across exec.
@@ -327,6 +333,7 @@ void OutputEncoder::start()
             ::fcntl(sound, F_SETFD, 0);
         else if (sound >= 0)
             ::dup2(sound, OutputTargets::SoundInput);
+        for (size_t i = 0; i < count; ++i) ::dup2(aside[i], OutputTargets::FirstOwnOutput + int(i));
     });
     if (m_target.kind == OutputTarget::Kind::Server)
         connect(m_process, &QProcess::readyReadStandardOutput, this,
@@ -432,6 +439,8 @@ bool OutputEncoder::finish(int timeoutMs)
 qint64 OutputEncoder::processId() const { return m_process ? m_process->processId() : 0; }
 
 bool OutputEncoder::running() const { return m_process && m_process->state() != QProcess::NotRunning; }
+
+bool OutputEncoder::sending() const { return m_sender && m_sender->connected() && running(); }
 
 void OutputEncoder::readErrors()
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class OutputSender;
+class OutputStreamFilter;
 class OutputSoundFeed;
 class QImage;
 class QProcess;
@@ -44,6 +45,8 @@ public:
 
     // The clock the stream keeps time by (a steady clock unless a test sets one), before start().
     void setClock(Clock clock);
+    // A push's stream passes through `filter` (before start()).
+    void setStreamFilter(std::shared_ptr<OutputStreamFilter> filter) { m_filter = std::move(filter); }
     // Starts ffmpeg; raises error 53 when it cannot be started. The stream's time begins.
     void start();
     // Hands a newly composed picture, shown at `shownMs` of the clock (-1, or
@@ -70,8 +73,12 @@ public:
     quint64 framesFed() const { return m_fed; }
     // Pictures the encoder could not take.
     quint64 framesDropped() const { return m_dropped; }
+    // The clock's time of the stream's start, its time 0 (after start()).
+    qint64 startedMs() const { return m_startedMs; }
     qint64 processId() const;
     bool running() const;
+    // A file or a push: its target is open and taking the stream.
+    bool sending() const;
 
 signals:
     // The stream, for a Server target (the child's standard output).
@@ -98,6 +105,7 @@ private:
     std::shared_ptr<Writer> m_writer;
     std::unique_ptr<OutputSoundFeed> m_sound; // none for the camera
     std::unique_ptr<OutputSender> m_sender; // for a file or a push
+    std::shared_ptr<OutputStreamFilter> m_filter;
     Clock m_clock;
     qint64 m_startedMs = 0;
     quint64 m_fed = 0;

@@ -2,10 +2,15 @@
 
 #include "OutputEncoder.h"
 #include "OutputStreamServer.h"
+#include "OutputTarget.h"
+#include "platform/Log.h"
+#include "platform/RuntimeError.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 OutputEncoders::OutputEncoders(FrameSource frames, int framesPerSecond, QObject* parent)
     : QObject(parent)
@@ -49,6 +54,34 @@ void OutputEncoders::push(const QString& server)
     const OutputTarget where = OutputTargets::push(server);
     m_push.reset();
     m_push = started(where);
+    m_pushServer = server;
+    m_pushWaitMs = 1000;
+    m_pushAgainAt = 0;
+}
+
+void OutputEncoders::restartDroppedPush()
+{
+    if (!m_push) return;
+    if (m_push->running()) {
+        if (m_push->sending()) m_pushWaitMs = 1000;
+        return;
+    }
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (m_pushAgainAt == 0) {
+        qCWarning(logPlatform).noquote() << "the push to" << OutputTargets::shown(m_push->target()) << "dropped; trying again";
+        m_pushAgainAt = now + m_pushWaitMs;
+        m_pushWaitMs = std::min<qint64>(m_pushWaitMs * 2, 30000);
+        return;
+    }
+    if (now < m_pushAgainAt) return;
+    m_pushAgainAt = 0;
+    try {
+        m_push = started(OutputTargets::push(m_pushServer));
+    } catch (const RuntimeError& e) {
+        qCWarning(logPlatform).noquote() << "the push does not start again:" << e.text();
+    }
 }
 
 quint16 OutputEncoders::serve(quint16 port)
@@ -64,7 +97,17 @@ quint16 OutputEncoders::serve(quint16 port)
     return m_server->port();
 }
 
-bool OutputEncoders::active() const { return m_recording || m_push || m_served; }
+void OutputEncoders::attach(OutputEncoder* encoder)
+{
+    if (!encoder || std::find(m_attached.begin(), m_attached.end(), encoder) != m_attached.end()) return;
+    m_attached.push_back(encoder);
+    encoder->feed(m_frames());
+    m_feed->start();
+}
+
+void OutputEncoders::detach(OutputEncoder* encoder) { std::erase(m_attached, encoder); }
+
+bool OutputEncoders::active() const { return m_recording || m_push || m_served || !m_attached.empty(); }
 
 void OutputEncoders::frameComposed(const QImage& frame, qint64 shownMs)
 {
@@ -73,6 +116,7 @@ void OutputEncoders::frameComposed(const QImage& frame, qint64 shownMs)
     took.start();
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->feed(frame, shownMs);
+    for (OutputEncoder* encoder : m_attached) encoder->feed(frame, shownMs);
     const qint64 micro = took.nsecsElapsed() / 1000;
     m_longestFeed = std::max(m_longestFeed, micro);
     m_totalFeed += micro;
@@ -87,4 +131,6 @@ void OutputEncoders::tmrFeed_Timer()
     }
     for (OutputEncoder* encoder : { m_recording.get(), m_push.get(), m_served.get() })
         if (encoder) encoder->keepTime();
+    for (OutputEncoder* encoder : m_attached) encoder->keepTime();
+    restartDroppedPush();
 }

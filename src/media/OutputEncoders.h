@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class OutputEncoder;
 class OutputStreamServer;
@@ -29,9 +31,19 @@ public:
     void setRate(int framesPerSecond);
     // Each raises the error of its target or of an encoder that cannot start.
     void record(const QString& target);
+    // A push whose far end drops is started again, 1 s after and then twice as
+    // long each time up to 30 s, until another replaces it.
     void push(const QString& server);
     // Listens on `port` (0: a free one) and returns the port.
     quint16 serve(quint16 port);
+
+    // An encoder of another room (the HLS), started by it, fed with the others
+    // until it is detached; it stays its owner's.
+    void attach(OutputEncoder* encoder);
+    void detach(OutputEncoder* encoder);
+    // The size and rate of the frames the encoders get.
+    QSize frameSize() const { return m_frames().size(); }
+    int rate() const { return m_rate; }
 
     bool active() const;
     OutputEncoder* recording() const { return m_recording.get(); }
@@ -50,6 +62,7 @@ public:
 
 private:
     std::unique_ptr<OutputEncoder> started(const struct OutputTarget& target);
+    void restartDroppedPush();
 
     FrameSource m_frames;
     int m_rate;
@@ -58,6 +71,10 @@ private:
     std::unique_ptr<OutputEncoder> m_push;
     std::unique_ptr<OutputEncoder> m_served;
     std::unique_ptr<OutputStreamServer> m_server;
+    std::vector<OutputEncoder*> m_attached;
+    QString m_pushServer;
+    qint64 m_pushWaitMs = 1000;
+    qint64 m_pushAgainAt = 0; // of the steady clock, 0 while none is due
     qint64 m_longestFeed = 0;
     qint64 m_totalFeed = 0;
     qint64 m_ticks = 0;

@@ -27,6 +27,8 @@ struct OutputSender::Channel {
     bool done = false;
     // Set when nobody waits any more: a target that hangs is given up.
     std::atomic<bool> abandoned { false };
+    std::atomic<bool> connected { false };
+    std::shared_ptr<OutputStreamFilter> filter;
 
     ~Channel()
     {
@@ -54,17 +56,26 @@ struct OutputSender::Channel {
             qCWarning(logPlatform).noquote() << "The stream to" << shown << "cannot open:" << why(opened);
         } else {
             qCInfo(logPlatform).noquote() << "streaming to" << shown;
+            connected = true;
             std::vector<unsigned char> buffer(1 << 16);
+            QByteArray filtered;
             for (;;) {
                 const ssize_t n = ::read(readFd, buffer.data(), buffer.size());
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) break;
-                avio_write(target, buffer.data(), int(n));
+                if (filter) {
+                    filtered.clear();
+                    filter->pass(reinterpret_cast<const char*>(buffer.data()), size_t(n), filtered);
+                    avio_write(target, reinterpret_cast<const unsigned char*>(filtered.constData()), int(filtered.size()));
+                } else {
+                    avio_write(target, buffer.data(), int(n));
+                }
                 if (target->error < 0) {
                     qCWarning(logPlatform).noquote() << "The stream to" << shown << "broke:" << why(target->error);
                     break;
                 }
             }
+            connected = false;
             avio_closep(&target);
         }
         // The encoder sees its output close and ends.
@@ -93,6 +104,8 @@ OutputSender::~OutputSender()
     }).detach();
 }
 
+void OutputSender::setFilter(std::shared_ptr<OutputStreamFilter> filter) { m_channel->filter = std::move(filter); }
+
 int OutputSender::open()
 {
     const OutputEncoderPipe::Ends ends = OutputEncoderPipe::open();
@@ -110,6 +123,8 @@ void OutputSender::start()
         channel->send();
     }).detach();
 }
+
+bool OutputSender::connected() const { return m_channel->connected; }
 
 bool OutputSender::finish(int timeoutMs)
 {

@@ -92,6 +92,14 @@ OutputTarget server()
     return { OutputTarget::Kind::Server, QStringLiteral("mpegts"), QStringLiteral("pipe:1") };
 }
 
+OutputTarget ownOutputs(QStringList arguments, std::vector<int> descriptors)
+{
+    OutputTarget target { OutputTarget::Kind::Outputs, QStringLiteral("mpegts"), QStringLiteral("pipe:4") };
+    target.outputArguments = std::move(arguments);
+    target.outputDescriptors = std::move(descriptors);
+    return target;
+}
+
 void setLoopbackDevice(const QString& path) { device() = path.trimmed(); }
 
 QString loopbackDevice() { return device(); }
@@ -106,10 +114,12 @@ QStringList encoderArguments(const OutputTarget& target, QSize frameSize, int fr
         args << "-map" << "0:v" << "-pix_fmt" << "yuv420p" << "-f" << target.muxer << target.url;
         return args;
     }
+    const QStringList soundInput { "-thread_queue_size", "64", "-f", "s16le", "-ar", "48000", "-ac", "2", "-i",
+        "pipe:" + QString::number(SoundInput) };
+    if (target.kind == OutputTarget::Kind::Outputs) return args + soundInput + target.outputArguments;
     // The pictures' own bit rate, about a tenth of a bit per pixel.
     const qint64 maxRate = qint64(frameSize.width()) * frameSize.height() * framesPerSecond / 10;
-    args << QStringList { "-thread_queue_size", "64", "-f", "s16le", "-ar", "48000", "-ac", "2", "-i",
-        "pipe:" + QString::number(SoundInput), "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset",
+    args << soundInput << QStringList { "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset",
         "veryfast", "-tune", "zerolatency", "-pix_fmt", "yuv420p", "-g", QString::number(framesPerSecond * 2),
         "-crf", "23", "-maxrate", QString::number(maxRate), "-bufsize", QString::number(maxRate * 2), "-c:a",
         "aac", "-b:a", "128k", "-ar", "48000", "-ac", "2", "-f", target.muxer };

@@ -3,16 +3,22 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Where an encoder of the composed output sends its stream: a recording file,
 // a push to a server, the stream server's clients (the encoder's standard
 // output) or a V4L2 loopback device, the virtual camera. Video is H.264 and,
 // except for the camera, the sound is AAC, in MPEG-TS (FLV for RTMP).
 struct OutputTarget {
-    enum class Kind { File, Push, Server, Camera };
+    enum class Kind { File, Push, Server, Camera, Outputs };
     Kind kind = Kind::File;
     QString muxer;
     QString url;
+    // Kind::Outputs, an encoder of its own outputs (the HLS renditions): the
+    // arguments after the inputs, and the pipe ends the child writes them to,
+    // which it holds as descriptors 4, 5, ... ("pipe:4").
+    QStringList outputArguments {};
+    std::vector<int> outputDescriptors {};
 };
 
 namespace OutputTargets {
@@ -39,6 +45,11 @@ QString loopbackDevice();
 
 // The sound input of the encoder, beside the frames on its standard input.
 constexpr int SoundInput = 3;
+// The first of a Kind::Outputs encoder's own outputs.
+constexpr int FirstOwnOutput = 4;
+
+// An encoder of its own outputs: `arguments` follow its inputs (the frames and the sound).
+OutputTarget ownOutputs(QStringList arguments, std::vector<int> descriptors);
 
 // ffmpeg's arguments: raw frames of `frameSize` (bgr0) at `framesPerSecond`
 // on standard input and, except for the camera, 48 kHz stereo 16-bit sound on

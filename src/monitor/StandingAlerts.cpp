@@ -57,6 +57,32 @@ void StandingAlerts::end(const QString& name)
     emit alertEnded(alert, std::max(0.0, double(alert.since.msecsTo(alert.ended)) / 1000));
 }
 
+void StandingAlerts::startFor(const QString& name, const QString& file, const QDateTime& since)
+{
+    Alert alert { name, since, QString(), file };
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Alert& a : std::as_const(m_standing))
+            if (a.name == name && a.file == file) return;
+        m_standing << alert;
+    }
+    emit alertStarted(alert);
+}
+
+void StandingAlerts::endFor(const QString& name, const QString& file)
+{
+    Alert alert;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = std::find_if(
+            m_standing.begin(), m_standing.end(), [&](const Alert& a) { return a.name == name && a.file == file; });
+        if (it == m_standing.end()) return;
+        alert = *it;
+        m_standing.erase(it);
+    }
+    emit alertEnded(alert, double(alert.since.msecsTo(QDateTime::currentDateTime())) / 1000);
+}
+
 void StandingAlerts::endAll()
 {
     for (const Alert& alert : standing())

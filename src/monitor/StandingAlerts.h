@@ -47,6 +47,10 @@ public:
     void start(const QString& name, const QString& entry, const QString& file,
         const QDateTime& since = QDateTime::currentDateTime(), const QString& reason = {});
     void end(const QString& name);
+    // An alert of one of several subjects (a push target, named in `file`):
+    // each stands and ends on its own beside the others of its name.
+    void startFor(const QString& name, const QString& file, const QDateTime& since = QDateTime::currentDateTime());
+    void endFor(const QString& name, const QString& file);
     // Every alert that stands ends (the output went off).
     void endAll();
 

@@ -20,4 +20,6 @@ public:
     virtual void fillerFolderChanged(int folderNo) = 0;
     // An ad list of `seconds` started; the back-in counter is armed from it.
     virtual void adBreakStarted(long long seconds) = 0;
+    // The ad list ended, or a slot cut it short.
+    virtual void adBreakEnded() = 0;
 };

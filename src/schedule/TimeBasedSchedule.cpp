@@ -258,10 +258,13 @@ void TimeBasedSchedule::fireSlot(const DayScheduleSlot& slot, const QDateTime& n
         FillerFolderNo = folder;
         m_output.fillerFolderChanged(folder);
     }
-    if (!slot.AdTrack.trimmed().isEmpty())
+    if (!slot.AdTrack.trimmed().isEmpty()) {
         adSlot(slot, now);
-    else if (!slot.MovieTrack.trimmed().isEmpty())
+    } else if (!slot.MovieTrack.trimmed().isEmpty()) {
+        // A movie slot cuts an ad list on air short.
+        if (AdTrackActive) m_output.adBreakEnded();
         movieSlot(slot);
+    }
 }
 
 void TimeBasedSchedule::adSlot(const DayScheduleSlot& slot, const QDateTime& now)
@@ -332,6 +335,7 @@ void TimeBasedSchedule::movieSlot(const DayScheduleSlot& slot)
 
 void TimeBasedSchedule::ContinueWhatever()
 {
+    if (AdTrackActive) m_output.adBreakEnded();
     if (ResumeAfterAds == Live || lastMFile == Live) {
         ResumeAfterAds = Fillers;
         AdTrackActive = false;

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "engine/FillerBlocks.h"
 #include "engine/FillersLink.h"
+#include "engine/DistributionLink.h"
 #include "engine/Links.h"
 #include "engine/OverlaysLink.h"
 #include "engine/PlayoutQueue.h"
@@ -181,4 +182,7 @@ void TimeBasedSession::fillerFolderChanged(int folderNo)
 void TimeBasedSession::adBreakStarted(long long seconds)
 {
     if (backIn.armForBreak(seconds)) tmrBackIn->start();
+    Links::call(&DistributionLink::adBreakStarted, double(seconds));
 }
+
+void TimeBasedSession::adBreakEnded() { Links::call(&DistributionLink::adBreakEnded); }

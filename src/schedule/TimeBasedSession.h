@@ -48,6 +48,7 @@ public:
     void playFillers(int folderNo) override;
     void fillerFolderChanged(int folderNo) override;
     void adBreakStarted(long long seconds) override;
+    void adBreakEnded() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

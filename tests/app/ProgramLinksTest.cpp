@@ -1,5 +1,6 @@
 #include "app/ProgramStartUp.h"
 #include "core/Forms.h"
+#include "engine/DistributionLink.h"
 #include "engine/FeedsLink.h"
 #include "engine/FillersLink.h"
 #include "engine/Links.h"
@@ -31,6 +32,7 @@ TEST(ProgramLinks, StartUpInstallsEveryLink)
     EXPECT_TRUE(Links::slot<FillersLink>());
     EXPECT_TRUE(Links::slot<MonitorLink>());
     EXPECT_TRUE(Links::slot<LoudnessLink>());
+    EXPECT_TRUE(Links::slot<DistributionLink>());
     Forms::unloadAll();
     OperatorPanels::clear();
     Links::resetAll();

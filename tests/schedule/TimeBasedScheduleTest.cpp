@@ -16,6 +16,7 @@ namespace {
 
 struct RecordingOutput : ScheduleOutput {
     QStringList calls;
+    int breaksEnded = 0;
     void playCurrentList() override { calls << "play"; }
     void startLive() override { calls << "live"; }
     void liveMinutesStarted() override { calls << "count"; }
@@ -23,6 +24,7 @@ struct RecordingOutput : ScheduleOutput {
     void playFillers(int folderNo) override { calls << QString("fillers %1").arg(folderNo); }
     void fillerFolderChanged(int folderNo) override { calls << QString("folder %1").arg(folderNo); }
     void adBreakStarted(long long seconds) override { calls << QString("ads %1").arg(seconds); }
+    void adBreakEnded() override { ++breaksEnded; }
 };
 
 const QDate Today(2026, 12, 17);
@@ -132,9 +134,11 @@ TEST_F(TimeBasedScheduleTest, MovieSlotThenAdSlotParksAndResumesAtTheSecondItLef
     EXPECT_FALSE(schedule.MovieTrackActive);
     EXPECT_EQ(onAir(), QStringList({ "Soap.mpg" }));
     EXPECT_EQ(Settings.run.PlayPosition, 0);
+    EXPECT_EQ(output.breaksEnded, 0);
 
     TempDrives::writeFile(local("Pellior3/point.txt"), "5");
     schedule.ContinueWhatever();
+    EXPECT_EQ(output.breaksEnded, 1) << "the ad list's end is the break's";
     EXPECT_EQ(bytes("Pellior3/PlayList.Ref"), queue);
     EXPECT_EQ(Settings.run.PlayPosition, 300);
     EXPECT_FALSE(QFile::exists(local("Pellior3/point.txt")));
@@ -144,6 +148,7 @@ TEST_F(TimeBasedScheduleTest, MovieSlotThenAdSlotParksAndResumesAtTheSecondItLef
     // The movie list ends by itself: fillers follow.
     schedule.ContinueWhatever();
     EXPECT_EQ(output.calls.last(), "fillers 10");
+    EXPECT_EQ(output.breaksEnded, 1);
     EXPECT_FALSE(schedule.MovieTrackActive || schedule.AdTrackActive);
 }
 

@@ -23,4 +23,5 @@ void useLinkFakes()
     fallBackTo<FillersLink, FakeFillersLink>();
     fallBackTo<MonitorLink, FakeMonitorLink>();
     fallBackTo<LoudnessLink, FakeLoudnessLink>();
+    fallBackTo<DistributionLink, FakeDistributionLink>();
 }

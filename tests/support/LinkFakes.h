@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DistributionLink.h"
 #include "engine/FeedsLink.h"
 #include "engine/FillersLink.h"
 #include "engine/LiveLink.h"
@@ -194,6 +195,15 @@ public:
 class FakeLoudnessLink : public LoudnessLink {
 public:
     void entryOnAir(const QString&, const QString&) override { }
+};
+
+class FakeDistributionLink : public DistributionLink {
+public:
+    void sessionStarted(Cadmer&) override { }
+    void sessionStopped() override { }
+    void adBreakStarted(double) override { }
+    void adBreakEnded() override { }
+    void entryOnAir(const QString&, double, double) override { }
 };
 
 void useLinkFakes();

@@ -1,0 +1,3 @@
+#include "DistributionLog.h"
+
+Q_LOGGING_CATEGORY(logDistribution, "pellior.distribution")
