@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
 #include <sched.h>
 #include <sys/resource.h>
@@ -47,14 +48,31 @@ LoudnessCache readCache(const QString& path)
     }
 }
 
+// Saved a moment after the last new measurement, and at least this often while they keep coming.
 constexpr int SaveDelayMs = 2000;
+constexpr qint64 LongestUnsavedMs = 10000;
+
+// A write of the cache cut off by a kill leaves its temporary file (the
+// cache's name and six characters of mkstemp's) beside it: swept at the start.
+void sweepLeftOvers(const QString& cacheFile)
+{
+    if (cacheFile.isEmpty()) return;
+    const QFileInfo cache(cacheFile);
+    const QRegularExpression leftOver(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(cache.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    QDir folder = cache.absoluteDir();
+    for (const QString& name : folder.entryList(
+             { cache.fileName() + QStringLiteral(".*") }, QDir::Files | QDir::System | QDir::Hidden))
+        if (leftOver.match(name).hasMatch() && folder.remove(name))
+            qCInfo(logLoudness).noquote() << "a cut-off write of the measurements was swept:" << folder.filePath(name);
+}
 
 }
 
 LoudnessMeasurer::LoudnessMeasurer(const QString& cacheFile, int threads, QObject* parent)
     : QObject(parent)
     , m_cacheFile(cacheFile)
-    , m_cache(readCache(cacheFile))
+    , m_cache((sweepLeftOvers(cacheFile), readCache(cacheFile)))
 {
     m_pool.setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
     m_writer.setMaxThreadCount(1);
@@ -158,7 +176,7 @@ void LoudnessMeasurer::finished(const Job& job, const ClipLoudness& loudness)
             qCInfo(logLoudness).noquote() << job.path
                                           << (loudness.kind == ClipLoudness::Kind::Silent ? "has no sound to measure"
                                                                                           : "does not decode: not measured");
-        if (!m_cacheFile.isEmpty()) m_saveSoon.start();
+        if (!m_cacheFile.isEmpty()) saveSoon();
         emit measured(job.path);
     }
     startJobs();
@@ -168,6 +186,12 @@ void LoudnessMeasurer::finished(const Job& job, const ClipLoudness& loudness)
 std::optional<ClipLoudness> LoudnessMeasurer::bestFor(const QString& path, double from, double till) const
 {
     return m_cache.bestFor(path, FileStamp::of(path), from, till);
+}
+
+void LoudnessMeasurer::saveSoon()
+{
+    if (!m_saveSoon.isActive()) m_unsaved.start();
+    m_saveSoon.start(int(std::clamp(LongestUnsavedMs - m_unsaved.elapsed(), qint64(0), qint64(SaveDelayMs))));
 }
 
 void LoudnessMeasurer::save()

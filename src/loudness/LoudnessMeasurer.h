@@ -2,6 +2,7 @@
 
 #include "loudness/LoudnessCache.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -15,7 +16,8 @@
 // at the lowest priority, so that what is on air never waits for them, the
 // entries of the queue ahead of the library's folders. What it found is kept
 // in the cache file (rewritten whole, readable by its owner alone, a moment
-// after the last new measurement) and read back at the next start.
+// after the last new measurement and at least every 10 s while they keep
+// coming) and read back at the next start.
 class LoudnessMeasurer : public QObject {
     Q_OBJECT
 
@@ -55,6 +57,7 @@ private:
     void enqueue(Job job, bool first);
     void startJobs();
     void finished(const Job& job, const ClipLoudness& loudness);
+    void saveSoon();
     void save();
 
     QString m_cacheFile;
@@ -67,6 +70,7 @@ private:
     int m_running = 0;
     int m_scans = 0;
     QTimer m_saveSoon;
+    QElapsedTimer m_unsaved; // since the oldest measurement not saved yet
     // Set at the end: measurements under way stop, and what they found is dropped.
     std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
 };

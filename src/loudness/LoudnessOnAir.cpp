@@ -87,7 +87,11 @@ LoudnessMeasurer* LoudnessOnAir::measurer()
 
 OutputLoudnessMeter& LoudnessOnAir::meter()
 {
-    if (!m_meter) m_meter = std::make_unique<OutputLoudnessMeter>();
+    if (!m_meter) {
+        m_meter = std::make_unique<OutputLoudnessMeter>();
+        // Told on the meter's thread, which stops telling before the room goes.
+        m_meter->onChange([this] { QMetaObject::invokeMethod(this, &LoudnessOnAir::meterChanged, Qt::QueuedConnection); });
+    }
     return *m_meter;
 }
 

@@ -42,6 +42,8 @@ public:
 signals:
     // A clip's measurement is known now.
     void measured();
+    // The figures the meter shows have changed.
+    void meterChanged();
 
 private:
     explicit LoudnessOnAir(QObject* parent);

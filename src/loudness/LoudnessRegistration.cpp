@@ -32,9 +32,13 @@ void registerLoudnessAtStartUp()
         return LoudnessOnAir::instance().filtersFor(source, from, till);
     });
     OperatorPanels::add([](frmMovieData& window) {
-        if (window.Picture10 && window.Picture10->layout())
-            window.Picture10->layout()->addWidget(
-                new LoudnessMeterPanel([] { return LoudnessOnAir::instance().meter().reading(); }, window.Picture10));
+        if (window.Picture10 && window.Picture10->layout()) {
+            auto* panel
+                = new LoudnessMeterPanel([] { return LoudnessOnAir::instance().meter().reading(); }, window.Picture10);
+            QObject::connect(
+                &LoudnessOnAir::instance(), &LoudnessOnAir::meterChanged, panel, &LoudnessMeterPanel::figuresChanged);
+            window.Picture10->layout()->addWidget(panel);
+        }
         const auto lookup = [](const QString& path) {
             LoudnessMeasurer* measurer = LoudnessOnAir::instance().measurer();
             return measurer ? measurer->lastOf(path) : std::nullopt;

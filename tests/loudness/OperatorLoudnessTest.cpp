@@ -16,30 +16,52 @@
 #include "support/ServeUntil.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
-// The meter reads its source ten times a second while it shows, and not at
-// all while it does not; a figure not there yet shows as "--".
-TEST(LoudnessMeterPanel, ReadsTenTimesASecondWhileItShows)
+namespace {
+
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}
+
+// The meter repaints only when a figure it shows changes (at rest it costs
+// the UI thread nothing); where there is no reading, a pause's silence
+// among them, it shows "—".
+TEST(LoudnessMeterPanel, RepaintsOnlyWhenWhatItShowsChanges)
 {
-    int reads = 0;
-    LoudnessMeterPanel panel([&] {
-        ++reads;
-        return OutputLoudnessMeter::Reading { -23.04, -22.46, -HUGE_VAL, -3 };
-    });
-    const QTimer* timer = panel.findChild<QTimer*>("tmrMeter");
-    ASSERT_TRUE(timer);
-    EXPECT_EQ(timer->interval(), 1000 / LoudnessMeterPanel::UpdatesPerSecond);
-    EXPECT_FALSE(timer->isActive());
+    OutputLoudnessMeter::Reading reading { -23.04, -22.46, -HUGE_VAL, -3 };
+    LoudnessMeterPanel panel([&] { return reading; });
+    PaintCount count;
+    panel.installEventFilter(&count);
     panel.show();
-    EXPECT_TRUE(timer->isActive());
-    panel.tmrMeter_Timer();
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(panel.text(), "M -23.0  S -22.5  I -- LUFS");
-    panel.grab(); // paints with a figure missing
-    panel.hide();
-    EXPECT_FALSE(timer->isActive());
+    serveUntil([] { return false; }, 50);
+    EXPECT_EQ(panel.text(), "M -23.0  S -22.5  I \u2014 LUFS");
+    const int painted = count.paints;
+    EXPECT_GE(painted, 1);
+    for (int tick = 0; tick < 10; ++tick) {
+        reading.momentary = -23.04 + tick * 0.001; // the same to a tenth
+        panel.figuresChanged();
+        serveUntil([] { return false; }, 5);
+    }
+    EXPECT_EQ(count.paints, painted);
+    reading = { -2354.8, -2354.8, -HUGE_VAL, -HUGE_VAL }; // a pause
+    panel.figuresChanged();
+    serveUntil([] { return false; }, 50);
+    EXPECT_EQ(count.paints, painted + 1);
+    EXPECT_EQ(panel.text(), "M \u2014  S \u2014  I \u2014 LUFS");
+    reading = { -80, -HUGE_VAL, -75, -HUGE_VAL }; // under the gate still
+    panel.figuresChanged();
+    serveUntil([] { return false; }, 50);
+    EXPECT_EQ(count.paints, painted + 1);
 }
 
 // The operator's on-air panel holds the meter; the library's lists show
