@@ -111,6 +111,9 @@ void LoudnessMeasurer::enqueue(Job job, bool first)
         const auto it = std::find_if(m_later.begin(), m_later.end(), [&](const Job& j) { return keyOf(j) == key; });
         if (it == m_later.end()) return;
         m_later.erase(it);
+    } else {
+        ++m_batchTotal;
+        emit progressed();
     }
     m_asked.insert(key);
     (first ? m_first : m_later).push_back(std::move(job));
@@ -179,8 +182,15 @@ void LoudnessMeasurer::finished(const Job& job, const ClipLoudness& loudness)
         if (!m_cacheFile.isEmpty()) saveSoon();
         emit measured(job.path);
     }
+    ++m_batchDone;
     startJobs();
-    if (idle()) emit becameIdle();
+    if (idle()) {
+        m_batchDone = m_batchTotal = 0;
+        emit progressed();
+        emit becameIdle();
+    } else {
+        emit progressed();
+    }
 }
 
 std::optional<ClipLoudness> LoudnessMeasurer::bestFor(const QString& path, double from, double till) const

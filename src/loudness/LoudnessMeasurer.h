@@ -42,9 +42,16 @@ public:
     // Writes what is new now and waits until it is written (the program's end, tests).
     void flush();
 
+    // How far the measuring of what was asked since the measurer was idle
+    // last has come: measured so far, of how many (0 of 0: nothing to do).
+    int measuredSoFar() const { return m_batchDone; }
+    int toMeasure() const { return m_batchTotal; }
+
 signals:
     void measured(const QString& path);
     void becameIdle();
+    // measuredSoFar or toMeasure changed.
+    void progressed();
 
 private:
     struct Job {
@@ -69,6 +76,8 @@ private:
     QSet<QString> m_asked; // waiting or being measured
     int m_running = 0;
     int m_scans = 0;
+    int m_batchDone = 0;
+    int m_batchTotal = 0;
     QTimer m_saveSoon;
     QElapsedTimer m_unsaved; // since the oldest measurement not saved yet
     // Set at the end: measurements under way stop, and what they found is dropped.

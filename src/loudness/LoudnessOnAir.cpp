@@ -77,6 +77,7 @@ LoudnessMeasurer* LoudnessOnAir::measurer()
         m_cacheFile = file;
         m_measurer = std::make_unique<LoudnessMeasurer>(m_cacheFile);
         connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &LoudnessOnAir::measured);
+        connect(m_measurer.get(), &LoudnessMeasurer::progressed, this, &LoudnessOnAir::progressed);
         // A clip loaded ahead before it was measured plays at its gain all the same.
         connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &MpvPlayer::renewOnAirSoundFilters);
         m_queueStamp.clear();

@@ -44,6 +44,8 @@ signals:
     void measured();
     // The figures the meter shows have changed.
     void meterChanged();
+    // How far the measuring has come changed (LoudnessMeasurer::progressed).
+    void progressed();
 
 private:
     explicit LoudnessOnAir(QObject* parent);
