@@ -88,7 +88,8 @@ void LoudnessCache::store(
     });
     ClipLoudness kept { loudness.kind };
     if (loudness.measured())
-        kept = { loudness.kind, rounded(loudness.integrated), rounded(loudness.range), rounded(loudness.truePeak) };
+        kept = { loudness.kind, rounded(loudness.integrated), rounded(loudness.range), rounded(loudness.truePeak),
+            rounded(loudness.limiterLift) };
     records.append({ stamp, rounded(from), rounded(till), kept });
 }
 
@@ -111,7 +112,10 @@ QByteArray LoudnessCache::text() const
             text += QUrl::toPercentEncoding(path, "/") + '\t' + QByteArray::number(record.stamp.size) + '\t'
                 + QByteArray::number(record.stamp.modifiedMs) + '\t' + number(record.from) + '\t'
                 + number(record.till) + '\t' + kindLetter(l.kind) + '\t' + number(measured ? l.integrated : 0)
-                + '\t' + number(measured ? l.range : 0) + '\t' + number(measured ? l.truePeak : 0) + '\n';
+                + '\t' + number(measured ? l.range : 0) + '\t' + number(measured ? l.truePeak : 0);
+            // The limiter's lift, where there is one, as a tenth field: a line of nine has none.
+            if (measured && l.limiterLift != 0) text += '\t' + number(l.limiterLift);
+            text += '\n';
         }
     }
     return text;
@@ -140,13 +144,14 @@ LoudnessCache LoudnessCache::fromText(QByteArrayView text, int* rejected)
         const auto integrated = numberIn(fields.value(6), -200, 30);
         const auto range = numberIn(fields.value(7), 0, 200);
         const auto peak = numberIn(fields.value(8), -200, 30);
-        if (fields.size() != 9 || !sizeOk || size < 0 || !timeOk || !path.startsWith(u'/') || !from || !till
+        const auto lift = fields.size() == 10 ? numberIn(fields.value(9), 0, 200) : std::optional<double>(0);
+        if ((fields.size() != 9 && fields.size() != 10) || !lift || !sizeOk || size < 0 || !timeOk || !path.startsWith(u'/') || !from || !till
             || !kind || !integrated || !range || !peak || (*till > 0 && rounded(*till) <= rounded(*from))) {
             ++bad;
             continue;
         }
         ClipLoudness loudness { *kind };
-        if (loudness.measured()) loudness = { *kind, *integrated, *range, *peak };
+        if (loudness.measured()) loudness = { *kind, *integrated, *range, *peak, *lift };
         cache.store(path, { size, modified }, *from, *till, loudness);
     }
     if (rejected) *rejected = bad;

@@ -34,14 +34,14 @@ QString fileOf(const QString& dataFolder, const QDate& day)
 
 QString header()
 {
-    return QStringLiteral("start,entry,clip_lufs,gain_db,air_lufs,air_true_peak_dbtp");
+    return QStringLiteral("start,entry,clip_lufs,gain_db,air_lufs,air_true_peak_dbtp,at_target_from_s");
 }
 
 QString line(const Entry& entry)
 {
     return entry.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u',' + field(entry.title) + u','
         + figure(entry.clipLoudness) + u',' + QString::number(entry.gain, 'f', 1) + u',' + figure(entry.airLoudness)
-        + u',' + figure(entry.airTruePeak);
+        + u',' + figure(entry.airTruePeak) + u',' + figure(entry.atTargetFrom);
 }
 
 void append(const QString& dataFolder, const Entry& entry)

@@ -16,6 +16,8 @@ struct Entry {
     double gain = 0; // dB
     std::optional<double> airLoudness; // LUFS, integrated on air
     std::optional<double> airTruePeak; // dBTP, on air
+    // Measured only as it played: the second of the entry from which it was at its gain (none: from its start).
+    std::optional<double> atTargetFrom;
 };
 
 QString fileOf(const QString& dataFolder, const QDate& day);

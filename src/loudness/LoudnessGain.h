@@ -16,9 +16,9 @@ struct LoudnessRule {
     static LoudnessRule fromSettings();
 };
 
-// The gain, in dB, that brings a clip to the target: none for a clip that
-// is not measured (or has no sound) and while normalising is off, never more
-// than the greatest gain.
+// The gain, in dB, that brings a clip to the target as it leaves the
+// limiter: none for a clip that is not measured (or has no sound) and while
+// normalising is off, never more than the greatest gain.
 double gainFor(const std::optional<ClipLoudness>& loudness, const LoudnessRule& rule);
 
 // The filter graph (FFmpeg's) that plays a media at `gainDb` and keeps what
@@ -27,3 +27,9 @@ double gainFor(const std::optional<ClipLoudness>& loudness, const LoudnessRule& 
 // output's rate. And the same as mpv's sound filter list.
 QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule);
 QByteArray soundFilters(double gainDb, const LoudnessRule& rule);
+// The label of those filters in mpv's list, and the command their gain
+// takes a new gain by as the media plays (no other filter of theirs takes it).
+inline const QByteArray GainLabel = "loudness";
+inline const QByteArray GainCommand = "volume";
+// The gain as the gain filter takes it.
+QByteArray gainArgument(double gainDb);

@@ -1,5 +1,6 @@
 #include "LoudnessMeasurer.h"
 
+#include "loudness/LimiterLift.h"
 #include "loudness/LoudnessLog.h"
 #include "platform/BoundedRead.h"
 #include "platform/PlainFile.h"
@@ -11,6 +12,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -76,6 +80,7 @@ LoudnessMeasurer::LoudnessMeasurer(const QString& cacheFile, int threads, QObjec
 {
     m_pool.setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
     m_writer.setMaxThreadCount(1);
+    m_now.setMaxThreadCount(2);
     m_saveSoon.setSingleShot(true);
     m_saveSoon.setInterval(SaveDelayMs);
     connect(&m_saveSoon, &QTimer::timeout, this, &LoudnessMeasurer::save);
@@ -87,6 +92,7 @@ LoudnessMeasurer::~LoudnessMeasurer()
     m_later.clear();
     *m_stopping = true;
     m_pool.waitForDone();
+    m_now.waitForDone();
     flush();
 }
 
@@ -152,11 +158,18 @@ void LoudnessMeasurer::startJobs()
         std::deque<Job>& from = m_first.empty() ? m_later : m_first;
         Job job = std::move(from.front());
         from.pop_front();
+        // Measured meanwhile as an entry about to play.
+        if (m_cache.find(job.path, job.stamp, job.from, job.till)) {
+            m_asked.remove(keyOf(job));
+            ++m_batchDone;
+            emit progressed();
+            continue;
+        }
         ++m_running;
         QPointer<LoudnessMeasurer> self(this);
-        m_pool.start([self, job, stopping = m_stopping] {
+        m_pool.start([self, job, rule = LoudnessRule::fromSettings(), stopping = m_stopping] {
             lowestPriority();
-            const ClipLoudness loudness = measureClipLoudness(job.path, job.from, job.till, stopping.get());
+            const ClipLoudness loudness = measure(job, rule, stopping.get());
             if (*stopping) return;
             QMetaObject::invokeMethod(self, [self, job, loudness] {
                 if (self) self->finished(job, loudness);
@@ -169,19 +182,7 @@ void LoudnessMeasurer::finished(const Job& job, const ClipLoudness& loudness)
 {
     --m_running;
     m_asked.remove(keyOf(job));
-    // A file changed while it was measured is measured again as it is now.
-    const FileStamp now = FileStamp::of(job.path);
-    if (now != job.stamp) {
-        if (now.size >= 0) enqueue({ job.path, now, job.from, job.till }, true);
-    } else {
-        m_cache.store(job.path, job.stamp, job.from, job.till, loudness);
-        if (!loudness.measured())
-            qCInfo(logLoudness).noquote() << job.path
-                                          << (loudness.kind == ClipLoudness::Kind::Silent ? "has no sound to measure"
-                                                                                          : "does not decode: not measured");
-        if (!m_cacheFile.isEmpty()) saveSoon();
-        emit measured(job.path);
-    }
+    if (keep(job, loudness)) emit measured(job.path);
     ++m_batchDone;
     startJobs();
     if (idle()) {
@@ -191,6 +192,76 @@ void LoudnessMeasurer::finished(const Job& job, const ClipLoudness& loudness)
     } else {
         emit progressed();
     }
+}
+
+ClipLoudness LoudnessMeasurer::measure(const Job& job, const LoudnessRule& rule, const std::atomic_bool* stopping)
+{
+    ClipLoudness loudness = measureClipLoudness(job.path, job.from, job.till, stopping);
+    loudness.limiterLift = limiterLift(job.path, job.from, job.till, loudness, rule, stopping);
+    return loudness;
+}
+
+bool LoudnessMeasurer::keep(const Job& job, const ClipLoudness& loudness)
+{
+    // A file changed while it was measured is measured again as it is now.
+    const FileStamp now = FileStamp::of(job.path);
+    if (now != job.stamp) {
+        if (now.size >= 0) enqueue({ job.path, now, job.from, job.till }, true);
+        return false;
+    }
+    m_cache.store(job.path, job.stamp, job.from, job.till, loudness);
+    if (!loudness.measured())
+        qCInfo(logLoudness).noquote() << job.path
+                                      << (loudness.kind == ClipLoudness::Kind::Silent ? "has no sound to measure"
+                                                                                      : "does not decode: not measured");
+    if (!m_cacheFile.isEmpty()) saveSoon();
+    return true;
+}
+
+struct LoudnessMeasurer::Waited {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<ClipLoudness> loudness;
+    bool taken = false; // kept by the wait, on the UI thread
+};
+
+std::optional<ClipLoudness> LoudnessMeasurer::measureWithin(const QString& path, double from, double till, int waitMs)
+{
+    if (auto known = bestFor(path, from, till)) return known;
+    const FileStamp stamp = FileStamp::of(path);
+    if (stamp.size < 0) return std::nullopt;
+    const Job job { path, stamp, from, till };
+    if (m_measuringNow.contains(keyOf(job))) return std::nullopt;
+    m_measuringNow.insert(keyOf(job));
+    auto waited = std::make_shared<Waited>();
+    QPointer<LoudnessMeasurer> self(this);
+    m_now.start([self, job, waited, rule = LoudnessRule::fromSettings(), stopping = m_stopping] {
+        const ClipLoudness loudness = measure(job, rule, stopping.get());
+        {
+            std::lock_guard lock(waited->mutex);
+            waited->loudness = loudness;
+        }
+        waited->done.notify_all();
+        if (*stopping) return;
+        QMetaObject::invokeMethod(self, [self, job, loudness, waited] {
+            if (self) self->measuredNow(job, loudness, *waited);
+        });
+    });
+    std::unique_lock lock(waited->mutex);
+    if (!waited->done.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return waited->loudness.has_value(); }))
+        return std::nullopt;
+    waited->taken = true;
+    const ClipLoudness loudness = *waited->loudness;
+    lock.unlock();
+    if (!keep(job, loudness)) return std::nullopt;
+    return loudness;
+}
+
+void LoudnessMeasurer::measuredNow(const Job& job, const ClipLoudness& loudness, const Waited& waited)
+{
+    m_measuringNow.remove(keyOf(job));
+    // Kept by the wait already: the library and the players hear of it now, outside the load.
+    if (waited.taken || keep(job, loudness)) emit measured(job.path);
 }
 
 std::optional<ClipLoudness> LoudnessMeasurer::bestFor(const QString& path, double from, double till) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "loudness/LoudnessCache.h"
+#include "loudness/LoudnessGain.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -29,6 +30,10 @@ public:
     // Asks for the measurement of the local file's range from-till (0, 0:
     // the whole file) unless it is known; `first` ones go ahead of the others.
     void request(const QString& path, double from, double till, bool first);
+    // Measures the range now, ahead of everything and at the priority of what
+    // is on air, and waits up to `waitMs` for it (an entry about to play):
+    // what it found, or nothing yet; then it comes as `measured` as ever.
+    std::optional<ClipLoudness> measureWithin(const QString& path, double from, double till, int waitMs);
     // Asks for every media file of the local folders matching the ";"-separated pattern that is not known.
     void requestFolders(const QStringList& folders, const QString& pattern);
 
@@ -61,9 +66,15 @@ private:
         double till = 0;
     };
     static QString keyOf(const Job& job);
+    // On a worker: the clip as the rule gains and limits it.
+    static ClipLoudness measure(const Job& job, const LoudnessRule& rule, const std::atomic_bool* stopping);
     void enqueue(Job job, bool first);
     void startJobs();
     void finished(const Job& job, const ClipLoudness& loudness);
+    // Keeps what was measured of the file as it stood; false: it changed since.
+    bool keep(const Job& job, const ClipLoudness& loudness);
+    struct Waited;
+    void measuredNow(const Job& job, const ClipLoudness& loudness, const Waited& waited);
     void saveSoon();
     void save();
 
@@ -71,6 +82,8 @@ private:
     LoudnessCache m_cache;
     QThreadPool m_pool;
     QThreadPool m_writer; // one thread: the cache's writes in order
+    QThreadPool m_now; // what is about to play, at the priority of what plays
+    QSet<QString> m_measuringNow;
     std::deque<Job> m_first;
     std::deque<Job> m_later;
     QSet<QString> m_asked; // waiting or being measured

@@ -4,6 +4,7 @@
 #include "core/PlaylistEntry.h"
 #include "core/Settings.h"
 #include "engine/QueueFile.h"
+#include "loudness/GainRamp.h"
 #include "loudness/LoudnessLog.h"
 #include "loudness/LoudnessMeasurer.h"
 #include "loudness/OutputLoudnessMeter.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +26,10 @@ constexpr int LookIntervalMs = 5000;
 constexpr int LooksBetweenFolders = 12;
 // The first entries of the queue are measured ahead; a longer queue waits its turn.
 constexpr int QueuedEntriesAhead = 200;
+std::optional<double> clipLoudnessOf(const std::optional<ClipLoudness>& loudness)
+{
+    return loudness && loudness->measured() ? std::optional<double>(loudness->integrated) : std::nullopt;
+}
 
 QString cacheFile(const QString& dataFolder)
 {
@@ -78,10 +84,11 @@ LoudnessMeasurer* LoudnessOnAir::measurer()
         m_measurer = std::make_unique<LoudnessMeasurer>(m_cacheFile);
         connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &LoudnessOnAir::measured);
         connect(m_measurer.get(), &LoudnessMeasurer::progressed, this, &LoudnessOnAir::progressed);
-        // A clip loaded ahead before it was measured plays at its gain all the same.
-        connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &MpvPlayer::renewOnAirSoundFilters);
+        connect(m_measurer.get(), &LoudnessMeasurer::measured, this, &LoudnessOnAir::gainAnew);
         m_queueStamp.clear();
         m_looks = 0;
+        // The queue's entries are asked for at once, not at the first look.
+        QTimer::singleShot(0, this, &LoudnessOnAir::lookForClips);
     }
     return m_measurer.get();
 }
@@ -96,21 +103,66 @@ OutputLoudnessMeter& LoudnessOnAir::meter()
     return *m_meter;
 }
 
-QByteArray LoudnessOnAir::filtersFor(const QString& source, double from, double till)
+QByteArray LoudnessOnAir::filtersFor(const QString& source, double from, double till, bool ahead)
 {
     const LoudnessRule rule = LoudnessRule::fromSettings();
     if (isDevice(source)) return soundFilters(0, rule);
     LoudnessMeasurer* measuring = measurer();
-    const std::optional<ClipLoudness> loudness
+    std::optional<ClipLoudness> loudness
         = measuring ? measuring->bestFor(source, from, till) : std::optional<ClipLoudness>();
+    // What plays now is measured now, ahead of everything: a media to play at
+    // once (the session's first, one the operator plays) is waited for a
+    // moment, one loaded ahead not at all.
+    if (!loudness && measuring && rule.normalize)
+        loudness = measuring->measureWithin(source, from, till, ahead ? 0 : m_firstMeasurementWaitMs);
     const double gain = gainFor(loudness, rule);
-    if (!loudness) {
-        if (rule.normalize) qCInfo(logLoudness).noquote() << source << "is not measured yet: it plays at 0 dB";
-        if (measuring) measuring->request(source, from, till, true);
-    }
-    m_applied.insert(source,
-        { loudness && loudness->measured() ? std::optional<double>(loudness->integrated) : std::nullopt, gain });
+    if (!loudness && rule.normalize)
+        qCInfo(logLoudness).noquote() << source << "is not measured yet: it plays at 0 dB until its measurement ends";
+    m_applied.insert(source, { clipLoudnessOf(loudness), gain, from, till });
     return soundFilters(gain, rule);
+}
+
+void LoudnessOnAir::gainAnew(const QString& source)
+{
+    emit measured();
+    const auto applied = m_applied.constFind(source);
+    LoudnessMeasurer* measuring = measurer();
+    if (applied == m_applied.cend() || !measuring) return;
+    const Applied was = *applied;
+    const std::optional<ClipLoudness> loudness = measuring->bestFor(source, was.from, was.till);
+    const double gain = gainFor(loudness, LoudnessRule::fromSettings());
+    if (std::abs(gain - was.gain) < 0.05) return;
+    // A clip loaded ahead before it was measured plays at its gain all the same.
+    MpvPlayer::renewOnAirSoundFilters(source);
+    // One that plays already moves to it over a second.
+    delete m_ramps.take(source);
+    if (MpvPlayer::commandOnAirSoundFilter(source, GainLabel, GainCommand, gainArgument(was.gain)) == 0)
+        return;
+    m_ramps.insert(source,
+        new GainRamp(
+            was.gain, gain,
+            [source](double step) {
+                MpvPlayer::commandOnAirSoundFilter(source, GainLabel, GainCommand, gainArgument(step));
+            },
+            [this, source, gain, clip = clipLoudnessOf(loudness)] { reachedTarget(source, gain, clip); }, this));
+}
+
+void LoudnessOnAir::reachedTarget(const QString& source, double gain, std::optional<double> clipLoudness)
+{
+    if (GainRamp* ramp = m_ramps.take(source)) ramp->deleteLater();
+    Applied& applied = m_applied[source];
+    applied.gain = gain;
+    applied.clipLoudness = clipLoudness;
+    if (!m_onAir || m_onAirSource != source) {
+        qCInfo(logLoudness).noquote() << source << "was measured as it played: at the target now, at" << gain << "dB";
+        return;
+    }
+    const double second = std::round(double(m_onAirSince.elapsed()) / 100) / 10;
+    m_onAir->gain = gain;
+    m_onAir->clipLoudness = clipLoudness;
+    m_onAir->atTargetFrom = second;
+    qCInfo(logLoudness).noquote() << m_onAir->title << "was measured as it played: at the target from second" << second
+                                  << "on, at" << gain << "dB";
 }
 
 void LoudnessOnAir::entryOnAir(const QString& file, const QString& title)
@@ -118,8 +170,12 @@ void LoudnessOnAir::entryOnAir(const QString& file, const QString& title)
     closeEntry();
     const QString local = Cadmer::localPath(file);
     const Applied applied = m_applied.value(local);
-    m_onAir = LoudnessDayLog::Entry { QDateTime::currentDateTime(), title, applied.clipLoudness, applied.gain, {}, {} };
+    m_onAir = LoudnessDayLog::Entry { QDateTime::currentDateTime(), title, applied.clipLoudness, applied.gain, {}, {}, {} };
+    m_onAirSource = local;
+    m_onAirSince.start();
     meter().startEntry();
+    // Measured meanwhile and ramped already: it was at the target from its second 0.
+    if (m_ramps.contains(local)) m_onAir->atTargetFrom = 0;
 }
 
 void LoudnessOnAir::closeEntry()

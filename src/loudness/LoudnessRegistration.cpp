@@ -39,8 +39,8 @@ public:
 void registerLoudnessAtStartUp()
 {
     Links::install<LoudnessLink>(std::make_unique<LoudnessEntries>());
-    MpvPlayer::setOnAirSoundFilters([](const QString& source, double from, double till) {
-        return LoudnessOnAir::instance().filtersFor(source, from, till);
+    MpvPlayer::setOnAirSoundFilters([](const QString& source, double from, double till, bool ahead) {
+        return LoudnessOnAir::instance().filtersFor(source, from, till, ahead);
     });
     OperatorPanels::add([](frmMovieData& window) {
         if (window.Picture10 && window.Picture10->layout()) {

@@ -43,6 +43,10 @@ QSet<MpvPlayer*>& onAirPlayers()
 constexpr uint64_t EofObserver = 1;
 constexpr uint64_t AudioOutputObserver = 2;
 constexpr uint64_t UnloadReply = 2; // loads count on from here
+// A sound filter's command: mpv answers it with the last answer of the
+// filters of its graph, which is a refusal where the filter that takes it
+// is not the last; it is not told.
+constexpr uint64_t SoundFilterCommandReply = std::numeric_limits<uint64_t>::max();
 constexpr int LoadTimeoutMs = 15000;
 // What the audio output holds at the end of a media: mpv's own buffer
 // (audio-buffer, 0.2 s) and the sound server's (ao-pulse-buffer, 0.1 s).
@@ -221,7 +225,7 @@ void MpvPlayer::drainEvents()
 void MpvPlayer::handleEvent(const mpv_event& event)
 {
     if (MpvLog::forward(event)) return;
-    MpvLog::checkReply(event);
+    if (event.reply_userdata != SoundFilterCommandReply) MpvLog::checkReply(event);
     switch (event.event_id) {
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_COMMAND_REPLY:
@@ -282,9 +286,10 @@ void MpvPlayer::handleEvent(const mpv_event& event)
 
 void MpvPlayer::setOnAirSoundFilters(SoundFilters filters) { onAirSoundFilters() = std::move(filters); }
 
-QByteArray MpvPlayer::soundFilters(const QString& source, double from, double till) const
+QByteArray MpvPlayer::soundFilters(const QString& source, double from, double till, bool ahead) const
 {
-    QByteArray filters = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till) : QByteArray();
+    QByteArray filters
+        = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till, ahead) : QByteArray();
     // Only the peak level of each channel is read: the filter measures nothing else.
     if (m_levelMeter)
         filters += QByteArray(filters.isEmpty() ? "" : ",")
@@ -296,10 +301,23 @@ void MpvPlayer::renewOnAirSoundFilters(const QString& source)
 {
     for (MpvPlayer* player : onAirPlayers()) {
         if (player->m_source != source || !player->m_paused) continue;
-        const QByteArray filters = player->soundFilters(source, player->m_from, player->m_till);
+        const QByteArray filters = player->soundFilters(source, player->m_from, player->m_till, true);
         const char* text = filters.constData(); // copied by mpv
         MpvLog::checked(mpv_set_property_async(player->m_mpv, 0, "af", MPV_FORMAT_STRING, &text), "set_property", "af");
     }
+}
+
+int MpvPlayer::commandOnAirSoundFilter(
+    const QString& source, const QByteArray& label, const QByteArray& command, const QByteArray& argument)
+{
+    int told = 0;
+    for (MpvPlayer* player : onAirPlayers()) {
+        if (player->m_source != source || player->m_paused || !player->m_loaded) continue;
+        const char* args[] = { "af-command", label.constData(), command.constData(), argument.constData(), nullptr };
+        if (MpvLog::checked(mpv_command_async(player->m_mpv, SoundFilterCommandReply, args), "af-command", label) >= 0)
+            ++told;
+    }
+    return told;
 }
 
 void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
@@ -311,11 +329,11 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
 
 void MpvPlayer::loadAhead(const QString& source, double from, double till)
 {
-    startLoad(source, from, till, false, true, {});
+    startLoad(source, from, till, false, true, {}, true);
 }
 
-void MpvPlayer::startLoad(
-    const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+void MpvPlayer::startLoad(const QString& source, double from, double till, bool loop, bool paused,
+    const QByteArray& extraOptions, bool ahead)
 {
     if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
     // A device a player that was dropped still holds is free once that player has ended.
@@ -330,7 +348,7 @@ void MpvPlayer::startLoad(
     add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
     add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
-    const QByteArray filters = soundFilters(source, from, till);
+    const QByteArray filters = soundFilters(source, from, till, ahead);
     if (!filters.isEmpty()) add("af=[" + filters + "]");
 
     // Sent without waiting, as every stop is: mpv runs such calls in the order

@@ -32,13 +32,19 @@ public:
     // ao=null and untimed=yes). Applies to players created afterwards.
     static void setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options);
     // The sound filters (an mpv filter list; empty: none) of each media an
-    // output's player loads, given its source and play range: in place
-    // before its first sound is played.
-    using SoundFilters = std::function<QByteArray(const QString& source, double from, double till)>;
+    // output's player loads, given its source, play range and whether it is
+    // loaded ahead (while another plays) or to play now: in place before its
+    // first sound is played.
+    using SoundFilters = std::function<QByteArray(const QString& source, double from, double till, bool ahead)>;
     static void setOnAirSoundFilters(SoundFilters filters);
     // The output's players that hold `source` paused (loaded ahead, not
     // played yet) take their sound filters anew: what they are has changed.
     static void renewOnAirSoundFilters(const QString& source);
+    // The output's players that play `source` now give `command` with
+    // `argument` to the filters of their sound filter `label` that take it,
+    // as they play (mpv's af-command); how many were told.
+    static int commandOnAirSoundFilter(
+        const QString& source, const QByteArray& label, const QByteArray& command, const QByteArray& argument);
 
     // Loads `source` (a local file, an address, or an av:// device) with the
     // play range from/till (0 = start/end) and waits until it is loaded;
@@ -135,9 +141,9 @@ signals:
     void frameReplacing();
 
 private:
-    QByteArray soundFilters(const QString& source, double from, double till) const;
+    QByteArray soundFilters(const QString& source, double from, double till, bool ahead) const;
     void startLoad(const QString& source, double from, double till, bool loop, bool paused,
-        const QByteArray& extraOptions);
+        const QByteArray& extraOptions, bool ahead = false);
     void takeLoadReply(const mpv_event& event);
     void checkLoad();
     void handleEvent(const mpv_event& event);

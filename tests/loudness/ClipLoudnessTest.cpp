@@ -1,8 +1,10 @@
 #include "LoudClips.h"
 #include "loudness/ClipLoudness.h"
+#include "loudness/LimiterLift.h"
 #include "loudness/LoudnessGain.h"
 
 #include <QFile>
+#include <cmath>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +85,24 @@ TEST(ClipLoudness, AClipWithoutSoundOrThatDoesNotDecodeIsToldApart)
     EXPECT_EQ(measureClipLoudness(clips().filePath("none.mp4")).kind, ClipLoudness::Kind::Undecodable);
 }
 
+// A clip shorter than one 400 ms block (a 0.3 s sting) keeps its true peak,
+// and reads as loud as the same sound played longer.
+TEST(ClipLoudness, AClipShorterThanOneBlockIsMeasured)
+{
+    QProcess ffmpeg;
+    const QString sting = clips().filePath("sting.wav");
+    const QString longer = clips().filePath("longer.wav");
+    for (const auto& [file, seconds] : { std::pair { sting, "0.3" }, std::pair { longer, "3" } }) {
+        ffmpeg.start("ffmpeg", { "-v", "error", "-y", "-f", "lavfi", "-i",
+            QStringLiteral("aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=48000:d=%1").arg(seconds), file });
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    }
+    const ClipLoudness short_ = measureClipLoudness(sting);
+    ASSERT_EQ(short_.kind, ClipLoudness::Kind::Measured);
+    EXPECT_NEAR(short_.truePeak, 20 * std::log10(0.5), 0.2);
+    EXPECT_NEAR(short_.integrated, measureClipLoudness(longer).integrated, 0.3);
+}
+
 TEST(LoudnessGain, EachClipIsBroughtToTheTargetNoHigherThanTheGreatestGain)
 {
     const LoudnessRule rule;
@@ -129,4 +149,31 @@ TEST(LoudnessGain, TheLimiterKeepsTruePeaksUnderTheLimit)
     const QString quiet = LoudClips::make(clips().path(), -23, LoudClips::Sound::PinkNoise, 6);
     EXPECT_NEAR(LoudClips::ffmpegReadingThrough(quiet, QString::fromLatin1(soundFilterGraph(0, {}))).integrated,
         LoudClips::ffmpegReading(quiet).integrated, 0.1);
+}
+
+// Where the gain pushes a clip's transients into the limiter, what leaves the
+// limiter is at the target all the same (or exactly at the greatest gain):
+// the gain puts back what the limiter takes. Read by ffmpeg through the
+// output's own gain and limiter.
+TEST(LoudnessGain, WhatLeavesTheLimiterIsAtTheTarget)
+{
+    const LoudnessRule rule;
+    double largestLift = 0;
+    for (const double lufs : { -10.0, -18.0, -26.0, -30.0, -36.0 }) {
+        SCOPED_TRACE(lufs);
+        const QString clip = LoudClips::make(clips().path(), lufs, LoudClips::Sound::PinkWithPeaks, 5);
+        ClipLoudness loudness = measureClipLoudness(clip);
+        ASSERT_TRUE(loudness.measured());
+        EXPECT_GT(loudness.truePeak, 0) << "transients above full scale";
+        loudness.limiterLift = limiterLift(clip, 0, 0, loudness, rule);
+        largestLift = std::max(largestLift, loudness.limiterLift);
+        const double gain = gainFor(loudness, rule);
+        const LoudClips::Reading out
+            = LoudClips::ffmpegReadingThrough(clip, QString::fromLatin1(soundFilterGraph(gain, rule)));
+        ASSERT_TRUE(out.ok);
+        EXPECT_LE(out.truePeak, rule.truePeakLimit + 0.1);
+        if (gain < rule.maxGain) EXPECT_NEAR(out.integrated, rule.target, 0.3) << "gain " << gain;
+        else EXPECT_LE(out.integrated, rule.target + 0.3) << "at the greatest gain";
+    }
+    EXPECT_GT(largestLift, 0.5) << "the limiter took loudness off where nothing put it back";
 }

@@ -7,7 +7,9 @@
 // reading of a file's loudness, beside which ours is judged.
 namespace LoudClips {
 
-enum class Sound { Tone, PinkNoise };
+// PinkWithPeaks: pink noise at the level, with a click every second
+// whose peaks stand above full scale (transients a true-peak limiter holds).
+enum class Sound { Tone, PinkNoise, PinkWithPeaks };
 
 // `seconds` of sound at `lufs` into `folder`; made once per program.
 QString make(const QString& folder, double lufs, Sound sound, double seconds);

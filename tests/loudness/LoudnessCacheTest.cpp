@@ -34,7 +34,9 @@ TEST(LoudnessCache, KeepsEachRangeOfEachFileAsItStoodAndReadsBackWhatItWrote)
     cache.store("/clips/a.mp4", Stamp, 10, 20, Quiet);
     cache.store("/clips/with\ttab and\nline.mp4", Stamp, 0, 0, { ClipLoudness::Kind::Silent });
     cache.store("/clips/broken.mp4", { 9, 9 }, 0, 0, { ClipLoudness::Kind::Undecodable });
-    EXPECT_EQ(cache.size(), 4);
+    cache.store("/clips/hot.mp4", Stamp, 0, 0, { ClipLoudness::Kind::Measured, -24.5, 6, 2.5, 3.25 });
+    EXPECT_EQ(cache.size(), 5);
+    EXPECT_EQ(cache.find("/clips/hot.mp4", Stamp, 0, 0)->limiterLift, 3.25);
 
     EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 0, 0), Loud);
     EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 10, 20), Quiet);
@@ -52,7 +54,7 @@ TEST(LoudnessCache, KeepsEachRangeOfEachFileAsItStoodAndReadsBackWhatItWrote)
     // The file changed: what was measured of it before goes.
     cache.store("/clips/a.mp4", { 99, 1 }, 0, 0, Quiet);
     EXPECT_FALSE(cache.find("/clips/a.mp4", Stamp, 10, 20));
-    EXPECT_EQ(cache.size(), 3);
+    EXPECT_EQ(cache.size(), 4);
 }
 
 // A range is compared as it is kept, to the millisecond: one on a half
@@ -89,7 +91,8 @@ TEST(LoudnessCache, LinesThatAreNoMeasurementAreLeftOut)
     for (const QByteArray& bad : { QByteArray("x\n"), QByteArray("\t\t\n"), line.left(line.size() - 3) + "\tX\n",
              QByteArray(line).replace("\tM\t", "\tQ\t"), QByteArray(line).replace("-9.250", "nan"),
              QByteArray(line).replace("-9.250", "99"), QByteArray(line).replace("1234", "-1"),
-             QByteArray(line).replace("/clips", "clips"), QByteArray(line).replace("\t0.000\t0.000", "\t5\t2") }) {
+             QByteArray(line).replace("/clips", "clips"), QByteArray(line).replace("\t0.000\t0.000", "\t5\t2"),
+             line.chopped(1) + "\t-1\n", line.chopped(1) + "\t1\t2\n" }) {
         SCOPED_TRACE(bad.toStdString());
         int rejected = 0;
         const LoudnessCache read = LoudnessCache::fromText(good + bad, &rejected);

@@ -100,7 +100,7 @@ Aired playOnAir(
     player.Play();
     Links::call(&LoudnessLink::entryOnAir, clips[0].file, QFileInfo(clips[0].file).fileName());
     sinceStart.start();
-    player.Cue(clips[1].file, 0, 0);
+    if (clips.size() > 1) player.Cue(clips[1].file, 0, 0);
     aired.meter.resize(clips.size());
     QElapsedTimer lastLook;
     lastLook.start();
@@ -146,6 +146,7 @@ protected:
     ~LoudnessOnAirTest() override
     {
         LoudnessOnAir::instance().measurer()->flush();
+        LoudnessOnAir::instance().setFirstMeasurementWait(1000);
         MpvPlayer::setOnAirSoundFilters({});
         MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
         OperatorPanels::clear();
@@ -179,6 +180,18 @@ protected:
             ASSERT_TRUE(whole.ok);
             EXPECT_LE(whole.truePeak, Settings.loudness.TruePeakLimit);
         }
+    }
+
+    // The loudness log's lines of today, each split into its fields, the header left out.
+    static QList<QStringList> loggedEntries()
+    {
+        FileWriteQueue::drain();
+        QList<QStringList> entries;
+        const QStringList lines = QString::fromLatin1(
+            TempDrives::readFile(WinPath::toLocal(LoudnessDayLog::fileOf("C:\\Pellior3", QDate::currentDate()))))
+                                      .split("\r\n", Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < lines.size(); ++i) entries << lines[i].split(',');
+        return entries;
     }
 
     PrivateSoundServer sound;
@@ -222,7 +235,7 @@ TEST_F(LoudnessOnAirTest, EveryEntryGoesOutAtTheTargetUnderTheTruePeakLimit)
     for (qsizetype entry = 0; entry < clips.size(); ++entry) {
         SCOPED_TRACE(lines[entry + 1].toStdString());
         const QStringList fields = lines[entry + 1].split(',');
-        ASSERT_EQ(fields.size(), 6);
+        ASSERT_EQ(fields.size(), 7);
         EXPECT_EQ(fields[1], '"' + QFileInfo(clips[entry].file).fileName() + '"');
         EXPECT_NEAR(fields[2].toDouble(), clips[entry].lufs, 0.3);
         EXPECT_NEAR(fields[3].toDouble(), gains[entry], 0.4);
@@ -277,4 +290,72 @@ TEST_F(LoudnessOnAirTest, AClipCuedBeforeItIsMeasuredGoesOutAtTheTarget)
         = LoudClips::ffmpegReading(aired.recording, aired.soundStart + EntrySeconds + ReadFrom, ReadLength);
     ASSERT_TRUE(second.ok);
     EXPECT_NEAR(second.integrated, -23, 1.0);
+}
+
+// On a fresh data folder nothing is measured: the session's first entry is
+// measured before its first sample airs, the next while the first plays, and
+// both go out at the target from their first second.
+TEST_F(LoudnessOnAirTest, TheFirstEntryOfAFreshStartIsAtTheTargetFromItsFirstSecond)
+{
+    ASSERT_TRUE(sound.ready());
+    // Tones: the recording's AAC takes half a LU off pink noise's highest band.
+    const QList<Clip> clips { { -10, LoudClips::Sound::Tone, LoudClips::make(media.path(), -10, LoudClips::Sound::Tone, EntrySeconds) },
+        { -31, LoudClips::Sound::Tone, LoudClips::make(media.path(), -31, LoudClips::Sound::Tone, EntrySeconds) } };
+    for (const Clip& clip : clips) ASSERT_FALSE(LoudnessOnAir::instance().measurer()->bestFor(clip.file, 0, 0));
+    const Aired aired = playOnAir(clips, drives.drive('C'), received.path());
+    for (qsizetype entry = 0; entry < clips.size(); ++entry) {
+        SCOPED_TRACE(entry);
+        const LoudClips::Reading reading
+            = LoudClips::ffmpegReading(aired.recording, aired.soundStart + double(entry) * EntrySeconds + 0.1, 3.7);
+        ASSERT_TRUE(reading.ok);
+        EXPECT_NEAR(reading.integrated, -23, 0.5);
+    }
+    const QList<QStringList> logged = loggedEntries();
+    ASSERT_EQ(logged.size(), 2);
+    for (const QStringList& fields : logged) EXPECT_EQ(fields.value(6), "") << "at the target from its start";
+}
+
+// An entry that starts before its measurement ends (a file too long to be
+// measured in the moment it is waited for; here the measurer comes only once
+// it plays) moves to its gain over a second as it plays, and the log says
+// from which second it was at the target.
+TEST_F(LoudnessOnAirTest, AnEntryThatStartsUnmeasuredReachesTheTargetAsItPlays)
+{
+    ASSERT_TRUE(sound.ready());
+    constexpr double Seconds = 6;
+    const QString clip = LoudClips::make(media.path(), -14, LoudClips::Sound::Tone, Seconds);
+    const QString recording = drives.drive('C') + "/rec/air.ts";
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        App.DataFolder.clear(); // no measurer: it opens unmeasured
+        player.Open(clip, 0, 0, 0);
+        App.DataFolder = "C:\\Pellior3";
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        QElapsedTimer recorded;
+        recorded.start();
+        player.StartRecording("C:\\rec\\air.ts", "", "");
+        serveUntil([] { return false; }, 300);
+        const double soundStart = double(recorded.elapsed()) / 1000;
+        player.Play();
+        Links::call(&LoudnessLink::entryOnAir, clip, QStringLiteral("Unmeasured"));
+        serveUntil([] { return false; }, 200);
+        LoudnessOnAir::instance().measurer()->request(clip, 0, 0, true);
+        serveUntil([] { return false; }, int(Seconds * 1000));
+        LoudnessOnAir::instance().closeEntry();
+        player.outputEncoders()->recording()->finish(30000);
+        const LoudClips::Reading first = LoudClips::ffmpegReading(recording, soundStart + 0.1, 0.5);
+        const LoudClips::Reading fromSecondTwo = LoudClips::ffmpegReading(recording, soundStart + 2, 3.5);
+        ASSERT_TRUE(first.ok);
+        ASSERT_TRUE(fromSecondTwo.ok);
+        EXPECT_GT(first.integrated, -16) << "it started at 0 dB";
+        EXPECT_NEAR(fromSecondTwo.integrated, -23, 0.5);
+    }
+    const QList<QStringList> logged = loggedEntries();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_NEAR(logged[0].value(2).toDouble(), -14, 0.3);
+    EXPECT_NEAR(logged[0].value(3).toDouble(), -9, 0.3);
+    ASSERT_FALSE(logged[0].value(6).isEmpty());
+    EXPECT_GT(logged[0].value(6).toDouble(), 1.0);
+    EXPECT_LT(logged[0].value(6).toDouble(), 2.0);
 }
