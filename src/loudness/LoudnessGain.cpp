@@ -44,7 +44,10 @@ QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule)
 
 QByteArray soundFilters(double gainDb, const LoudnessRule& rule)
 {
-    return "@" + GainLabel + ":lavfi=[" + soundFilterGraph(gainDb, rule) + "]";
+    // The entry's own meter reads what leaves the limiter, from its first
+    // sample to its last, as ffmpeg's meter reads it.
+    return "@" + GainLabel + ":lavfi=[" + soundFilterGraph(gainDb, rule) + "],@" + EntryMeterLabel
+        + ":lavfi=[ebur128=metadata=1:peak=true]";
 }
 
 QByteArray gainArgument(double gainDb) { return QByteArray::number(gainDb, 'f', 2) + "dB"; }

@@ -24,9 +24,13 @@ double gainFor(const std::optional<ClipLoudness>& loudness, const LoudnessRule& 
 // The filter graph (FFmpeg's) that plays a media at `gainDb` and keeps what
 // goes out under the true-peak limit: a look-ahead limiter at twice the
 // rate, so that the peaks between samples are caught too, back at the
-// output's rate. And the same as mpv's sound filter list.
+// output's rate. And the same as mpv's sound filter list, with the meter of
+// what the player puts out after it.
 QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule);
 QByteArray soundFilters(double gainDb, const LoudnessRule& rule);
+// The label of the meter of what a player puts out of its media, after the
+// limiter (FFmpeg's ebur128 filter: its figures so far in its metadata).
+inline const QByteArray EntryMeterLabel = "entrymeter";
 // The label of those filters in mpv's list, and the command their gain
 // takes a new gain by as the media plays (no other filter of theirs takes it).
 inline const QByteArray GainLabel = "loudness";

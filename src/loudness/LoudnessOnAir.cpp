@@ -26,6 +26,9 @@ constexpr int LookIntervalMs = 5000;
 constexpr int LooksBetweenFolders = 12;
 // The first entries of the queue are measured ahead; a longer queue waits its turn.
 constexpr int QueuedEntriesAhead = 200;
+// What ffmpeg's meter reads where nothing passed the gate (LUFS).
+constexpr double AbsoluteGate = -69.95;
+
 std::optional<double> clipLoudnessOf(const std::optional<ClipLoudness>& loudness)
 {
     return loudness && loudness->measured() ? std::optional<double>(loudness->integrated) : std::nullopt;
@@ -65,6 +68,7 @@ LoudnessOnAir& LoudnessOnAir::instance()
 LoudnessOnAir::LoudnessOnAir(QObject* parent)
     : QObject(parent)
 {
+    MpvPlayer::keepOnAirSoundMetadata(EntryMeterLabel);
     m_look.setInterval(LookIntervalMs);
     connect(&m_look, &QTimer::timeout, this, &LoudnessOnAir::lookForClips);
     m_look.start();
@@ -182,9 +186,21 @@ void LoudnessOnAir::closeEntry()
 {
     if (!m_onAir) return;
     LoudnessDayLog::Entry aired = *std::exchange(m_onAir, std::nullopt);
-    const OutputLoudnessMeter::Reading reading = meter().reading();
-    if (std::isfinite(reading.entryIntegrated)) aired.airLoudness = reading.entryIntegrated;
-    if (std::isfinite(reading.entryTruePeak)) aired.airTruePeak = reading.entryTruePeak;
+    // As the player put the entry out, from its meter of it; where it has
+    // none (a player without the filters), as the output sink carried it.
+    const MpvPlayer::SoundMetadata figures = MpvPlayer::onAirSoundMetadata(m_onAirSource, EntryMeterLabel);
+    bool integratedOk = false, peakOk = false;
+    const double integrated = figures.value("lavfi.r128.I").toDouble(&integratedOk);
+    const double peak = figures.value("lavfi.r128.true_peak").toDouble(&peakOk);
+    if (integratedOk && peakOk) {
+        // The meter reads -70 where nothing passed its gate: silence.
+        aired.airLoudness = integrated > AbsoluteGate ? integrated : -HUGE_VAL;
+        aired.airTruePeak = peak > 0 ? 20 * std::log10(peak) : -HUGE_VAL;
+    } else {
+        const OutputLoudnessMeter::Reading reading = meter().reading();
+        if (std::isfinite(reading.entryIntegrated)) aired.airLoudness = reading.entryIntegrated;
+        if (std::isfinite(reading.entryTruePeak)) aired.airTruePeak = reading.entryTruePeak;
+    }
     if (!App.DataFolder.isEmpty())
         ErrorTrap::ignore(QStringLiteral("LDL"), [&] { LoudnessDayLog::append(App.DataFolder, aired); });
 }

@@ -39,6 +39,26 @@ QSet<MpvPlayer*>& onAirPlayers()
     return players;
 }
 
+// What the kept sound filters of the output's players put on the sound of
+// their media last, as each player left a media (UI thread only); the
+// newest first, a few of them.
+struct LeftSoundMetadata {
+    QString source;
+    QByteArray label;
+    MpvPlayer::SoundMetadata metadata;
+};
+QList<LeftSoundMetadata>& leftSoundMetadata()
+{
+    static QList<LeftSoundMetadata> left;
+    return left;
+}
+QList<QByteArray>& keptSoundLabels()
+{
+    static QList<QByteArray> labels;
+    return labels;
+}
+constexpr int LeftSoundMetadataKept = 8;
+
 // Property observers and command replies are told apart by their events.
 constexpr uint64_t EofObserver = 1;
 constexpr uint64_t AudioOutputObserver = 2;
@@ -189,6 +209,7 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
 // second, is left to the teardown thread.
 MpvPlayer::~MpvPlayer()
 {
+    keepSoundMetadata();
     onAirPlayers().remove(this);
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
@@ -341,6 +362,7 @@ void MpvPlayer::startLoad(const QString& source, double from, double till, bool 
         MpvTeardown::waitForDevice(source);
         if (!m_devices.contains(source)) m_devices << source;
     }
+    keepSoundMetadata();
     QByteArray options = extraOptions;
     auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
     m_from = from;
@@ -471,6 +493,7 @@ void MpvPlayer::unload()
 
 void MpvPlayer::unloadWithoutWaiting()
 {
+    keepSoundMetadata();
     const char* command[] = { "stop", nullptr };
     m_unloading = MpvLog::checked(mpv_command_async(m_mpv, UnloadReply, command), "stop") >= 0;
     clearMedia();
@@ -621,6 +644,57 @@ void MpvPlayer::setVolume(int volume)
 }
 
 void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
+
+MpvPlayer::SoundMetadata MpvPlayer::soundMetadata(const QByteArray& label) const
+{
+    SoundMetadata read;
+    if (!m_loaded || m_source.isEmpty()) return read;
+    // Read whole: libmpv 0.35 crashes on a sub-key path into it.
+    mpv_node metadata;
+    if (mpv_get_property(m_mpv, ("af-metadata/" + label).constData(), MPV_FORMAT_NODE, &metadata) < 0) return read;
+    if (metadata.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* items = metadata.u.list;
+        for (int i = 0; i < items->num; ++i)
+            if (items->values[i].format == MPV_FORMAT_STRING)
+                read.insert(QByteArray(items->keys[i]), QByteArray(items->values[i].u.string));
+    }
+    mpv_free_node_contents(&metadata);
+    return read;
+}
+
+void MpvPlayer::keepSoundMetadata()
+{
+    if (!m_onAir || !m_loaded || m_source.isEmpty()) return;
+    QList<LeftSoundMetadata>& left = leftSoundMetadata();
+    for (const QByteArray& label : keptSoundLabels()) {
+        SoundMetadata metadata = soundMetadata(label);
+        if (metadata.isEmpty()) continue;
+        left.prepend({ m_source, label, std::move(metadata) });
+        if (left.size() > LeftSoundMetadataKept) left.removeLast();
+    }
+}
+
+void MpvPlayer::keepOnAirSoundMetadata(const QByteArray& label)
+{
+    if (!keptSoundLabels().contains(label)) keptSoundLabels().append(label);
+}
+
+MpvPlayer::SoundMetadata MpvPlayer::onAirSoundMetadata(const QString& source, const QByteArray& label)
+{
+    // A player that holds the media still: one that plays no more before one that plays it anew.
+    SoundMetadata playing;
+    for (const MpvPlayer* player : onAirPlayers()) {
+        if (player->m_source != source) continue;
+        SoundMetadata metadata = player->soundMetadata(label);
+        if (metadata.isEmpty()) continue;
+        if (player->m_paused || player->m_ended) return metadata;
+        playing = std::move(metadata);
+    }
+    if (!playing.isEmpty()) return playing;
+    for (const LeftSoundMetadata& left : leftSoundMetadata())
+        if (left.source == source && left.label == label) return left.metadata;
+    return {};
+}
 
 void MpvPlayer::audioLevels(int& left, int& right) const
 {

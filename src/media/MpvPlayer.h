@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -45,6 +47,14 @@ public:
     // as they play (mpv's af-command); how many were told.
     static int commandOnAirSoundFilter(
         const QString& source, const QByteArray& label, const QByteArray& command, const QByteArray& argument);
+    // What the sound filter `label` of an output's player put on the sound of
+    // `source` last (mpv's af-metadata, key to value): of a player that holds
+    // it now, one that plays it no more first; else as it stood when the
+    // player left it (loaded another media, unloaded, ended), for a label
+    // asked to be kept. Empty: none.
+    using SoundMetadata = QHash<QByteArray, QByteArray>;
+    static SoundMetadata onAirSoundMetadata(const QString& source, const QByteArray& label);
+    static void keepOnAirSoundMetadata(const QByteArray& label);
 
     // Loads `source` (a local file, an address, or an av:// device) with the
     // play range from/till (0 = start/end) and waits until it is loaded;
@@ -142,6 +152,9 @@ signals:
 
 private:
     QByteArray soundFilters(const QString& source, double from, double till, bool ahead) const;
+    SoundMetadata soundMetadata(const QByteArray& label) const;
+    // Before the player leaves its media: the kept labels' metadata.
+    void keepSoundMetadata();
     void startLoad(const QString& source, double from, double till, bool loop, bool paused,
         const QByteArray& extraOptions, bool ahead = false);
     void takeLoadReply(const mpv_event& event);

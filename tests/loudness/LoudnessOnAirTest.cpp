@@ -19,6 +19,7 @@
 #include "playlist/OperatorPanels.h"
 #include "support/PrivateSoundServer.h"
 #include "support/RecordedAir.h"
+#include "support/MediaClip.h"
 #include "support/TonedAir.h"
 #include "support/TonedClip.h"
 #include "support/ServeUntil.h"
@@ -154,10 +155,11 @@ protected:
         App.DataFolder.clear();
     }
 
-    // The clips, measured ahead as the queue's entries are.
+    // The clips (made here unless given), measured ahead as the queue's entries are.
     QList<Clip> measured(QList<Clip> clips)
     {
-        for (Clip& clip : clips) clip.file = LoudClips::make(media.path(), clip.lufs, clip.sound, EntrySeconds);
+        for (Clip& clip : clips)
+            if (clip.file.isEmpty()) clip.file = LoudClips::make(media.path(), clip.lufs, clip.sound, EntrySeconds);
         LoudnessMeasurer* measurer = LoudnessOnAir::instance().measurer();
         for (const Clip& clip : clips) measurer->request(clip.file, 0, 0, true);
         EXPECT_TRUE(serveUntil([&] { return measurer->idle(); }, 60000));
@@ -358,4 +360,39 @@ TEST_F(LoudnessOnAirTest, AnEntryThatStartsUnmeasuredReachesTheTargetAsItPlays)
     ASSERT_FALSE(logged[0].value(6).isEmpty());
     EXPECT_GT(logged[0].value(6).toDouble(), 1.0);
     EXPECT_LT(logged[0].value(6).toDouble(), 2.0);
+}
+
+// The loudness log's figures of each entry are of that entry alone, as the
+// player put it out: a quiet entry after a loud one, and a silent one, read
+// as ffmpeg reads each one's cut of what went out; silence is logged as such.
+TEST_F(LoudnessOnAirTest, TheLogReadsEachEntryAlone)
+{
+    ASSERT_TRUE(sound.ready());
+    Settings.loudness.LoudnessNormalize = 0; // each at its own level: the loud one stays loud
+    const QString silent = media.filePath("silent.mp4");
+    ClipRecipe silence;
+    silence.seconds = EntrySeconds;
+    silence.tone = false;
+    silence.silentTrack = true;
+    ASSERT_TRUE(makeClip(silent, silence));
+    const QList<Clip> clips = measured({ { -10, LoudClips::Sound::Tone }, { -31, LoudClips::Sound::Tone },
+        { 0, LoudClips::Sound::Tone, silent }, { -20, LoudClips::Sound::Tone } });
+    const Aired aired = playOnAir(clips, drives.drive('C'), received.path());
+    const QList<QStringList> logged = loggedEntries();
+    ASSERT_EQ(logged.size(), clips.size());
+    for (qsizetype entry = 0; entry < clips.size(); ++entry) {
+        SCOPED_TRACE(entry);
+        const QStringList& fields = logged[entry];
+        if (clips[entry].file == silent) {
+            EXPECT_EQ(fields.value(4), "silence");
+            EXPECT_EQ(fields.value(5), "silence");
+            continue;
+        }
+        // Its cut, clear of the changes by a few milliseconds.
+        const LoudClips::Reading cut = LoudClips::ffmpegReading(
+            aired.recording, aired.soundStart + double(entry) * EntrySeconds + 0.05, EntrySeconds - 0.1);
+        ASSERT_TRUE(cut.ok);
+        EXPECT_NEAR(fields.value(4).toDouble(), cut.integrated, 0.3);
+        EXPECT_NEAR(fields.value(5).toDouble(), cut.truePeak, 0.5);
+    }
 }
