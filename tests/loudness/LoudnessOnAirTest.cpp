@@ -1,4 +1,5 @@
 #include "LoudClips.h"
+#include "support/OutsideMeter.h"
 #include "common/TempDrives.h"
 #include "core/AppGlobals.h"
 #include "core/Settings.h"
@@ -173,12 +174,12 @@ protected:
             SCOPED_TRACE(file.toStdString());
             for (qsizetype entry = 0; entry < expected.size(); ++entry) {
                 SCOPED_TRACE(entry);
-                const LoudClips::Reading reading = LoudClips::ffmpegReading(
+                const OutsideMeter::Reading reading = OutsideMeter::ffmpeg(
                     file, aired.soundStart + double(entry) * EntrySeconds + ReadFrom, ReadLength);
                 ASSERT_TRUE(reading.ok);
                 EXPECT_NEAR(reading.integrated, expected[entry], tolerance);
             }
-            const LoudClips::Reading whole = LoudClips::ffmpegReading(file);
+            const OutsideMeter::Reading whole = OutsideMeter::ffmpeg(file);
             ASSERT_TRUE(whole.ok);
             EXPECT_LE(whole.truePeak, Settings.loudness.TruePeakLimit);
         }
@@ -222,7 +223,7 @@ TEST_F(LoudnessOnAirTest, EveryEntryGoesOutAtTheTargetUnderTheTruePeakLimit)
     for (qsizetype entry = 0; entry < expected.size(); ++entry) {
         SCOPED_TRACE(entry);
         ASSERT_FALSE(aired.meter[entry].isEmpty());
-        const double ffmpeg = LoudClips::ffmpegReading(aired.recording,
+        const double ffmpeg = OutsideMeter::ffmpeg(aired.recording,
             aired.soundStart + double(entry) * EntrySeconds + ReadFrom, ReadLength).integrated;
         for (const double momentary : aired.meter[entry]) EXPECT_NEAR(momentary, ffmpeg, 1.0);
     }
@@ -288,8 +289,8 @@ TEST_F(LoudnessOnAirTest, AClipCuedBeforeItIsMeasuredGoesOutAtTheTarget)
     clips.append({ -14, LoudClips::Sound::Tone, LoudClips::make(media.path(), -14, LoudClips::Sound::Tone, EntrySeconds) });
     ASSERT_FALSE(LoudnessOnAir::instance().measurer()->bestFor(clips[1].file, 0, 0));
     const Aired aired = playOnAir(clips, drives.drive('C'), received.path());
-    const LoudClips::Reading second
-        = LoudClips::ffmpegReading(aired.recording, aired.soundStart + EntrySeconds + ReadFrom, ReadLength);
+    const OutsideMeter::Reading second
+        = OutsideMeter::ffmpeg(aired.recording, aired.soundStart + EntrySeconds + ReadFrom, ReadLength);
     ASSERT_TRUE(second.ok);
     EXPECT_NEAR(second.integrated, -23, 1.0);
 }
@@ -307,8 +308,8 @@ TEST_F(LoudnessOnAirTest, TheFirstEntryOfAFreshStartIsAtTheTargetFromItsFirstSec
     const Aired aired = playOnAir(clips, drives.drive('C'), received.path());
     for (qsizetype entry = 0; entry < clips.size(); ++entry) {
         SCOPED_TRACE(entry);
-        const LoudClips::Reading reading
-            = LoudClips::ffmpegReading(aired.recording, aired.soundStart + double(entry) * EntrySeconds + 0.1, 3.7);
+        const OutsideMeter::Reading reading
+            = OutsideMeter::ffmpeg(aired.recording, aired.soundStart + double(entry) * EntrySeconds + 0.1, 3.7);
         ASSERT_TRUE(reading.ok);
         EXPECT_NEAR(reading.integrated, -23, 0.5);
     }
@@ -346,8 +347,8 @@ TEST_F(LoudnessOnAirTest, AnEntryThatStartsUnmeasuredReachesTheTargetAsItPlays)
         serveUntil([] { return false; }, int(Seconds * 1000));
         LoudnessOnAir::instance().closeEntry();
         player.outputEncoders()->recording()->finish(30000);
-        const LoudClips::Reading first = LoudClips::ffmpegReading(recording, soundStart + 0.1, 0.5);
-        const LoudClips::Reading fromSecondTwo = LoudClips::ffmpegReading(recording, soundStart + 2, 3.5);
+        const OutsideMeter::Reading first = OutsideMeter::ffmpeg(recording, soundStart + 0.1, 0.5);
+        const OutsideMeter::Reading fromSecondTwo = OutsideMeter::ffmpeg(recording, soundStart + 2, 3.5);
         ASSERT_TRUE(first.ok);
         ASSERT_TRUE(fromSecondTwo.ok);
         EXPECT_GT(first.integrated, -16) << "it started at 0 dB";
@@ -389,7 +390,7 @@ TEST_F(LoudnessOnAirTest, TheLogReadsEachEntryAlone)
             continue;
         }
         // Its cut, clear of the changes by a few milliseconds.
-        const LoudClips::Reading cut = LoudClips::ffmpegReading(
+        const OutsideMeter::Reading cut = OutsideMeter::ffmpeg(
             aired.recording, aired.soundStart + double(entry) * EntrySeconds + 0.05, EntrySeconds - 0.1);
         ASSERT_TRUE(cut.ok);
         EXPECT_NEAR(fields.value(4).toDouble(), cut.integrated, 0.3);
