@@ -60,7 +60,7 @@ bool makeClip(const QString& file, const ClipRecipe& recipe)
         const QString soundInput = recipe.video.isEmpty() ? QStringLiteral("0:a") : QStringLiteral("1:a");
         const QString clickInput = recipe.video.isEmpty() ? QStringLiteral("1:a") : QStringLiteral("2:a");
         arguments << "-f" << "lavfi" << "-i"
-                  << QStringLiteral("aevalsrc='if(lt(mod(t,1),0.001),1.2*sin(2*PI*3000*t),0)':s=48000:c=stereo");
+                  << QStringLiteral("aevalsrc='if(between(mod(t,1),0.5,0.501),1.2*sin(2*PI*3000*t),0)':s=48000:c=stereo");
         arguments << "-filter_complex"
                   << QStringLiteral("[%1]%2[s];[s][%3]amix=inputs=2:normalize=0:duration=first[a]")
                          .arg(soundInput, soundFilters.isEmpty() ? QStringLiteral("anull") : soundFilters.join(u','), clickInput);

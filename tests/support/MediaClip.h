@@ -23,7 +23,7 @@ struct ClipRecipe {
     // The sound brought in stereo to this integrated loudness (LUFS, as
     // ffmpeg's ebur128 reads it) in one gain step.
     std::optional<double> lufs = {};
-    // A click of 1 ms a second at 1.2 of full scale beside the sound at its
+    // A click of 1 ms in the middle of each second at 1.2 of full scale beside the sound at its
     // level: transients whose true peak stands above full scale.
     bool peaks = false;
     // The bit rate of an .mp4's AAC sound, such as "256k" (ffmpeg's own where empty).
