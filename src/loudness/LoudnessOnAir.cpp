@@ -26,6 +26,8 @@ constexpr int LookIntervalMs = 5000;
 constexpr int LooksBetweenFolders = 12;
 // The first entries of the queue are measured ahead; a longer queue waits its turn.
 constexpr int QueuedEntriesAhead = 200;
+// The session's first media waits this long for its measurement, at most.
+constexpr int FirstMeasurementWaitMs = 1000;
 // What ffmpeg's meter reads where nothing passed the gate (LUFS).
 constexpr double AbsoluteGate = -69.95;
 
@@ -114,11 +116,14 @@ QByteArray LoudnessOnAir::filtersFor(const QString& source, double from, double 
     LoudnessMeasurer* measuring = measurer();
     std::optional<ClipLoudness> loudness
         = measuring ? measuring->bestFor(source, from, till) : std::optional<ClipLoudness>();
-    // What plays now is measured now, ahead of everything: a media to play at
-    // once (the session's first, one the operator plays) is waited for a
-    // moment, one loaded ahead not at all.
-    if (!loudness && measuring && rule.normalize)
-        loudness = measuring->measureWithin(source, from, till, ahead ? 0 : m_firstMeasurementWaitMs);
+    // What plays now is measured now, ahead of everything. The session's
+    // first media is waited for a moment; one loaded ahead, or one the
+    // operator plays while another is on air (whose picture would stand
+    // still meanwhile), not at all: it moves to its gain as it plays.
+    if (!loudness && measuring && rule.normalize) {
+        const bool first = !ahead && !MpvPlayer::onAirSounding();
+        loudness = measuring->measureWithin(source, from, till, first ? FirstMeasurementWaitMs : 0);
+    }
     const double gain = gainFor(loudness, rule);
     if (!loudness && rule.normalize)
         qCInfo(logLoudness).noquote() << source << "is not measured yet: it plays at 0 dB until its measurement ends";
@@ -178,8 +183,6 @@ void LoudnessOnAir::entryOnAir(const QString& file, const QString& title)
     m_onAirSource = local;
     m_onAirSince.start();
     meter().startEntry();
-    // Measured meanwhile and ramped already: it was at the target from its second 0.
-    if (m_ramps.contains(local)) m_onAir->atTargetFrom = 0;
 }
 
 void LoudnessOnAir::closeEntry()

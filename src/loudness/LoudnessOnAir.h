@@ -28,7 +28,7 @@ public:
 
     // The sound filters of a media an output's player loads: its gain to the
     // target (a local file) and the limiter (everything, live inputs too).
-    // A media loaded to play now waits up to a second for its measurement;
+    // The session's first media waits up to a second for its measurement;
     // one that starts unmeasured all the same moves to its gain over a
     // second once its measurement ends, as it plays.
     QByteArray filtersFor(const QString& source, double from, double till, bool ahead);
@@ -36,9 +36,6 @@ public:
     void entryOnAir(const QString& file, const QString& title);
     // The entry on air goes into the log now (the program's end).
     void closeEntry();
-
-    // How long a media to play at once waits for its measurement (1 s; tests shorten it).
-    void setFirstMeasurementWait(int ms) { m_firstMeasurementWaitMs = ms; }
 
     // The measurer, once the data folder is known (else nullptr).
     LoudnessMeasurer* measurer();
@@ -72,7 +69,6 @@ private:
     std::unique_ptr<OutputLoudnessMeter> m_meter;
     QString m_cacheFile; // the measurer's, local
     QHash<QString, Applied> m_applied; // by local path, as loaded last
-    int m_firstMeasurementWaitMs = 1000;
     QHash<QString, GainRamp*> m_ramps; // by local path, while they run
     std::optional<LoudnessDayLog::Entry> m_onAir;
     QString m_onAirSource; // local

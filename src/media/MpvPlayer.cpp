@@ -674,6 +674,13 @@ void MpvPlayer::keepSoundMetadata()
     }
 }
 
+bool MpvPlayer::onAirSounding()
+{
+    for (const MpvPlayer* player : onAirPlayers())
+        if (player->m_loaded && !player->m_paused && !player->m_ended) return true;
+    return false;
+}
+
 void MpvPlayer::keepOnAirSoundMetadata(const QByteArray& label)
 {
     if (!keptSoundLabels().contains(label)) keptSoundLabels().append(label);

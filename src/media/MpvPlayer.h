@@ -52,6 +52,8 @@ public:
     // it now, one that plays it no more first; else as it stood when the
     // player left it (loaded another media, unloaded, ended), for a label
     // asked to be kept. Empty: none.
+    // An output's player plays a media now (loaded, neither paused nor ended).
+    static bool onAirSounding();
     using SoundMetadata = QHash<QByteArray, QByteArray>;
     static SoundMetadata onAirSoundMetadata(const QString& source, const QByteArray& label);
     static void keepOnAirSoundMetadata(const QByteArray& label);

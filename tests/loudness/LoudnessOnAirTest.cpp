@@ -148,7 +148,6 @@ protected:
     ~LoudnessOnAirTest() override
     {
         LoudnessOnAir::instance().measurer()->flush();
-        LoudnessOnAir::instance().setFirstMeasurementWait(1000);
         MpvPlayer::setOnAirSoundFilters({});
         MpvPlayer::setGlobalOptions({ { "ao", "null" }, { "untimed", "yes" }, { "ao-null-untimed", "yes" } });
         OperatorPanels::clear();
@@ -396,4 +395,42 @@ TEST_F(LoudnessOnAirTest, TheLogReadsEachEntryAlone)
         EXPECT_NEAR(fields.value(4).toDouble(), cut.integrated, 0.3);
         EXPECT_NEAR(fields.value(5).toDouble(), cut.truePeak, 0.5);
     }
+}
+
+// A clip the operator plays at once while another is on air is not waited
+// for (the picture would stand still): it is measured ahead of everything
+// and is at the target from its second second.
+TEST_F(LoudnessOnAirTest, AClipPlayedAtOnceIsAtTheTargetFromItsSecondSecond)
+{
+    ASSERT_TRUE(sound.ready());
+    const QList<Clip> onAir = measured({ { -23, LoudClips::Sound::Tone } });
+    const QString inserted = LoudClips::make(media.path(), -10, LoudClips::Sound::Tone, 5);
+    const QString recording = drives.drive('C') + "/rec/air.ts";
+    {
+        CadmerPlayer player(nullptr, true);
+        player.widget()->resize(160, 120);
+        player.Open(onAir[0].file, 0, 0, 0);
+        ASSERT_TRUE(player.waitForMainFrame(5000));
+        QElapsedTimer recorded;
+        recorded.start();
+        player.StartRecording("C:\\rec\\air.ts", "", "");
+        serveUntil([] { return false; }, 300);
+        player.Play();
+        Links::call(&LoudnessLink::entryOnAir, onAir[0].file, QStringLiteral("On air"));
+        serveUntil([] { return false; }, 1500);
+        const double insertedAt = double(recorded.elapsed()) / 1000;
+        player.Open(inserted, 0, 0, 0);
+        player.Play();
+        Links::call(&LoudnessLink::entryOnAir, inserted, QStringLiteral("Inserted"));
+        serveUntil([] { return false; }, 5500);
+        LoudnessOnAir::instance().closeEntry();
+        player.outputEncoders()->recording()->finish(30000);
+        const OutsideMeter::Reading fromSecondTwo = OutsideMeter::ffmpeg(recording, insertedAt + 1.1, 3.5);
+        ASSERT_TRUE(fromSecondTwo.ok);
+        EXPECT_NEAR(fromSecondTwo.integrated, -23, 0.5);
+    }
+    const QList<QStringList> logged = loggedEntries();
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_NEAR(logged[1].value(3).toDouble(), -13, 0.3);
+    EXPECT_LT(logged[1].value(6).toDouble(), 1.5) << "at the target within its first second and a half";
 }
