@@ -163,7 +163,8 @@ void LoudnessOnAir::reachedTarget(const QString& source, double gain, std::optio
     applied.gain = gain;
     applied.clipLoudness = clipLoudness;
     if (!m_onAir || m_onAirSource != source) {
-        qCInfo(logLoudness).noquote() << source << "was measured as it played: at the target now, at" << gain << "dB";
+        qCInfo(logLoudness).noquote() << source << "was measured as it played: at the target now, at"
+                                      << QString::number(gain, 'f', 1) << "dB";
         return;
     }
     const double second = std::round(double(m_onAirSince.elapsed()) / 100) / 10;
@@ -171,7 +172,7 @@ void LoudnessOnAir::reachedTarget(const QString& source, double gain, std::optio
     m_onAir->clipLoudness = clipLoudness;
     m_onAir->atTargetFrom = second;
     qCInfo(logLoudness).noquote() << m_onAir->title << "was measured as it played: at the target from second" << second
-                                  << "on, at" << gain << "dB";
+                                  << "on, at" << QString::number(gain, 'f', 1) << "dB";
 }
 
 void LoudnessOnAir::entryOnAir(const QString& file, const QString& title)
