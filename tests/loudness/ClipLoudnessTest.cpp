@@ -151,7 +151,7 @@ TEST(LoudnessGain, WhatLeavesTheLimiterIsAtTheTarget)
         const QString clip = LoudClips::make(clips().path(), lufs, LoudClips::Sound::PinkWithPeaks, 5);
         ClipLoudness loudness = measureClipLoudness(clip);
         ASSERT_TRUE(loudness.measured());
-        EXPECT_GT(loudness.truePeak, 0) << "transients above full scale";
+        EXPECT_GT(loudness.truePeak, -1) << "transients at full scale (the AAC of the clip holds them there)";
         loudness.limiterLift = limiterLift(clip, 0, 0, loudness, rule);
         largestLift = std::max(largestLift, loudness.limiterLift);
         const double gain = gainFor(loudness, rule);

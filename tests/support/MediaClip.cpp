@@ -26,7 +26,8 @@ std::optional<double> gainToLevel(const ClipRecipe& recipe, const QString& raw)
     QStringList arguments { "-v", "error", "-y", "-f", "lavfi", "-i", soundSource(recipe), "-t",
         QString::number(recipe.seconds) };
     if (!recipe.soundFilter.isEmpty()) arguments << "-af" << recipe.soundFilter;
-    if (!ffmpeg(arguments << "-ac" << "2" << raw)) return std::nullopt;
+    // In floating point: a gain over full scale later is not clipped on the way.
+    if (!ffmpeg(arguments << "-ac" << "2" << "-c:a" << "pcm_f32le" << raw)) return std::nullopt;
     const OutsideMeter::Reading before = OutsideMeter::ffmpeg(raw);
     if (!before.ok) return std::nullopt;
     return *recipe.lufs - before.integrated;
@@ -60,7 +61,7 @@ bool makeClip(const QString& file, const ClipRecipe& recipe)
         const QString soundInput = recipe.video.isEmpty() ? QStringLiteral("0:a") : QStringLiteral("1:a");
         const QString clickInput = recipe.video.isEmpty() ? QStringLiteral("1:a") : QStringLiteral("2:a");
         arguments << "-f" << "lavfi" << "-i"
-                  << QStringLiteral("aevalsrc='if(between(mod(t,1),0.5,0.501),1.2*sin(2*PI*3000*t),0)':s=48000:c=stereo");
+                  << QStringLiteral("aevalsrc='if(between(mod(t,1),0.5,0.501),2*sin(2*PI*3000*t),0)':s=48000:c=stereo");
         arguments << "-filter_complex"
                   << QStringLiteral("[%1]%2[s];[s][%3]amix=inputs=2:normalize=0:duration=first[a]")
                          .arg(soundInput, soundFilters.isEmpty() ? QStringLiteral("anull") : soundFilters.join(u','), clickInput);

@@ -23,8 +23,9 @@ struct ClipRecipe {
     // The sound brought in stereo to this integrated loudness (LUFS, as
     // ffmpeg's ebur128 reads it) in one gain step.
     std::optional<double> lufs = {};
-    // A click of 1 ms in the middle of each second at 1.2 of full scale beside the sound at its
-    // level: transients whose true peak stands above full scale.
+    // A click of 1 ms in the middle of each second at twice full scale beside
+    // the sound at its level: transients at full scale or above it (an .mp4's
+    // AAC holds its sound to full scale).
     bool peaks = false;
     // The bit rate of an .mp4's AAC sound, such as "256k" (ffmpeg's own where empty).
     QString soundBitRate = {};
