@@ -103,7 +103,7 @@ BENCHMARK(BM_LoudnessMeasurementAgainstFfmpeg)->Iterations(1)->Unit(benchmark::k
 double playOnAir(const QString& file, bool normalised)
 {
     if (normalised)
-        MpvPlayer::setOnAirSoundFilters([](const QString&, double, double) { return soundFilters(-6, {}); });
+        MpvPlayer::setOnAirSoundFilters([](const QString&, double, double, bool) { return soundFilters(-6, {}); });
     else
         MpvPlayer::setOnAirSoundFilters({});
     double cpu = 0;

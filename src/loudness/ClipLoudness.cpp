@@ -7,6 +7,9 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
@@ -36,6 +39,133 @@ struct ResamplerFreer {
 };
 struct MeterFreer {
     void operator()(ebur128_state* meter) const { ebur128_destroy(&meter); }
+};
+struct GraphFreer {
+    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
+};
+struct InOutFreer {
+    void operator()(AVFilterInOut* ends) const { avfilter_inout_free(&ends); }
+};
+
+using Meter = std::unique_ptr<ebur128_state, MeterFreer>;
+
+// A clip shorter than one 400 ms block has no integrated loudness of its
+// own: it is measured as its sound repeated over one block, which has its
+// loudness (and the true peak is kept from the clip itself).
+class ShortClip {
+public:
+    explicit ShortClip(int rate)
+        : m_block(size_t(rate) * 2 / 5)
+    {
+    }
+    void take(const float* samples, size_t frames)
+    {
+        if (m_samples.size() < m_block * Channels)
+            m_samples.insert(m_samples.end(), samples, samples + frames * Channels);
+        m_frames += frames;
+    }
+    bool isShort() const { return m_frames > 0 && m_frames < m_block; }
+    // Its integrated loudness, -inf for one under the gate.
+    double loudness(int rate) const
+    {
+        Meter meter(ebur128_init(Channels, unsigned(rate), EBUR128_MODE_I));
+        if (!meter || m_samples.empty()) return -HUGE_VAL;
+        for (size_t fed = 0; fed < m_block;) {
+            const size_t frames = std::min(m_frames, m_block - fed);
+            ebur128_add_frames_float(meter.get(), m_samples.data(), frames);
+            fed += frames;
+        }
+        double integrated = -HUGE_VAL;
+        ebur128_loudness_global(meter.get(), &integrated);
+        return integrated;
+    }
+
+private:
+    size_t m_block;
+    size_t m_frames = 0;
+    std::vector<float> m_samples;
+};
+
+double truePeakOf(ebur128_state* meter)
+{
+    double peak = 0;
+    for (unsigned channel = 0; channel < Channels; ++channel) {
+        double channelPeak = 0;
+        if (ebur128_true_peak(meter, channel, &channelPeak) == EBUR128_SUCCESS) peak = std::max(peak, channelPeak);
+    }
+    const double decibels = peak > 0 ? 20 * std::log10(peak) : -200;
+    return std::isfinite(decibels) ? std::max(decibels, -200.0) : -200;
+}
+
+// FFmpeg's filter graph between our stereo float samples and a meter.
+class SoundGraph {
+public:
+    bool open(const QByteArray& description, int rate)
+    {
+        m_graph.reset(avfilter_graph_alloc());
+        if (!m_graph) return false;
+        const QByteArray source = "sample_rate=" + QByteArray::number(rate) + ":sample_fmt=flt:channel_layout=stereo:time_base=1/"
+            + QByteArray::number(rate);
+        if (avfilter_graph_create_filter(&m_in, avfilter_get_by_name("abuffer"), "in", source.constData(), nullptr, m_graph.get()) < 0
+            || avfilter_graph_create_filter(&m_out, avfilter_get_by_name("abuffersink"), "out", nullptr, nullptr, m_graph.get()) < 0)
+            return false;
+        const AVSampleFormat formats[] = { AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_NONE };
+        if (av_opt_set_int_list(m_out, "sample_fmts", formats, AV_SAMPLE_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0
+            || av_opt_set(m_out, "ch_layouts", "stereo", AV_OPT_SEARCH_CHILDREN) < 0)
+            return false;
+        std::unique_ptr<AVFilterInOut, InOutFreer> outputs(avfilter_inout_alloc());
+        std::unique_ptr<AVFilterInOut, InOutFreer> inputs(avfilter_inout_alloc());
+        if (!outputs || !inputs) return false;
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = m_in;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = m_out;
+        AVFilterInOut* ins = inputs.release();
+        AVFilterInOut* outs = outputs.release();
+        const int parsed = avfilter_graph_parse_ptr(m_graph.get(), description.constData(), &ins, &outs, nullptr);
+        avfilter_inout_free(&ins);
+        avfilter_inout_free(&outs);
+        if (parsed < 0 || avfilter_graph_config(m_graph.get(), nullptr) < 0) return false;
+        m_outRate = av_buffersink_get_sample_rate(m_out);
+        m_frame.reset(av_frame_alloc());
+        return m_frame != nullptr;
+    }
+    int outRate() const { return m_outRate; }
+
+    // Feeds `frames` stereo frames (none: the end) and hands on what comes out.
+    template <class Take> bool feed(const float* samples, size_t frames, int rate, Take&& take)
+    {
+        if (samples) {
+            AVFrame* frame = m_frame.get();
+            frame->nb_samples = int(frames);
+            frame->format = AV_SAMPLE_FMT_FLT;
+            frame->sample_rate = rate;
+            av_channel_layout_default(&frame->ch_layout, Channels);
+            frame->pts = m_pts;
+            m_pts += int64_t(frames);
+            if (av_frame_get_buffer(frame, 0) < 0) return false;
+            std::copy(samples, samples + frames * Channels, reinterpret_cast<float*>(frame->data[0]));
+            const int added = av_buffersrc_add_frame(m_in, frame);
+            av_frame_unref(frame);
+            if (added < 0) return false;
+        } else if (av_buffersrc_add_frame(m_in, nullptr) < 0) {
+            return false;
+        }
+        AVFrame* out = m_frame.get();
+        while (av_buffersink_get_frame(m_out, out) >= 0) {
+            take(reinterpret_cast<const float*>(out->data[0]), size_t(out->nb_samples));
+            av_frame_unref(out);
+        }
+        return true;
+    }
+
+private:
+    std::unique_ptr<AVFilterGraph, GraphFreer> m_graph;
+    std::unique_ptr<AVFrame, FrameFreer> m_frame;
+    AVFilterContext* m_in = nullptr;
+    AVFilterContext* m_out = nullptr;
+    int m_outRate = 0;
+    int64_t m_pts = 0;
 };
 
 class SoundReader {
@@ -177,30 +307,63 @@ ClipLoudness measureClipLoudness(const QString& path, double from, double till, 
         result.kind = ClipLoudness::Kind::Silent;
         return result;
     }
-    std::unique_ptr<ebur128_state, MeterFreer> meter(
-        ebur128_init(Channels, unsigned(reader.rate()), EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK));
+    Meter meter(ebur128_init(Channels, unsigned(reader.rate()), EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK));
     if (!meter) return result;
+    ShortClip shortClip(reader.rate());
     const bool read = reader.read(from, till, cancel, [&](const float* samples, size_t frames) {
         ebur128_add_frames_float(meter.get(), samples, frames);
+        shortClip.take(samples, frames);
     });
     if (!read) return result;
-    double integrated = 0;
-    if (ebur128_loudness_global(meter.get(), &integrated) != EBUR128_SUCCESS || !std::isfinite(integrated)) {
+    double integrated = -HUGE_VAL;
+    if (shortClip.isShort()) integrated = shortClip.loudness(reader.rate());
+    else ebur128_loudness_global(meter.get(), &integrated);
+    if (!std::isfinite(integrated)) {
         result.kind = ClipLoudness::Kind::Silent;
         return result;
     }
     double range = 0;
     ebur128_loudness_range(meter.get(), &range);
-    double peak = 0;
-    for (unsigned channel = 0; channel < Channels; ++channel) {
-        double channelPeak = 0;
-        if (ebur128_true_peak(meter.get(), channel, &channelPeak) == EBUR128_SUCCESS)
-            peak = std::max(peak, channelPeak);
-    }
     result.kind = ClipLoudness::Kind::Measured;
     result.integrated = integrated;
     result.range = std::isfinite(range) ? range : 0;
-    result.truePeak = peak > 0 ? 20 * std::log10(peak) : -HUGE_VAL;
-    if (!std::isfinite(result.truePeak)) result.truePeak = -200;
+    result.truePeak = truePeakOf(meter.get());
+    return result;
+}
+
+ClipLoudness measureClipLoudnessThrough(
+    const QString& path, double from, double till, const QByteArray& graph, const std::atomic_bool* cancel)
+{
+    ClipLoudness result;
+    SoundReader reader;
+    if (!reader.open(path)) return result;
+    if (!reader.hasSound()) {
+        result.kind = ClipLoudness::Kind::Silent;
+        return result;
+    }
+    SoundGraph filters;
+    if (!filters.open(graph, reader.rate())) return result;
+    Meter meter(ebur128_init(Channels, unsigned(filters.outRate()), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+    if (!meter) return result;
+    ShortClip shortClip(filters.outRate());
+    const auto measure = [&](const float* samples, size_t frames) {
+        ebur128_add_frames_float(meter.get(), samples, frames);
+        shortClip.take(samples, frames);
+    };
+    bool fed = true;
+    const bool read = reader.read(from, till, cancel, [&](const float* samples, size_t frames) {
+        fed = fed && filters.feed(samples, frames, reader.rate(), measure);
+    });
+    if (!read || !fed || !filters.feed(nullptr, 0, reader.rate(), measure)) return result;
+    double integrated = -HUGE_VAL;
+    if (shortClip.isShort()) integrated = shortClip.loudness(filters.outRate());
+    else ebur128_loudness_global(meter.get(), &integrated);
+    if (!std::isfinite(integrated)) {
+        result.kind = ClipLoudness::Kind::Silent;
+        return result;
+    }
+    result.kind = ClipLoudness::Kind::Measured;
+    result.integrated = integrated;
+    result.truePeak = truePeakOf(meter.get());
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 
@@ -12,6 +13,10 @@ struct ClipLoudness {
     double integrated = 0;
     double range = 0;
     double truePeak = 0;
+    // What the gain to the target needs on top (dB) where the true-peak
+    // limiter takes loudness off the clip's peaks: found by measuring what
+    // leaves the limiter (LimiterLift), 0 where it does not act.
+    double limiterLift = 0;
 
     bool measured() const { return kind == Kind::Measured; }
     bool operator==(const ClipLoudness&) const = default;
@@ -24,3 +29,7 @@ struct ClipLoudness {
 // answers Undecodable.
 ClipLoudness measureClipLoudness(
     const QString& path, double from = 0, double till = 0, const std::atomic_bool* cancel = nullptr);
+// The same of the sound as FFmpeg's filter graph `graph` (one stereo input,
+// one output) makes it: its integrated loudness and true peak (no range).
+ClipLoudness measureClipLoudnessThrough(const QString& path, double from, double till, const QByteArray& graph,
+    const std::atomic_bool* cancel = nullptr);

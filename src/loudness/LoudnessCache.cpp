@@ -37,8 +37,10 @@ std::optional<double> numberIn(QByteArrayView text, double low, double high)
     return value;
 }
 
-// Ranges are kept to the millisecond, as the text holds them.
-bool sameRange(double a, double b) { return std::abs(a - b) < 0.0005; }
+// Ranges and figures are kept to the thousandth, as the text holds them, so
+// that what is kept reads back as it was; ranges compare as they are kept.
+double rounded(double value) { return double(std::llround(value * 1000)) / 1000; }
+bool sameRange(double a, double b) { return std::llround(a * 1000) == std::llround(b * 1000); }
 
 constexpr double LongestMedia = 1e7; // seconds, beyond any clip
 
@@ -84,7 +86,11 @@ void LoudnessCache::store(
     records.removeIf([&](const Record& record) {
         return record.stamp != stamp || (sameRange(record.from, from) && sameRange(record.till, till));
     });
-    records.append({ stamp, std::round(from * 1000) / 1000, std::round(till * 1000) / 1000, loudness });
+    ClipLoudness kept { loudness.kind };
+    if (loudness.measured())
+        kept = { loudness.kind, rounded(loudness.integrated), rounded(loudness.range), rounded(loudness.truePeak),
+            rounded(loudness.limiterLift) };
+    records.append({ stamp, rounded(from), rounded(till), kept });
 }
 
 int LoudnessCache::size() const
@@ -106,7 +112,10 @@ QByteArray LoudnessCache::text() const
             text += QUrl::toPercentEncoding(path, "/") + '\t' + QByteArray::number(record.stamp.size) + '\t'
                 + QByteArray::number(record.stamp.modifiedMs) + '\t' + number(record.from) + '\t'
                 + number(record.till) + '\t' + kindLetter(l.kind) + '\t' + number(measured ? l.integrated : 0)
-                + '\t' + number(measured ? l.range : 0) + '\t' + number(measured ? l.truePeak : 0) + '\n';
+                + '\t' + number(measured ? l.range : 0) + '\t' + number(measured ? l.truePeak : 0);
+            // The limiter's lift, where there is one, as a tenth field: a line of nine has none.
+            if (measured && l.limiterLift != 0) text += '\t' + number(l.limiterLift);
+            text += '\n';
         }
     }
     return text;
@@ -135,13 +144,14 @@ LoudnessCache LoudnessCache::fromText(QByteArrayView text, int* rejected)
         const auto integrated = numberIn(fields.value(6), -200, 30);
         const auto range = numberIn(fields.value(7), 0, 200);
         const auto peak = numberIn(fields.value(8), -200, 30);
-        if (fields.size() != 9 || !sizeOk || size < 0 || !timeOk || !path.startsWith(u'/') || !from || !till
-            || !kind || !integrated || !range || !peak || (*till > 0 && *till <= *from)) {
+        const auto lift = fields.size() == 10 ? numberIn(fields.value(9), 0, 200) : std::optional<double>(0);
+        if ((fields.size() != 9 && fields.size() != 10) || !lift || !sizeOk || size < 0 || !timeOk || !path.startsWith(u'/') || !from || !till
+            || !kind || !integrated || !range || !peak || (*till > 0 && rounded(*till) <= rounded(*from))) {
             ++bad;
             continue;
         }
         ClipLoudness loudness { *kind };
-        if (loudness.measured()) loudness = { *kind, *integrated, *range, *peak };
+        if (loudness.measured()) loudness = { *kind, *integrated, *range, *peak, *lift };
         cache.store(path, { size, modified }, *from, *till, loudness);
     }
     if (rejected) *rejected = bad;

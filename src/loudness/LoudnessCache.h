@@ -20,7 +20,9 @@ struct FileStamp {
 
 // The measurements kept across runs, by local path, the file's stamp and the
 // range measured (0, 0: the whole file). Its text form: a header line, then
-// one line a measurement, the path percent-encoded, fields split by tabs.
+// one line a measurement, the path percent-encoded, fields split by tabs
+// (path, size, time, from, till, kind, LUFS, LU, dBTP, and the limiter's lift
+// in dB where there is one).
 class LoudnessCache {
 public:
     std::optional<ClipLoudness> find(const QString& path, const FileStamp& stamp, double from, double till) const;

@@ -15,6 +15,12 @@ QString figure(const std::optional<double>& value)
     return value && std::isfinite(*value) ? QString::number(*value, 'f', 1) : QString();
 }
 
+// What aired: -inf (nothing over the gate, no peak at all) is silence.
+QString airFigure(const std::optional<double>& value)
+{
+    return value && std::isinf(*value) && *value < 0 ? QStringLiteral("silence") : figure(value);
+}
+
 // A title as one CSV field: quoted, and never taken for a formula by a spreadsheet.
 QString field(QString text)
 {
@@ -34,14 +40,14 @@ QString fileOf(const QString& dataFolder, const QDate& day)
 
 QString header()
 {
-    return QStringLiteral("start,entry,clip_lufs,gain_db,air_lufs,air_true_peak_dbtp");
+    return QStringLiteral("start,entry,clip_lufs,gain_db,air_lufs,air_true_peak_dbtp,at_target_from_s");
 }
 
 QString line(const Entry& entry)
 {
     return entry.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u',' + field(entry.title) + u','
-        + figure(entry.clipLoudness) + u',' + QString::number(entry.gain, 'f', 1) + u',' + figure(entry.airLoudness)
-        + u',' + figure(entry.airTruePeak);
+        + figure(entry.clipLoudness) + u',' + QString::number(entry.gain, 'f', 1) + u',' + airFigure(entry.airLoudness)
+        + u',' + airFigure(entry.airTruePeak) + u',' + figure(entry.atTargetFrom);
 }
 
 void append(const QString& dataFolder, const Entry& entry)

@@ -14,8 +14,10 @@ struct Entry {
     QString title;
     std::optional<double> clipLoudness; // LUFS, as measured ahead; none: not measured
     double gain = 0; // dB
-    std::optional<double> airLoudness; // LUFS, integrated on air
-    std::optional<double> airTruePeak; // dBTP, on air
+    std::optional<double> airLoudness; // LUFS, integrated on air; -inf: silence
+    std::optional<double> airTruePeak; // dBTP, on air; -inf: silence
+    // Measured only as it played: the second of the entry from which it was at its gain (none: from its start).
+    std::optional<double> atTargetFrom;
 };
 
 QString fileOf(const QString& dataFolder, const QDate& day);

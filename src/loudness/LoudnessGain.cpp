@@ -25,15 +25,16 @@ LoudnessRule LoudnessRule::fromSettings()
 double gainFor(const std::optional<ClipLoudness>& loudness, const LoudnessRule& rule)
 {
     if (!rule.normalize || !loudness || !loudness->measured()) return 0;
-    return std::min(rule.target - loudness->integrated, rule.maxGain);
+    return std::min(rule.target - loudness->integrated + loudness->limiterLift, rule.maxGain);
 }
 
 QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule)
 {
     // alimiter takes limits from -24 dB to full scale.
     const double limit = std::pow(10.0, std::clamp(rule.truePeakLimit - Headroom, -24.0, 0.0) / 20);
-    QByteArray graph;
-    if (std::abs(gainDb) >= 0.01) graph += "volume=" + QByteArray::number(gainDb, 'f', 2) + "dB,";
+    // The gain is always there, at 0 dB too: a measurement that ends while
+    // the media plays changes it as it plays (gainCommand).
+    QByteArray graph = "volume=" + gainArgument(gainDb) + ",";
     // Twice the rate with short resampling filters finds the peaks between
     // samples as four times does (within the headroom) at a third of the CPU.
     return graph + "aresample=" + QByteArray::number(2 * OutputRate) + ":filter_size=16,alimiter=limit="
@@ -43,5 +44,10 @@ QByteArray soundFilterGraph(double gainDb, const LoudnessRule& rule)
 
 QByteArray soundFilters(double gainDb, const LoudnessRule& rule)
 {
-    return "lavfi=[" + soundFilterGraph(gainDb, rule) + "]";
+    // The entry's own meter reads what leaves the limiter, from its first
+    // sample to its last, as ffmpeg's meter reads it.
+    return "@" + GainLabel + ":lavfi=[" + soundFilterGraph(gainDb, rule) + "],@" + EntryMeterLabel
+        + ":lavfi=[ebur128=metadata=1:peak=true]";
 }
+
+QByteArray gainArgument(double gainDb) { return QByteArray::number(gainDb, 'f', 2) + "dB"; }

@@ -2,14 +2,14 @@
 
 #include "loudness/OutputLoudnessMeter.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 
 // The operator's loudness meter: the output's momentary and short-term
 // loudness and the entry's integrated loudness so far, as numbers and a bar
-// with the target marked. It reads the meter ten times a second while it
-// shows, and not at all while it does not.
+// with the target marked. It is told when the meter's figures change and
+// repaints only then: at rest (a pause, silence) it costs the UI thread
+// nothing. "—" stands where there is no reading.
 class LoudnessMeterPanel : public QWidget {
     Q_OBJECT
 
@@ -17,20 +17,17 @@ public:
     using Source = std::function<OutputLoudnessMeter::Reading()>;
     explicit LoudnessMeterPanel(Source source, QWidget* parent = nullptr);
 
-    static constexpr int UpdatesPerSecond = 10;
     // The figures as shown now.
     OutputLoudnessMeter::Reading shown() const { return m_shown; }
     QString text() const;
-    // Reads the meter and repaints (the timer's tick).
-    void tmrMeter_Timer();
+    // Reads the meter, and repaints where what it shows has changed.
+    void figuresChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     Source m_source;
-    QTimer* tmrMeter;
     OutputLoudnessMeter::Reading m_shown;
 };

@@ -10,10 +10,21 @@
 #include "playlist/OperatorPanels.h"
 #include "playlist/frmMovieData.h"
 
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <algorithm>
 #include <QListWidget>
 
 namespace {
+
+QString measuringText(const LoudnessMeasurer& measurer)
+{
+    if (measurer.toMeasure() == 0) return {};
+    return QStringLiteral("Measuring loudness: %1 of %2")
+        .arg(std::min(measurer.measuredSoFar() + 1, measurer.toMeasure()))
+        .arg(measurer.toMeasure());
+}
 
 class LoudnessEntries : public LoudnessLink {
 public:
@@ -28,17 +39,36 @@ public:
 void registerLoudnessAtStartUp()
 {
     Links::install<LoudnessLink>(std::make_unique<LoudnessEntries>());
-    MpvPlayer::setOnAirSoundFilters([](const QString& source, double from, double till) {
-        return LoudnessOnAir::instance().filtersFor(source, from, till);
+    MpvPlayer::setOnAirSoundFilters([](const QString& source, double from, double till, bool ahead) {
+        return LoudnessOnAir::instance().filtersFor(source, from, till, ahead);
     });
     OperatorPanels::add([](frmMovieData& window) {
-        if (window.Picture10 && window.Picture10->layout())
-            window.Picture10->layout()->addWidget(
-                new LoudnessMeterPanel([] { return LoudnessOnAir::instance().meter().reading(); }, window.Picture10));
+        if (window.Picture10 && window.Picture10->layout()) {
+            auto* panel
+                = new LoudnessMeterPanel([] { return LoudnessOnAir::instance().meter().reading(); }, window.Picture10);
+            QObject::connect(
+                &LoudnessOnAir::instance(), &LoudnessOnAir::meterChanged, panel, &LoudnessMeterPanel::figuresChanged);
+            window.Picture10->layout()->addWidget(panel);
+        }
         const auto lookup = [](const QString& path) {
             LoudnessMeasurer* measurer = LoudnessOnAir::instance().measurer();
             return measurer ? measurer->lastOf(path) : std::nullopt;
         };
+        // Beside the library's buttons: how far the measuring has come, while it measures.
+        if (window.cmdRefresh && window.cmdRefresh->parentWidget()->layout()) {
+            auto* progress = new QLabel(window.cmdRefresh->parentWidget());
+            progress->setObjectName(QStringLiteral("lblLoudnessProgress"));
+            progress->hide();
+            window.cmdRefresh->parentWidget()->layout()->addWidget(progress);
+            const auto show = [progress] {
+                const LoudnessMeasurer* measurer = LoudnessOnAir::instance().measurer();
+                const QString text = measurer ? measuringText(*measurer) : QString();
+                progress->setText(text);
+                progress->setVisible(!text.isEmpty());
+            };
+            QObject::connect(&LoudnessOnAir::instance(), &LoudnessOnAir::progressed, progress, show);
+            show();
+        }
         for (QListWidget* list : window.FileForTab) {
             if (!list) continue;
             list->setItemDelegate(new LibraryLoudness(lookup, list));

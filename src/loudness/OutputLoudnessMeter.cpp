@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <ebur128.h>
 #include <mutex>
 #include <pulse/error.h>
@@ -22,6 +23,15 @@ constexpr size_t ReadFrames = Rate / 20;
 
 double decibels(double linear) { return linear > 0 ? 20 * std::log10(linear) : -HUGE_VAL; }
 
+// BS.1770's absolute gate: below it there is nothing to read.
+constexpr double Gate = -70;
+constexpr auto LeastBetweenTells = std::chrono::milliseconds(100);
+
+long long shownAs(double lufs)
+{
+    return OutputLoudnessMeter::Reading::reads(lufs) ? std::llround(lufs * 10) : std::numeric_limits<long long>::min();
+}
+
 }
 
 struct OutputLoudnessMeter::Capture {
@@ -34,6 +44,23 @@ struct OutputLoudnessMeter::Capture {
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    std::function<void()> tell; // under the mutex
+    OutputLoudnessMeter::Reading told { -HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL };
+    std::chrono::steady_clock::time_point toldAt;
+
+    OutputLoudnessMeter::Reading now() const { return { momentary, shortTerm, entryIntegrated, entryTruePeak }; }
+
+    // Tells of figures that changed since they were told last, once the least time between tells is past.
+    void tellOfChange()
+    {
+        const OutputLoudnessMeter::Reading reading = now();
+        const auto at = std::chrono::steady_clock::now();
+        if (reading.showsAs(told) || at - toldAt < LeastBetweenTells) return;
+        told = reading;
+        toldAt = at;
+        std::lock_guard lock(mutex);
+        if (tell) tell();
+    }
 
     void run()
     {
@@ -68,6 +95,7 @@ struct OutputLoudnessMeter::Capture {
                 ebur128_add_frames_float(output, samples.data(), ReadFrames);
                 ebur128_add_frames_float(entry, samples.data(), ReadFrames);
                 publish(output, entry);
+                tellOfChange();
             }
             pa_simple_free(stream);
         }
@@ -101,6 +129,7 @@ OutputLoudnessMeter::OutputLoudnessMeter()
 
 OutputLoudnessMeter::~OutputLoudnessMeter()
 {
+    onChange({});
     m_capture->stopping = true;
     // A read ends within its 50 ms; a server that hangs is not waited for
     // long: the thread holds its own share of what it uses.
@@ -109,9 +138,20 @@ OutputLoudnessMeter::~OutputLoudnessMeter()
     m_capture->ended.wait_for(lock, std::chrono::seconds(1), [this] { return m_capture->done; });
 }
 
-OutputLoudnessMeter::Reading OutputLoudnessMeter::reading() const
+OutputLoudnessMeter::Reading OutputLoudnessMeter::reading() const { return m_capture->now(); }
+
+void OutputLoudnessMeter::onChange(std::function<void()> tell)
 {
-    return { m_capture->momentary, m_capture->shortTerm, m_capture->entryIntegrated, m_capture->entryTruePeak };
+    std::lock_guard lock(m_capture->mutex);
+    m_capture->tell = std::move(tell);
+}
+
+bool OutputLoudnessMeter::Reading::reads(double lufs) { return std::isfinite(lufs) && lufs >= Gate; }
+
+bool OutputLoudnessMeter::Reading::showsAs(const Reading& other) const
+{
+    return shownAs(momentary) == shownAs(other.momentary) && shownAs(shortTerm) == shownAs(other.shortTerm)
+        && shownAs(entryIntegrated) == shownAs(other.entryIntegrated);
 }
 
 void OutputLoudnessMeter::startEntry()

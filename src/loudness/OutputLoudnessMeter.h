@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 // The loudness of what goes out, read from the output sink's monitor on a
@@ -19,8 +20,14 @@ public:
         double shortTerm;
         double entryIntegrated;
         double entryTruePeak;
+        // Both show the same figures: to a tenth of a LU, none below the absolute gate.
+        bool showsAs(const Reading& other) const;
+        static bool reads(double lufs);
     };
     Reading reading() const;
+    // `tell` runs on the meter's thread when the figures shown change, at
+    // most ten times a second (never while they stand still); none: nobody is told.
+    void onChange(std::function<void()> tell);
     // A new entry went on air: its figures start again.
     void startEntry();
 

@@ -39,10 +39,34 @@ QSet<MpvPlayer*>& onAirPlayers()
     return players;
 }
 
+// What the kept sound filters of the output's players put on the sound of
+// their media last, as each player left a media (UI thread only); the
+// newest first, a few of them.
+struct LeftSoundMetadata {
+    QString source;
+    QByteArray label;
+    MpvPlayer::SoundMetadata metadata;
+};
+QList<LeftSoundMetadata>& leftSoundMetadata()
+{
+    static QList<LeftSoundMetadata> left;
+    return left;
+}
+QList<QByteArray>& keptSoundLabels()
+{
+    static QList<QByteArray> labels;
+    return labels;
+}
+constexpr int LeftSoundMetadataKept = 8;
+
 // Property observers and command replies are told apart by their events.
 constexpr uint64_t EofObserver = 1;
 constexpr uint64_t AudioOutputObserver = 2;
 constexpr uint64_t UnloadReply = 2; // loads count on from here
+// A sound filter's command: mpv answers it with the last answer of the
+// filters of its graph, which is a refusal where the filter that takes it
+// is not the last; it is not told.
+constexpr uint64_t SoundFilterCommandReply = std::numeric_limits<uint64_t>::max();
 constexpr int LoadTimeoutMs = 15000;
 // What the audio output holds at the end of a media: mpv's own buffer
 // (audio-buffer, 0.2 s) and the sound server's (ao-pulse-buffer, 0.1 s).
@@ -185,6 +209,7 @@ MpvPlayer::MpvPlayer(QObject* parent, bool onAir)
 // second, is left to the teardown thread.
 MpvPlayer::~MpvPlayer()
 {
+    keepSoundMetadata();
     onAirPlayers().remove(this);
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
     mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
@@ -221,7 +246,7 @@ void MpvPlayer::drainEvents()
 void MpvPlayer::handleEvent(const mpv_event& event)
 {
     if (MpvLog::forward(event)) return;
-    MpvLog::checkReply(event);
+    if (event.reply_userdata != SoundFilterCommandReply) MpvLog::checkReply(event);
     switch (event.event_id) {
     case MPV_EVENT_VIDEO_RECONFIG: readVideoSize(); break;
     case MPV_EVENT_COMMAND_REPLY:
@@ -282,9 +307,10 @@ void MpvPlayer::handleEvent(const mpv_event& event)
 
 void MpvPlayer::setOnAirSoundFilters(SoundFilters filters) { onAirSoundFilters() = std::move(filters); }
 
-QByteArray MpvPlayer::soundFilters(const QString& source, double from, double till) const
+QByteArray MpvPlayer::soundFilters(const QString& source, double from, double till, bool ahead) const
 {
-    QByteArray filters = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till) : QByteArray();
+    QByteArray filters
+        = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till, ahead) : QByteArray();
     // Only the peak level of each channel is read: the filter measures nothing else.
     if (m_levelMeter)
         filters += QByteArray(filters.isEmpty() ? "" : ",")
@@ -296,10 +322,23 @@ void MpvPlayer::renewOnAirSoundFilters(const QString& source)
 {
     for (MpvPlayer* player : onAirPlayers()) {
         if (player->m_source != source || !player->m_paused) continue;
-        const QByteArray filters = player->soundFilters(source, player->m_from, player->m_till);
+        const QByteArray filters = player->soundFilters(source, player->m_from, player->m_till, true);
         const char* text = filters.constData(); // copied by mpv
         MpvLog::checked(mpv_set_property_async(player->m_mpv, 0, "af", MPV_FORMAT_STRING, &text), "set_property", "af");
     }
+}
+
+int MpvPlayer::commandOnAirSoundFilter(
+    const QString& source, const QByteArray& label, const QByteArray& command, const QByteArray& argument)
+{
+    int told = 0;
+    for (MpvPlayer* player : onAirPlayers()) {
+        if (player->m_source != source || player->m_paused || !player->m_loaded) continue;
+        const char* args[] = { "af-command", label.constData(), command.constData(), argument.constData(), nullptr };
+        if (MpvLog::checked(mpv_command_async(player->m_mpv, SoundFilterCommandReply, args), "af-command", label) >= 0)
+            ++told;
+    }
+    return told;
 }
 
 void MpvPlayer::load(const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
@@ -311,11 +350,11 @@ void MpvPlayer::load(const QString& source, double from, double till, bool loop,
 
 void MpvPlayer::loadAhead(const QString& source, double from, double till)
 {
-    startLoad(source, from, till, false, true, {});
+    startLoad(source, from, till, false, true, {}, true);
 }
 
-void MpvPlayer::startLoad(
-    const QString& source, double from, double till, bool loop, bool paused, const QByteArray& extraOptions)
+void MpvPlayer::startLoad(const QString& source, double from, double till, bool loop, bool paused,
+    const QByteArray& extraOptions, bool ahead)
 {
     if (!isAddress(source) && !QFileInfo(source).isFile()) raiseError(Err::FileNotFound);
     // A device a player that was dropped still holds is free once that player has ended.
@@ -323,6 +362,7 @@ void MpvPlayer::startLoad(
         MpvTeardown::waitForDevice(source);
         if (!m_devices.contains(source)) m_devices << source;
     }
+    keepSoundMetadata();
     QByteArray options = extraOptions;
     auto add = [&](const QByteArray& option) { options += (options.isEmpty() ? "" : ",") + option; };
     m_from = from;
@@ -330,7 +370,7 @@ void MpvPlayer::startLoad(
     add("start=" + (from > 0 ? QByteArray::number(from, 'f', 3) : QByteArray("none")));
     add("end=" + (till > 0 ? QByteArray::number(till, 'f', 3) : QByteArray("none")));
     add(QByteArray("loop-file=") + (loop ? "inf" : "no"));
-    const QByteArray filters = soundFilters(source, from, till);
+    const QByteArray filters = soundFilters(source, from, till, ahead);
     if (!filters.isEmpty()) add("af=[" + filters + "]");
 
     // Sent without waiting, as every stop is: mpv runs such calls in the order
@@ -453,6 +493,7 @@ void MpvPlayer::unload()
 
 void MpvPlayer::unloadWithoutWaiting()
 {
+    keepSoundMetadata();
     const char* command[] = { "stop", nullptr };
     m_unloading = MpvLog::checked(mpv_command_async(m_mpv, UnloadReply, command), "stop") >= 0;
     clearMedia();
@@ -603,6 +644,64 @@ void MpvPlayer::setVolume(int volume)
 }
 
 void MpvPlayer::setLevelMeter(bool on) { m_levelMeter = on; }
+
+MpvPlayer::SoundMetadata MpvPlayer::soundMetadata(const QByteArray& label) const
+{
+    SoundMetadata read;
+    if (!m_loaded || m_source.isEmpty()) return read;
+    // Read whole: libmpv 0.35 crashes on a sub-key path into it.
+    mpv_node metadata;
+    if (mpv_get_property(m_mpv, ("af-metadata/" + label).constData(), MPV_FORMAT_NODE, &metadata) < 0) return read;
+    if (metadata.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* items = metadata.u.list;
+        for (int i = 0; i < items->num; ++i)
+            if (items->values[i].format == MPV_FORMAT_STRING)
+                read.insert(QByteArray(items->keys[i]), QByteArray(items->values[i].u.string));
+    }
+    mpv_free_node_contents(&metadata);
+    return read;
+}
+
+void MpvPlayer::keepSoundMetadata()
+{
+    if (!m_onAir || !m_loaded || m_source.isEmpty()) return;
+    QList<LeftSoundMetadata>& left = leftSoundMetadata();
+    for (const QByteArray& label : keptSoundLabels()) {
+        SoundMetadata metadata = soundMetadata(label);
+        if (metadata.isEmpty()) continue;
+        left.prepend({ m_source, label, std::move(metadata) });
+        if (left.size() > LeftSoundMetadataKept) left.removeLast();
+    }
+}
+
+bool MpvPlayer::onAirSounding()
+{
+    for (const MpvPlayer* player : onAirPlayers())
+        if (player->m_loaded && !player->m_paused && !player->m_ended) return true;
+    return false;
+}
+
+void MpvPlayer::keepOnAirSoundMetadata(const QByteArray& label)
+{
+    if (!keptSoundLabels().contains(label)) keptSoundLabels().append(label);
+}
+
+MpvPlayer::SoundMetadata MpvPlayer::onAirSoundMetadata(const QString& source, const QByteArray& label)
+{
+    // A player that holds the media still: one that plays no more before one that plays it anew.
+    SoundMetadata playing;
+    for (const MpvPlayer* player : onAirPlayers()) {
+        if (player->m_source != source) continue;
+        SoundMetadata metadata = player->soundMetadata(label);
+        if (metadata.isEmpty()) continue;
+        if (player->m_paused || player->m_ended) return metadata;
+        playing = std::move(metadata);
+    }
+    if (!playing.isEmpty()) return playing;
+    for (const LeftSoundMetadata& left : leftSoundMetadata())
+        if (left.source == source && left.label == label) return left.metadata;
+    return {};
+}
 
 void MpvPlayer::audioLevels(int& left, int& right) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -32,13 +34,29 @@ public:
     // ao=null and untimed=yes). Applies to players created afterwards.
     static void setGlobalOptions(const QList<std::pair<QByteArray, QByteArray>>& options);
     // The sound filters (an mpv filter list; empty: none) of each media an
-    // output's player loads, given its source and play range: in place
-    // before its first sound is played.
-    using SoundFilters = std::function<QByteArray(const QString& source, double from, double till)>;
+    // output's player loads, given its source, play range and whether it is
+    // loaded ahead (while another plays) or to play now: in place before its
+    // first sound is played.
+    using SoundFilters = std::function<QByteArray(const QString& source, double from, double till, bool ahead)>;
     static void setOnAirSoundFilters(SoundFilters filters);
     // The output's players that hold `source` paused (loaded ahead, not
     // played yet) take their sound filters anew: what they are has changed.
     static void renewOnAirSoundFilters(const QString& source);
+    // The output's players that play `source` now give `command` with
+    // `argument` to the filters of their sound filter `label` that take it,
+    // as they play (mpv's af-command); how many were told.
+    static int commandOnAirSoundFilter(
+        const QString& source, const QByteArray& label, const QByteArray& command, const QByteArray& argument);
+    // What the sound filter `label` of an output's player put on the sound of
+    // `source` last (mpv's af-metadata, key to value): of a player that holds
+    // it now, one that plays it no more first; else as it stood when the
+    // player left it (loaded another media, unloaded, ended), for a label
+    // asked to be kept. Empty: none.
+    // An output's player plays a media now (loaded, neither paused nor ended).
+    static bool onAirSounding();
+    using SoundMetadata = QHash<QByteArray, QByteArray>;
+    static SoundMetadata onAirSoundMetadata(const QString& source, const QByteArray& label);
+    static void keepOnAirSoundMetadata(const QByteArray& label);
 
     // Loads `source` (a local file, an address, or an av:// device) with the
     // play range from/till (0 = start/end) and waits until it is loaded;
@@ -135,9 +153,12 @@ signals:
     void frameReplacing();
 
 private:
-    QByteArray soundFilters(const QString& source, double from, double till) const;
+    QByteArray soundFilters(const QString& source, double from, double till, bool ahead) const;
+    SoundMetadata soundMetadata(const QByteArray& label) const;
+    // Before the player leaves its media: the kept labels' metadata.
+    void keepSoundMetadata();
     void startLoad(const QString& source, double from, double till, bool loop, bool paused,
-        const QByteArray& extraOptions);
+        const QByteArray& extraOptions, bool ahead = false);
     void takeLoadReply(const mpv_event& event);
     void checkLoad();
     void handleEvent(const mpv_event& event);

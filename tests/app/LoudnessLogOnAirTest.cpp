@@ -31,7 +31,7 @@ TEST_F(LoudnessLogOnAir, EachAiredEntryHasItsLine)
         },
         10000);
     ASSERT_GE(lines.size(), 4) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines[0], "start,entry,clip_lufs,gain_db,air_lufs,air_true_peak_dbtp");
+    EXPECT_EQ(lines[0], "start,entry,clip_lufs,gain_db,air_lufs,air_true_peak_dbtp,at_target_from_s");
     for (int clip = 1; clip <= 3; ++clip)
         EXPECT_EQ(lines.filter(QStringLiteral("clip%1.mp4").arg(clip)).size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(playLogLines().filter("loudness").isEmpty());

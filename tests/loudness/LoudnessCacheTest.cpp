@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -17,6 +18,12 @@ namespace {
 const ClipLoudness Loud { ClipLoudness::Kind::Measured, -9.25, 4.5, -0.75 };
 const ClipLoudness Quiet { ClipLoudness::Kind::Measured, -30.5, 2, -12 };
 const FileStamp Stamp { 1234, 1700000000123 };
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
 
 }
 
@@ -27,7 +34,9 @@ TEST(LoudnessCache, KeepsEachRangeOfEachFileAsItStoodAndReadsBackWhatItWrote)
     cache.store("/clips/a.mp4", Stamp, 10, 20, Quiet);
     cache.store("/clips/with\ttab and\nline.mp4", Stamp, 0, 0, { ClipLoudness::Kind::Silent });
     cache.store("/clips/broken.mp4", { 9, 9 }, 0, 0, { ClipLoudness::Kind::Undecodable });
-    EXPECT_EQ(cache.size(), 4);
+    cache.store("/clips/hot.mp4", Stamp, 0, 0, { ClipLoudness::Kind::Measured, -24.5, 6, 2.5, 3.25 });
+    EXPECT_EQ(cache.size(), 5);
+    EXPECT_EQ(cache.find("/clips/hot.mp4", Stamp, 0, 0)->limiterLift, 3.25);
 
     EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 0, 0), Loud);
     EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 10, 20), Quiet);
@@ -45,7 +54,32 @@ TEST(LoudnessCache, KeepsEachRangeOfEachFileAsItStoodAndReadsBackWhatItWrote)
     // The file changed: what was measured of it before goes.
     cache.store("/clips/a.mp4", { 99, 1 }, 0, 0, Quiet);
     EXPECT_FALSE(cache.find("/clips/a.mp4", Stamp, 10, 20));
-    EXPECT_EQ(cache.size(), 3);
+    EXPECT_EQ(cache.size(), 4);
+}
+
+// A range is compared as it is kept, to the millisecond: one on a half
+// millisecond replaces its own record, and what is kept reads back as it was.
+TEST(LoudnessCache, ARangeIsComparedAsItIsKept)
+{
+    LoudnessCache cache;
+    cache.store("/clips/a.mp4", Stamp, 1.0005, 2.0015, Loud);
+    cache.store("/clips/a.mp4", Stamp, 1.0005, 2.0015, Quiet);
+    cache.store("/clips/a.mp4", Stamp, 0, 0, { ClipLoudness::Kind::Measured, -9.25049, 4.50051, -0.7504 });
+    EXPECT_EQ(cache.size(), 2);
+    EXPECT_EQ(cache.find("/clips/a.mp4", Stamp, 1.0005, 2.0015), Quiet);
+    EXPECT_EQ(LoudnessCache::fromText(cache.text()), cache);
+    // Two lines of one range as the text holds it: the later stands.
+    const QByteArray text = cache.text();
+    const QByteArray twice = text + text.mid(text.indexOf('\n') + 1).replace("-30.500", "-31.000");
+    const LoudnessCache read = LoudnessCache::fromText(twice);
+    EXPECT_EQ(read.size(), 2);
+    EXPECT_EQ(LoudnessCache::fromText(read.text()), read);
+    // A range that ends where it starts, once kept to the millisecond, is none.
+    int rejected = 0;
+    QByteArray line = text.mid(text.indexOf('\n') + 1);
+    line = line.left(line.indexOf('\n') + 1);
+    EXPECT_EQ(LoudnessCache::fromText(text + line.replace("\t1.001\t2.002\t", "\t1.0001\t1.0004\t"), &rejected).size(), 2);
+    EXPECT_EQ(rejected, 1);
 }
 
 TEST(LoudnessCache, LinesThatAreNoMeasurementAreLeftOut)
@@ -57,7 +91,8 @@ TEST(LoudnessCache, LinesThatAreNoMeasurementAreLeftOut)
     for (const QByteArray& bad : { QByteArray("x\n"), QByteArray("\t\t\n"), line.left(line.size() - 3) + "\tX\n",
              QByteArray(line).replace("\tM\t", "\tQ\t"), QByteArray(line).replace("-9.250", "nan"),
              QByteArray(line).replace("-9.250", "99"), QByteArray(line).replace("1234", "-1"),
-             QByteArray(line).replace("/clips", "clips"), QByteArray(line).replace("\t0.000\t0.000", "\t5\t2") }) {
+             QByteArray(line).replace("/clips", "clips"), QByteArray(line).replace("\t0.000\t0.000", "\t5\t2"),
+             line.chopped(1) + "\t-1\n", line.chopped(1) + "\t1\t2\n" }) {
         SCOPED_TRACE(bad.toStdString());
         int rejected = 0;
         const LoudnessCache read = LoudnessCache::fromText(good + bad, &rejected);
@@ -115,6 +150,37 @@ TEST(LoudnessMeasurer, MeasuresEachClipOnceAcrossRestartsAndAChangedOneAgain)
     ASSERT_TRUE(serveUntil([&] { return measurer.idle() && !again.isEmpty(); }, 60000));
     serveUntil([] { return false; }, 100);
     EXPECT_EQ(again, QStringList { files[0] });
+}
+
+// A kill during the cache's write leaves its temporary file beside it: the
+// next start sweeps every one, and leaves the files that are not its own.
+TEST(LoudnessMeasurer, TheNextStartSweepsTheTemporariesOfCutOffWrites)
+{
+    QTemporaryDir dir;
+    const QString cacheFile = dir.filePath("loudness-cache.txt");
+    {
+        LoudnessCache cache;
+        cache.store("/clips/a.mp4", Stamp, 0, 0, Loud);
+        QFile file(cacheFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(cache.text());
+    }
+    QStringList leftOvers;
+    for (int kill = 0; kill < 30; ++kill) {
+        QByteArray name = QFile::encodeName(cacheFile) + ".XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "pellior loudness 1\n/clips", 26), 26);
+        ::close(fd);
+        leftOvers << QFile::decodeName(name);
+    }
+    for (const char* other : { "loudness-cache.txt.old", "loudness-cache.txt.1234567", "other.txt.abcdef" })
+        touch(dir.filePath(other));
+    LoudnessMeasurer measurer(cacheFile, 1);
+    EXPECT_EQ(measurer.cache().size(), 1);
+    for (const QString& leftOver : leftOvers) EXPECT_FALSE(QFileInfo::exists(leftOver)) << leftOver.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+        (QStringList { "loudness-cache.txt", "loudness-cache.txt.1234567", "loudness-cache.txt.old", "other.txt.abcdef" }));
 }
 
 // Whatever stands at the cache's name instead of a file, the measurer starts

@@ -14,37 +14,74 @@
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
 #include "support/ServeUntil.h"
+#include "support/WindowCheck.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
-// The meter reads its source ten times a second while it shows, and not at
-// all while it does not; a figure not there yet shows as "--".
-TEST(LoudnessMeterPanel, ReadsTenTimesASecondWhileItShows)
+namespace {
+
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}
+
+// The meter repaints only when a figure it shows changes (at rest it costs
+// the UI thread nothing); where there is no reading, a pause's silence
+// among them, it shows "—".
+TEST(LoudnessMeterPanel, RepaintsOnlyWhenWhatItShowsChanges)
 {
-    int reads = 0;
-    LoudnessMeterPanel panel([&] {
-        ++reads;
-        return OutputLoudnessMeter::Reading { -23.04, -22.46, -HUGE_VAL, -3 };
-    });
-    const QTimer* timer = panel.findChild<QTimer*>("tmrMeter");
-    ASSERT_TRUE(timer);
-    EXPECT_EQ(timer->interval(), 1000 / LoudnessMeterPanel::UpdatesPerSecond);
-    EXPECT_FALSE(timer->isActive());
+    OutputLoudnessMeter::Reading reading { -23.04, -22.46, -HUGE_VAL, -3 };
+    LoudnessMeterPanel panel([&] { return reading; });
+    PaintCount count;
+    panel.installEventFilter(&count);
     panel.show();
-    EXPECT_TRUE(timer->isActive());
-    panel.tmrMeter_Timer();
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(panel.text(), "M -23.0  S -22.5  I -- LUFS");
-    panel.grab(); // paints with a figure missing
-    panel.hide();
-    EXPECT_FALSE(timer->isActive());
+    serveUntil([] { return false; }, 50);
+    EXPECT_EQ(panel.text(), "M -23.0  S -22.5  I \u2014 LUFS");
+    const int painted = count.paints;
+    EXPECT_GE(painted, 1);
+    for (int tick = 0; tick < 10; ++tick) {
+        reading.momentary = -23.04 + tick * 0.001; // the same to a tenth
+        panel.figuresChanged();
+        serveUntil([] { return false; }, 5);
+    }
+    EXPECT_EQ(count.paints, painted);
+    reading = { -2354.8, -2354.8, -HUGE_VAL, -HUGE_VAL }; // a pause
+    panel.figuresChanged();
+    serveUntil([] { return false; }, 50);
+    EXPECT_EQ(count.paints, painted + 1);
+    EXPECT_EQ(panel.text(), "M \u2014  S \u2014  I \u2014 LUFS");
+    reading = { -80, -HUGE_VAL, -75, -HUGE_VAL }; // under the gate still
+    panel.figuresChanged();
+    serveUntil([] { return false; }, 50);
+    EXPECT_EQ(count.paints, painted + 1);
+}
+
+namespace {
+
+// The list's rows left of the figures' column, as painted.
+QImage namesPart(QListWidget& list, int column)
+{
+    const QImage whole = list.viewport()->grab().toImage();
+    return whole.copy(0, 0, whole.width() - column, whole.height());
+}
+
 }
 
 // The operator's on-air panel holds the meter; the library's lists show
-// each clip's loudness once it is measured, their items' names as they were.
-TEST(OperatorLoudness, TheOnAirPanelHoldsTheMeterAndTheLibraryShowsEachClipsLoudness)
+// each clip's loudness once it is measured, in a column of their own that
+// never covers a name, at the operator's screen sizes; while it measures,
+// the library says how far it has come; a clip that does not decode says so.
+TEST(OperatorLoudness, TheLibraryShowsEachClipsLoudnessInAColumnOfItsOwn)
 {
     TempDrives drives;
     StartUp::resetShared();
@@ -54,29 +91,69 @@ TEST(OperatorLoudness, TheOnAirPanelHoldsTheMeterAndTheLibraryShowsEachClipsLoud
     QDir(drives.drive('C')).mkpath("Pellior3/playLogs");
     Settings.run.CategoryFolders[1] = "C:\\Media\\Movies";
     // The library lists the edition's kinds of media file.
-    const QString clip = drives.drive('C') + "/Media/Movies/Loud.mpg";
-    ASSERT_TRUE(QFile::copy(LoudClips::make(drives.drive('C'), -31, LoudClips::Sound::PinkNoise, 3), clip));
-    TempDrives::writeFile(drives.drive('C') + "/Media/Movies/Unmeasured.mpg", "x");
+    const QString folder = drives.drive('C') + "/Media/Movies/";
+    const QStringList names { "Evening news special edition with the regional weather and sport 2026-12-26.mpg",
+        "Loud.mpg", "Quiet.mpg" };
+    ASSERT_TRUE(QFile::copy(LoudClips::make(drives.drive('C'), -31, LoudClips::Sound::PinkNoise, 3), folder + names[0]));
+    ASSERT_TRUE(QFile::copy(LoudClips::make(drives.drive('C'), -14, LoudClips::Sound::PinkNoise, 3), folder + names[1]));
+    ASSERT_TRUE(QFile::copy(LoudClips::make(drives.drive('C'), -38, LoudClips::Sound::PinkNoise, 3), folder + names[2]));
+    TempDrives::writeFile(folder + "Undecodable.mpg", "x");
     registerLoudnessAtStartUp();
     {
         frmMovieData& window = frmMovieData::load();
         EXPECT_TRUE(window.Picture10->findChild<LoudnessMeterPanel*>("LoudnessMeter"));
         QListWidget* list = window.FileForTab[0];
-        ASSERT_GE(list->count(), 2);
+        ASSERT_EQ(list->count(), 4);
         auto* shown = qobject_cast<LibraryLoudness*>(list->itemDelegate());
         ASSERT_TRUE(shown);
-        const QString name = QFileInfo(clip).fileName();
-        EXPECT_EQ(shown->figureFor(name), "");
+        EXPECT_EQ(shown->figureFor(names[1]), "") << "not measured yet";
+        auto* progress = window.findChild<QLabel*>("lblLoudnessProgress");
+        ASSERT_TRUE(progress);
+        EXPECT_FALSE(progress->isVisibleTo(&window));
+
         LoudnessMeasurer* measurer = LoudnessOnAir::instance().measurer();
         ASSERT_TRUE(measurer);
-        measurer->request(clip, 0, 0, false);
-        measurer->request(drives.drive('C') + "/Media/Movies/Unmeasured.mpg", 0, 0, false);
+        QStringList told;
+        QObject::connect(measurer, &LoudnessMeasurer::progressed, progress, [&] {
+            if (progress->isVisibleTo(&window)) told << progress->text();
+        });
+        for (const QString& name : names) measurer->request(folder + name, 0, 0, false);
+        measurer->request(folder + "Undecodable.mpg", 0, 0, false);
         ASSERT_TRUE(serveUntil([&] { return measurer->idle(); }, 30000));
-        const QString figure = shown->figureFor(name);
-        EXPECT_TRUE(figure.endsWith(" LUFS")) << figure.toStdString();
-        EXPECT_NEAR(figure.chopped(5).toDouble(), -31, 0.3);
-        EXPECT_EQ(shown->figureFor("Unmeasured.mpg"), "not measured");
-        EXPECT_FALSE(list->findItems(name, Qt::MatchExactly).isEmpty());
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.first(), "Measuring loudness: 1 of 1");
+        EXPECT_TRUE(told.contains("Measuring loudness: 4 of 4")) << told.join(" | ").toStdString();
+        EXPECT_FALSE(progress->isVisibleTo(&window)) << "all measured";
+
+        EXPECT_NEAR(shown->figureFor(names[1]).chopped(5).toDouble(), -14, 0.3);
+        EXPECT_TRUE(shown->figureFor(names[0]).endsWith(" LUFS"));
+        EXPECT_EQ(shown->figureFor("Undecodable.mpg"), "cannot decode");
+        for (const QString& name : names) EXPECT_FALSE(list->findItems(name, Qt::MatchExactly).isEmpty());
+
+        window.SSTab1->setCurrentIndex(0);
+        for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+            SCOPED_TRACE(size.width());
+            window.resize(size);
+            window.show();
+            serveUntil([] { return false; }, 50);
+            ASSERT_TRUE(list->isVisible());
+            QDir().mkpath(WindowCheck::screenshotFolder());
+            window.grab().save(QStringLiteral("%1/frmMovieData-loudness-%2x%3.png")
+                                   .arg(WindowCheck::screenshotFolder())
+                                   .arg(size.width())
+                                   .arg(size.height()));
+            // The names are painted as they are without any figure: the figures keep to their column.
+            const int column = shown->figureWidth();
+            ASSERT_LT(column, list->viewport()->width() / 2);
+            const QImage withFigures = namesPart(*list, column);
+            LibraryLoudness none([](const QString&) { return std::optional<ClipLoudness>(); }, list);
+            list->setItemDelegate(&none);
+            const QImage withoutFigures = namesPart(*list, column);
+            const QImage wholeWithout = list->viewport()->grab().toImage();
+            list->setItemDelegate(shown);
+            EXPECT_EQ(withFigures, withoutFigures);
+            EXPECT_NE(list->viewport()->grab().toImage(), wholeWithout) << "the figures show in their column";
+        }
         measurer->flush();
     }
     frmMovieData::unload();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // How a test clip is made with ffmpeg from lavfi sources.
 struct ClipRecipe {
@@ -14,6 +15,20 @@ struct ClipRecipe {
     QString preset = QStringLiteral("ultrafast");
     // Without the tone, a sound track of silence (none at all unless set).
     bool silentTrack = false;
+    // The sound, a lavfi source in place of the tone or the silence, such as
+    // "sine=frequency=1000:sample_rate=48000" or pink noise.
+    QString sound = {};
+    // An FFmpeg filter the sound goes through first, such as a volume that changes over time.
+    QString soundFilter = {};
+    // The sound brought in stereo to this integrated loudness (LUFS, as
+    // ffmpeg's ebur128 reads it) in one gain step.
+    std::optional<double> lufs = {};
+    // A click of 1 ms in the middle of each second at twice full scale beside
+    // the sound at its level: transients at full scale or above it (an .mp4's
+    // AAC holds its sound to full scale).
+    bool peaks = false;
+    // The bit rate of an .mp4's AAC sound, such as "256k" (ffmpeg's own where empty).
+    QString soundBitRate = {};
 };
 
 // Makes `file` unless it is there already, under a temporary name renamed into
