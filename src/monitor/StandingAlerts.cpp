@@ -6,7 +6,7 @@ QString Alert::severity() const { return severityOf(name); }
 
 QString Alert::severityOf(const QString& name)
 {
-    const bool warning = name == u"queue-end" || name == u"loudness";
+    const bool warning = name == u"queue-end" || name == u"loudness" || name == u"stream-down";
     return warning ? QStringLiteral("warning") : QStringLiteral("critical");
 }
 
@@ -59,7 +59,7 @@ void StandingAlerts::end(const QString& name)
 
 void StandingAlerts::startFor(const QString& name, const QString& file, const QDateTime& since)
 {
-    Alert alert { name, since, QString(), file };
+    Alert alert { name, since, QString(), file, Alert::newId(), {}, {} };
     {
         std::lock_guard lock(m_mutex);
         for (const Alert& a : std::as_const(m_standing))

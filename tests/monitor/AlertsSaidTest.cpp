@@ -70,7 +70,7 @@ TEST(AlertNotice, TheJsonObjectAndTheLineOfAStartAndAnEnd)
     EXPECT_EQ(objectOf(AlertNotice::json(silence, "C"))["reason"].toString(), "no sound server");
     EXPECT_EQ(AlertNotice::line(silence),
         "silence starts on Two lines (/media/Movies/match.mp4) id=id-1 severity=critical reason=\"no sound server\"");
-    for (const char* warning : { "queue-end", "loudness" })
+    for (const char* warning : { "queue-end", "loudness", "stream-down" })
         EXPECT_EQ(Alert::severityOf(warning), "warning") << warning;
     for (const char* critical : { "black", "frozen", "silence", "no-output", "stall" })
         EXPECT_EQ(Alert::severityOf(critical), "critical") << critical;
