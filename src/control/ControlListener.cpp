@@ -131,6 +131,13 @@ void ControlListener::closed(const QHostAddress& peer)
     if (count != m_perAddress.end() && --*count <= 0) m_perAddress.erase(count);
 }
 
+void ControlListener::webSocketClosed(const QHostAddress& peer, quint16 peerPort)
+{
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+        if (socket->property(Handed).toBool() && socket->peerPort() == peerPort && socket->peerAddress() == peer)
+            socket->deleteLater();
+}
+
 void ControlListener::turnAway(QTcpSocket* socket, const QHostAddress& peer, int status, const QByteArray& reason)
 {
     emit refused(peer, status, reason);
@@ -155,6 +162,8 @@ void ControlListener::look(QTcpSocket* socket)
     QObject::disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     if (socket->bytesAvailable() > head.headBytes + head.bodyBytes)
         return turnAway(socket, peer, 400, "one request per connection");
+    // A browser's preflight carries no credentials; its answer tells nothing but the methods.
+    if (head.method == "OPTIONS") return handOver(socket);
     QPointer<QTcpSocket> waiting(socket);
     m_gate.check(peer, bearer(head.value("authorization")), socket, [this, waiting, peer](bool admitted) {
         if (!waiting) return;

@@ -52,6 +52,9 @@ public:
     int connections() const { return m_open; }
     // Connections closed as they came, over the bounds.
     qint64 turnedAway() const { return m_turnedAway; }
+    // The WebSocket that a connection handed over became has ended: the
+    // connection goes, and its place with it.
+    void webSocketClosed(const QHostAddress& peer, quint16 peerPort);
 
 signals:
     // A request refused before the server saw it, for the log.

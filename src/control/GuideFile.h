@@ -1,37 +1,34 @@
 #pragma once
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
+#include <mutex>
 
-class ProgrammeGuide;
-class QAbstractItemModel;
-class QFileSystemWatcher;
 class QTimer;
 
 // The guide beside the day schedule, <DataFolder>\playlists\guide.xml,
-// written whole through the file writer a moment after the queue or today's
-// day file changes (the operator's grid, the queue file, the day file), and
-// only when its content changed.
+// written whole through the file writer as it is offered: at most once a
+// second, and only when its content changed. No watch of the program's
+// looks at it.
 class GuideFile : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int SettleMs = 300;
+    static constexpr int LeastGapMs = 1000;
 
-    explicit GuideFile(ProgrammeGuide& guide, QObject* parent = nullptr);
+    explicit GuideFile(QObject* parent = nullptr);
 
     static QString path();
-    // Something the guide is made of may have changed: it is written once things settle.
-    void changed();
-    // Follows the operator's grid from now on, if it is up and not followed yet.
-    void follow(QAbstractItemModel* grid);
-    void write();
+    // The guide as it stands now, as XMLTV; any thread.
+    void offer(const QByteArray& xmltv);
 
 private:
-    void watchFiles();
+    void write();
 
-    ProgrammeGuide& m_guide;
-    QFileSystemWatcher* m_watcher;
-    QTimer* m_settle;
-    QPointer<QAbstractItemModel> m_grid;
+    std::mutex m_mutex;
+    QByteArray m_offered;
+    QByteArray m_written;
+    QTimer* m_due;
+    QElapsedTimer m_wroteAt;
 };

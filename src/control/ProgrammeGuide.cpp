@@ -1,5 +1,7 @@
 #include "ProgrammeGuide.h"
 
+#include "platform/Rfc3339.h"
+
 #include <QXmlStreamWriter>
 
 ProgrammeGuide::ProgrammeGuide(
@@ -36,6 +38,11 @@ QString ProgrammeGuide::xmltvTime(const QDateTime& time)
 
 QByteArray ProgrammeGuide::xmltvOf(const QString& station, const QList<Programme>& programmes)
 {
+    return xmltvOf(Channel { QLatin1String(ChannelId), station }, programmes);
+}
+
+QByteArray ProgrammeGuide::xmltvOf(const Channel& channel, const QList<Programme>& programmes)
+{
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -44,14 +51,14 @@ QByteArray ProgrammeGuide::xmltvOf(const QString& station, const QList<Programme
     xml.writeStartElement(QStringLiteral("tv"));
     xml.writeAttribute(QStringLiteral("generator-info-name"), QStringLiteral("Pellior 3"));
     xml.writeStartElement(QStringLiteral("channel"));
-    xml.writeAttribute(QStringLiteral("id"), QLatin1String(ChannelId));
-    xml.writeTextElement(QStringLiteral("display-name"), station);
+    xml.writeAttribute(QStringLiteral("id"), channel.id);
+    xml.writeTextElement(QStringLiteral("display-name"), channel.name);
     xml.writeEndElement();
     for (const Programme& programme : programmes) {
         xml.writeStartElement(QStringLiteral("programme"));
         xml.writeAttribute(QStringLiteral("start"), xmltvTime(programme.start));
         xml.writeAttribute(QStringLiteral("stop"), xmltvTime(programme.stop));
-        xml.writeAttribute(QStringLiteral("channel"), QLatin1String(ChannelId));
+        xml.writeAttribute(QStringLiteral("channel"), channel.id);
         xml.writeTextElement(QStringLiteral("title"), programme.title);
         xml.writeEndElement();
     }
@@ -74,4 +81,32 @@ QJsonObject ProgrammeGuide::json() const
         });
     return { { "channel", QJsonObject { { "id", QLatin1String(ChannelId) }, { "name", m_station() } } },
         { "programmes", list } };
+}
+
+QJsonObject ProgrammeGuide::jsonOf(const Channel& channel, const QList<Programme>& programmes)
+{
+    QJsonArray list;
+    for (const Programme& programme : programmes)
+        list.append(QJsonObject {
+            { "start", rfc3339(programme.start) },
+            { "stop", rfc3339(programme.stop) },
+            { "title", programme.title },
+            { "file", programme.file },
+        });
+    return { { "channel", QJsonObject { { "id", channel.id }, { "name", channel.name } } }, { "programmes", list } };
+}
+
+QString ProgrammeGuide::channelIdOf(const QString& stationName)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : stationName.toLower() + u' ') {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    return words.isEmpty() ? QString::fromLatin1(ChannelId) : words.join(u'.');
 }

@@ -23,6 +23,10 @@ public:
         QString title;
         QString file;
     };
+    struct Channel {
+        QString id;
+        QString name;
+    };
 
     // `queue` gives the queue's entries as the status API lists them.
     ProgrammeGuide(std::function<QJsonArray()> queue, std::function<QString()> station,
@@ -33,6 +37,10 @@ public:
     QJsonObject json() const;
 
     static QByteArray xmltvOf(const QString& station, const QList<Programme>& programmes);
+    static QByteArray xmltvOf(const Channel& channel, const QList<Programme>& programmes);
+    static QJsonObject jsonOf(const Channel& channel, const QList<Programme>& programmes);
+    // The station's name as a dotted id ("Channel Seven" is "channel.seven").
+    static QString channelIdOf(const QString& stationName);
     // "YYYYMMDDhhmmss +hhmm", the XMLTV form of a time.
     static QString xmltvTime(const QDateTime& time);
 

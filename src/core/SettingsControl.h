@@ -10,4 +10,6 @@ struct ControlSettings {
     QString ControlAddress;
     qint32 ControlPort = 0;
     QString ControlToken;
+    // The origins (scheme://host[:port], separated by blanks or commas) whose web pages may ask; none when empty.
+    QString ControlAllowOrigin;
 };

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QTcpSocket>
+#include <QThread>
 #include <QWebSocket>
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(ControlApi, NeedsATokenToStart)
     EXPECT_EQ(api.start(settings), ControlApi::Start::Off);
 }
 
-TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
+TEST(ControlApi, AnswersItsPathsAndRunsActionsOnTheProgramsThread)
 {
     FakeApi fake;
     ASSERT_EQ(fake.started, ControlApi::Start::Listening);
@@ -57,40 +58,146 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsFromTheEventLoop)
     EXPECT_EQ(get(fake.port(), "/api/v1/schedule").status, 200);
     EXPECT_EQ(object(get(fake.port(), "/api/v1/health").body)["ok"], true);
     fake.program.composing = false;
-    EXPECT_EQ(get(fake.port(), "/api/v1/health").status, 503);
+    const HttpReply still = get(fake.port(), "/api/v1/health");
+    EXPECT_EQ(still.status, 503);
+    EXPECT_EQ(object(still.body)["reason"], "no frames");
+    fake.program.composing = true;
+    fake.program.next.onAir = false;
+    fake.program.publish();
+    EXPECT_EQ(object(get(fake.port(), "/api/v1/health").body)["reason"], "off air");
+    fake.program.next.onAir = true;
+    fake.program.publish();
 
-    const HttpReply next = post(fake.port(), "/api/v1/next");
-    EXPECT_EQ(next.status, 200);
-    EXPECT_EQ(object(next.body)["asked"], 1) << "answered with the status after the action";
+    const HttpReply paused = post(fake.port(), "/api/v1/pause");
+    EXPECT_EQ(paused.status, 200);
+    EXPECT_EQ(object(paused.body)["paused"], true) << "answered with the status after the action";
+    EXPECT_EQ(fake.program.actedOn, QThread::currentThread()) << "the action ran on the program's thread";
     EXPECT_EQ(post(fake.port(), "/api/v1/news", R"({"line":2,"text":"Hello"})").status, 200);
     EXPECT_EQ(fake.program.bodies.last()["text"], "Hello");
 
-    fake.program.outcome = { ControlProgram::Outcome::Refused, "Not while a spot ad plays" };
-    const HttpReply refused = post(fake.port(), "/api/v1/next");
-    EXPECT_EQ(refused.status, 409);
-    EXPECT_EQ(object(refused.body)["error"], "Not while a spot ad plays");
-    fake.program.outcome = { ControlProgram::Outcome::Malformed, "line takes 1-4" };
-    EXPECT_EQ(post(fake.port(), "/api/v1/news", R"({"line":9})").status, 400);
-    fake.program.outcome = { ControlProgram::Outcome::Missing, "The ads folder has no file x.mp4" };
-    const HttpReply missing = post(fake.port(), "/api/v1/news", R"({"line":1})");
-    EXPECT_EQ(missing.status, 404);
-    EXPECT_EQ(object(missing.body)["error"], "The ads folder has no file x.mp4");
-    fake.program.outcome = {};
-
     const struct {
-        QByteArray request;
+        ControlProgram::Outcome outcome;
         int status;
-    } others[] = {
-        { httpRequest("POST", "/api/v1/next", FakeApi::Token, "[1, 2"), 400 },
-        { httpRequest("POST", "/api/v1/next", FakeApi::Token, "[1]"), 400 },
-        { httpRequest("POST", "/api/v1/launch", FakeApi::Token), 404 },
-        { httpRequest("GET", "/api/v1/nothing", FakeApi::Token), 404 },
-        { httpRequest("GET", "/index.html", FakeApi::Token), 404 },
-        { httpRequest("DELETE", "/api/v1/status", FakeApi::Token), 404 },
+        const char* code;
+    } refusals[] = {
+        { { ControlProgram::Outcome::Refused, "Not while a spot ad plays" }, 409, "refused" },
+        { { ControlProgram::Outcome::Refused, "The channel is not on air" }, 409, "not-on-air" },
+        { { ControlProgram::Outcome::Refused, "Nothing is queued", "queue-ran-out" }, 409, "queue-ran-out" },
+        { { ControlProgram::Outcome::Malformed, "line takes 1-4" }, 400, "bad-request" },
+        { { ControlProgram::Outcome::Missing, "The ads folder has no file x.mp4" }, 404, "not-found" },
     };
-    for (const auto& other : others)
-        EXPECT_EQ(rawHttp(fake.port(), other.request).status, other.status) << other.request.toStdString();
-    EXPECT_EQ(fake.program.asked, QStringList({ "next", "news", "next", "news", "news" }));
+    for (const auto& refusal : refusals) {
+        fake.program.outcome = refusal.outcome;
+        const HttpReply refused = post(fake.port(), "/api/v1/news", R"({"line":1})");
+        EXPECT_EQ(refused.status, refusal.status) << refusal.code;
+        EXPECT_EQ(object(refused.body)["error"], refusal.outcome.reason) << refusal.code;
+        EXPECT_EQ(object(refused.body)["code"], refusal.code);
+    }
+    fake.program.outcome = {};
+    EXPECT_EQ(fake.program.asked, QStringList({ "pause", "news", "news", "news", "news", "news", "news" }));
+}
+
+// What a client expects of HTTP: one error shape with a stable code, 405
+// with Allow for a known path and another method, HEAD where GET is, and
+// OPTIONS answered.
+TEST(ControlApi, AnswersMethodsAsHttpSays)
+{
+    FakeApi fake;
+    const struct {
+        QByteArray method, path, body;
+        int status;
+        const char* code;
+        const char* allow;
+    } cases[] = {
+        { "POST", "/api/v1/next", "[1, 2", 400, "bad-body", nullptr },
+        { "POST", "/api/v1/next", "[1]", 400, "bad-body", nullptr },
+        { "POST", "/api/v1/launch", {}, 404, "no-such-path", nullptr },
+        { "GET", "/api/v1/nothing", {}, 404, "no-such-path", nullptr },
+        { "GET", "/index.html", {}, 404, "no-such-path", nullptr },
+        { "GET", "/api/v1/events", {}, 400, "websocket-only", nullptr },
+        { "DELETE", "/api/v1/status", {}, 405, "method-not-allowed", "GET, HEAD, OPTIONS" },
+        { "POST", "/api/v1/queue", {}, 405, "method-not-allowed", "GET, HEAD, OPTIONS" },
+        { "GET", "/api/v1/next", {}, 405, "method-not-allowed", "POST, OPTIONS" },
+        { "PUT", "/api/v1/pause", {}, 405, "method-not-allowed", "POST, OPTIONS" },
+    };
+    for (const auto& c : cases) {
+        const HttpReply reply = rawHttp(fake.port(), httpRequest(c.method, c.path, FakeApi::Token, c.body));
+        const std::string what = (c.method + " " + c.path).toStdString();
+        EXPECT_EQ(reply.status, c.status) << what;
+        EXPECT_EQ(object(reply.body)["code"], c.code) << what << reply.body.toStdString();
+        EXPECT_FALSE(object(reply.body)["error"].toString().isEmpty()) << what;
+        if (c.allow) {
+            EXPECT_TRUE(reply.head.contains(QByteArray("Allow: ") + c.allow)) << what << reply.head.toStdString();
+        }
+    }
+    EXPECT_TRUE(fake.program.asked.isEmpty());
+
+    for (const QByteArray path : { "/api/v1/status", "/api/v1/queue", "/api/v1/guide.xml", "/api/v1/health" }) {
+        const HttpReply whole = get(fake.port(), path);
+        const HttpReply head = rawHttp(fake.port(), httpRequest("HEAD", path, FakeApi::Token));
+        EXPECT_EQ(head.status, whole.status) << path.toStdString();
+        EXPECT_TRUE(head.body.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(head.head.contains("Content-Length: ")) << path.toStdString();
+        if (path != "/api/v1/status") {
+            EXPECT_TRUE(head.head.contains("Content-Length: " + QByteArray::number(whole.body.size())))
+                << path.toStdString();
+        }
+    }
+    const HttpReply options = rawHttp(fake.port(), httpRequest("OPTIONS", "/api/v1/next", FakeApi::Token));
+    EXPECT_EQ(options.status, 204);
+    EXPECT_TRUE(options.head.contains("Allow: POST, OPTIONS")) << options.head.toStdString();
+}
+
+// A web page's request (its Origin) is refused unless the origin is
+// allowed; an allowed one gets the CORS answers, its preflight included,
+// which carries no token.
+TEST(ControlApi, AnswersWebPagesOnlyOfTheOriginsAllowed)
+{
+    FakeApi fake("http://desk.example:8080, https://panel.example");
+    const auto from = [&](const QByteArray& method, const QByteArray& origin, const QByteArray& token = FakeApi::Token) {
+        return rawHttp(fake.port(), httpRequest(method, "/api/v1/status", token, {}, { { "Origin", origin } }));
+    };
+    const HttpReply foreign = from("GET", "http://evil.example");
+    EXPECT_EQ(foreign.status, 403);
+    EXPECT_EQ(object(foreign.body)["code"], "bad-origin");
+    EXPECT_FALSE(foreign.head.contains("Access-Control-Allow-Origin"));
+    EXPECT_EQ(from("GET", "http://desk.example").status, 403) << "the port is part of the origin";
+
+    const HttpReply allowed = from("GET", "https://panel.example");
+    EXPECT_EQ(allowed.status, 200);
+    EXPECT_TRUE(allowed.head.contains("Access-Control-Allow-Origin: https://panel.example")) << allowed.head.toStdString();
+
+    const HttpReply preflight = from("OPTIONS", "http://desk.example:8080", {});
+    EXPECT_EQ(preflight.status, 204) << preflight.head.toStdString();
+    EXPECT_TRUE(preflight.head.contains("Access-Control-Allow-Origin: http://desk.example:8080"));
+    EXPECT_TRUE(preflight.head.contains("Access-Control-Allow-Methods: GET, HEAD, OPTIONS"));
+    EXPECT_TRUE(preflight.head.contains("Access-Control-Allow-Headers: Authorization"));
+    EXPECT_EQ(from("OPTIONS", "http://evil.example", {}).status, 403);
+    EXPECT_EQ(from("GET", "https://panel.example", {}).status, 401) << "a page still needs the token";
+
+    FakeApi closed;
+    EXPECT_EQ(rawHttp(closed.port(), httpRequest("GET", "/api/v1/status", FakeApi::Token, {}, { { "Origin", "https://panel.example" } })).status,
+        403) << "no origin is allowed unless set";
+}
+
+// The API answers from the last snapshot on its own thread: while the
+// program's thread is held, the status comes at once and the health names the stall.
+TEST(ControlApi, AnswersWhileTheProgramsThreadIsHeld)
+{
+    FakeApi fake;
+    HttpReply status, health;
+    std::unique_ptr<QThread> asker(QThread::create([&] {
+        status = get(fake.port(), "/api/v1/status");
+        health = get(fake.port(), "/api/v1/health");
+    }));
+    fake.program.held = true;
+    asker->start();
+    // This thread, the program's, takes no events meanwhile.
+    EXPECT_TRUE(asker->wait(5000));
+    EXPECT_EQ(status.status, 200);
+    EXPECT_LT(status.tookMs, 500);
+    EXPECT_EQ(health.status, 503);
+    EXPECT_EQ(object(health.body)["reason"], "stall");
 }
 
 // A missing, wrong or other kind of credential is refused, and a run of
@@ -155,7 +262,7 @@ TEST(ControlApi, RefusesWhatPassesItsBounds)
         EXPECT_EQ(rawHttp(fake.port(), c.bytes).status, c.status) << c.what;
     EXPECT_TRUE(fake.program.asked.isEmpty());
 
-    fake.api.listener().setRequestDeadlineMs(300);
+    fake.api.onApiThread([&] { fake.api.listener().setRequestDeadlineMs(300); });
     const HttpReply cut = rawHttp(fake.port(), "GET /api/v1/status HTTP/1.1\r\nAuthori");
     EXPECT_EQ(cut.status, 408) << "a request cut in the middle";
     EXPECT_EQ(get(fake.port(), "/api/v1/status").status, 200);
@@ -172,7 +279,7 @@ TEST(ControlApi, HoldsAFewConnectionsOfAnAddress)
         flood.back()->bind(QHostAddress("127.0.0.3"));
         flood.back()->connectToHost(QHostAddress::LocalHost, fake.port());
     }
-    fake.api.listener().setRequestDeadlineMs(60000);
+    fake.api.onApiThread([&] { fake.api.listener().setRequestDeadlineMs(60000); });
     // Those the system's queue had no room for come again later, seconds apart.
     ASSERT_TRUE(serveUntil([&] { return fake.api.listener().turnedAway() >= 100; }, 20000))
         << fake.api.listener().turnedAway();

@@ -1,0 +1,111 @@
+#include "ControlSnapshot.h"
+
+#include "ToldTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <chrono>
+
+QString QueuedEntry::nameOf(const QString& file)
+{
+    const QString trimmed = file.trimmed();
+    const qsizetype slash = std::max(trimmed.lastIndexOf(u'\\'), trimmed.lastIndexOf(u'/'));
+    const QString base = trimmed.mid(slash + 1);
+    const qsizetype dot = base.lastIndexOf(u'.');
+    return dot > 0 ? base.left(dot) : base;
+}
+
+qint64 ControlSnapshot::steadyNowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+QJsonObject entryJson(const QueuedEntry& entry, const QJsonValue& start)
+{
+    return {
+        { "name", entry.name },
+        { "file", entry.file },
+        { "category", entry.category },
+        { "start", start },
+        { "duration", double(entry.seconds) },
+    };
+}
+
+QJsonValue timeValue(qint64 epochMs) { return ToldTime::of(epochMs); }
+
+}
+
+int ControlSnapshot::firstComingRow() const { return onAir && airingIsFirstRow ? 1 : 0; }
+
+qint64 ControlSnapshot::comingStartEpochMs() const
+{
+    return airingSinceEpochMs + (airing ? airing->seconds * 1000 : 0);
+}
+
+QJsonObject ControlSnapshot::status(qint64 steadyNowMs) const
+{
+    QJsonObject status {
+        { "onAir", onAir },
+        { "mode", timeBased ? "time-based" : "normal" },
+        { "queueLength", int(queue.size()) },
+        { "paused", paused },
+        { "breakingNews", breakingNews },
+    };
+    const bool chained = onAir && airing.has_value();
+    QJsonValue now, next, ends;
+    if (chained) {
+        QJsonObject current = entryJson(*airing, timeValue(airingSinceEpochMs));
+        current.insert("position", double(steadyNowMs - airingSinceSteadyMs) / 1000);
+        now = current;
+    }
+    const int nextRow = firstComingRow();
+    if (nextRow < queue.size())
+        next = entryJson(queue[nextRow], chained ? timeValue(comingStartEpochMs()) : QJsonValue());
+    if (chained) {
+        const qint64 rest = queueSeconds - (airingIsFirstRow && !queue.isEmpty() ? queue[0].seconds : 0);
+        ends = timeValue(comingStartEpochMs() + rest * 1000);
+    }
+    status.insert("onAirEntry", now.isUndefined() ? QJsonValue() : now);
+    status.insert("next", next.isUndefined() ? QJsonValue() : next);
+    status.insert("queueEnds", ends.isUndefined() ? QJsonValue() : ends);
+    return status;
+}
+
+QByteArray ControlSnapshot::queueJson() const
+{
+    std::call_once(m_queueMade, [this] {
+        const bool chained = onAir && airing.has_value();
+        QJsonArray entries;
+        qint64 start = airingIsFirstRow ? airingSinceEpochMs : comingStartEpochMs();
+        for (int row = 0; row < queue.size(); ++row) {
+            const QueuedEntry& entry = queue[row];
+            QJsonObject item = entryJson(entry, chained ? timeValue(start) : QJsonValue());
+            item.insert("position", row + 1);
+            entries.append(item);
+            start += entry.seconds * 1000;
+        }
+        m_queueJson = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    });
+    return m_queueJson;
+}
+
+QList<ProgrammeGuide::Programme> ControlSnapshot::programmes(qint64 nowEpochMs) const
+{
+    QList<ProgrammeGuide::Programme> coming;
+    if (!onAir || !airing) return coming;
+    const qint64 until = nowEpochMs + ProgrammeGuide::AheadSeconds * 1000;
+    auto add = [&](const QueuedEntry& entry, qint64 start, qint64 stop) {
+        if (stop > nowEpochMs) coming.append({ ToldTime::at(start), ToldTime::at(stop), entry.name, entry.file });
+    };
+    // On air until the next entry starts, even past its length (a pause, a late change).
+    add(*airing, airingSinceEpochMs, std::max(comingStartEpochMs(), nowEpochMs + 1000));
+    qint64 start = comingStartEpochMs();
+    for (int row = firstComingRow(); row < queue.size() && start < until; ++row) {
+        add(queue[row], start, start + queue[row].seconds * 1000);
+        start += queue[row].seconds * 1000;
+    }
+    return coming;
+}
