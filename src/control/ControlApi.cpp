@@ -12,6 +12,7 @@
 #include "platform/ErrorTrap.h"
 
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -45,6 +46,9 @@ ControlApi::ControlApi(ControlProgram& program, std::function<QString()> station
         qCInfo(logControl).noquote() << "control request from" << peer.toString() << "refused" << status << why;
     });
     m_events->closed = [this](const QHostAddress& peer, quint16 port) { m_listener->webSocketClosed(peer, port); };
+    m_events->connectionOf = [this](const QHostAddress& peer, quint16 port) -> QIODevice* {
+        return m_listener->handedOver(peer, port);
+    };
 }
 
 ControlApi::~ControlApi()

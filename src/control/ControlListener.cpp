@@ -13,6 +13,9 @@
 namespace {
 
 const char* const Handed = "controlHandedOver";
+// Where a connection came from, kept past its end (a closed socket forgets its peer).
+const char* const Peer = "controlPeer";
+const char* const PeerPort = "controlPeerPort";
 
 QByteArray statusText(int status)
 {
@@ -113,6 +116,8 @@ void ControlListener::take(qintptr handle, const QHostAddress& peer)
     }
     ++m_open;
     ++m_perAddress[peer];
+    socket->setProperty(Peer, QVariant::fromValue(peer));
+    socket->setProperty(PeerPort, socket->peerPort());
     connect(socket, &QObject::destroyed, this, [this, peer] { closed(peer); });
     connect(socket, &QTcpSocket::disconnected, socket, [socket] {
         if (!socket->property(Handed).toBool()) socket->deleteLater();
@@ -131,11 +136,23 @@ void ControlListener::closed(const QHostAddress& peer)
     if (count != m_perAddress.end() && --*count <= 0) m_perAddress.erase(count);
 }
 
-void ControlListener::webSocketClosed(const QHostAddress& peer, quint16 peerPort)
+QTcpSocket* ControlListener::handedOver(const QHostAddress& peer, quint16 peerPort) const
 {
     for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
-        if (socket->property(Handed).toBool() && socket->peerPort() == peerPort && socket->peerAddress() == peer)
-            socket->deleteLater();
+        if (socket->property(Handed).toBool() && socket->property(PeerPort).toUInt() == peerPort
+            && socket->property(Peer).value<QHostAddress>() == peer)
+            return socket;
+    return nullptr;
+}
+
+void ControlListener::webSocketClosed(const QHostAddress& peer, quint16 peerPort)
+{
+    QTcpSocket* socket = handedOver(peer, peerPort);
+    if (!socket) return;
+    // The WebSocket side may have cut the socket's signals: the place is given back here, once.
+    disconnect(socket, &QObject::destroyed, this, nullptr);
+    closed(peer);
+    socket->deleteLater();
 }
 
 void ControlListener::turnAway(QTcpSocket* socket, const QHostAddress& peer, int status, const QByteArray& reason)

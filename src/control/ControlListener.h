@@ -55,6 +55,8 @@ public:
     // The WebSocket that a connection handed over became has ended: the
     // connection goes, and its place with it.
     void webSocketClosed(const QHostAddress& peer, quint16 peerPort);
+    // The connection from `peer` handed over to the server, while it stands.
+    QTcpSocket* handedOver(const QHostAddress& peer, quint16 peerPort) const;
 
 signals:
     // A request refused before the server saw it, for the log.

@@ -6,7 +6,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
-#include <QTcpSocket>
+#include <QIODevice>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -53,8 +53,8 @@ void EventStream::take(std::unique_ptr<QWebSocket> client)
     connect(socket, &QWebSocket::textMessageReceived, this, [this, socket] { drop(socket); });
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] { drop(socket); });
     // The pongs to a client's pings wait with the events: looked at after each read.
-    if (auto* connection = socket->findChild<QTcpSocket*>())
-        connect(connection, &QTcpSocket::readyRead, this, [this, socket] { dropWhenBehind(socket); });
+    if (QIODevice* connection = connectionOf ? connectionOf(peer, port) : nullptr)
+        connect(connection, &QIODevice::readyRead, socket, [this, socket] { dropWhenBehind(socket); });
     m_clients << socket;
     m_clientCount = int(m_clients.size());
     if (!m_tick->isActive()) m_tick->start();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class QTimer;
 class QWebSocket;
 
@@ -32,6 +33,8 @@ public:
 
     // A client's connection has ended: its place is given back (the listener's count).
     std::function<void(const QHostAddress& peer, quint16 port)> closed;
+    // The connection under a client's WebSocket, where its pings come in.
+    std::function<QIODevice*(const QHostAddress& peer, quint16 port)> connectionOf;
 
     void take(std::unique_ptr<QWebSocket> client);
     // Sends {"event": type, "seq": n, "at": <now>, ...fields} to every client.

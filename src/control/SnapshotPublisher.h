@@ -47,6 +47,9 @@ public:
     void sessionStarted();
     void sessionStopped();
 
+    // Follows `grid` from now on: the operator window's, once it is up (the beat looks).
+    void follow(PlaylistModel* grid);
+
     // Publishes what stands now; changed() does it once the current step is over.
     void publish();
     void changed();
@@ -71,7 +74,6 @@ private:
     bool refreshFlags();
     void tellFlagChanges(const Flags& before, const Flags& now);
 
-    void follow(PlaylistModel* grid);
     void rebuild();
     QueuedEntry rowEntry(int row) const;
     void rowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);

@@ -5,7 +5,9 @@
 #include "control/ControlListener.h"
 #include "control/EventStream.h"
 #include "control/TokenGate.h"
+#include "platform/Rfc3339.h"
 #include "support/HttpAsk.h"
+#include "support/LoopbackClient.h"
 #include "support/ServeUntil.h"
 
 #include <QJsonDocument>
@@ -13,7 +15,12 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QWebSocket>
+#include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -335,4 +342,82 @@ TEST(ControlApi, EventsReachReadersAndDropClientsThatDoNotRead)
     EXPECT_EQ(fake.api.events().dropped(), 1);
     EXPECT_EQ(fake.api.events().clients(), 1);
     EXPECT_TRUE(heard.first().contains("\"event\":\"entry-start\""));
+}
+
+// Every event has the next number of the run's sequence and its time with
+// the zone's offset; the numbers go on while no client listens.
+TEST(ControlApi, NumbersEveryEvent)
+{
+    FakeApi fake;
+    fake.api.events().publish("pause");
+    QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/events").arg(fake.port())));
+    request.setRawHeader("Authorization", QByteArray("Bearer ") + FakeApi::Token);
+    QWebSocket reader;
+    QList<QJsonObject> heard;
+    QObject::connect(&reader, &QWebSocket::textMessageReceived,
+        [&](const QString& text) { heard << QJsonDocument::fromJson(text.toUtf8()).object(); });
+    reader.open(request);
+    ASSERT_TRUE(serveUntil([&] { return fake.api.events().clients() == 1; }, 5000));
+    for (const char* type : { "resume", "logo", "entry-start" })
+        fake.api.events().publish(type);
+    ASSERT_TRUE(serveUntil([&] { return heard.size() == 3; }, 5000));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(heard[i]["seq"].toInteger(), i + 2) << i;
+        EXPECT_TRUE(fromRfc3339(heard[i]["at"].toString()).isValid()) << heard[i]["at"].toString().toStdString();
+    }
+    EXPECT_EQ(heard[2]["event"], "entry-start");
+}
+
+// Events sessions that end give their connection's place back: more of them
+// than an address may hold at once, one after another, and the API still
+// answers that address.
+TEST(ControlApi, GivesBackThePlacesOfEndedEventsSessions)
+{
+    FakeApi fake;
+    QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/events").arg(fake.port())));
+    request.setRawHeader("Authorization", QByteArray("Bearer ") + FakeApi::Token);
+    for (int session = 0; session < 3 * ControlListener::MostPerAddress; ++session) {
+        QWebSocket client;
+        client.open(request);
+        ASSERT_TRUE(serveUntil([&] { return fake.api.events().clients() == 1; }, 5000)) << session << " " << fake.api.listener().connections() << " " << client.errorString().toStdString() << fake.api.listener().turnedAway();
+        client.close();
+        ASSERT_TRUE(serveUntil([&] { return fake.api.events().clients() == 0; }, 5000)) << session;
+    }
+    EXPECT_TRUE(serveUntil([&] { return fake.api.listener().connections() == 0; }, 5000))
+        << fake.api.listener().connections();
+    EXPECT_EQ(get(fake.port(), "/api/v1/status").status, 200);
+}
+
+// A client that sends pings and never reads what comes back: the pongs wait
+// with its events, and it is dropped once they pass the bound.
+TEST(ControlApi, DropsAClientWhosePongsPileUp)
+{
+    FakeApi fake;
+    const int fd = loopbackClient(fake.port(), "127.0.0.1", 4096);
+    ASSERT_GE(fd, 0);
+    const QByteArray handshake = "GET /api/v1/events HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+                                 "Authorization: Bearer right-token\r\n\r\n";
+    ::send(fd, handshake.constData(), size_t(handshake.size()), MSG_NOSIGNAL);
+    ASSERT_TRUE(serveUntil([&] { return fake.api.events().clients() == 1; }, 5000));
+    // A masked ping with four bytes of payload, many times over.
+    const QByteArray ping = QByteArray::fromHex("89840102030401020304");
+    const QByteArray pings = ping.repeated(100000);
+    std::atomic<qint64> sent = 0;
+    std::thread pinger([&] {
+        while (sent < 3000000) {
+            const ssize_t n = ::send(fd, pings.constData(), size_t(pings.size()), MSG_NOSIGNAL);
+            if (n <= 0) return;
+            sent += n / ping.size();
+        }
+    });
+    const bool dropped = serveUntil([&] { return fake.api.events().dropped() == 1; }, 30000);
+    ::shutdown(fd, SHUT_RDWR);
+    pinger.join();
+    ::close(fd);
+    EXPECT_TRUE(dropped) << sent << " pings sent";
+    EXPECT_LT(sent, 3000000);
+    std::printf("pings sent before the drop: %lld\n", qint64(sent));
+    EXPECT_EQ(fake.api.events().clients(), 0);
+    EXPECT_TRUE(serveUntil([&] { return fake.api.listener().connections() == 0; }, 5000));
 }
