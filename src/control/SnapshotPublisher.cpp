@@ -10,6 +10,7 @@
 #include "playlist/PlaylistGrid.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/SessionState.h"
+#include "playlist/TimeText.h"
 #include "playlist/frmMovieData.h"
 
 #include <QCheckBox>
@@ -39,7 +40,8 @@ ControlProgram::Beat SnapshotPublisher::beat() const { return { m_beatSteadyMs.l
 SnapshotPublisher::Flags SnapshotPublisher::flagsNow() const
 {
     Flags flags;
-    flags.onAir = Session.OnAirFlag == 1;
+    // An entry that has started is on air, before the output has raised the flag.
+    flags.onAir = Session.OnAirFlag == 1 || m_startingOnAir;
     flags.timeBased = Settings.playout.TimeBasedPlayout == 1;
     frmMovieData* window = frmMovieData::loaded();
     flags.paused = window && window->FilmPaused == 1;
@@ -50,7 +52,7 @@ SnapshotPublisher::Flags SnapshotPublisher::flagsNow() const
     return flags;
 }
 
-void SnapshotPublisher::tmrBeat_Timer()
+void SnapshotPublisher::lookAtFrames()
 {
     m_beatSteadyMs = ControlSnapshot::steadyNowMs();
     frmMovieData* window = frmMovieData::loaded();
@@ -59,12 +61,24 @@ void SnapshotPublisher::tmrBeat_Timer()
     const quint64 composed = player ? player->composedFrames() : 0;
     if (composed != m_composedFrames && composed > 0) m_framesMovedSteadyMs = m_beatSteadyMs.load();
     m_composedFrames = composed;
-    if (window && window->FlexGModel != m_grid) follow(window->FlexGModel);
+}
+
+void SnapshotPublisher::tmrBeat_Timer()
+{
+    lookAtFrames();
+    followOperatorGrid();
     if (refreshFlags()) publish();
+}
+
+void SnapshotPublisher::followOperatorGrid()
+{
+    frmMovieData* window = frmMovieData::loaded();
+    if (window && window->FlexGModel != m_grid) follow(window->FlexGModel);
 }
 
 bool SnapshotPublisher::refreshFlags()
 {
+    if (Session.OnAirFlag == 1) m_startingOnAir = false;
     const Flags now = flagsNow();
     if (now == m_flags) return false;
     tellFlagChanges(std::exchange(m_flags, now), now);
@@ -173,6 +187,9 @@ void SnapshotPublisher::changed()
 
 void SnapshotPublisher::publish()
 {
+    lookAtFrames();
+    refreshFlags();
+    followOperatorGrid();
     m_pending = false;
     auto next = std::make_shared<ControlSnapshot>();
     next->onAir = m_flags.onAir;
@@ -216,6 +233,7 @@ void SnapshotPublisher::endAiring()
 void SnapshotPublisher::entryStarted(const QString& file, const QString& storedTime, bool spotAd, const QDateTime& at)
 {
     endAiring();
+    m_startingOnAir = Session.OnAirFlag != 1;
     QueuedEntry entry;
     entry.file = file.trimmed();
     entry.name = QueuedEntry::nameOf(entry.file);
@@ -226,9 +244,11 @@ void SnapshotPublisher::entryStarted(const QString& file, const QString& storedT
             break;
         }
     m_airing = entry;
-    m_airingSinceEpochMs = at.toMSecsSinceEpoch();
-    const qint64 since = std::max<qint64>(0, QDateTime::currentMSecsSinceEpoch() - m_airingSinceEpochMs);
-    m_airingSinceSteadyMs = ControlSnapshot::steadyNowMs() - since;
+    // `at` is a wall-clock time as the program holds them, no instant: the
+    // real start is now less how long ago that was.
+    const qint64 ago = std::max<qint64>(0, at.msecsTo(TimeText::now()));
+    m_airingSinceEpochMs = QDateTime::currentMSecsSinceEpoch() - ago;
+    m_airingSinceSteadyMs = ControlSnapshot::steadyNowMs() - ago;
     refreshFlags();
     publish();
     m_airingFields = entryFields(entry);
@@ -247,6 +267,7 @@ void SnapshotPublisher::sessionStarted()
 void SnapshotPublisher::sessionStopped()
 {
     endAiring();
+    m_startingOnAir = false;
     m_airing.reset();
     refreshFlags();
     publish();

@@ -69,7 +69,11 @@ private:
         std::array<bool, 4> logos {};
         bool operator==(const Flags&) const = default;
     };
+    // Stamps the heartbeat, and notes whether the output's frames moved since the last look.
+    void lookAtFrames();
     Flags flagsNow() const;
+    // The operator window's grid, once it is up.
+    void followOperatorGrid();
     // Takes the flags as they stand, each change told; false when none changed.
     bool refreshFlags();
     void tellFlagChanges(const Flags& before, const Flags& now);
@@ -91,6 +95,8 @@ private:
     qint64 m_airingSinceSteadyMs = 0;
     QJsonObject m_airingFields;
     bool m_pending = false;
+    // An entry started while the output's on-air flag was still down.
+    bool m_startingOnAir = false;
     QTimer* m_beat;
 
     mutable std::mutex m_mutex;

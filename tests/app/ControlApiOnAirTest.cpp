@@ -5,6 +5,7 @@
 #include "ProgramRun.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
+#include "platform/Rfc3339.h"
 #include "support/HttpAsk.h"
 #include "support/ServeUntil.h"
 
@@ -135,13 +136,17 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     const auto [file, loggedAt] = entries().last();
     const QJsonObject onAir = now["onAirEntry"].toObject();
     EXPECT_EQ(onAir["file"].toString(), file);
-    const QDateTime started = QDateTime::fromString(onAir["start"].toString(), Qt::ISODate);
+    const QDateTime started = fromRfc3339(onAir["start"].toString());
+    ASSERT_TRUE(started.isValid()) << onAir["start"].toString().toStdString();
     EXPECT_LE(std::abs(started.secsTo(loggedAt)), 1) << onAir["start"].toString().toStdString();
+    EXPECT_EQ(started.offsetFromUtc(), loggedAt.offsetFromUtc()) << "the zone's offset at that moment";
     EXPECT_NEAR(onAir["position"].toDouble(), double(loggedAt.msecsTo(QDateTime::currentDateTime())) / 1000, 1.0);
     EXPECT_EQ(now["next"].toObject()["file"], "clip2.mp4");
     EXPECT_EQ(now["mode"], "normal");
-    const HttpReply healthy = ask("GET", "/api/v1/health");
-    EXPECT_EQ(healthy.status, 200) << healthy.body.toStdString();
+    // Healthy once the program's beat has seen the output's frames move (twice a second).
+    HttpReply healthy;
+    EXPECT_TRUE(serveUntil([&] { return (healthy = ask("GET", "/api/v1/health")).status == 200; }, 2000))
+        << healthy.body.toStdString();
 
     // Next: the next entry's line in the play log within a second.
     const qsizetype before = entries().size();
@@ -178,16 +183,28 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":""})").status, 409);
     EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"line":1})").status, 400);
 
-    // The guide lists the queue from the entry on air, as the grid shows its times, in the file too.
-    const HttpReply guide = ask("GET", "/api/v1/guide.xml");
-    ASSERT_EQ(guide.status, 200);
-    const QJsonArray entriesQueued = QJsonDocument::fromJson(ask("GET", "/api/v1/queue").body).array();
-    const QJsonArray programmes = QJsonDocument::fromJson(ask("GET", "/api/v1/guide").body)["programmes"].toArray();
-    ASSERT_FALSE(programmes.isEmpty()) << QJsonDocument(entriesQueued).toJson().toStdString();
-    for (int i = 0; i < programmes.size(); ++i)
-        EXPECT_EQ(programmes[i]["start"], entriesQueued[entriesQueued.size() - programmes.size() + i]["start"]) << i;
+    // The guide lists the entry on air and the coming ones from its real start, as the queue does, in the file too.
     const QString beside = data("playlists/guide.xml");
-    ASSERT_TRUE(serveUntil([&] { return TempDrives::readFile(beside) == guide.body; }, 5000))
+    HttpReply guide;
+    QJsonArray entriesQueued, programmes;
+    // Asked together: between two entry changes.
+    const bool together = serveUntil([&] {
+        const qsizetype lines = entries().size();
+        guide = ask("GET", "/api/v1/guide.xml");
+        entriesQueued = QJsonDocument::fromJson(ask("GET", "/api/v1/queue").body).array();
+        programmes = QJsonDocument::fromJson(ask("GET", "/api/v1/guide").body)["programmes"].toArray();
+        return entries().size() == lines;
+    }, 10000);
+    ASSERT_TRUE(together);
+    ASSERT_EQ(guide.status, 200);
+    ASSERT_FALSE(programmes.isEmpty()) << QJsonDocument(entriesQueued).toJson().toStdString();
+    ASSERT_GE(entriesQueued.size(), programmes.size()) << QJsonDocument(entriesQueued).toJson().toStdString();
+    EXPECT_EQ(programmes[0].toObject()["file"], entries().last().first) << "the entry on air is listed";
+    for (int i = 0; i < programmes.size(); ++i) {
+        EXPECT_EQ(programmes[i].toObject()["start"], entriesQueued[i].toObject()["start"]) << i;
+        EXPECT_EQ(programmes[i].toObject()["title"], entriesQueued[i].toObject()["name"]) << i;
+    }
+    ASSERT_TRUE(serveUntil([&] { return TempDrives::readFile(beside) == ask("GET", "/api/v1/guide.xml").body; }, 5000))
         << TempDrives::readFile(beside).toStdString() << "\n" << guide.body.toStdString();
     EXPECT_EQ(invalidity(beside), QString());
 
@@ -210,8 +227,8 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
         if (message["event"] != "entry-start") continue;
         starts << message["file"].toString();
         // The line's time has whole seconds; the event was sent within that second and came soon after.
-        const QDateTime sent = QDateTime::fromString(message["at"].toString(), Qt::ISODateWithMs);
-        const qint64 afterLine = QDateTime::fromString(message["loggedAt"].toString(), Qt::ISODate).msecsTo(sent);
+        const QDateTime sent = fromRfc3339(message["at"].toString());
+        const qint64 afterLine = fromRfc3339(message["start"].toString()).msecsTo(sent);
         EXPECT_TRUE(afterLine >= 0 && afterLine < 1000) << afterLine;
         EXPECT_LT(sent.msecsTo(arrived), 500);
     }
@@ -239,10 +256,38 @@ TEST_F(ControlApiOnAir, EventsFollowEveryEntryChange)
     for (const auto& [message, arrived] : events.heard())
         if (message["event"] == "entry-start") {
             starts << message["file"].toString();
-            EXPECT_LT(QDateTime::fromString(message["at"].toString(), Qt::ISODateWithMs).msecsTo(arrived), 500);
+            EXPECT_LT(fromRfc3339(message["at"].toString()).msecsTo(arrived), 500);
         }
     for (const auto& [name, at] : entries())
         logged << name;
     EXPECT_EQ(starts, logged);
+    ASSERT_TRUE(stopWith(SIGTERM));
+}
+
+// While the UI thread is held (the test's hook, at the third entry), the API
+// still answers at once from what it last published, and the health names the stall.
+TEST_F(ControlApiOnAir, AnswersWhileTheUiThreadIsHeld)
+{
+    constexpr int HoldMs = 4000;
+    prepareSession(5, QByteArray("ControlApi=1\r\nControlPort=0\r\nAlertStallSeconds=30\r\nControlToken=") + Token + "\r\n", {}, 2);
+    qputenv("PELLIOR_TEST_HOLD_UI", "3:" + QByteArray::number(HoldMs));
+    start(false);
+    qunsetenv("PELLIOR_TEST_HOLD_UI");
+    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return entries().size() >= 3; }, 60000)) << playLogLines().join('\n').toStdString();
+    HttpReply heldStatus;
+    const bool stallTold = serveUntil([&] {
+        // Within the address's rate of connections.
+        serveUntil([] { return false; }, 150);
+        const HttpReply health = ask("GET", "/api/v1/health");
+        if (QJsonDocument::fromJson(health.body)["reason"] != "stall") return false;
+        heldStatus = ask("GET", "/api/v1/status");
+        return true;
+    }, 20000);
+    ASSERT_TRUE(stallTold) << diagnosticLines().join('\n').toStdString();
+    EXPECT_EQ(heldStatus.status, 200);
+    EXPECT_LT(heldStatus.tookMs, 500);
+    EXPECT_EQ(QJsonDocument::fromJson(heldStatus.body)["onAirEntry"]["file"], "clip3.mp4");
+    EXPECT_TRUE(serveUntil([&] { return ask("GET", "/api/v1/health").status == 200; }, HoldMs + 5000));
     ASSERT_TRUE(stopWith(SIGTERM));
 }
