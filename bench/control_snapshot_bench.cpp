@@ -141,9 +141,23 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
         QCoreApplication::processEvents();
     };
 
+    // The same change of a grid that nothing follows: the grid's own part.
+    PlaylistModel bare;
+    bare.setRows(rows);
+    const auto bareChange = [&] {
+        bare.dropFirst(1);
+        bare.insertRow(bare.rowCount(), row(next++));
+        QCoreApplication::processEvents();
+    };
+
     for (auto _ : state) {
-        // The UI thread's cost of an entry change.
-        std::vector<double> changeMs;
+        // The UI thread's cost of an entry change, and of the grid's part alone.
+        std::vector<double> changeMs, bareMs;
+        for (int i = 0; i < 200; ++i) {
+            const double before = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            bareChange();
+            bareMs.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - before);
+        }
         for (int i = 0; i < 200; ++i) {
             const double before = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             change();
@@ -176,6 +190,7 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
         const double restMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - restBefore;
 
         state.counters["change_ui_ms_mean"] = std::accumulate(changeMs.begin(), changeMs.end(), 0.0) / double(changeMs.size());
+        state.counters["change_grid_alone_ms_mean"] = std::accumulate(bareMs.begin(), bareMs.end(), 0.0) / double(bareMs.size());
         state.counters["change_ui_ms_max"] = *std::max_element(changeMs.begin(), changeMs.end());
         state.counters["status_ms_p50"] = percentile(statusMs, 0.5);
         state.counters["status_ms_p99"] = percentile(statusMs, 0.99);

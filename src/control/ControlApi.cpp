@@ -39,8 +39,10 @@ ControlApi::ControlApi(ControlProgram& program, std::function<QString()> station
     });
     m_guideDue->setSingleShot(true);
     m_guideDue->setInterval(GuideEveryMs);
-    ErrorTrap::connect(m_guideDue, &QTimer::timeout, m_home, QStringLiteral("Error in the control API guide CAPG"), [this] {
-        if (m_guideFile) m_guideFile->offer(m_server->guideXml());
+    connect(m_guideDue, &QTimer::timeout, m_home, [this] {
+        ErrorTrap::ignore(QStringLiteral("CAPG"), [this] {
+            if (m_guideFile) m_guideFile->offer(m_server->guideXml());
+        });
     });
     connect(m_listener, &ControlListener::refused, m_home, [](const QHostAddress& peer, int status, const QByteArray& why) {
         qCInfo(logControl).noquote() << "control request from" << peer.toString() << "refused" << status << why;

@@ -124,30 +124,38 @@ bool ControlServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     if (path == EventsPath && upgrade && (origin.isEmpty() || !to.origin.isEmpty())) return true;
     // Nothing more is read of this connection: its one request is here.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    ErrorTrap::show(QStringLiteral("Error in the control API CAPI"), [&] {
-        if (!origin.isEmpty() && to.origin.isEmpty())
-            return ControlReply::error(to, 403, QStringLiteral("requests from this origin are not allowed"),
-                QStringLiteral("bad-origin"));
-        const QString name = path.startsWith(Prefix) ? path.mid(Prefix.size()) : QString();
-        const bool reading = Readings.contains(name);
-        const bool action = !reading && m_program.actions().contains(name);
-        if (!reading && !action) return ControlReply::error(to, 404, QStringLiteral("no such path"), QStringLiteral("no-such-path"));
-        const QByteArray allow = reading ? ReadingsAllow : ActionsAllow;
-        const Method method = request.method();
-        if (method == Method::Options) {
-            ControlReply::Headers headers { { "Allow", allow } };
-            if (!to.origin.isEmpty())
-                headers << std::pair<QByteArray, QByteArray> { "Access-Control-Allow-Methods", allow }
-                        << std::pair<QByteArray, QByteArray> { "Access-Control-Allow-Headers", "Authorization, Content-Type" }
-                        << std::pair<QByteArray, QByteArray> { "Access-Control-Max-Age", "600" };
-            return ControlReply::send(to, 204, {}, {}, headers);
-        }
-        if (reading && (method == Method::Get || method == Method::Head)) return get(name, { to.head, to.origin }, socket);
-        if (action && method == Method::Post) return post(name, request, { false, to.origin }, socket);
-        ControlReply::error(to, 405, QStringLiteral("this path does not take that method"),
-            QStringLiteral("method-not-allowed"), { { "Allow", allow } });
+    // The API's thread shows no message: an error is logged, and answered.
+    bool answered = false;
+    ErrorTrap::ignore(QStringLiteral("CAPI"), [&] {
+        route(request, to, path, !origin.isEmpty());
+        answered = true;
     });
+    if (!answered) ControlReply::error(to, 500, QStringLiteral("the request failed"), QStringLiteral("internal"));
     return true;
+}
+
+void ControlServer::route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path, bool fromPage)
+{
+    if (fromPage && to.origin.isEmpty())
+        return ControlReply::error(to, 403, QStringLiteral("requests from this origin are not allowed"), QStringLiteral("bad-origin"));
+    const QString name = path.startsWith(Prefix) ? path.mid(Prefix.size()) : QString();
+    const bool reading = Readings.contains(name);
+    const bool action = !reading && m_program.actions().contains(name);
+    if (!reading && !action) return ControlReply::error(to, 404, QStringLiteral("no such path"), QStringLiteral("no-such-path"));
+    const QByteArray allow = reading ? ReadingsAllow : ActionsAllow;
+    const Method method = request.method();
+    if (method == Method::Options) {
+        ControlReply::Headers headers { { "Allow", allow } };
+        if (!to.origin.isEmpty())
+            headers << std::pair<QByteArray, QByteArray> { "Access-Control-Allow-Methods", allow }
+                    << std::pair<QByteArray, QByteArray> { "Access-Control-Allow-Headers", "Authorization, Content-Type" }
+                    << std::pair<QByteArray, QByteArray> { "Access-Control-Max-Age", "600" };
+        return ControlReply::send(to, 204, {}, {}, headers);
+    }
+    if (reading && (method == Method::Get || method == Method::Head)) return get(name, { to.head, to.origin }, to.socket);
+    if (action && method == Method::Post) return post(name, request, { false, to.origin }, to.socket);
+    ControlReply::error(to, 405, QStringLiteral("this path does not take that method"), QStringLiteral("method-not-allowed"),
+        { { "Allow", allow } });
 }
 
 void ControlServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)

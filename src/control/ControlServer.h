@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlReply.h"
 #include "ProgrammeGuide.h"
 
 #include <QAbstractHttpServer>
@@ -52,6 +53,7 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    void route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path, bool fromPage);
     struct Asked {
         bool head = false;
         QByteArray origin; // an allowed origin, answered with the CORS headers

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <chrono>
+#include <cstdio>
 
 QString QueuedEntry::nameOf(const QString& file)
 {
@@ -74,20 +75,59 @@ QJsonObject ControlSnapshot::status(qint64 steadyNowMs) const
     return status;
 }
 
+namespace {
+
+// A JSON string, as QJsonDocument writes one, straight into `out`.
+void appendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (uchar(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", uchar(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+}
+
+// Written straight, not through QJsonArray: ten thousand entries in a few milliseconds.
 QByteArray ControlSnapshot::queueJson() const
 {
     std::call_once(m_queueMade, [this] {
         const bool chained = onAir && airing.has_value();
-        QJsonArray entries;
+        QByteArray out;
+        out.reserve(queue.size() * 128 + 2);
+        out += '[';
         qint64 start = airingIsFirstRow ? airingSinceEpochMs : comingStartEpochMs();
         for (int row = 0; row < queue.size(); ++row) {
             const QueuedEntry& entry = queue[row];
-            QJsonObject item = entryJson(entry, chained ? timeValue(start) : QJsonValue());
-            item.insert("position", row + 1);
-            entries.append(item);
+            if (row > 0) out += ',';
+            out += "{\"category\":" + QByteArray::number(entry.category);
+            out += ",\"duration\":" + QByteArray::number(entry.seconds);
+            out += ",\"file\":";
+            appendString(out, entry.file);
+            out += ",\"name\":";
+            appendString(out, entry.name);
+            out += ",\"position\":" + QByteArray::number(row + 1);
+            out += ",\"start\":";
+            if (chained) {
+                out += '"' + ToldTime::of(start).toLatin1() + '"';
+            } else {
+                out += "null";
+            }
+            out += '}';
             start += entry.seconds * 1000;
         }
-        m_queueJson = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+        out += ']';
+        m_queueJson = std::move(out);
     });
     return m_queueJson;
 }

@@ -24,8 +24,8 @@ EventStream::EventStream(std::function<QJsonObject()> status, QObject* parent)
     , m_tick(new QTimer(this))
 {
     m_tick->setInterval(StatusEveryMs);
-    ErrorTrap::connect(
-        m_tick, &QTimer::timeout, this, QStringLiteral("Error in the control API events CAPE"), [this] { tmrStatus_Timer(); });
+    // The API's thread shows no message: an error is logged.
+    connect(m_tick, &QTimer::timeout, this, [this] { ErrorTrap::ignore(QStringLiteral("CAPE"), [this] { tmrStatus_Timer(); }); });
 }
 
 EventStream::~EventStream()

@@ -3,6 +3,7 @@
 // play log's lines do and its guide is the queue's, in the file beside the
 // day schedule too.
 #include "ProgramRun.h"
+#include "control/ControlListener.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
 #include "platform/Rfc3339.h"
@@ -83,8 +84,12 @@ protected:
             if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) return quint16(m.captured(1).toUInt());
         return 0;
     }
+    // Paced within an address's rate of connections (ControlListener), however fast a test polls.
     HttpReply ask(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) const
     {
+        constexpr qint64 GapMs = 1000 / (ControlListener::AddressConnectionsPerSecond - 4);
+        if (m_asked.isValid() && m_asked.elapsed() < GapMs) serveUntil([] { return false; }, int(GapMs - m_asked.elapsed()));
+        m_asked.start();
         return rawHttp(port, httpRequest(method, path, Token, body));
     }
     QJsonObject status() const { return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body).object(); }
@@ -100,6 +105,7 @@ protected:
     }
 
     quint16 port = 0;
+    mutable QElapsedTimer m_asked;
 };
 
 QString invalidity(const QString& file)
@@ -277,8 +283,6 @@ TEST_F(ControlApiOnAir, AnswersWhileTheUiThreadIsHeld)
     ASSERT_TRUE(serveUntil([&] { return entries().size() >= 3; }, 60000)) << playLogLines().join('\n').toStdString();
     HttpReply heldStatus;
     const bool stallTold = serveUntil([&] {
-        // Within the address's rate of connections.
-        serveUntil([] { return false; }, 150);
         const HttpReply health = ask("GET", "/api/v1/health");
         if (QJsonDocument::fromJson(health.body)["reason"] != "stall") return false;
         heldStatus = ask("GET", "/api/v1/status");

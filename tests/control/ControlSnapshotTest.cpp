@@ -120,7 +120,7 @@ TEST(ControlSnapshot, ToldTimesAreRealAndTheSameEverywhere)
     FakeApi fake;
     const qint64 startMs = QDateTime::currentMSecsSinceEpoch() - 10500;
     fake.program.next.queue = { { "Weather_576.mp4", "Weather_576", 1, 20 }, { "Spot30.mp4", "Spot30", 11, 30 },
-        { "Film.mp4", "Film", 1, 3600 } };
+        { "Film \"Noir\"\t.mp4", "Film \"Noir\"\t", 1, 3600 } };
     fake.program.next.airing = fake.program.next.queue.first();
     fake.program.next.airingIsFirstRow = true;
     fake.program.next.airingSinceEpochMs = startMs;
@@ -158,6 +158,7 @@ TEST(ControlSnapshot, ToldTimesAreRealAndTheSameEverywhere)
     EXPECT_EQ(status["queueEnds"].toString(), rfc3339(QDateTime::fromMSecsSinceEpoch(startMs + 3650000)));
     EXPECT_EQ(programmes[2]["stop"].toString(), status["queueEnds"].toString());
     EXPECT_TRUE(xml.contains("<title>Weather_576</title>")) << xml.toStdString();
+    EXPECT_EQ(queue[2]["name"], "Film \"Noir\"\t") << "told as JSON strings are";
 
     // Off air the queue has no starts, and the guide no programmes.
     fake.program.next.onAir = false;
