@@ -119,7 +119,11 @@ QByteArray ControlSnapshot::queueJson() const
             out += ",\"position\":" + QByteArray::number(row + 1);
             out += ",\"start\":";
             if (chained) {
-                out += '"' + ToldTime::of(start).toLatin1() + '"';
+                char text[ToldTime::Size];
+                const int length = ToldTime::write(start, text);
+                out += '"';
+                out.append(text, length);
+                out += '"';
             } else {
                 out += "null";
             }

@@ -10,4 +10,7 @@
 namespace ToldTime {
 QDateTime at(qint64 epochMs);
 QString of(qint64 epochMs);
+// The same into `text` (Size bytes at least); its length.
+constexpr int Size = 32;
+int write(qint64 epochMs, char* text);
 }

@@ -5,6 +5,7 @@
 #include "FakeProgram.h"
 #include "control/ControlSnapshot.h"
 #include "control/SnapshotPublisher.h"
+#include "control/ToldTime.h"
 #include "platform/Rfc3339.h"
 #include "playlist/PlaylistModel.h"
 #include "support/HttpAsk.h"
@@ -166,4 +167,20 @@ TEST(ControlSnapshot, ToldTimesAreRealAndTheSameEverywhere)
     EXPECT_TRUE(answer(fake.port(), "/api/v1/queue")[0]["start"].isNull());
     EXPECT_TRUE(answer(fake.port(), "/api/v1/guide")["programmes"].toArray().isEmpty());
     EXPECT_TRUE(answer(fake.port(), "/api/v1/status")["onAirEntry"].isNull());
+}
+
+// A run of times across the zone's changes of offset (summer time in
+// Europe and America) is told as the system tells each moment, whatever zone
+// the tests run in.
+TEST(ControlSnapshot, TellsTimesAcrossTheZonesChanges)
+{
+    const qint64 hourMs = 3600 * 1000;
+    for (const char* change : { "2026-03-08T07:00:00Z", "2026-03-29T01:00:00Z", "2026-10-25T01:00:00Z", "2026-11-01T06:00:00Z" }) {
+        const qint64 at = QDateTime::fromString(change, Qt::ISODate).toMSecsSinceEpoch();
+        for (qint64 ms = at - 2 * hourMs; ms <= at + 2 * hourMs; ms += hourMs / 4)
+            EXPECT_EQ(ToldTime::of(ms), rfc3339(QDateTime::fromMSecsSinceEpoch(ms))) << change << " " << ms;
+        EXPECT_EQ(ToldTime::at(at).toMSecsSinceEpoch(), at);
+        EXPECT_EQ(ToldTime::at(at).offsetFromUtc(), QDateTime::fromMSecsSinceEpoch(at).offsetFromUtc());
+    }
+    EXPECT_EQ(ToldTime::of(-1000), rfc3339(QDateTime::fromMSecsSinceEpoch(-1000)));
 }
