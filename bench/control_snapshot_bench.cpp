@@ -183,6 +183,12 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
             });
             serve(150);
         }
+        // The list made alone, of a snapshot of its own.
+        change();
+        QElapsedTimer making;
+        making.start();
+        const qsizetype queueBytes = publisher.snapshot()->queueJson().size();
+        const double makeMs = double(making.nsecsElapsed()) / 1e6;
         // At rest: the queue on air, no client, for ten seconds.
         serve(1000);
         const double restBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -197,6 +203,8 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
         state.counters["status_unanswered"] = double(std::count(statusMs.begin(), statusMs.end(), -1.0));
         state.counters["queue_first_ms_max"] = *std::max_element(queueFirstMs.begin(), queueFirstMs.end());
         state.counters["queue_again_ms_max"] = *std::max_element(queueAgainMs.begin(), queueAgainMs.end());
+        state.counters["queue_make_ms"] = makeMs;
+        state.counters["queue_kb"] = double(queueBytes) / 1024;
         state.counters["rest_cpu_percent_of_core"] = restMs / 10000 * 100;
     }
 }

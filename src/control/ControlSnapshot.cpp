@@ -5,7 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <chrono>
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 QString QueuedEntry::nameOf(const QString& file)
 {
@@ -77,23 +78,41 @@ QJsonObject ControlSnapshot::status(qint64 steadyNowMs) const
 
 namespace {
 
+void appendEscaped(QByteArray& out, char c)
+{
+    if (c == '"' || c == '\\') {
+        out += '\\';
+        out += c;
+    } else if (uchar(c) < 0x20) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += Hex[uchar(c) >> 4];
+        out += Hex[uchar(c) & 15];
+    } else {
+        out += c;
+    }
+}
+
 // A JSON string, as QJsonDocument writes one, straight into `out`.
 void appendString(QByteArray& out, const QString& text)
 {
     out += '"';
-    for (const char c : text.toUtf8()) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (uchar(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", uchar(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        for (const QChar c : text)
+            appendEscaped(out, char(c.unicode()));
+    } else {
+        for (const char c : text.toUtf8())
+            appendEscaped(out, c);
     }
     out += '"';
+}
+
+void appendNumber(QByteArray& out, qint64 number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end - digits);
 }
 
 }
@@ -110,13 +129,16 @@ QByteArray ControlSnapshot::queueJson() const
         for (int row = 0; row < queue.size(); ++row) {
             const QueuedEntry& entry = queue[row];
             if (row > 0) out += ',';
-            out += "{\"category\":" + QByteArray::number(entry.category);
-            out += ",\"duration\":" + QByteArray::number(entry.seconds);
+            out += "{\"category\":";
+            appendNumber(out, entry.category);
+            out += ",\"duration\":";
+            appendNumber(out, entry.seconds);
             out += ",\"file\":";
             appendString(out, entry.file);
             out += ",\"name\":";
             appendString(out, entry.name);
-            out += ",\"position\":" + QByteArray::number(row + 1);
+            out += ",\"position\":";
+            appendNumber(out, row + 1);
             out += ",\"start\":";
             if (chained) {
                 char text[ToldTime::Size];

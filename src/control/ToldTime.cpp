@@ -1,7 +1,7 @@
 #include "ToldTime.h"
 
 #include <QElapsedTimer>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <QTimeZone>
 #include <limits>
@@ -66,17 +66,43 @@ QDateTime ToldTime::at(qint64 epochMs)
     return QDateTime::fromMSecsSinceEpoch(epochMs, Qt::OffsetFromUTC, offsets().at(epochMs));
 }
 
+namespace {
+
+char* digits(char* at, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        at[i] = char('0' + value % 10);
+    return at + count;
+}
+
+}
+
 int ToldTime::write(qint64 epochMs, char* text)
 {
     constexpr qint64 DayMs = 86400000;
     const int offset = offsets().at(epochMs);
     const qint64 there = epochMs + qint64(offset) * 1000;
     const qint64 days = there >= 0 ? there / DayMs : -((-there + DayMs - 1) / DayMs);
-    const qint64 second = (there - days * DayMs) / 1000;
+    const int second = int((there - days * DayMs) / 1000);
     const QDate date = QDate(1970, 1, 1).addDays(days);
     const int minutes = std::abs(offset) / 60;
-    return std::snprintf(text, Size, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year(), date.month(), date.day(),
-        int(second / 3600), int(second / 60 % 60), int(second % 60), offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    char* at = text;
+    at = digits(at, std::clamp(date.year(), 0, 9999), 4);
+    *at++ = '-';
+    at = digits(at, date.month(), 2);
+    *at++ = '-';
+    at = digits(at, date.day(), 2);
+    *at++ = 'T';
+    at = digits(at, second / 3600, 2);
+    *at++ = ':';
+    at = digits(at, second / 60 % 60, 2);
+    *at++ = ':';
+    at = digits(at, second % 60, 2);
+    *at++ = offset < 0 ? '-' : '+';
+    at = digits(at, minutes / 60, 2);
+    *at++ = ':';
+    at = digits(at, minutes % 60, 2);
+    return int(at - text);
 }
 
 QString ToldTime::of(qint64 epochMs)
