@@ -259,11 +259,17 @@ TEST_F(ControlApiOnAir, EventsFollowEveryEntryChange)
     ASSERT_TRUE(serveUntil([&] { return entries().size() >= Changes; }, 90000)) << playLogLines().join('\n').toStdString();
     serveUntil([&] { return false; }, 500);
     QStringList starts, logged;
-    for (const auto& [message, arrived] : events.heard())
+    qint64 seq = 0;
+    for (const auto& [message, arrived] : events.heard()) {
+        EXPECT_GT(message["seq"].toInteger(), seq) << "every event numbered, in order";
+        seq = message["seq"].toInteger();
         if (message["event"] == "entry-start") {
             starts << message["file"].toString();
+            EXPECT_EQ(message["name"].toString() + ".mp4", message["file"].toString());
+            EXPECT_EQ(message["duration"].toDouble(), 1.0) << message["file"].toString().toStdString();
             EXPECT_LT(fromRfc3339(message["at"].toString()).msecsTo(arrived), 500);
         }
+    }
     for (const auto& [name, at] : entries())
         logged << name;
     EXPECT_EQ(starts, logged);

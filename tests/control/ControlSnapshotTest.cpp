@@ -161,6 +161,14 @@ TEST(ControlSnapshot, ToldTimesAreRealAndTheSameEverywhere)
     EXPECT_TRUE(xml.contains("<title>Weather_576</title>")) << xml.toStdString();
     EXPECT_EQ(queue[2]["name"], "Film \"Noir\"\t") << "told as JSON strings are";
 
+    // The entry on air alone, past its length: still the one programme of the guide, until the next starts.
+    fake.program.next.queue = { fake.program.next.queue.first() };
+    fake.program.next.airingSinceEpochMs = startMs - 60000;
+    fake.program.publish();
+    const QByteArray alone = rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide.xml", FakeApi::Token)).body;
+    EXPECT_EQ(alone.count("<programme "), 1) << alone.toStdString();
+    EXPECT_TRUE(answer(fake.port(), "/api/v1/status")["next"].isNull());
+
     // Off air the queue has no starts, and the guide no programmes.
     fake.program.next.onAir = false;
     fake.program.publish();
