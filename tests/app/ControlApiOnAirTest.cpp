@@ -242,7 +242,12 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     for (const auto& [name, at] : entries())
         logged << name;
     EXPECT_EQ(starts, logged);
-    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const auto& h) { return h.first["event"] == "session-stop"; }));
+    QStringList told;
+    for (const auto& [message, arrived] : heard)
+        told << message["event"].toString();
+    for (const char* event : { "pause", "resume", "breaking-news-start", "breaking-news-end", "entry-end", "session-stop" })
+        EXPECT_TRUE(told.contains(event)) << event << " in " << told.join(' ').toStdString();
+    EXPECT_LT(told.indexOf("pause"), told.indexOf("resume"));
     ASSERT_TRUE(stopWith(SIGTERM));
 }
 
