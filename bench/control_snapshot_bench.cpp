@@ -7,6 +7,7 @@
 // and no client.
 #include "control/ControlApi.h"
 #include "control/ControlProgram.h"
+#include "control/ControlServer.h"
 #include "control/SnapshotPublisher.h"
 #include "core/SettingsControl.h"
 #include "platform/SecretCode.h"
@@ -189,6 +190,15 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
         making.start();
         const qsizetype queueBytes = publisher.snapshot()->queueJson().size();
         const double makeMs = double(making.nsecsElapsed()) / 1e6;
+        // The guide of the next 24 hours as the file is offered it, on the API's thread.
+        double guideMs = 0;
+        qsizetype guideBytes = 0;
+        api.onApiThread([&] {
+            QElapsedTimer guiding;
+            guiding.start();
+            guideBytes = api.server().guideXml().size();
+            guideMs = double(guiding.nsecsElapsed()) / 1e6;
+        });
         // At rest: the queue on air, no client, for ten seconds.
         serve(1000);
         const double restBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -204,6 +214,8 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
         state.counters["queue_first_ms_max"] = *std::max_element(queueFirstMs.begin(), queueFirstMs.end());
         state.counters["queue_again_ms_max"] = *std::max_element(queueAgainMs.begin(), queueAgainMs.end());
         state.counters["queue_make_ms"] = makeMs;
+        state.counters["guide_xml_make_ms"] = guideMs;
+        state.counters["guide_xml_kb"] = double(guideBytes) / 1024;
         state.counters["queue_kb"] = double(queueBytes) / 1024;
         state.counters["rest_cpu_percent_of_core"] = restMs / 10000 * 100;
     }

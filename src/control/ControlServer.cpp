@@ -93,21 +93,33 @@ QJsonObject ControlServer::fullStatus()
     return status;
 }
 
-const ControlServer::Guide& ControlServer::guide()
+ControlServer::Guide& ControlServer::guide()
 {
     std::shared_ptr<const ControlSnapshot> snapshot = m_program.snapshot();
     const qint64 now = ControlSnapshot::steadyNowMs();
     if (m_guide.of != snapshot || now - m_guide.madeSteadyMs > GuideAgeMs) {
         m_guide.programmes = snapshot->programmes(QDateTime::currentMSecsSinceEpoch());
-        m_guide.json = json(ProgrammeGuide::jsonOf(m_channel, m_guide.programmes));
-        m_guide.xml = ProgrammeGuide::xmltvOf(m_channel, m_guide.programmes);
+        m_guide.json.clear();
+        m_guide.xml.clear();
         m_guide.of = std::move(snapshot);
         m_guide.madeSteadyMs = now;
     }
     return m_guide;
 }
 
-QByteArray ControlServer::guideXml() { return guide().xml; }
+QByteArray ControlServer::guideJson()
+{
+    Guide& made = guide();
+    if (made.json.isEmpty()) made.json = json(ProgrammeGuide::jsonOf(m_channel, made.programmes));
+    return made.json;
+}
+
+QByteArray ControlServer::guideXml()
+{
+    Guide& made = guide();
+    if (made.xml.isEmpty()) made.xml = ProgrammeGuide::xmltvOf(m_channel, made.programmes);
+    return made.xml;
+}
 
 bool ControlServer::originAllowed(const QByteArray& origin) const
 {
@@ -171,8 +183,8 @@ void ControlServer::get(const QString& path, const Asked& asked, QTcpSocket* soc
     if (path == u"queue") return ControlReply::send(to, 200, m_program.snapshot()->queueJson());
     if (path == u"schedule") return ControlReply::send(to, 200, json(ControlSchedule::today()));
     if (path == u"health") return health(asked, socket);
-    if (path == u"guide") return ControlReply::send(to, 200, guide().json);
-    if (path == u"guide.xml") return ControlReply::send(to, 200, guide().xml, "application/xml; charset=utf-8");
+    if (path == u"guide") return ControlReply::send(to, 200, guideJson());
+    if (path == u"guide.xml") return ControlReply::send(to, 200, guideXml(), "application/xml; charset=utf-8");
     ControlReply::error(to, 400, QStringLiteral("the events are a WebSocket"), QStringLiteral("websocket-only"));
 }
 

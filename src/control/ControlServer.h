@@ -45,8 +45,9 @@ public:
     void setAllowedOrigins(const QStringList& origins) { m_origins = origins; }
     // The status with the alerts standing and the program's version.
     QJsonObject fullStatus();
-    // The guide of the last snapshot as XMLTV.
+    // The guide of the last snapshot as XMLTV, and as JSON; each made when first asked.
     QByteArray guideXml();
+    QByteArray guideJson();
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -69,7 +70,7 @@ private:
         QList<ProgrammeGuide::Programme> programmes;
         QByteArray json, xml;
     };
-    const Guide& guide();
+    Guide& guide();
 
     ControlProgram& m_program;
     EventStream& m_events;
