@@ -8,6 +8,7 @@
 #include "control/ControlApi.h"
 #include "control/ControlProgram.h"
 #include "control/ControlServer.h"
+#include "control/EventStream.h"
 #include "control/SnapshotPublisher.h"
 #include "core/SettingsControl.h"
 #include "platform/SecretCode.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <numeric>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <ctime>
 #include <sys/socket.h>
 #include <thread>
@@ -112,6 +114,56 @@ template <class Asks> void askWhileServing(Asks asks)
     while (!done)
         serve(20);
     client.join();
+}
+
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// An events client that sends three million pings and reads nothing: how much
+// the program grows at most meanwhile, and whether it was dropped.
+void pingFlood(ControlApi& api, quint16 port, benchmark::State& state)
+{
+    const int fd = loopbackClient(port, "127.0.0.7", 4096, 5);
+    const QByteArray handshake = "GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+                                 "Authorization: Bearer " + QByteArray(Token) + "\r\n\r\n";
+    ::send(fd, handshake.constData(), size_t(handshake.size()), MSG_NOSIGNAL);
+    const int clientsBefore = api.events().clients();
+    while (api.events().clients() == clientsBefore)
+        serve(10);
+    const QByteArray pings = QByteArray::fromHex("89840102030401020304").repeated(100000);
+    std::atomic<qint64> sent = 0;
+    std::atomic<bool> done = false;
+    std::thread pinger([&] {
+        while (sent < 3000000) {
+            const ssize_t n = ::send(fd, pings.constData(), size_t(pings.size()), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += n / 10;
+        }
+        done = true;
+    });
+    const double before = residentMb();
+    double most = before;
+    const qint64 droppedBefore = api.events().dropped();
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && api.events().dropped() == droppedBefore && waited.elapsed() < 30000) {
+        serve(10);
+        most = std::max(most, residentMb());
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    pinger.join();
+    ::close(fd);
+    state.counters["pings_growth_mb"] = most - before;
+    state.counters["pings_sent_before_drop"] = double(sent);
+    state.counters["pings_client_dropped"] = double(api.events().dropped() - droppedBefore);
 }
 
 void BM_ControlSnapshotAtStationScale(benchmark::State& state)
@@ -205,6 +257,7 @@ void BM_ControlSnapshotAtStationScale(benchmark::State& state)
         serve(10000);
         const double restMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - restBefore;
 
+        pingFlood(api, port, state);
         state.counters["change_ui_ms_mean"] = std::accumulate(changeMs.begin(), changeMs.end(), 0.0) / double(changeMs.size());
         state.counters["change_grid_alone_ms_mean"] = std::accumulate(bareMs.begin(), bareMs.end(), 0.0) / double(bareMs.size());
         state.counters["change_ui_ms_max"] = *std::max_element(changeMs.begin(), changeMs.end());
