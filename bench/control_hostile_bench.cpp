@@ -61,7 +61,7 @@ void sendOver(quint16 port, const char* from, const QByteArray& bytes, bool wait
 int sleepingEventsClient(quint16 port)
 {
     const int fd = loopbackClient(port, "127.0.0.6", 4096);
-    const QByteArray handshake = "GET /api/v1/events HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    const QByteArray handshake = "GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
                                  "Authorization: Bearer right-token\r\n\r\n";
     ::send(fd, handshake.constData(), size_t(handshake.size()), MSG_NOSIGNAL);
@@ -88,8 +88,8 @@ void BM_ControlApiUnderHostileClients(benchmark::State& state)
         std::vector<std::thread> clients;
         int sleeper = -1;
         {
-            const QByteArray wrong = "GET /api/v1/status HTTP/1.1\r\nAuthorization: Bearer wrong\r\n\r\n";
-            const QByteArray big = "POST /api/v1/next HTTP/1.1\r\nAuthorization: Bearer right-token\r\nContent-Length: 1048576\r\n\r\n"
+            const QByteArray wrong = "GET /api/v1/status HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer wrong\r\n\r\n";
+            const QByteArray big = "POST /api/v1/next HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer right-token\r\nContent-Length: 1048576\r\n\r\n"
                 + QByteArray(1 << 20, 'x');
             const QByteArray cut = "GET /api/v1/status HTTP/1.1\r\nAuthori";
             if (runs(2)) clients.emplace_back(sendOver, port, "127.0.0.2", wrong, true, std::cref(stop));

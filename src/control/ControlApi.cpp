@@ -1,5 +1,6 @@
 #include "ControlApi.h"
 
+#include "CallerCheck.h"
 #include "ControlListener.h"
 #include "ControlLog.h"
 #include "ControlProgram.h"
@@ -11,7 +12,6 @@
 #include "core/SettingsControl.h"
 #include "platform/ErrorTrap.h"
 
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -47,9 +47,11 @@ ControlApi::ControlApi(ControlProgram& program, std::function<QString()> station
     connect(m_listener, &ControlListener::refused, m_home, [](const QHostAddress& peer, int status, const QByteArray& why) {
         qCInfo(logControl).noquote() << "control request from" << peer.toString() << "refused" << status << why;
     });
-    m_events->closed = [this](const QHostAddress& peer, quint16 port) { m_listener->webSocketClosed(peer, port); };
+    // The listener keeps the connections it handed over: the one under a client's WebSocket.
     m_events->connectionOf = [this](const QHostAddress& peer, quint16 port) -> QIODevice* {
-        return m_listener->handedOver(peer, port);
+        for (QTcpSocket* socket : m_listener->findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+            if (socket->peerPort() == port && socket->peerAddress() == peer) return socket;
+        return nullptr;
     };
 }
 
@@ -85,10 +87,10 @@ ControlApi::Start ControlApi::start(const ControlSettings& settings)
         address = QHostAddress::LocalHost;
     }
     const QString station = m_station ? m_station() : QString();
-    const QStringList origins
-        = settings.ControlAllowOrigin.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    const QString channelId = settings.ControlChannelId.trimmed();
     bool listening = false;
     onApiThread([&] {
+        m_listener->setCallers(CallerCheck::from(settings));
         if (settings.ControlPort < 0 || settings.ControlPort > 65535
             || !m_listener->start(address, quint16(settings.ControlPort))) {
             qCWarning(logControl).noquote() << "the control API cannot listen on" << address.toString()
@@ -96,8 +98,7 @@ ControlApi::Start ControlApi::start(const ControlSettings& settings)
             return;
         }
         m_gate->setSealedToken(settings.ControlToken);
-        m_server->setChannel({ ProgrammeGuide::channelIdOf(station), station });
-        m_server->setAllowedOrigins(origins);
+        m_server->setChannel({ channelId.isEmpty() ? ProgrammeGuide::channelIdOf(station) : channelId, station });
         m_server->bind(m_listener);
         listening = true;
     });

@@ -121,35 +121,29 @@ QByteArray ControlServer::guideXml()
     return made.xml;
 }
 
-bool ControlServer::originAllowed(const QByteArray& origin) const
-{
-    return m_origins.contains(QString::fromLatin1(origin).trimmed(), Qt::CaseInsensitive);
-}
-
 bool ControlServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
     const QByteArray origin = request.value("origin");
-    const ControlReply::To to { socket, request.method() == Method::Head, originAllowed(origin) ? origin : QByteArray() };
+    // The listener in front let only the origins allowed through (CallerCheck): they get the CORS answers.
+    const ControlReply::To to { socket, request.method() == Method::Head, origin.trimmed() };
     const bool upgrade = request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
     // Handled and left unanswered, the server hands the connection to its WebSocket side.
-    if (path == EventsPath && upgrade && (origin.isEmpty() || !to.origin.isEmpty())) return true;
+    if (path == EventsPath && upgrade) return true;
     // Nothing more is read of this connection: its one request is here.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     // The API's thread shows no message: an error is logged, and answered.
     bool answered = false;
     ErrorTrap::ignore(QStringLiteral("CAPI"), [&] {
-        route(request, to, path, !origin.isEmpty());
+        route(request, to, path);
         answered = true;
     });
     if (!answered) ControlReply::error(to, 500, QStringLiteral("the request failed"), QStringLiteral("internal"));
     return true;
 }
 
-void ControlServer::route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path, bool fromPage)
+void ControlServer::route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path)
 {
-    if (fromPage && to.origin.isEmpty())
-        return ControlReply::error(to, 403, QStringLiteral("requests from this origin are not allowed"), QStringLiteral("bad-origin"));
     const QString name = path.startsWith(Prefix) ? path.mid(Prefix.size()) : QString();
     const bool reading = Readings.contains(name);
     const bool action = !reading && m_program.actions().contains(name);

@@ -21,8 +21,7 @@ struct ControlSnapshot;
 // run on the program's thread (`programThread`'s), as the operator's controls
 // do, and are answered when done with the status that follows. HEAD where GET
 // is, 405 with Allow for a known path and another method, OPTIONS answered;
-// a request from a web page (an Origin) only from the origins allowed, which
-// get the CORS answers. Errors are {"error": "...", "code": "..."}. Every
+// a web page's request (from an origin the listener allowed) gets the CORS answers. Errors are {"error": "...", "code": "..."}. Every
 // request it sees has passed the ControlListener in front of it, token and
 // bounds; every answer closes its connection.
 class ControlServer : public QAbstractHttpServer {
@@ -41,8 +40,6 @@ public:
 
     void setAlertsSource(std::function<QJsonArray()> source) { m_alerts = std::move(source); }
     void setChannel(const ProgrammeGuide::Channel& channel) { m_channel = channel; }
-    // The origins (scheme://host[:port]) whose pages may ask; none when empty.
-    void setAllowedOrigins(const QStringList& origins) { m_origins = origins; }
     // The status with the alerts standing and the program's version.
     QJsonObject fullStatus();
     // The guide of the last snapshot as XMLTV, and as JSON; each made when first asked.
@@ -54,7 +51,7 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    void route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path, bool fromPage);
+    void route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path);
     struct Asked {
         bool head = false;
         QByteArray origin; // an allowed origin, answered with the CORS headers
@@ -62,7 +59,6 @@ private:
     void get(const QString& path, const Asked& asked, QTcpSocket* socket);
     void post(const QString& action, const QHttpServerRequest& request, const Asked& asked, QTcpSocket* socket);
     void health(const Asked& asked, QTcpSocket* socket);
-    bool originAllowed(const QByteArray& origin) const;
 
     struct Guide {
         std::shared_ptr<const ControlSnapshot> of;
@@ -77,6 +73,5 @@ private:
     QObject* m_programThread;
     std::function<QJsonArray()> m_alerts;
     ProgrammeGuide::Channel m_channel;
-    QStringList m_origins;
     Guide m_guide;
 };

@@ -8,14 +8,7 @@
 #include <algorithm>
 #include <charconv>
 
-QString QueuedEntry::nameOf(const QString& file)
-{
-    const QString trimmed = file.trimmed();
-    const qsizetype slash = std::max(trimmed.lastIndexOf(u'\\'), trimmed.lastIndexOf(u'/'));
-    const QString base = trimmed.mid(slash + 1);
-    const qsizetype dot = base.lastIndexOf(u'.');
-    return dot > 0 ? base.left(dot) : base;
-}
+QString QueuedEntry::nameOf(const QString& file) { return ProgrammeGuide::titleOf(file.trimmed()); }
 
 qint64 ControlSnapshot::steadyNowMs()
 {

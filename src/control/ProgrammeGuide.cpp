@@ -4,30 +4,6 @@
 
 #include <QXmlStreamWriter>
 
-ProgrammeGuide::ProgrammeGuide(
-    std::function<QJsonArray()> queue, std::function<QString()> station, std::function<QDateTime()> now)
-    : m_queue(std::move(queue))
-    , m_station(std::move(station))
-    , m_now(std::move(now))
-{
-}
-
-QList<ProgrammeGuide::Programme> ProgrammeGuide::programmes() const
-{
-    const QDateTime now = m_now();
-    const QDateTime until = now.addSecs(AheadSeconds);
-    QList<Programme> coming;
-    for (const QJsonValue& value : m_queue()) {
-        const QJsonObject entry = value.toObject();
-        const QDateTime start = QDateTime::fromString(entry.value("start").toString(), Qt::ISODate);
-        if (!start.isValid()) continue;
-        const QDateTime stop = start.addMSecs(qint64(entry.value("duration").toDouble() * 1000));
-        if (stop <= now || start >= until) continue;
-        coming.append({ start, stop, entry.value("name").toString(), entry.value("file").toString() });
-    }
-    return coming;
-}
-
 QString ProgrammeGuide::xmltvTime(const QDateTime& time)
 {
     const int offset = time.offsetFromUtc();
@@ -36,9 +12,30 @@ QString ProgrammeGuide::xmltvTime(const QDateTime& time)
         + QStringLiteral("%1%2").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
-QByteArray ProgrammeGuide::xmltvOf(const QString& station, const QList<Programme>& programmes)
+QString ProgrammeGuide::channelIdOf(const QString& stationName)
 {
-    return xmltvOf(Channel { QLatin1String(ChannelId), station }, programmes);
+    QString id;
+    bool dot = false;
+    for (const QChar c : stationName.normalized(QString::NormalizationForm_KD)) {
+        const QChar lower = c.toLower();
+        if ((lower >= u'a' && lower <= u'z') || (lower >= u'0' && lower <= u'9')) {
+            if (dot && !id.isEmpty()) id += u'.';
+            id += lower;
+            dot = false;
+        } else if (c.category() != QChar::Mark_NonSpacing) {
+            // The accents NFKD takes off a letter leave it whole; anything else parts words.
+            dot = true;
+        }
+    }
+    return id.isEmpty() ? QString::fromLatin1(FallbackChannelId) : id;
+}
+
+QString ProgrammeGuide::titleOf(const QString& file)
+{
+    const QString trimmed = file.trimmed();
+    const QString name = trimmed.mid(std::max(trimmed.lastIndexOf(u'\\'), trimmed.lastIndexOf(u'/')) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
 }
 
 QByteArray ProgrammeGuide::xmltvOf(const Channel& channel, const QList<Programme>& programmes)
@@ -52,7 +49,7 @@ QByteArray ProgrammeGuide::xmltvOf(const Channel& channel, const QList<Programme
     xml.writeAttribute(QStringLiteral("generator-info-name"), QStringLiteral("Pellior 3"));
     xml.writeStartElement(QStringLiteral("channel"));
     xml.writeAttribute(QStringLiteral("id"), channel.id);
-    xml.writeTextElement(QStringLiteral("display-name"), channel.name);
+    xml.writeTextElement(QStringLiteral("display-name"), channel.name.isEmpty() ? channel.id : channel.name);
     xml.writeEndElement();
     for (const Programme& programme : programmes) {
         xml.writeStartElement(QStringLiteral("programme"));
@@ -65,22 +62,6 @@ QByteArray ProgrammeGuide::xmltvOf(const Channel& channel, const QList<Programme
     xml.writeEndElement();
     xml.writeEndDocument();
     return bytes;
-}
-
-QByteArray ProgrammeGuide::xmltv() const { return xmltvOf(m_station(), programmes()); }
-
-QJsonObject ProgrammeGuide::json() const
-{
-    QJsonArray list;
-    for (const Programme& programme : programmes())
-        list.append(QJsonObject {
-            { "start", programme.start.toString(Qt::ISODate) },
-            { "stop", programme.stop.toString(Qt::ISODate) },
-            { "title", programme.title },
-            { "file", programme.file },
-        });
-    return { { "channel", QJsonObject { { "id", QLatin1String(ChannelId) }, { "name", m_station() } } },
-        { "programmes", list } };
 }
 
 QJsonObject ProgrammeGuide::jsonOf(const Channel& channel, const QList<Programme>& programmes)
@@ -96,17 +77,35 @@ QJsonObject ProgrammeGuide::jsonOf(const Channel& channel, const QList<Programme
     return { { "channel", QJsonObject { { "id", channel.id }, { "name", channel.name } } }, { "programmes", list } };
 }
 
-QString ProgrammeGuide::channelIdOf(const QString& stationName)
+ProgrammeGuide::ProgrammeGuide(
+    std::function<QJsonArray()> queue, std::function<QString()> station, std::function<QDateTime()> now)
+    : m_queue(std::move(queue))
+    , m_station(std::move(station))
+    , m_now(std::move(now))
 {
-    QStringList words;
-    QString word;
-    for (const QChar c : stationName.toLower() + u' ') {
-        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
-            word += c;
-        } else if (!word.isEmpty()) {
-            words << word;
-            word.clear();
-        }
+}
+
+ProgrammeGuide::Channel ProgrammeGuide::channel() const
+{
+    const QString name = m_station();
+    return { m_channelId.isEmpty() ? channelIdOf(name) : m_channelId, name };
+}
+
+QList<ProgrammeGuide::Programme> ProgrammeGuide::programmes() const
+{
+    const QDateTime now = m_now();
+    const QDateTime until = now.addSecs(AheadSeconds);
+    QList<Programme> coming;
+    for (const QJsonValue& value : m_queue()) {
+        const QJsonObject entry = value.toObject();
+        const QString startText = entry.value("start").toString();
+        QDateTime start = fromRfc3339(startText);
+        if (!start.isValid()) start = QDateTime::fromString(startText, Qt::ISODate);
+        if (!start.isValid()) continue;
+        const QDateTime stop = start.addMSecs(qint64(entry.value("duration").toDouble() * 1000));
+        if (stop <= now || start >= until) continue;
+        const QString file = entry.value("file").toString();
+        coming.append({ start, stop, file.isEmpty() ? entry.value("name").toString() : titleOf(file), file });
     }
-    return words.isEmpty() ? QString::fromLatin1(ChannelId) : words.join(u'.');
+    return coming;
 }

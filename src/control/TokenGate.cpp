@@ -3,7 +3,6 @@
 #include "platform/SecretCode.h"
 
 #include <QMessageAuthenticationCode>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QThreadPool>
 #include <QTimer>
@@ -29,12 +28,44 @@ void deliver(QObject* context, int delayMs, const TokenGate::Verdict& verdict, b
     QTimer::singleShot(delayMs, context, [verdict, admitted] { verdict(admitted); });
 }
 
+template <typename Key, typename Failures>
+int slowingOf(const QHash<Key, Failures>& failures, const Key& key, qint64 now)
+{
+    const auto f = failures.constFind(key);
+    if (f == failures.cend() || now - f->lastMs >= TokenGate::ForgetAfterMs) return 0;
+    return f->count;
+}
+
+// One more failure of `key` at `now`; the table keeps its most recent keys.
+template <typename Key, typename Failures>
+void count(QHash<Key, Failures>& failures, const Key& key, qint64 now)
+{
+    if (!failures.contains(key) && failures.size() >= TokenGate::MostFailing) {
+        failures.removeIf([now](const auto& f) { return now - f.value().lastMs >= TokenGate::ForgetAfterMs; });
+        if (failures.size() >= TokenGate::MostFailing) {
+            const auto oldest = std::min_element(failures.begin(), failures.end(),
+                [](const Failures& a, const Failures& b) { return a.lastMs < b.lastMs; });
+            failures.erase(oldest);
+        }
+    }
+    Failures& f = failures[key];
+    if (now - f.lastMs >= TokenGate::ForgetAfterMs) f.count = 0;
+    ++f.count;
+    f.lastMs = now;
+}
+
+int delayAfter(int failures)
+{
+    const int over = failures + 1 - TokenGate::FailuresBeforeSlowing;
+    if (over <= 0) return 0;
+    return over >= 6 ? TokenGate::MostDelayMs : std::min(TokenGate::MostDelayMs, TokenGate::FirstDelayMs << (over - 1));
+}
+
 }
 
 TokenGate::TokenGate(QObject* parent)
     : QObject(parent)
     , m_key(32, '\0')
-    , m_freshRate(FreshChecksBurst, FreshChecksPerSecond)
     , m_checker(new QThreadPool(this))
 {
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(m_key.data()), m_key.size() / 4);
@@ -76,81 +107,99 @@ void TokenGate::remember(const QByteArray& digest, bool admitted)
     if (m_refused.size() > RememberedRefusals) m_refused.removeFirst();
 }
 
-bool TokenGate::slowed(const QHostAddress& peer) const
+int TokenGate::delayMs(const QHostAddress& peer, const QByteArray& digest) const
 {
-    const auto f = m_failures.constFind(peer);
-    return f != m_failures.cend() && f->count >= FailuresBeforeSlowing && m_clock.elapsed() - f->lastMs < ForgetAfterMs;
-}
-
-int TokenGate::refusalDelayMs(const QHostAddress& peer) const
-{
-    const auto f = m_failures.constFind(peer);
-    if (f == m_failures.cend() || m_clock.elapsed() - f->lastMs >= ForgetAfterMs) return 0;
-    const int over = f->count + 1 - FailuresBeforeSlowing;
-    if (over <= 0) return 0;
-    return over >= 6 ? MostDelayMs : std::min(MostDelayMs, FirstDelayMs << (over - 1));
-}
-
-void TokenGate::admit(const QHostAddress& peer, QObject* context, const Verdict& verdict)
-{
-    m_failures.remove(peer);
-    deliver(context, 0, verdict, true);
-}
-
-void TokenGate::refuse(const QHostAddress& peer, QObject* context, const Verdict& verdict)
-{
-    const int delay = refusalDelayMs(peer);
     const qint64 now = m_clock.elapsed();
-    if (!m_failures.contains(peer) && m_failures.size() >= MostAddresses) {
-        m_failures.removeIf([now](const auto& f) { return now - f.value().lastMs >= ForgetAfterMs; });
-        if (m_failures.size() >= MostAddresses) {
-            const auto oldest = std::min_element(m_failures.begin(), m_failures.end(),
-                [](const Failures& a, const Failures& b) { return a.lastMs < b.lastMs; });
-            m_failures.erase(oldest);
-        }
+    return delayAfter(std::max(slowingOf(m_addressFailures, peer, now), slowingOf(m_tokenFailures, digest, now)));
+}
+
+int TokenGate::refusalDelayMs(const QHostAddress& peer, const QByteArray& token) const
+{
+    return delayMs(peer, digest(token));
+}
+
+void TokenGate::countFailure(const QHostAddress& peer, const QByteArray& digest)
+{
+    const qint64 now = m_clock.elapsed();
+    count(m_addressFailures, peer, now);
+    count(m_tokenFailures, digest, now);
+}
+
+void TokenGate::answer(const Waiting& waiting, bool admitted)
+{
+    if (!waiting.context) return;
+    if (admitted) {
+        m_addressFailures.remove(waiting.peer);
+        deliver(waiting.context, 0, waiting.verdict, true);
+    } else {
+        deliver(waiting.context, delayMs(waiting.peer, waiting.digest), waiting.verdict, false);
     }
-    Failures& f = m_failures[peer];
-    if (now - f.lastMs >= ForgetAfterMs) f.count = 0;
-    ++f.count;
-    f.lastMs = now;
-    deliver(context, delay, verdict, false);
+}
+
+int TokenGate::waitingChecks() const
+{
+    int waiting = m_checking ? 1 : 0;
+    for (const QList<Waiting>& checks : m_waiting)
+        waiting += int(checks.size());
+    return waiting;
 }
 
 void TokenGate::check(const QHostAddress& peer, const QByteArray& token, QObject* context, Verdict verdict)
 {
     if (m_sealed.isEmpty() || token.isEmpty()) {
-        refuse(peer, context, verdict);
+        deliver(context, 0, verdict, false);
         return;
     }
-    const QByteArray key = digest(token);
+    Waiting waiting { peer, digest(token), QString::fromUtf8(token), context, std::move(verdict) };
     bool admitted = false;
-    if (remembered(key, &admitted)) {
-        if (admitted)
-            admit(peer, context, verdict);
+    if (remembered(waiting.digest, &admitted)) {
+        answer(waiting, admitted);
+        return;
+    }
+    if (waitingChecks() >= MostWaiting) {
+        answer(waiting, false);
+        return;
+    }
+    if (!m_waiting.contains(peer)) m_turns.append(peer);
+    m_waiting[peer].append(std::move(waiting));
+    checkNext();
+}
+
+// The next address's first check, when none runs; one already answered meanwhile costs nothing.
+void TokenGate::checkNext()
+{
+    while (!m_checking && !m_turns.isEmpty()) {
+        const QHostAddress peer = m_turns.takeFirst();
+        QList<Waiting>& checks = m_waiting[peer];
+        Waiting next = checks.takeFirst();
+        if (checks.isEmpty())
+            m_waiting.remove(peer);
         else
-            refuse(peer, context, verdict);
-        return;
+            m_turns.append(peer);
+        bool admitted = false;
+        if (remembered(next.digest, &admitted)) {
+            answer(next, admitted);
+            continue;
+        }
+        if (!next.context) continue;
+        m_checking = true;
+        ++m_freshChecks;
+        // The gate outlives the check: its end waits for the worker.
+        m_checker->start([this, next = std::move(next), sealed = m_sealed]() mutable {
+            const bool right = SecretCode::matchesText(sealed, next.secret);
+            QMetaObject::invokeMethod(
+                this,
+                [this, next = std::move(next), sealed, right] {
+                    m_checking = false;
+                    // A token changed meanwhile leaves this answer unremembered, and uncounted.
+                    if (sealed == m_sealed) {
+                        remember(next.digest, right);
+                        if (!right) countFailure(next.peer, next.digest);
+                    }
+                    answer(next, right);
+                    checkNext();
+                },
+                Qt::QueuedConnection);
+        });
     }
-    if (slowed(peer) || !m_freshRate.take(m_clock.elapsed())) {
-        refuse(peer, context, verdict);
-        return;
-    }
-    ++m_freshChecks;
-    QPointer<QObject> waiting(context);
-    // The gate outlives the check: its end waits for the worker.
-    m_checker->start([=, this, sealed = m_sealed, secret = QString::fromUtf8(token)] {
-        const bool right = SecretCode::matchesText(sealed, secret);
-        QMetaObject::invokeMethod(
-            this,
-            [=, this] {
-                // A token changed meanwhile leaves this answer unremembered.
-                if (sealed == m_sealed) remember(key, right);
-                if (!waiting) return;
-                if (right)
-                    admit(peer, waiting, verdict);
-                else
-                    refuse(peer, waiting, verdict);
-            },
-            Qt::QueuedConnection);
-    });
 }

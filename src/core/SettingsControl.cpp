@@ -24,7 +24,9 @@ const SettingRow rows[] = {
     { 189, "ControlAddress", 64, Read::Text, &S.ControlAddress, emptyTo("127.0.0.1") },
     { 190, "ControlPort", 8, Read::Number, &S.ControlPort, nothingReadTo(7070) },
     { 191, "ControlToken", 200, Read::Text, &S.ControlToken, custom(controlToken) },
-    { 196, "ControlAllowOrigin", 1024, Read::Text, &S.ControlAllowOrigin },
+    { 192, "ControlHosts", 1024, Read::Text, &S.ControlHosts },
+    { 193, "ControlAllowOrigin", 1024, Read::Text, &S.ControlAllowOrigin },
+    { 194, "ControlChannelId", 128, Read::Text, &S.ControlChannelId },
 };
 
 }

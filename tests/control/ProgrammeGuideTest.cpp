@@ -1,75 +1,146 @@
-// The programme guide: the coming day's entries of the queue as XMLTV, valid
-// to the XMLTV DTD, and the same data as JSON.
-#include "FakeProgram.h"
+// The programme guide as a format: what the caller lists as XMLTV, valid to
+// the XMLTV DTD and to XMLTV's own validator, and the same data as JSON with
+// RFC 3339 times; the channel id made of the station's name; whole titles.
 #include "control/ProgrammeGuide.h"
+
+#include "FakeProgram.h"
 #include "support/HttpAsk.h"
 
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
 
-QJsonObject entry(const QString& name, const QDateTime& start, double seconds)
-{
-    return { { "name", name }, { "file", name + ".mp4" }, { "start", start.toString(Qt::ISODate) },
-        { "duration", seconds } };
-}
+const QString Dtd = QStringLiteral(PELLIOR_SOURCE_DIR "/tests/control/fixtures/xmltv.dtd");
 
-// xmllint's verdict on `xml` against the DTD copy of the fixtures; empty when valid.
-QString invalidity(const QByteArray& xml)
+// What `program` says of `xml` in a file of its own; empty when it validates.
+QString complaint(const QString& program, QStringList arguments, const QByteArray& xml)
 {
     QTemporaryDir folder;
     QFile file(folder.filePath("guide.xml"));
     file.open(QIODevice::WriteOnly);
     file.write(xml);
     file.close();
-    QProcess lint;
-    lint.setProcessChannelMode(QProcess::MergedChannels);
-    lint.start("xmllint", { "--noout", "--dtdvalid", PELLIOR_SOURCE_DIR "/tests/control/fixtures/xmltv.dtd", file.fileName() });
-    lint.waitForFinished(10000);
-    return lint.exitCode() == 0 ? QString() : QString::fromUtf8(lint.readAll());
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(program, arguments << file.fileName());
+    if (!check.waitForFinished(30000)) return program + " did not run";
+    return check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0
+        ? QString()
+        : QString::fromUtf8(check.readAll());
 }
 
-}
-
-TEST(ProgrammeGuide, ListsTheComingDayAsValidXmltvAndJson)
+QString xmllintSays(const QByteArray& xml)
 {
-    const QDateTime now(QDate(2026, 12, 26), QTime(10, 0, 0));
-    const QJsonArray queue {
-        entry("Over", now.addSecs(-120), 60), // ended before now
-        entry("On Air & <Now>", now.addSecs(-30), 90),
-        entry("Next", now.addSecs(60), 1800),
-        entry("Tomorrow Night", now.addSecs(25 * 3600), 60), // past the day ahead
-        QJsonObject { { "name", "Untimed" }, { "start", "" }, { "duration", 60 } },
-    };
-    const ProgrammeGuide guide([&] { return queue; }, [] { return QStringLiteral("Channel \"7\""); }, [&] { return now; });
-
-    const QByteArray xml = guide.xmltv();
-    EXPECT_EQ(invalidity(xml), QString()) << xml.toStdString();
-    EXPECT_TRUE(xml.contains("<display-name>Channel &quot;7&quot;</display-name>")) << xml.toStdString();
-    EXPECT_EQ(xml.count("<programme "), 2) << xml.toStdString();
-    EXPECT_TRUE(xml.contains("<title>On Air &amp; &lt;Now&gt;</title>"));
-    const QString start = ProgrammeGuide::xmltvTime(now.addSecs(60));
-    EXPECT_TRUE(xml.contains(("start=\"" + start + "\"").toUtf8())) << xml.toStdString();
-    EXPECT_TRUE(start.startsWith("20261226100100 ")) << start.toStdString();
-
-    const QJsonArray programmes = guide.json()["programmes"].toArray();
-    ASSERT_EQ(programmes.size(), 2);
-    EXPECT_EQ(programmes[1]["title"], "Next");
-    EXPECT_EQ(programmes[1]["start"], now.addSecs(60).toString(Qt::ISODate));
-    EXPECT_EQ(programmes[1]["stop"], now.addSecs(1860).toString(Qt::ISODate));
+    return complaint("xmllint", { "--noout", "--dtdvalid", Dtd }, xml);
 }
 
-// An empty queue is still a valid guide of one channel; both paths serve it.
+QString xmltvSays(const QByteArray& xml) { return complaint("tv_validate_file", { "--dtd-file", Dtd }, xml); }
+
+}
+
+TEST(ProgrammeGuide, IsValidXmltvWithOneProgrammeAndWithNone)
+{
+    // A zone with a half-hour offset, so that the offsets cannot come out right by chance.
+    const QTimeZone kolkata("Asia/Kolkata");
+    const QDateTime start(QDate(2026, 12, 26), QTime(10, 0, 0), kolkata);
+    const ProgrammeGuide::Channel channel { "north.vale.tv", "North \"Vale\" & <TV>" };
+    const QList<ProgrammeGuide::Programme> one {
+        { start, start.addSecs(90), "Weather_576 & <News>", "Weather_576 & <News>.mpg" },
+    };
+
+    const QByteArray xml = ProgrammeGuide::xmltvOf(channel, one);
+    EXPECT_EQ(xmllintSays(xml), QString()) << xml.toStdString();
+    EXPECT_EQ(xmltvSays(xml), QString()) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<display-name>North &quot;Vale&quot; &amp; &lt;TV&gt;</display-name>"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<title>Weather_576 &amp; &lt;News&gt;</title>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(
+        "start=\"20261226100000 +0530\" stop=\"20261226100130 +0530\" channel=\"north.vale.tv\""))
+        << xml.toStdString();
+
+    // Nothing on air: one channel and no programme is still a guide the DTD
+    // takes; XMLTV's validator wants a programme and says only that.
+    const QByteArray none = ProgrammeGuide::xmltvOf(channel, {});
+    EXPECT_EQ(xmllintSays(none), QString()) << none.toStdString();
+    EXPECT_TRUE(xmltvSays(none).startsWith("No programme entries found.\n1 error found."))
+        << xmltvSays(none).toStdString();
+    EXPECT_TRUE(none.contains("<channel id=\"north.vale.tv\">"));
+}
+
+TEST(ProgrammeGuide, TellsTheSameAsJsonWithTheOffsetOfEachTime)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    // A summer time and a winter one: each keeps its own offset.
+    const QDateTime start(QDate(2026, 7, 1), QTime(10, 0, 0), berlin);
+    const QDateTime stop(QDate(2026, 12, 26), QTime(5, 2, 59), berlin);
+    const QJsonObject json = ProgrammeGuide::jsonOf(
+        { "north.vale.tv", "North Vale TV" }, { { start, stop, "Night Film", "Night Film.v2.mp4" } });
+    EXPECT_EQ(json["channel"]["id"], "north.vale.tv");
+    EXPECT_EQ(json["channel"]["name"], "North Vale TV");
+    const QJsonArray programmes = json["programmes"].toArray();
+    ASSERT_EQ(programmes.size(), 1);
+    EXPECT_EQ(programmes[0]["start"], "2026-07-01T10:00:00+02:00");
+    EXPECT_EQ(programmes[0]["stop"], "2026-12-26T05:02:59+01:00");
+    EXPECT_EQ(programmes[0]["title"], "Night Film");
+    EXPECT_EQ(programmes[0]["file"], "Night Film.v2.mp4");
+    EXPECT_TRUE(ProgrammeGuide::jsonOf({ "x", "X" }, {})["programmes"].toArray().isEmpty());
+}
+
+TEST(ProgrammeGuide, MakesAChannelIdOfTheStationNameAndKeepsTitlesWhole)
+{
+    const struct {
+        const char* station;
+        const char* id;
+    } ids[] = {
+        { "North Vale TV", "north.vale.tv" },
+        { "  Télé Ñord 24/7! ", "tele.nord.24.7" },
+        { "--Channel--Seven--", "channel.seven" },
+        { "", ProgrammeGuide::FallbackChannelId },
+        { " .,;- ", ProgrammeGuide::FallbackChannelId },
+        { "日本", ProgrammeGuide::FallbackChannelId },
+    };
+    for (const auto& c : ids)
+        EXPECT_EQ(ProgrammeGuide::channelIdOf(QString::fromUtf8(c.station)), QString::fromUtf8(c.id))
+            << c.station;
+
+    const struct {
+        const char* file;
+        const char* title;
+    } titles[] = {
+        { "Weather_576.mpg", "Weather_576" },
+        { "Spot30", "Spot30" },
+        { "Spot30.mp4", "Spot30" },
+        { "C:\\Clips\\News.v2.mp4", "News.v2" },
+        { "clips/Soap 12.MPG", "Soap 12" },
+        { ".hidden", ".hidden" },
+    };
+    for (const auto& c : titles)
+        EXPECT_EQ(ProgrammeGuide::titleOf(QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
+}
+
+// The guide of the API's snapshot is served at both paths: the entry on
+// air, whole titles, the channel id set.
 TEST(ProgrammeGuide, IsServedAtBothPaths)
 {
     FakeApi fake;
+    fake.program.next.queue = { { "Weather_576.mpg", "Weather_576", 1, 90 } };
+    fake.program.next.airing = fake.program.next.queue.first();
+    fake.program.next.airingIsFirstRow = true;
+    fake.program.next.airingSinceEpochMs = QDateTime::currentMSecsSinceEpoch() - 30000;
+    fake.program.publish();
     const HttpReply xml = rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide.xml", FakeApi::Token));
     ASSERT_EQ(xml.status, 200);
     EXPECT_TRUE(xml.head.contains("Content-Type: application/xml"));
-    EXPECT_EQ(invalidity(xml.body), QString()) << xml.body.toStdString();
-    const HttpReply json = rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide", FakeApi::Token));
-    EXPECT_EQ(QJsonDocument::fromJson(json.body)["channel"]["name"], "Channel Seven");
+    EXPECT_EQ(xmllintSays(xml.body), QString()) << xml.body.toStdString();
+    EXPECT_EQ(xml.body.count("<programme "), 1) << xml.body.toStdString();
+    EXPECT_TRUE(xml.body.contains("<title>Weather_576</title>")) << xml.body.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(
+        rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide", FakeApi::Token)).body)
+                                 .object();
+    EXPECT_EQ(json["channel"]["name"], "Channel Seven");
+    EXPECT_EQ(json["channel"]["id"], "channel.seven");
 }
