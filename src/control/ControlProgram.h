@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 // What the control API reads of the program and asks of it. The reads are
 // the last snapshot the program's thread published and its heartbeat, safe
@@ -29,12 +30,19 @@ public:
 
     // What an action came to: done, or refused with the reason the operator
     // window gives (409), a request it cannot take at all (400), or one for a
-    // file that is not there (404). `code`, where set, is the stable name of
-    // the reason a client can tell apart ("not-on-air", ...).
+    // file that is not there (404).
     struct Outcome {
-        enum Kind { Done, Refused, Malformed, Missing } kind = Done;
+        enum Kind { Done, Refused, Malformed, Missing };
+        Outcome(Kind kind = Done, QString reason = {}, QString code = {})
+            : kind(kind)
+            , reason(std::move(reason))
+            , code(std::move(code))
+        {
+        }
+        Kind kind;
         QString reason;
-        QString code = {};
+        // Where a client must tell reasons apart: a stable word ("queue-ran-out"); else empty.
+        QString code;
     };
     // Runs `action` ("next", "pause", ...) with the request's JSON body, on the program's thread.
     virtual Outcome act(const QString& action, const QJsonObject& body) = 0;
