@@ -24,14 +24,14 @@ class QTimer;
 // and publishes it as a new snapshot when it changes, for the API's thread to
 // read. It follows the grid row by row as the grid tells its changes: one
 // entry changed costs that entry, and a publish shares the rows with the last
-// snapshot rather than copying them. A beat a few times a second stamps the
+// snapshot rather than copying them. A beat once a second stamps the
 // heartbeat the API's health reads and notices the flags no signal tells
-// (pause, breaking news, the logos), each change an event.
+// (pause, breaking news, the logos), each change an event, once a second.
 class SnapshotPublisher : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int BeatMs = 500;
+    static constexpr int BeatMs = 1000;
 
     explicit SnapshotPublisher(QObject* parent = nullptr);
 

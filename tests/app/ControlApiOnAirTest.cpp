@@ -149,9 +149,9 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     EXPECT_NEAR(onAir["position"].toDouble(), double(loggedAt.msecsTo(QDateTime::currentDateTime())) / 1000, 1.0);
     EXPECT_EQ(now["next"].toObject()["file"], "clip2.mp4");
     EXPECT_EQ(now["mode"], "normal");
-    // Healthy once the program's beat has seen the output's frames move (twice a second).
+    // Healthy once the program's beat has seen the output's frames move (once a second).
     HttpReply healthy;
-    EXPECT_TRUE(serveUntil([&] { return (healthy = ask("GET", "/api/v1/health")).status == 200; }, 2000))
+    EXPECT_TRUE(serveUntil([&] { return (healthy = ask("GET", "/api/v1/health")).status == 200; }, 3000))
         << healthy.body.toStdString();
 
     // Next: the next entry's line in the play log within a second.
