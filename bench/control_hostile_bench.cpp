@@ -33,12 +33,14 @@ double threadCpuMs()
 
 class IdleProgram : public ControlProgram {
 public:
-    QJsonObject status() override { return { { "onAir", true } }; }
-    QJsonArray queue() override { return {}; }
-    QJsonArray schedule() override { return {}; }
-    bool healthy() override { return true; }
+    std::shared_ptr<const ControlSnapshot> snapshot() const override { return m_snapshot; }
+    Beat beat() const override { return { ControlSnapshot::steadyNowMs(), ControlSnapshot::steadyNowMs() }; }
     Outcome act(const QString&, const QJsonObject&) override { return {}; }
+    void publish() override { }
     QStringList actions() const override { return { "next" }; }
+
+private:
+    std::shared_ptr<const ControlSnapshot> m_snapshot = std::make_shared<ControlSnapshot>();
 };
 
 // Sends `bytes` on fresh connections from `from`, reading what comes back, until `stop`.

@@ -28,7 +28,7 @@ def write_page(status, out):
     def entry(e):
         if not e:
             return "&mdash;"
-        return "%s <small>(%s, %d s)</small>" % (html.escape(e["name"] or e["file"]), html.escape(e.get("startShown") or ""), e["duration"])
+        return "%s <small>(%s, %d s)</small>" % (html.escape(e["name"] or e["file"]), html.escape(e.get("start") or ""), e["duration"])
     page = """<!doctype html><meta charset="utf-8"><title>Now playing</title>
 <h1>%s</h1><p>Now: %s</p><p>Next: %s</p><p>The queue runs out at %s</p>""" % (
         "On air" if status["onAir"] else "Off air", entry(status["onAirEntry"]), entry(status["next"]),

@@ -2,12 +2,13 @@
 
 #include "ControlApi.h"
 #include "monitor/StandingAlerts.h"
+#include "platform/Rfc3339.h"
 
 QJsonObject ControlAlerts::fields(const Alert& alert)
 {
     return {
         { "name", alert.name },
-        { "since", alert.since.toString(Qt::ISODate) },
+        { "since", rfc3339(alert.since) },
         { "entry", alert.entry },
         { "file", alert.file },
     };

@@ -10,12 +10,17 @@ class ControlListener;
 class ControlProgram;
 class ControlServer;
 class EventStream;
-class ProgrammeGuide;
+class GuideFile;
+class QThread;
+class QTimer;
 class TokenGate;
 struct ControlSettings;
 
 // The control and status API: the guarded listener, the HTTP server behind
-// it, the events WebSocket and the programme guide, over one ControlProgram.
+// it and the events WebSocket, over one ControlProgram, on a thread of the
+// API's own: a request never waits for the program's thread, and a held
+// program's thread is answered as a stall. The ControlApi object itself
+// lives on the program's thread, where the actions run.
 // Off unless ControlApi is 1; without a token it does not start, and says so.
 class ControlApi : public QObject {
     Q_OBJECT
@@ -32,21 +37,36 @@ public:
     Start start(const ControlSettings& settings);
     quint16 port() const;
 
-    // Where the alerts standing come from (the monitor's list); none until set.
+    // Where the alerts standing come from (the monitor's list, safe on any thread); none until set.
     void setAlertsSource(std::function<QJsonArray()> source);
     // An alert begins (`started`) or ends: an "alert-start" or "alert-end" event.
     void publishAlert(const QJsonObject& alert, bool started);
 
+    // The program published a new snapshot (any thread): the guide file follows, a second later at most.
+    void snapshotChanged();
+    // From now on the guide is offered to `file` as it changes.
+    void writeGuideTo(GuideFile* file);
+
+    // Runs `step` on the API's thread and waits for it: a test's look at its parts.
+    void onApiThread(const std::function<void()>& step);
+
+    // The parts live on the API's thread: use them there (onApiThread), but
+    // for their counts and EventStream::publish, safe anywhere.
     ControlServer& server() { return *m_server; }
     ControlListener& listener() { return *m_listener; }
     TokenGate& gate() { return *m_gate; }
     EventStream& events() { return *m_events; }
-    ProgrammeGuide& guide() { return *m_guide; }
+
+    static constexpr int GuideEveryMs = 1000;
 
 private:
-    TokenGate* m_gate;
-    ProgrammeGuide* m_guide;
-    EventStream* m_events;
-    ControlServer* m_server;
-    ControlListener* m_listener;
+    QThread* m_thread;
+    std::function<QString()> m_station;
+    QObject* m_home; // the parts' parent, on the API's thread
+    TokenGate* m_gate = nullptr;
+    EventStream* m_events = nullptr;
+    ControlServer* m_server = nullptr;
+    ControlListener* m_listener = nullptr;
+    QTimer* m_guideDue = nullptr;
+    GuideFile* m_guideFile = nullptr;
 };

@@ -2,12 +2,13 @@
 
 #include "ControlLog.h"
 #include "ControlProgram.h"
+#include "ControlReply.h"
+#include "ControlSchedule.h"
 #include "EventStream.h"
-#include "ProgrammeGuide.h"
 #include "platform/ErrorTrap.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QPointer>
@@ -16,9 +17,12 @@
 
 namespace {
 
-using Status = QHttpServerResponder::StatusCode;
+using Method = QHttpServerRequest::Method;
 
 constexpr QStringView Prefix = u"/api/v1/";
+const QStringList Readings = { "status", "queue", "schedule", "health", "guide", "guide.xml", "events" };
+const QByteArray ReadingsAllow = "GET, HEAD, OPTIONS";
+const QByteArray ActionsAllow = "POST, OPTIONS";
 
 QByteArray json(const QJsonValue& value)
 {
@@ -26,22 +30,49 @@ QByteArray json(const QJsonValue& value)
                             : QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
 }
 
-QByteArray error(const QString& reason) { return json(QJsonObject { { "error", reason } }); }
-// A refusal a client must tell apart carries its stable code beside the words.
-QByteArray error(const ControlProgram::Outcome& outcome)
+// The stable name of a refusal a client may act on; the reason's words are the operator window's.
+QString codeOf(const ControlProgram::Outcome& outcome)
 {
-    QJsonObject body { { "error", outcome.reason } };
-    if (!outcome.code.isEmpty()) body.insert("code", outcome.code);
-    return json(body);
+    if (!outcome.code.isEmpty()) return outcome.code;
+    const QString reason = outcome.reason.toLower();
+    const struct {
+        const char* words;
+        const char* code;
+    } known[] = {
+        { "queue ran out", "queue-ran-out" },
+        { "not on air", "not-on-air" },
+        { "on air already", "on-air-already" },
+        { "operator window is not open", "no-operator-window" },
+        { "paused already", "paused-already" },
+        { "is not paused", "not-paused" },
+    };
+    for (const auto& k : known)
+        if (reason.contains(QLatin1String(k.words))) return QLatin1String(k.code);
+    switch (outcome.kind) {
+    case ControlProgram::Outcome::Malformed: return QStringLiteral("bad-request");
+    case ControlProgram::Outcome::Missing: return QStringLiteral("not-found");
+    default: return QStringLiteral("refused");
+    }
+}
+
+int statusOf(ControlProgram::Outcome::Kind kind)
+{
+    switch (kind) {
+    case ControlProgram::Outcome::Done: return 200;
+    case ControlProgram::Outcome::Refused: return 409;
+    case ControlProgram::Outcome::Malformed: return 400;
+    case ControlProgram::Outcome::Missing: return 404;
+    }
+    return 500;
 }
 
 }
 
-ControlServer::ControlServer(ControlProgram& program, ProgrammeGuide& guide, EventStream& events, QObject* parent)
+ControlServer::ControlServer(ControlProgram& program, EventStream& events, QObject* programThread, QObject* parent)
     : QAbstractHttpServer(parent)
     , m_program(program)
-    , m_guide(guide)
     , m_events(events)
+    , m_programThread(programThread)
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (hasPendingWebSocketConnections()) {
@@ -56,108 +87,157 @@ ControlServer::ControlServer(ControlProgram& program, ProgrammeGuide& guide, Eve
 
 QJsonObject ControlServer::fullStatus()
 {
-    QJsonObject status = m_program.status();
+    QJsonObject status = m_program.snapshot()->status(ControlSnapshot::steadyNowMs());
     status.insert("alerts", m_alerts ? m_alerts() : QJsonArray());
     status.insert("version", QStringLiteral(PELLIOR_VERSION));
     return status;
 }
 
-namespace {
-
-// Every answer is whole and ends its connection.
-void reply(QHttpServerResponder&& responder, QTcpSocket* socket, const QByteArray& body, const QByteArray& type,
-    Status status = Status::Ok)
+ControlServer::Guide& ControlServer::guide()
 {
-    responder.write(body, { { "Content-Type", type }, { "Cache-Control", "no-store" }, { "Connection", "close" } },
-        status);
-    socket->disconnectFromHost();
+    std::shared_ptr<const ControlSnapshot> snapshot = m_program.snapshot();
+    const qint64 now = ControlSnapshot::steadyNowMs();
+    if (m_guide.of != snapshot || now - m_guide.madeSteadyMs > GuideAgeMs) {
+        m_guide.programmes = snapshot->programmes(QDateTime::currentMSecsSinceEpoch());
+        m_guide.json.clear();
+        m_guide.xml.clear();
+        m_guide.of = std::move(snapshot);
+        m_guide.madeSteadyMs = now;
+    }
+    return m_guide;
 }
 
+QByteArray ControlServer::guideJson()
+{
+    Guide& made = guide();
+    if (made.json.isEmpty()) made.json = json(ProgrammeGuide::jsonOf(m_channel, made.programmes));
+    return made.json;
+}
+
+QByteArray ControlServer::guideXml()
+{
+    Guide& made = guide();
+    if (made.xml.isEmpty()) made.xml = ProgrammeGuide::xmltvOf(m_channel, made.programmes);
+    return made.xml;
 }
 
 bool ControlServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
+    const QByteArray origin = request.value("origin");
+    // The listener in front let only the origins allowed through (CallerCheck): they get the CORS answers.
+    const ControlReply::To to { socket, request.method() == Method::Head, origin.trimmed() };
+    const bool upgrade = request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
     // Handled and left unanswered, the server hands the connection to its WebSocket side.
-    if (path == EventsPath && request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) return true;
+    if (path == EventsPath && upgrade) return true;
     // Nothing more is read of this connection: its one request is here.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    if (!path.startsWith(Prefix)) return false;
-    const QString name = path.mid(Prefix.size());
-    ErrorTrap::show(QStringLiteral("Error in the control API CAPI"), [&] {
-        if (request.method() == QHttpServerRequest::Method::Get)
-            get(name, request, socket);
-        else if (request.method() == QHttpServerRequest::Method::Post && m_program.actions().contains(name))
-            post(name, request, socket);
-        else
-            reply(makeResponder(request, socket), socket, error("no such path"), "application/json", Status::NotFound);
+    // The API's thread shows no message: an error is logged, and answered.
+    bool answered = false;
+    ErrorTrap::ignore(QStringLiteral("CAPI"), [&] {
+        route(request, to, path);
+        answered = true;
     });
+    if (!answered) ControlReply::error(to, 500, QStringLiteral("the request failed"), QStringLiteral("internal"));
     return true;
+}
+
+void ControlServer::route(const QHttpServerRequest& request, const ControlReply::To& to, const QString& path)
+{
+    const QString name = path.startsWith(Prefix) ? path.mid(Prefix.size()) : QString();
+    const bool reading = Readings.contains(name);
+    const bool action = !reading && m_program.actions().contains(name);
+    if (!reading && !action) return ControlReply::error(to, 404, QStringLiteral("no such path"), QStringLiteral("no-such-path"));
+    const QByteArray allow = reading ? ReadingsAllow : ActionsAllow;
+    const Method method = request.method();
+    if (method == Method::Options) {
+        ControlReply::Headers headers { { "Allow", allow } };
+        if (!to.origin.isEmpty())
+            headers << std::pair<QByteArray, QByteArray> { "Access-Control-Allow-Methods", allow }
+                    << std::pair<QByteArray, QByteArray> { "Access-Control-Allow-Headers", "Authorization, Content-Type" }
+                    << std::pair<QByteArray, QByteArray> { "Access-Control-Max-Age", "600" };
+        return ControlReply::send(to, 204, {}, {}, headers);
+    }
+    if (reading && (method == Method::Get || method == Method::Head)) return get(name, { to.head, to.origin }, to.socket);
+    if (action && method == Method::Post) return post(name, request, { false, to.origin }, to.socket);
+    ControlReply::error(to, 405, QStringLiteral("this path does not take that method"), QStringLiteral("method-not-allowed"),
+        { { "Allow", allow } });
 }
 
 void ControlServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    reply(makeResponder(request, socket), socket, error("no such path"), "application/json", Status::NotFound);
+    ControlReply::error({ socket, request.method() == Method::Head, {} }, 404, QStringLiteral("no such path"),
+        QStringLiteral("no-such-path"));
 }
 
-void ControlServer::get(const QString& path, const QHttpServerRequest& request, QTcpSocket* socket)
+void ControlServer::get(const QString& path, const Asked& asked, QTcpSocket* socket)
 {
-    const QByteArray type = "application/json";
-    if (path == u"status")
-        return reply(makeResponder(request, socket), socket, json(fullStatus()), type);
-    if (path == u"queue") return reply(makeResponder(request, socket), socket, json(m_program.queue()), type);
-    if (path == u"schedule")
-        return reply(makeResponder(request, socket), socket, json(m_program.schedule()), type);
-    if (path == u"health") {
-        const bool ok = m_program.healthy();
-        return reply(makeResponder(request, socket), socket, json(QJsonObject { { "ok", ok } }), type,
-            ok ? Status::Ok : Status::ServiceUnavailable);
-    }
-    if (path == u"events")
-        return reply(makeResponder(request, socket), socket, error("the events are a WebSocket"), type,
-            Status::BadRequest);
-    if (path == u"guide") return reply(makeResponder(request, socket), socket, json(m_guide.json()), type);
-    if (path == u"guide.xml")
-        return reply(makeResponder(request, socket), socket, m_guide.xmltv(), "application/xml; charset=utf-8");
-    reply(makeResponder(request, socket), socket, error("no such path"), type, Status::NotFound);
+    const ControlReply::To to { socket, asked.head, asked.origin };
+    if (path == u"status") return ControlReply::send(to, 200, json(fullStatus()));
+    if (path == u"queue") return ControlReply::send(to, 200, m_program.snapshot()->queueJson());
+    if (path == u"schedule") return ControlReply::send(to, 200, json(ControlSchedule::today()));
+    if (path == u"health") return health(asked, socket);
+    if (path == u"guide") return ControlReply::send(to, 200, guideJson());
+    if (path == u"guide.xml") return ControlReply::send(to, 200, guideXml(), "application/xml; charset=utf-8");
+    ControlReply::error(to, 400, QStringLiteral("the events are a WebSocket"), QStringLiteral("websocket-only"));
 }
 
-void ControlServer::post(const QString& action, const QHttpServerRequest& request, QTcpSocket* socket)
+// Answered here, while the program's thread is held too: that is a stall.
+void ControlServer::health(const Asked& asked, QTcpSocket* socket)
 {
+    const ControlReply::To to { socket, asked.head, asked.origin };
+    const ControlProgram::Beat beat = m_program.beat();
+    const qint64 now = ControlSnapshot::steadyNowMs();
+    const auto unwell = [&](const QString& reason) {
+        ControlReply::send(to, 503, json(QJsonObject { { "ok", false }, { "reason", reason } }));
+    };
+    if (now - beat.steadyMs > StallMs) return unwell(QStringLiteral("stall"));
+    if (const auto snapshot = m_program.snapshot(); !snapshot->onAir)
+        return unwell(snapshot->offAirReason.isEmpty() ? QStringLiteral("off air") : snapshot->offAirReason);
+    if (beat.framesMovedSteadyMs == 0 || now - beat.framesMovedSteadyMs > FramesMs) return unwell(QStringLiteral("no frames"));
+    ControlReply::send(to, 200, json(QJsonObject { { "ok", true } }));
+}
+
+void ControlServer::post(const QString& action, const QHttpServerRequest& request, const Asked& asked, QTcpSocket* socket)
+{
+    const ControlReply::To to { socket, false, asked.origin };
     QJsonObject body;
     if (!request.body().trimmed().isEmpty()) {
         QJsonParseError parsed;
         const QJsonDocument document = QJsonDocument::fromJson(request.body(), &parsed);
         if (parsed.error != QJsonParseError::NoError || !document.isObject())
-            return reply(makeResponder(request, socket), socket, error("the body is not a JSON object"),
-                "application/json", Status::BadRequest);
+            return ControlReply::error(to, 400, QStringLiteral("the body is not a JSON object"), QStringLiteral("bad-body"));
         body = document.object();
     }
     const QString client = request.remoteAddress().toString();
-    // The operator's controls run from the event loop, as a click does, not inside this read.
+    const QByteArray origin = asked.origin;
     QPointer<QTcpSocket> waiting(socket);
+    // The operator's controls run on the program's thread, from its event loop, as a click does.
     QMetaObject::invokeMethod(
-        this,
-        [this, action, body, client, waiting, request = &request] {
+        m_programThread,
+        [this, action, body, client, waiting, origin] {
             ControlProgram::Outcome outcome;
-            ErrorTrap::show(QStringLiteral("Error in the control API CAPA"),
-                [&] { outcome = m_program.act(action, body); });
-            qCInfo(logControl).noquote() << "control" << action << "from" << client << "->"
-                                         << (outcome.kind == ControlProgram::Outcome::Done ? QStringLiteral("done")
-                                                                                           : outcome.reason);
-            // The connection may have gone meanwhile; its request went with it.
-            if (!waiting) return;
-            const QByteArray type = "application/json";
-            switch (outcome.kind) {
-            case ControlProgram::Outcome::Done:
-                return reply(makeResponder(*request, waiting), waiting, json(fullStatus()), type);
-            case ControlProgram::Outcome::Refused:
-                return reply(makeResponder(*request, waiting), waiting, error(outcome), type, Status::Conflict);
-            case ControlProgram::Outcome::Malformed:
-                return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::BadRequest);
-            case ControlProgram::Outcome::Missing:
-                return reply(makeResponder(*request, waiting), waiting, error(outcome.reason), type, Status::NotFound);
-            }
+            ErrorTrap::show(QStringLiteral("Error in the control API CAPA"), [&] {
+                outcome = m_program.act(action, body);
+                m_program.publish();
+            });
+            if (outcome.kind == ControlProgram::Outcome::Done && action == u"news")
+                m_events.publish(QStringLiteral("news-line"),
+                    { { "line", body.value("line") }, { "text", body.value("text") } });
+            QMetaObject::invokeMethod(
+                this,
+                [this, action, client, waiting, origin, outcome] {
+                    qCInfo(logControl).noquote()
+                        << "control" << action << "from" << client << "->"
+                        << (outcome.kind == ControlProgram::Outcome::Done ? QStringLiteral("done") : outcome.reason);
+                    // The connection may have gone meanwhile.
+                    if (!waiting) return;
+                    const ControlReply::To to { waiting, false, origin };
+                    if (outcome.kind == ControlProgram::Outcome::Done)
+                        return ControlReply::send(to, 200, json(fullStatus()));
+                    ControlReply::error(to, statusOf(outcome.kind), outcome.reason, codeOf(outcome));
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

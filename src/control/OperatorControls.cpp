@@ -7,29 +7,17 @@
 #include "engine/Links.h"
 #include "engine/NewsLink.h"
 #include "engine/OnAirNotices.h"
-#include "engine/PlayoutQueue.h"
-#include "media/CadmerPlayer.h"
-#include "playlist/OutputWindow.h"
 #include "news/NewsTextFiles.h"
 #include "platform/RuntimeError.h"
-#include "playlist/PlaylistGrid.h"
 #include "playlist/SessionState.h"
 #include "playlist/frmMovieData.h"
-#include "schedule/DayFile.h"
-#include "schedule/SchedulePaths.h"
 
 #include <QCheckBox>
-#include <QJsonArray>
 #include <QPushButton>
 
 namespace {
 
 const QString NotOnAir = QStringLiteral("The channel is not on air");
-
-QJsonValue timeValue(const QDateTime& time)
-{
-    return time.isValid() ? QJsonValue(time.toString(Qt::ISODate)) : QJsonValue();
-}
 
 // A session whose queue ran out keeps its output window, but nothing airs.
 bool onAir() { return Session.OnAirFlag == 1 && !OnAirNotices::queueHasRunOut(); }
@@ -45,131 +33,8 @@ ControlProgram::Outcome offAir()
 
 OperatorControls::OperatorControls(QObject* parent)
     : QObject(parent)
+    , m_publisher(new SnapshotPublisher(this))
 {
-}
-
-QDateTime OperatorControls::gridTime(const QString& text)
-{
-    return QDateTime::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
-void OperatorControls::entryStarted(const QString& file, const QDateTime& at)
-{
-    m_onAirFile = file;
-    m_onAirSince = at;
-}
-
-void OperatorControls::sessionStopped()
-{
-    m_onAirFile.clear();
-    m_onAirSince = {};
-}
-
-QJsonObject OperatorControls::entry(frmMovieData& window, int row, const QDateTime& start) const
-{
-    const QString file = window.cell(row, PlaylistGrid::File).trimmed();
-    return {
-        { "name", PlayoutQueue::titleOf(file) },
-        { "file", file },
-        { "category", window.cell(row, PlaylistGrid::CAT).toInt() },
-        { "start", timeValue(start) },
-        { "startShown", window.cell(row, PlaylistGrid::Time).trimmed() },
-        { "duration", window.cell(row, PlaylistGrid::Duration).toDouble() },
-    };
-}
-
-QJsonObject OperatorControls::status()
-{
-    QJsonObject status {
-        { "onAir", onAir() },
-        // Why a session that stands is off air.
-        { "reason", Session.OnAirFlag == 1 && OnAirNotices::queueHasRunOut() ? QJsonValue(OnAirNotices::ranOutReason()) : QJsonValue() },
-        { "mode", Settings.playout.TimeBasedPlayout == 1 ? "time-based" : "normal" },
-    };
-    frmMovieData* window = frmMovieData::loaded();
-    const int entries = window ? window->Rows() - 1 : 0;
-    status.insert("queueLength", entries);
-    status.insert("paused", window && window->FilmPaused == 1);
-    status.insert("breakingNews", onAir() && Links::call(&NewsLink::BreakingNewsOnAir) == 1);
-    QJsonValue now, next, ends;
-    if (window && entries > 0) {
-        // Row 1 is the entry on air while a session runs.
-        const bool airing = onAir() && window->cell(1, PlaylistGrid::File).trimmed() == m_onAirFile;
-        QDateTime start = airing ? m_onAirSince : gridTime(window->cell(1, PlaylistGrid::Time));
-        double total = 0;
-        for (int row = 1; row <= entries; ++row)
-            total += window->cell(row, PlaylistGrid::Duration).toDouble();
-        if (onAir()) {
-            QJsonObject current = entry(*window, 1, start);
-            if (airing)
-                current.insert("position", double(m_onAirSince.msecsTo(QDateTime::currentDateTime())) / 1000);
-            now = current;
-        }
-        const int nextRow = onAir() ? 2 : 1;
-        if (nextRow <= entries) {
-            const double before = onAir() ? window->cell(1, PlaylistGrid::Duration).toDouble() : 0;
-            next = entry(*window, nextRow, start.isValid() ? start.addMSecs(qint64(before * 1000)) : QDateTime());
-        }
-        if (start.isValid()) ends = timeValue(start.addMSecs(qint64(total * 1000)));
-    }
-    status.insert("onAirEntry", now.isUndefined() ? QJsonValue() : now);
-    status.insert("next", next.isUndefined() ? QJsonValue() : next);
-    status.insert("queueEnds", ends.isUndefined() ? QJsonValue() : ends);
-    return status;
-}
-
-QJsonArray OperatorControls::queue()
-{
-    QJsonArray entries;
-    frmMovieData* window = frmMovieData::loaded();
-    if (!window) return entries;
-    for (int row = 1; row < window->Rows(); ++row) {
-        QJsonObject item = entry(*window, row, gridTime(window->cell(row, PlaylistGrid::Time)));
-        item.insert("position", row);
-        entries.append(item);
-    }
-    return entries;
-}
-
-QJsonArray OperatorControls::schedule()
-{
-    QJsonArray daySlots;
-    QList<DayScheduleSlot> day;
-    try {
-        day = DayFile::read(SchedulePaths::dayFile(QDate::currentDate()));
-    } catch (const RuntimeError&) {
-        return daySlots; // an unreadable day file is no schedule
-    }
-    for (const DayScheduleSlot& slot : day) {
-        if (slot.SlotTime.isEmpty() || (slot.MovieTrack.isEmpty() && slot.AdTrack.isEmpty() && slot.FillerTrack.isEmpty()))
-            continue;
-        daySlots.append(QJsonObject {
-            { "time", slot.SlotTime },
-            { "movieList", slot.MovieTrack },
-            { "movieSeconds", slot.MovDur },
-            { "adList", slot.AdTrack },
-            { "adSeconds", slot.AdDurn },
-            { "filler", slot.FillerTrack },
-        });
-    }
-    return daySlots;
-}
-
-// Frames count as composed when the output's count moved since the last
-// look, if that was lately; a first look (or one after a long while) has
-// only the count to go by.
-bool OperatorControls::healthy()
-{
-    frmMovieData* window = frmMovieData::loaded();
-    OutputWindow* output = window ? window->outputWindow() : nullptr;
-    const auto* player = output ? dynamic_cast<const CadmerPlayer*>(output->Cadmer1()) : nullptr;
-    if (!onAir() || !player) return false;
-    const quint64 composed = player->composedFrames();
-    const bool recent = m_framesLookedAt.isValid() && m_framesLookedAt.elapsed() < FramesLookMs;
-    const bool moving = recent ? composed != m_framesSeen : composed > 0;
-    m_framesSeen = composed;
-    m_framesLookedAt.start();
-    return moving;
 }
 
 QStringList OperatorControls::actions() const

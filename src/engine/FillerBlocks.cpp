@@ -6,6 +6,7 @@
 #include "DistributionLink.h"
 #include "LoudnessLink.h"
 #include "MediaFolder.h"
+#include "OnAirNotices.h"
 #include "OperatorLink.h"
 #include "OverlaysLink.h"
 #include "PlayLog.h"
@@ -133,7 +134,9 @@ void FillerBlocks::fileFillers_Click()
 {
     const QString file = fileFillers.value(selectedFiller);
     try {
-        PlayLog::appendFillerLine(App.DataFolder, m_queue.now(), fillerFolder, file);
+        const QDateTime airedAt = m_queue.now();
+        PlayLog::appendFillerLine(App.DataFolder, airedAt, fillerFolder, file);
+        OnAirNotices::tellEntryStarted(file, {}, false, airedAt);
         if (Settings.playout.DoNotLogPlintor == 0)
             Links::call(&FeedsLink::reportAsRun, file.trimmed(), QStringLiteral("FIL"), QStringLiteral("1"));
         m_player.Open(fillerFolder + u'\\' + file, 0, 0, 0);

@@ -415,6 +415,7 @@ qint64 OutputEncoder::soundFrames() const
 
 bool OutputEncoder::finish(int timeoutMs)
 {
+    m_finished = true;
     QElapsedTimer took;
     took.start();
     if (m_writer) fillToNow();

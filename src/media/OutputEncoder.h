@@ -79,6 +79,8 @@ public:
     bool running() const;
     // A file or a push: its target is open and taking the stream.
     bool sending() const;
+    // Ended on purpose (finish()): not a stream that dropped.
+    bool finished() const { return m_finished; }
 
 signals:
     // The stream, for a Server target (the child's standard output).
@@ -108,6 +110,7 @@ private:
     std::shared_ptr<OutputStreamFilter> m_filter;
     Clock m_clock;
     qint64 m_startedMs = 0;
+    bool m_finished = false;
     quint64 m_fed = 0;
     quint64 m_dropped = 0;
 };

@@ -61,7 +61,8 @@ void OutputEncoders::push(const QString& server)
 
 void OutputEncoders::restartDroppedPush()
 {
-    if (!m_push) return;
+    // A push ended on purpose stays ended.
+    if (!m_push || m_push->finished()) return;
     if (m_push->running()) {
         if (m_push->sending()) m_pushWaitMs = 1000;
         return;

@@ -3,8 +3,10 @@
 // play log's lines do and its guide is the queue's, in the file beside the
 // day schedule too.
 #include "ProgramRun.h"
+#include "control/ControlListener.h"
 #include "core/PlaylistEntry.h"
 #include "core/PlaylistFile.h"
+#include "platform/Rfc3339.h"
 #include "support/HttpAsk.h"
 #include "support/ServeUntil.h"
 
@@ -82,8 +84,12 @@ protected:
             if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) return quint16(m.captured(1).toUInt());
         return 0;
     }
+    // Paced within an address's rate of connections (ControlListener), however fast a test polls.
     HttpReply ask(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) const
     {
+        constexpr qint64 GapMs = 1000 / (ControlListener::AddressConnectionsPerSecond - 4);
+        if (m_asked.isValid() && m_asked.elapsed() < GapMs) serveUntil([] { return false; }, int(GapMs - m_asked.elapsed()));
+        m_asked.start();
         return rawHttp(port, httpRequest(method, path, Token, body));
     }
     QJsonObject status() const { return QJsonDocument::fromJson(ask("GET", "/api/v1/status").body).object(); }
@@ -99,6 +105,7 @@ protected:
     }
 
     quint16 port = 0;
+    mutable QElapsedTimer m_asked;
 };
 
 QString invalidity(const QString& file)
@@ -135,13 +142,17 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     const auto [file, loggedAt] = entries().last();
     const QJsonObject onAir = now["onAirEntry"].toObject();
     EXPECT_EQ(onAir["file"].toString(), file);
-    const QDateTime started = QDateTime::fromString(onAir["start"].toString(), Qt::ISODate);
+    const QDateTime started = fromRfc3339(onAir["start"].toString());
+    ASSERT_TRUE(started.isValid()) << onAir["start"].toString().toStdString();
     EXPECT_LE(std::abs(started.secsTo(loggedAt)), 1) << onAir["start"].toString().toStdString();
+    EXPECT_EQ(started.offsetFromUtc(), loggedAt.offsetFromUtc()) << "the zone's offset at that moment";
     EXPECT_NEAR(onAir["position"].toDouble(), double(loggedAt.msecsTo(QDateTime::currentDateTime())) / 1000, 1.0);
     EXPECT_EQ(now["next"].toObject()["file"], "clip2.mp4");
     EXPECT_EQ(now["mode"], "normal");
-    const HttpReply healthy = ask("GET", "/api/v1/health");
-    EXPECT_EQ(healthy.status, 200) << healthy.body.toStdString();
+    // Healthy once the program's beat has seen the output's frames move (once a second).
+    HttpReply healthy;
+    EXPECT_TRUE(serveUntil([&] { return (healthy = ask("GET", "/api/v1/health")).status == 200; }, 3000))
+        << healthy.body.toStdString();
 
     // Next: the next entry's line in the play log within a second.
     const qsizetype before = entries().size();
@@ -178,18 +189,28 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"text":""})").status, 409);
     EXPECT_EQ(ask("POST", "/api/v1/breaking", R"({"line":1})").status, 400);
 
-    // The guide lists the queue from the entry on air, as the grid shows its times, in the file too.
-    const HttpReply guide = ask("GET", "/api/v1/guide.xml");
-    ASSERT_EQ(guide.status, 200);
-    const QJsonArray entriesQueued = QJsonDocument::fromJson(ask("GET", "/api/v1/queue").body).array();
-    const QJsonArray programmes = QJsonDocument::fromJson(ask("GET", "/api/v1/guide").body)["programmes"].toArray();
-    ASSERT_FALSE(programmes.isEmpty()) << QJsonDocument(entriesQueued).toJson().toStdString();
-    for (int i = 0; i < programmes.size(); ++i)
-        EXPECT_EQ(QDateTime::fromString(programmes[i]["start"].toString(), Qt::ISODate),
-            QDateTime::fromString(entriesQueued[entriesQueued.size() - programmes.size() + i]["start"].toString(), Qt::ISODate))
-            << i;
+    // The guide lists the entry on air and the coming ones from its real start, as the queue does, in the file too.
     const QString beside = data("playlists/guide.xml");
-    ASSERT_TRUE(serveUntil([&] { return TempDrives::readFile(beside) == guide.body; }, 5000))
+    HttpReply guide;
+    QJsonArray entriesQueued, programmes;
+    // Asked together: between two entry changes.
+    const bool together = serveUntil([&] {
+        const qsizetype lines = entries().size();
+        guide = ask("GET", "/api/v1/guide.xml");
+        entriesQueued = QJsonDocument::fromJson(ask("GET", "/api/v1/queue").body).array();
+        programmes = QJsonDocument::fromJson(ask("GET", "/api/v1/guide").body)["programmes"].toArray();
+        return entries().size() == lines;
+    }, 10000);
+    ASSERT_TRUE(together);
+    ASSERT_EQ(guide.status, 200);
+    ASSERT_FALSE(programmes.isEmpty()) << QJsonDocument(entriesQueued).toJson().toStdString();
+    ASSERT_GE(entriesQueued.size(), programmes.size()) << QJsonDocument(entriesQueued).toJson().toStdString();
+    EXPECT_EQ(programmes[0].toObject()["file"], entries().last().first) << "the entry on air is listed";
+    for (int i = 0; i < programmes.size(); ++i) {
+        EXPECT_EQ(programmes[i].toObject()["start"], entriesQueued[i].toObject()["start"]) << i;
+        EXPECT_EQ(programmes[i].toObject()["title"], entriesQueued[i].toObject()["name"]) << i;
+    }
+    ASSERT_TRUE(serveUntil([&] { return TempDrives::readFile(beside) == ask("GET", "/api/v1/guide.xml").body; }, 5000))
         << TempDrives::readFile(beside).toStdString() << "\n" << guide.body.toStdString();
     EXPECT_EQ(invalidity(beside), QString());
 
@@ -212,8 +233,8 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
         if (message["event"] != "entry-start") continue;
         starts << message["file"].toString();
         // The line's time has whole seconds; the event was sent within that second and came soon after.
-        const QDateTime sent = QDateTime::fromString(message["at"].toString(), Qt::ISODateWithMs);
-        const qint64 afterLine = QDateTime::fromString(message["loggedAt"].toString(), Qt::ISODate).msecsTo(sent);
+        const QDateTime sent = fromRfc3339(message["at"].toString());
+        const qint64 afterLine = fromRfc3339(message["start"].toString()).msecsTo(sent);
         EXPECT_TRUE(afterLine >= 0 && afterLine < 1000) << afterLine;
         EXPECT_LT(sent.msecsTo(arrived), 500);
     }
@@ -221,7 +242,12 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
     for (const auto& [name, at] : entries())
         logged << name;
     EXPECT_EQ(starts, logged);
-    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const auto& h) { return h.first["event"] == "session-stop"; }));
+    QStringList told;
+    for (const auto& [message, arrived] : heard)
+        told << message["event"].toString();
+    for (const char* event : { "pause", "resume", "breaking-news-start", "breaking-news-end", "entry-end", "session-stop" })
+        EXPECT_TRUE(told.contains(event)) << event << " in " << told.join(' ').toStdString();
+    EXPECT_LT(told.indexOf("pause"), told.indexOf("resume"));
     ASSERT_TRUE(stopWith(SIGTERM));
 }
 
@@ -238,13 +264,45 @@ TEST_F(ControlApiOnAir, EventsFollowEveryEntryChange)
     ASSERT_TRUE(serveUntil([&] { return entries().size() >= Changes; }, 90000)) << playLogLines().join('\n').toStdString();
     serveUntil([&] { return false; }, 500);
     QStringList starts, logged;
-    for (const auto& [message, arrived] : events.heard())
+    qint64 seq = 0;
+    for (const auto& [message, arrived] : events.heard()) {
+        EXPECT_GT(message["seq"].toInteger(), seq) << "every event numbered, in order";
+        seq = message["seq"].toInteger();
         if (message["event"] == "entry-start") {
             starts << message["file"].toString();
-            EXPECT_LT(QDateTime::fromString(message["at"].toString(), Qt::ISODateWithMs).msecsTo(arrived), 500);
+            EXPECT_EQ(message["name"].toString() + ".mp4", message["file"].toString());
+            EXPECT_EQ(message["duration"].toDouble(), 1.0) << message["file"].toString().toStdString();
+            EXPECT_LT(fromRfc3339(message["at"].toString()).msecsTo(arrived), 500);
         }
+    }
     for (const auto& [name, at] : entries())
         logged << name;
     EXPECT_EQ(starts, logged);
+    ASSERT_TRUE(stopWith(SIGTERM));
+}
+
+// While the UI thread is held (the test's hook, at the third entry), the API
+// still answers at once from what it last published, and the health names the stall.
+TEST_F(ControlApiOnAir, AnswersWhileTheUiThreadIsHeld)
+{
+    constexpr int HoldMs = 4000;
+    prepareSession(5, QByteArray("ControlApi=1\r\nControlPort=0\r\nAlertStallSeconds=30\r\nControlToken=") + Token + "\r\n", {}, 2);
+    qputenv("PELLIOR_TEST_HOLD_UI", "3:" + QByteArray::number(HoldMs));
+    start(false);
+    qunsetenv("PELLIOR_TEST_HOLD_UI");
+    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return entries().size() >= 3; }, 60000)) << playLogLines().join('\n').toStdString();
+    HttpReply heldStatus;
+    const bool stallTold = serveUntil([&] {
+        const HttpReply health = ask("GET", "/api/v1/health");
+        if (QJsonDocument::fromJson(health.body)["reason"] != "stall") return false;
+        heldStatus = ask("GET", "/api/v1/status");
+        return true;
+    }, 20000);
+    ASSERT_TRUE(stallTold) << diagnosticLines().join('\n').toStdString();
+    EXPECT_EQ(heldStatus.status, 200);
+    EXPECT_LT(heldStatus.tookMs, 500);
+    EXPECT_EQ(QJsonDocument::fromJson(heldStatus.body)["onAirEntry"]["file"], "clip3.mp4");
+    EXPECT_TRUE(serveUntil([&] { return ask("GET", "/api/v1/health").status == 200; }, HoldMs + 5000));
     ASSERT_TRUE(stopWith(SIGTERM));
 }

@@ -4,6 +4,7 @@
 #include "control/ControlAlerts.h"
 #include "control/EventStream.h"
 #include "monitor/StandingAlerts.h"
+#include "platform/Rfc3339.h"
 #include "support/HttpAsk.h"
 #include "support/ServeUntil.h"
 
@@ -43,7 +44,7 @@ TEST(ControlAlerts, StandInTheStatusAndComeAsEvents)
     EXPECT_EQ(standing[0]["name"], "silence");
     EXPECT_EQ(standing[0]["entry"], "Evening News");
     EXPECT_EQ(standing[0]["file"], "news.mp4");
-    EXPECT_EQ(standing[0]["since"], since.toString(Qt::ISODate));
+    EXPECT_EQ(standing[0]["since"], rfc3339(since));
 
     std::thread([] { StandingAlerts::instance().end("silence"); }).join();
     ASSERT_TRUE(serveUntil([&] { return heard.size() >= 2; }, 5000));

@@ -122,20 +122,16 @@ TEST(ProgrammeGuide, MakesAChannelIdOfTheStationNameAndKeepsTitlesWhole)
         EXPECT_EQ(ProgrammeGuide::titleOf(QString::fromUtf8(c.file)), QString::fromUtf8(c.title)) << c.file;
 }
 
-// Until the API's snapshot lists the programmes, the guide of the queue is
-// served at both paths: the coming day, whole titles, the channel id set.
+// The guide of the API's snapshot is served at both paths: the entry on
+// air, whole titles, the channel id set.
 TEST(ProgrammeGuide, IsServedAtBothPaths)
 {
     FakeApi fake;
-    const QDateTime now = QDateTime::currentDateTime();
-    fake.program.entries = {
-        QJsonObject { { "name", "Weather_5" }, { "file", "Weather_576.mpg" },
-            { "start", now.addSecs(-30).toString(Qt::ISODate) }, { "duration", 90 } },
-        QJsonObject { { "name", "Over" }, { "file", "Over.mpg" },
-            { "start", now.addSecs(-300).toString(Qt::ISODate) }, { "duration", 60 } },
-        QJsonObject { { "name", "Late" }, { "file", "Late.mpg" },
-            { "start", now.addSecs(25 * 3600).toString(Qt::ISODate) }, { "duration", 60 } },
-    };
+    fake.program.next.queue = { { "Weather_576.mpg", "Weather_576", 1, 90 } };
+    fake.program.next.airing = fake.program.next.queue.first();
+    fake.program.next.airingIsFirstRow = true;
+    fake.program.next.airingSinceEpochMs = QDateTime::currentMSecsSinceEpoch() - 30000;
+    fake.program.publish();
     const HttpReply xml = rawHttp(fake.port(), httpRequest("GET", "/api/v1/guide.xml", FakeApi::Token));
     ASSERT_EQ(xml.status, 200);
     EXPECT_TRUE(xml.head.contains("Content-Type: application/xml"));

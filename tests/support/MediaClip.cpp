@@ -71,7 +71,7 @@ bool makeClip(const QString& file, const ClipRecipe& recipe)
         arguments << "-af" << soundFilters.join(u',');
     }
     arguments << "-t" << QString::number(recipe.seconds);
-    if (suffix == "mp4") {
+    if (suffix == "mp4" || suffix == "ts") {
         arguments << "-c:v" << "libx264" << "-preset" << recipe.preset << "-pix_fmt" << "yuv420p" << "-g" << "50"
                   << "-c:a" << "aac";
         if (!recipe.soundBitRate.isEmpty()) arguments << "-b:a" << recipe.soundBitRate;

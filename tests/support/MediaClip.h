@@ -10,8 +10,9 @@ struct ClipRecipe {
     double seconds = 1;
     // A 440 Hz tone beside the picture.
     bool tone = true;
-    // The x264 preset of an .mp4 (yuv420p, a key frame every two seconds, aac
-    // sound, as a channel's files are); other containers take ffmpeg's codecs.
+    // The x264 preset of an .mp4 or a .ts (yuv420p, a key frame every two
+    // seconds, aac sound, as a channel's files and its pushes are); other
+    // containers take ffmpeg's codecs.
     QString preset = QStringLiteral("ultrafast");
     // Without the tone, a sound track of silence (none at all unless set).
     bool silentTrack = false;
