@@ -6,12 +6,17 @@
 
 QJsonObject ControlAlerts::fields(const Alert& alert)
 {
-    return {
+    QJsonObject told {
+        { "id", alert.id },
         { "name", alert.name },
+        { "severity", alert.severity() },
         { "since", rfc3339(alert.since) },
         { "entry", alert.entry },
         { "file", alert.file },
     };
+    if (!alert.reason.isEmpty()) told.insert("reason", alert.reason);
+    if (alert.ended.isValid()) told.insert("ended", rfc3339(alert.ended));
+    return told;
 }
 
 QJsonArray ControlAlerts::standing()

@@ -8,6 +8,7 @@
 #include "platform/ErrorTrap.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -15,12 +16,27 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+// Resources of a static library are registered by hand.
+static void takeControlResources() { Q_INIT_RESOURCE(control); }
+
 namespace {
 
 using Method = QHttpServerRequest::Method;
 
 constexpr QStringView Prefix = u"/api/v1/";
-const QStringList Readings = { "status", "queue", "schedule", "health", "guide", "guide.xml", "events" };
+const QStringList Readings = { "status", "queue", "schedule", "health", "guide", "guide.xml", "openapi.json", "events" };
+
+// The API's own OpenAPI description, as docs/openapi.json has it (a static
+// library's resources are there once it names them).
+const QByteArray& description()
+{
+    static const QByteArray bytes = [] {
+        takeControlResources();
+        QFile file(QStringLiteral(":/control/openapi.json"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return bytes;
+}
 const QByteArray ReadingsAllow = "GET, HEAD, OPTIONS";
 const QByteArray ActionsAllow = "POST, OPTIONS";
 
@@ -179,6 +195,7 @@ void ControlServer::get(const QString& path, const Asked& asked, QTcpSocket* soc
     if (path == u"health") return health(asked, socket);
     if (path == u"guide") return ControlReply::send(to, 200, guideJson());
     if (path == u"guide.xml") return ControlReply::send(to, 200, guideXml(), "application/xml; charset=utf-8");
+    if (path == u"openapi.json") return ControlReply::send(to, 200, description());
     ControlReply::error(to, 400, QStringLiteral("the events are a WebSocket"), QStringLiteral("websocket-only"));
 }
 

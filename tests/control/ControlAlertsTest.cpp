@@ -45,6 +45,9 @@ TEST(ControlAlerts, StandInTheStatusAndComeAsEvents)
     EXPECT_EQ(standing[0]["entry"], "Evening News");
     EXPECT_EQ(standing[0]["file"], "news.mp4");
     EXPECT_EQ(standing[0]["since"], rfc3339(since));
+    EXPECT_EQ(standing[0]["severity"], "critical");
+    const QString id = standing[0]["id"].toString();
+    EXPECT_FALSE(id.isEmpty());
 
     std::thread([] { StandingAlerts::instance().end("silence"); }).join();
     ASSERT_TRUE(serveUntil([&] { return heard.size() >= 2; }, 5000));
@@ -53,5 +56,9 @@ TEST(ControlAlerts, StandInTheStatusAndComeAsEvents)
     EXPECT_EQ(heard[1]["event"], "alert-end");
     EXPECT_EQ(heard[1]["alert"].toObject()["file"], "news.mp4");
     EXPECT_GE(heard[1]["alert"].toObject()["seconds"].toDouble(), 3.0);
+    // One id from the start to the end, which tells when it ended.
+    EXPECT_EQ(heard[0]["alert"].toObject()["id"], id);
+    EXPECT_EQ(heard[1]["alert"].toObject()["id"], id);
+    EXPECT_TRUE(fromRfc3339(heard[1]["alert"].toObject()["ended"].toString()).isValid());
     EXPECT_TRUE(alertsOf(fake.port()).isEmpty());
 }

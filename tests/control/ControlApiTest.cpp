@@ -55,7 +55,10 @@ TEST(ControlApi, AnswersItsPathsAndRunsActionsOnTheProgramsThread)
 {
     FakeApi fake;
     ASSERT_EQ(fake.started, ControlApi::Start::Listening);
-    fake.api.setAlertsSource([] { return QJsonArray { QJsonObject { { "kind", "silence" } } }; });
+    fake.api.setAlertsSource([] {
+        return QJsonArray { QJsonObject {
+            { "id", "a1" }, { "name", "silence" }, { "severity", "critical" }, { "since", "2026-12-26T05:02:59+01:00" } } };
+    });
 
     const HttpReply status = get(fake.port(), "/api/v1/status");
     ASSERT_EQ(status.status, 200) << status.head.toStdString();

@@ -1,6 +1,8 @@
 #include "AnswerRecord.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -22,6 +24,7 @@ void recordAnswer(const QByteArray& request, int status, const QByteArray& head,
     static QMutex one;
     QMutexLocker held(&one);
     QFile out(QString::fromLocal8Bit(file));
+    QDir().mkpath(QFileInfo(out).path());
     if (out.open(QIODevice::Append))
         out.write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
 }
