@@ -73,6 +73,18 @@ double propertyDouble(mpv_handle* mpv, const char* name)
     return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 && std::isfinite(value) ? value : 0;
 }
 
+// The first sound of an output's media, in place before its loudness
+// filters: 20 ms of silence that mpv's start of the sound takes in place of
+// the media's first samples (cut off, they left up to 14 ms of silence at
+// each change, and a click where the sound then started mid-wave), and a
+// 5 ms fade-in, so that where its sound meets the end of the one before off
+// the sample the two do not click.
+QByteArray soundStartFilters(double from)
+{
+    return "lavfi=[afade=t=in:st=" + QByteArray::number(std::max(0.0, from), 'f', 3)
+        + ":d=0.005,adelay=delays=20:all=1]";
+}
+
 // A peak level in dBFS as 0-100.
 int levelPercent(const QString& decibels)
 {
@@ -285,6 +297,7 @@ void MpvPlayer::setOnAirSoundFilters(SoundFilters filters) { onAirSoundFilters()
 QByteArray MpvPlayer::soundFilters(const QString& source, double from, double till) const
 {
     QByteArray filters = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till) : QByteArray();
+    if (m_onAir) filters = soundStartFilters(from) + (filters.isEmpty() ? "" : ",") + filters;
     // Only the peak level of each channel is read: the filter measures nothing else.
     if (m_levelMeter)
         filters += QByteArray(filters.isEmpty() ? "" : ",")
