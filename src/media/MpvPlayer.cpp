@@ -74,15 +74,16 @@ double propertyDouble(mpv_handle* mpv, const char* name)
 }
 
 // The first sound of an output's media, in place before its loudness
-// filters: 20 ms of silence that mpv's start of the sound takes in place of
-// the media's first samples (cut off, they left up to 14 ms of silence at
-// each change, and a click where the sound then started mid-wave), and a
-// 5 ms fade-in, so that where its sound meets the end of the one before off
-// the sample the two do not click.
+// filters: 8 ms of silence, which the output sink takes in place of the
+// media's first samples as a new stream joins it (cut off, they left 5-14 ms
+// of silence at each change, and a click where the sound then started
+// mid-wave; the sound lies 8 ms later beside its pictures for it), and a
+// 5 ms fade-in, so that where it meets the end of the one before off the
+// sample the two do not click.
 QByteArray soundStartFilters(double from)
 {
     return "lavfi=[afade=t=in:st=" + QByteArray::number(std::max(0.0, from), 'f', 3)
-        + ":d=0.005,adelay=delays=20:all=1]";
+        + ":d=0.005,adelay=delays=8:all=1]";
 }
 
 // A peak level in dBFS as 0-100.
