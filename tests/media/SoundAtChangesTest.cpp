@@ -8,9 +8,11 @@
 #include "support/ServeUntil.h"
 
 #include <QProcess>
+#include <QVector>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
