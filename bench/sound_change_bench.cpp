@@ -11,7 +11,8 @@
 // both sound together), the new tone's onset against the new entry's first
 // frame, and for the picture the gap from the end of the old entry's last
 // frame's interval to the new one's first frame and how long that first
-// frame stands beyond its interval. state.range(1) is the machine's load
+// frame stands beyond its interval; and the longest run of digital silence
+// in the sink's monitor around each change. state.range(1) is the machine's load
 // beside the run: that many busy threads for each core, started and stopped
 // by the benchmark. With state.range(2) every second entry is a spot ad, so
 // that the changes go from a movie to an ad and back; in
@@ -138,6 +139,23 @@ void setCounters(benchmark::State& state, const QString& name, const Spread& spr
     state.counters[(name + "_worst_ms").toStdString()] = spread.worst;
 }
 
+// The longest run of digital silence (|sample| < 1e-4 of full scale) in
+// `air`'s sound within 60 ms of `change`, where the old entry's tone runs on
+// into the new one's, in seconds.
+double longestDigitalSilence(const RecordedAir& air, double change)
+{
+    constexpr int Rate = 48000;
+    constexpr int SilentBelow = 4; // of 32768
+    const qsizetype from = std::max<qsizetype>(0, qsizetype((change - 0.06 - air.soundStart) * Rate));
+    const qsizetype till = std::min<qsizetype>(air.sound.size(), qsizetype((change + 0.06 - air.soundStart) * Rate));
+    qsizetype run = 0, longest = 0;
+    for (qsizetype i = from; i < till; ++i) {
+        run = std::abs(int(air.sound[i])) < SilentBelow ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return double(longest) / Rate;
+}
+
 // state.range(0) toned entries measured, the last change into one more.
 void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
 {
@@ -200,7 +218,8 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
             [&] { return onAir.frames.contains(last); }, (entries + 2) * TonedClipFrames * 40 * 2 + 30000);
         look.stop();
         serveFor(300);
-        const TonedAir atSink = TonedAir::measure(onAir.with(sink.stop()), ids);
+        const RecordedAir sinkAir = onAir.with(sink.stop());
+        const TonedAir atSink = TonedAir::measure(sinkAir, ids);
         const TonedAir atSpeakers = TonedAir::measure(onAir.with(speakers.stop()), ids);
         if (!done) {
             state.SkipWithError("the queue did not play through");
@@ -217,6 +236,9 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
                 std::fprintf(stderr, "change %d: sound gap %.1f ms, picture gap %.1f ms\n", change.from,
                     change.soundGap * 1000, change.pictureGap * 1000);
         }
+        std::vector<double> silences;
+        for (qsizetype i = 1; i < atSink.entries.size(); ++i)
+            silences.push_back(longestDigitalSilence(sinkAir, atSink.entries[i].start));
         for (qsizetype i = 1; i < atSink.entries.size(); ++i) {
             onsets.push_back(atSink.entries[i].onset);
             heardOnsets.push_back(atSpeakers.entries[i].onset);
@@ -226,6 +248,7 @@ void soundAtEntryChanges(benchmark::State& state, bool pictureInPicture)
         }
         state.counters["changes"] = double(atSink.changes.size());
         setCounters(state, "sound_gap", spreadOf(soundGaps));
+        setCounters(state, "digital_silence", spreadOf(silences));
         setCounters(state, "sound_onset", spreadOf(onsets));
         setCounters(state, "heard_onset", spreadOf(heardOnsets));
         setCounters(state, "picture_gap", spreadOf(pictureGaps));

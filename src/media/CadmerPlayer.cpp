@@ -607,7 +607,8 @@ void CadmerPlayer::Play()
 // plays as that frame goes on air, after the last frame of the media before,
 // so that picture and sound start together. It is told ahead by the time its
 // frames come late: a cued player, while the last frame of the media before
-// holds the air, that much before its first frame goes on air. A media
+// holds the air, that much (and a little more, for its sound to meet the old
+// one's) before its first frame goes on air. A media
 // played before its first frame is there (opened without a cue) stays paused
 // until that frame arrives, or it would play on past it while the frame is
 // on its way to the output; a source that shows no frame while paused (a
@@ -616,11 +617,18 @@ void CadmerPlayer::Play()
 void CadmerPlayer::startMainWhenDue()
 {
     constexpr int FirstFrameWaitMs = 1000;
+    // The new entry's sound is started this much over the old one's end,
+    // into its own 5 ms fade-in (MpvPlayer): mpv's start of the sound and the
+    // timer may each come a millisecond or so late, and the two still meet.
+    constexpr double SoundOverlapMs = 3;
+    // How late the frames come before that is measured (1.5-2.5 ms here).
+    constexpr double UnmeasuredStartLatencyMs = 2;
     m_unpause->stop();
     if (!m_playing || !m_main) return;
     if (m_ending) {
-        if (m_main->isShowing() && m_main->playsInTime() && m_handOver->isActive() && m_startLatency > 0) {
-            const double ahead = std::min(m_startLatency, frameInterval(*m_main));
+        if (m_main->isShowing() && m_main->playsInTime() && m_handOver->isActive()) {
+            const double latency = m_startLatency > 0 ? m_startLatency : UnmeasuredStartLatencyMs;
+            const double ahead = std::min(latency, frameInterval(*m_main)) + SoundOverlapMs;
             m_unpause->start(std::max(0, m_handOver->remainingTime() - int(std::lround(ahead))));
         }
         return;

@@ -97,6 +97,19 @@ double propertyDouble(mpv_handle* mpv, const char* name)
     return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 && std::isfinite(value) ? value : 0;
 }
 
+// The first sound of an output's media, in place before its loudness
+// filters: 8 ms of silence, which the output sink takes in place of the
+// media's first samples as a new stream joins it (cut off, they left 5-14 ms
+// of silence at each change, and a click where the sound then started
+// mid-wave; the sound lies 8 ms later beside its pictures for it), and a
+// 5 ms fade-in, so that where it meets the end of the one before off the
+// sample the two do not click.
+QByteArray soundStartFilters(double from)
+{
+    return "lavfi=[afade=t=in:st=" + QByteArray::number(std::max(0.0, from), 'f', 3)
+        + ":d=0.005,adelay=delays=8:all=1]";
+}
+
 // A peak level in dBFS as 0-100.
 int levelPercent(const QString& decibels)
 {
@@ -311,6 +324,7 @@ QByteArray MpvPlayer::soundFilters(const QString& source, double from, double ti
 {
     QByteArray filters
         = m_onAir && onAirSoundFilters() ? onAirSoundFilters()(source, from, till, ahead) : QByteArray();
+    if (m_onAir) filters = soundStartFilters(from) + (filters.isEmpty() ? "" : ",") + filters;
     // Only the peak level of each channel is read: the filter measures nothing else.
     if (m_levelMeter)
         filters += QByteArray(filters.isEmpty() ? "" : ",")

@@ -37,6 +37,10 @@ namespace {
 constexpr int Entries = 5;
 constexpr double EntrySeconds = double(TonedClipFrames) / StampedClipRate;
 constexpr double Tolerance = 0.040; // one frame
+// The sound runs on at a change: the tones' edges, as their detector tells
+// them through the new entry's 5 ms fade-in (SoundAtChangesTest holds the
+// samples to a millisecond).
+constexpr double ChangeTolerance = 0.010;
 
 // Each process's command line that holds `text`, but for `except`.
 QStringList commandLinesWith(const QByteArray& text, qint64 except)
@@ -65,7 +69,7 @@ bool listening(quint16 port)
 
 // Every entry's tones lie at their frames: each starts and stops with its
 // frames within a frame, and the silence between them is silent; at every
-// change the next entry's tone follows this one's within a frame, neither
+// change the next entry's tone follows this one's within 10 ms, neither
 // cut short nor sounding over the next, as its picture follows. (A frame's
 // time is told by the frames from it on: a player that falls behind on a busy
 // machine holds a frame and catches up with its sound.)
@@ -84,7 +88,7 @@ void expectTonesAtTheirFrames(const RecordedAir& air, const QString& name)
     }
     for (const TonedAir::Change& change : toned.changes) {
         SCOPED_TRACE("change after " + std::to_string(change.from));
-        EXPECT_NEAR(change.soundGap, 0, Tolerance);
+        EXPECT_NEAR(change.soundGap, 0, ChangeTolerance);
     }
 }
 

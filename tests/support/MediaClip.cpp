@@ -92,3 +92,17 @@ QString keptClipFolder()
     QDir().mkpath(folder);
     return folder;
 }
+
+bool makeClipWithSound(const QString& file, const QString& video, const QString& sound, double seconds)
+{
+    if (QFileInfo::exists(file)) return true;
+    const QString part = file + ".part.mp4";
+    const QStringList arguments { "-v", "error", "-y", "-f", "lavfi", "-i", video, "-f", "lavfi", "-i", sound,
+        "-t", QString::number(seconds), "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g",
+        "50", "-c:a", "aac", "-ar", "48000", "-ac", "2", part };
+    if (QProcess::execute("ffmpeg", arguments) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return QFile::rename(part, file);
+}

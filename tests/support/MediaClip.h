@@ -39,3 +39,8 @@ bool makeClip(const QString& file, const ClipRecipe& recipe = {});
 
 // A folder in the temporary folder where the benchmarks keep their clips between runs.
 QString keptClipFolder();
+
+// Makes `file` (an .mp4: x264 and AAC, 48 kHz stereo) of `seconds` with the
+// lavfi picture `video` and the lavfi sound `sound` (a tone, pink noise)
+// unless it is there, as makeClip does.
+bool makeClipWithSound(const QString& file, const QString& video, const QString& sound, double seconds);
