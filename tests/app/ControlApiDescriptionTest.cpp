@@ -6,22 +6,12 @@
 #include "support/ServeUntil.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
 constexpr const char* Token = "description-token";
 
-class ControlApiDescription : public ProgramRun {
-protected:
-    quint16 apiPort() const
-    {
-        static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
-        for (const QString& line : diagnosticLines())
-            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) return quint16(m.captured(1).toUInt());
-        return 0;
-    }
-};
+class ControlApiDescription : public ProgramRun { };
 
 }
 
@@ -30,7 +20,7 @@ TEST_F(ControlApiDescription, EveryDrawnRequestIsAnsweredAsDescribed)
     prepareSession(6, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n", {}, 6);
     start(false);
     quint16 port = 0;
-    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return (port = controlApiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
     ASSERT_TRUE(serveUntil([&] { return entryLines() >= 1; }, 60000));
 
     QProcess run;

@@ -77,13 +77,6 @@ private:
 
 class ControlApiOnAir : public ProgramRun {
 protected:
-    quint16 apiPort() const
-    {
-        static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
-        for (const QString& line : diagnosticLines())
-            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) return quint16(m.captured(1).toUInt());
-        return 0;
-    }
     // Paced within an address's rate of connections (ControlListener), however fast a test polls.
     HttpReply ask(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) const
     {
@@ -128,7 +121,7 @@ TEST_F(ControlApiOnAir, StatusActionsEventsAndGuideFollowTheSession)
         queue[i].Time = QDateTime::currentDateTime().addSecs(8 * i).toString("dd/MM/yyyy HH:mm:ss");
     PlaylistFile::write(QueuePath, queue);
     start(false);
-    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return (port = controlApiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
     EXPECT_FALSE(TempDrives::readFile(data("pelr.ini")).contains(Token)) << "the token is kept sealed";
     EXPECT_EQ(ask("GET", "/api/v1/status").status, 200);
     EXPECT_EQ(rawHttp(port, httpRequest("GET", "/api/v1/status", "not-the-token")).status, 401);
@@ -258,7 +251,7 @@ TEST_F(ControlApiOnAir, EventsFollowEveryEntryChange)
     constexpr int Changes = 12;
     prepareSession(Changes, QByteArray("ControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n");
     start(false);
-    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return (port = controlApiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
     EventsHeard events(port);
     ASSERT_TRUE(serveUntil([&] { return events.connected(); }, 10000));
     ASSERT_TRUE(serveUntil([&] { return entries().size() >= Changes; }, 90000)) << playLogLines().join('\n').toStdString();
@@ -290,7 +283,7 @@ TEST_F(ControlApiOnAir, AnswersWhileTheUiThreadIsHeld)
     qputenv("PELLIOR_TEST_HOLD_UI", "3:" + QByteArray::number(HoldMs));
     start(false);
     qunsetenv("PELLIOR_TEST_HOLD_UI");
-    ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return (port = controlApiPort()) != 0; }, 30000)) << diagnosticLines().join('\n').toStdString();
     ASSERT_TRUE(serveUntil([&] { return entries().size() >= 3; }, 60000)) << playLogLines().join('\n').toStdString();
     HttpReply heldStatus;
     const bool stallTold = serveUntil([&] {

@@ -132,3 +132,13 @@ bool ProgramRun::ownNetworkAvailable()
         = QProcess::execute("unshare", { "--user", "--map-root-user", "--net", "true" }) == 0;
     return available;
 }
+
+quint16 ProgramRun::controlApiPort() const
+{
+    static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
+    quint16 found = 0;
+    // The last start's: a restart writes on in the same log.
+    for (const QString& line : diagnosticLines())
+        if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) found = quint16(m.captured(1).toUInt());
+    return found;
+}

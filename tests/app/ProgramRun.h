@@ -54,6 +54,8 @@ protected:
     qsizetype entryLines() const;
     // The lines of the program's diagnostic log.
     QStringList diagnosticLines() const;
+    // The port the control API of the program's last start listens on (0 before it does).
+    quint16 controlApiPort() const;
 
     static bool ownNetworkAvailable();
 

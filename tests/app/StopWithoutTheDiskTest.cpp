@@ -38,14 +38,6 @@ protected:
             "[General]\r\nVideoPath1=D:\\Media\\Movies\r\ncatName1=Movies\r\n");
     }
 
-    quint16 apiPort() const
-    {
-        static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
-        for (const QString& line : diagnosticLines())
-            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch())
-                return quint16(m.captured(1).toUInt());
-        return 0;
-    }
     HttpReply ask(const QByteArray& method, const QByteArray& path) const
     {
         return rawHttp(port, httpRequest(method, path, Token), 10000);
@@ -75,7 +67,7 @@ protected:
         TempDrives::writeFile(
             data("chlogo.ini"), "[General]\r\nShowLogo1=0\r\nLogoTop1=20\r\nLogoLeft1=30\r\n");
         start(false);
-        ASSERT_TRUE(serveUntil([&] { return (port = apiPort()) != 0 && entryLines() >= 2; }, 60000))
+        ASSERT_TRUE(serveUntil([&] { return (port = controlApiPort()) != 0 && entryLines() >= 2; }, 60000))
             << program.readAll().constData();
         ASSERT_TRUE(onAir());
         stalledAt = diagnosticLines().size();

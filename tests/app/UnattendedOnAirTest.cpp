@@ -36,18 +36,9 @@ protected:
         TempDrives::writeFile(data("pelr.ini"),
             QByteArray("[General]\r\nControlApi=1\r\nControlPort=0\r\nControlToken=") + Token + "\r\n" + more);
     }
-    quint16 apiPort() const
-    {
-        static const QRegularExpression listening("control API listening on 127\\.0\\.0\\.1 port (\\d+)");
-        quint16 found = 0;
-        // The last run's port: a restart writes the same log.
-        for (const QString& line : diagnosticLines())
-            if (const QRegularExpressionMatch m = listening.match(line); m.hasMatch()) found = quint16(m.captured(1).toUInt());
-        return found;
-    }
     bool waitForApi(quint16 before = 0)
     {
-        return serveUntil([&] { return (port = apiPort()) != 0 && port != before; }, 30000);
+        return serveUntil([&] { return (port = controlApiPort()) != 0 && port != before; }, 30000);
     }
     HttpReply ask(const QByteArray& method, const QByteArray& path) const
     {
