@@ -100,6 +100,7 @@ ControlApi::Start ControlApi::start(const ControlSettings& settings)
         m_gate->setSealedToken(settings.ControlToken);
         m_server->setChannel({ channelId.isEmpty() ? ProgrammeGuide::channelIdOf(station) : channelId, station });
         m_server->bind(m_listener);
+        connect(m_listener, &ControlListener::webSocketOffered, m_server, &ControlServer::takeWebSocket);
         listening = true;
     });
     if (!listening) return Start::Failed;

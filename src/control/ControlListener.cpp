@@ -248,14 +248,15 @@ void ControlListener::look(QTcpSocket* socket)
     if (head.method == "OPTIONS" && !origin.isEmpty() && !head.value("access-control-request-method").isEmpty())
         return handOver(socket);
     QPointer<QTcpSocket> waiting(socket);
-    m_gate.check(m_places.value(socket).peer, tokenOf(head), socket, [this, waiting, origin](bool admitted) {
+    const bool webSocket = head.wantsWebSocket();
+    m_gate.check(m_places.value(socket).peer, tokenOf(head), socket, [this, waiting, origin, webSocket](bool admitted) {
         if (!waiting) return;
         if (!admitted) return turnAway(waiting, 401, "token-refused", "missing or wrong token", origin);
-        handOver(waiting);
+        handOver(waiting, webSocket);
     });
 }
 
-void ControlListener::handOver(QTcpSocket* socket)
+void ControlListener::handOver(QTcpSocket* socket, bool webSocket)
 {
     const auto place = m_places.find(socket);
     if (place == m_places.end()) return;
@@ -263,6 +264,12 @@ void ControlListener::handOver(QTcpSocket* socket)
     // From here the server owns the socket and its end: this only follows it.
     QObject::disconnect(socket, nullptr, this, nullptr);
     QPointer<QTcpSocket> handed(socket);
+    if (webSocket) {
+        // The handshake is read from the socket's own bytes, still unread.
+        emit webSocketOffered(socket);
+        if (handed) followEnd(handed);
+        return;
+    }
     addPendingConnection(socket);
     emit newConnection();
     // Taking a connection turns Qt's own accepting on again: the bounded listener alone takes them.

@@ -80,6 +80,8 @@ public:
 signals:
     // A request refused before the server saw it, for the log.
     void refused(const QHostAddress& peer, int status, const QByteArray& reason);
+    // A WebSocket's handshake let through, for the events socket rather than the HTTP server.
+    void webSocketOffered(QTcpSocket* socket);
 
 protected:
     void incomingConnection(qintptr handle) override;
@@ -98,7 +100,7 @@ private:
     // Closes the oldest connection without a whole head, of `peer` only when it is given.
     bool makeRoom(const QHostAddress* peer);
     void look(QTcpSocket* socket);
-    void handOver(QTcpSocket* socket);
+    void handOver(QTcpSocket* socket, bool webSocket = false);
     void followEnd(QTcpSocket* socket);
     void turnAway(QTcpSocket* socket, int status, const QByteArray& code, const QByteArray& reason,
         const QByteArray& origin = {});

@@ -88,11 +88,13 @@ ControlServer::ControlServer(ControlProgram& program, EventStream& events, QObje
     : QAbstractHttpServer(parent)
     , m_program(program)
     , m_events(events)
+    , m_webSockets(new QWebSocketServer(QStringLiteral("pellior"), QWebSocketServer::NonSecureMode, this))
     , m_programThread(programThread)
 {
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (hasPendingWebSocketConnections()) {
-            std::unique_ptr<QWebSocket> client = nextPendingWebSocketConnection();
+    m_webSockets->setSupportedSubprotocols({ QString::fromLatin1(EventsProtocol) });
+    connect(m_webSockets, &QWebSocketServer::newConnection, this, [this] {
+        while (m_webSockets->hasPendingConnections()) {
+            std::unique_ptr<QWebSocket> client(m_webSockets->nextPendingConnection());
             if (client->requestUrl().path() == EventsPath)
                 m_events.take(std::move(client));
             else
@@ -100,6 +102,8 @@ ControlServer::ControlServer(ControlProgram& program, EventStream& events, QObje
         }
     });
 }
+
+void ControlServer::takeWebSocket(QTcpSocket* socket) { m_webSockets->handleConnection(socket); }
 
 QJsonObject ControlServer::fullStatus()
 {
@@ -143,9 +147,6 @@ bool ControlServer::handleRequest(const QHttpServerRequest& request, QTcpSocket*
     const QByteArray origin = request.value("origin");
     // The listener in front let only the origins allowed through (CallerCheck): they get the CORS answers.
     const ControlReply::To to { socket, request.method() == Method::Head, origin.trimmed() };
-    const bool upgrade = request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-    // Handled and left unanswered, the server hands the connection to its WebSocket side.
-    if (path == EventsPath && upgrade) return true;
     // Nothing more is read of this connection: its one request is here.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     // The API's thread shows no message: an error is logged, and answered.

@@ -4,6 +4,7 @@
 #include "ProgrammeGuide.h"
 
 #include <QAbstractHttpServer>
+#include <QWebSocketServer>
 #include <QByteArray>
 #include <QJsonArray>
 #include <QStringList>
@@ -29,6 +30,8 @@ class ControlServer : public QAbstractHttpServer {
 
 public:
     static constexpr const char* EventsPath = "/api/v1/events";
+    // The subprotocol the events socket answers, which a browser offers beside its token.
+    static constexpr const char* EventsProtocol = "pellior.events";
     // The program's thread held this long without a beat is a stall.
     static constexpr qint64 StallMs = 2000;
     // Frames composed within this long count as composing.
@@ -45,6 +48,8 @@ public:
     // The guide of the last snapshot as XMLTV, and as JSON; each made when first asked.
     QByteArray guideXml();
     QByteArray guideJson();
+    // The events socket's handshake, on a connection the listener let through.
+    void takeWebSocket(QTcpSocket* socket);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -70,6 +75,8 @@ private:
 
     ControlProgram& m_program;
     EventStream& m_events;
+    // Ours, not the HTTP server's, as it answers a browser's subprotocol.
+    QWebSocketServer* m_webSockets;
     QObject* m_programThread;
     std::function<QJsonArray()> m_alerts;
     ProgrammeGuide::Channel m_channel;

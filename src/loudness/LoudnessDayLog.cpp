@@ -6,6 +6,7 @@
 #include "platform/WinPath.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -54,8 +55,14 @@ void append(const QString& dataFolder, const Entry& entry)
 {
     const QString file = fileOf(dataFolder, entry.start.date());
     QStringList lines;
-    // A write still waiting for the file is this run's: the header went with the first.
-    if (!FileWriteQueue::pending(file) && !QFileInfo::exists(WinPath::toLocal(file))) lines << header();
+    // The drive is asked once a file a run: a look into a folder whose write
+    // a stalled drive holds would hold the thread (and the program's end) with it.
+    static QSet<QString> headed;
+    if (!headed.contains(file)) {
+        // A write still waiting for the file is this run's: the header went with the first.
+        if (!FileWriteQueue::pending(file) && !QFileInfo::exists(WinPath::toLocal(file))) lines << header();
+        headed.insert(file);
+    }
     lines << line(entry);
     PlayLog::appendLines(file, lines);
 }

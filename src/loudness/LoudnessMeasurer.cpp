@@ -79,7 +79,7 @@ LoudnessMeasurer::LoudnessMeasurer(const QString& cacheFile, int threads, QObjec
     , m_cache((sweepLeftOvers(cacheFile), readCache(cacheFile)))
 {
     m_pool.setMaxThreadCount(threads > 0 ? threads : QThread::idealThreadCount());
-    m_writer.setMaxThreadCount(1);
+    m_writer->setMaxThreadCount(1);
     m_now.setMaxThreadCount(2);
     m_saveSoon.setSingleShot(true);
     m_saveSoon.setInterval(SaveDelayMs);
@@ -93,7 +93,12 @@ LoudnessMeasurer::~LoudnessMeasurer()
     *m_stopping = true;
     m_pool.waitForDone();
     m_now.waitForDone();
-    flush();
+    if (m_saveSoon.isActive()) {
+        m_saveSoon.stop();
+        save();
+    }
+    // The program's end never waits for a drive that holds the write.
+    if (!m_writer->waitForDone(EndWriteWaitMs)) (void)m_writer.release();
 }
 
 QString LoudnessMeasurer::keyOf(const Job& job)
@@ -278,7 +283,7 @@ void LoudnessMeasurer::saveSoon()
 void LoudnessMeasurer::save()
 {
     if (m_cacheFile.isEmpty()) return;
-    m_writer.start([path = m_cacheFile, text = m_cache.text()] {
+    m_writer->start([path = m_cacheFile, text = m_cache.text()] {
         const QString error = FileBeside::replaceOwnerOnly(path, text);
         if (!error.isEmpty()) qCWarning(logLoudness).noquote() << "the measurements are not kept in" << path << ":" << error;
     });
@@ -290,5 +295,5 @@ void LoudnessMeasurer::flush()
         m_saveSoon.stop();
         save();
     }
-    m_writer.waitForDone();
+    m_writer->waitForDone();
 }

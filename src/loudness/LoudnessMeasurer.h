@@ -78,10 +78,15 @@ private:
     void saveSoon();
     void save();
 
+    // The longest the end waits for the cache's last write.
+    static constexpr int EndWriteWaitMs = 1000;
+
     QString m_cacheFile;
     LoudnessCache m_cache;
     QThreadPool m_pool;
-    QThreadPool m_writer; // one thread: the cache's writes in order
+    // One thread: the cache's writes in order. Let go at the end when a write
+    // stays held by a drive that stalls (what it kept is measured again).
+    std::unique_ptr<QThreadPool> m_writer = std::make_unique<QThreadPool>();
     QThreadPool m_now; // what is about to play, at the priority of what plays
     QSet<QString> m_measuringNow;
     std::deque<Job> m_first;

@@ -4,6 +4,8 @@
 #include "AlertNotice.h"
 #include "MonitorLog.h"
 #include "StandingAlerts.h"
+#include "platform/ErrorTrap.h"
+#include "platform/WinPath.h"
 
 AlertSayer::AlertSayer(const QString& stateFolder, const AlertDelivery::Timings& timings)
     : m_sender(stateFolder, timings)
@@ -17,8 +19,16 @@ AlertSayer::AlertSayer(const QString& stateFolder, const AlertDelivery::Timings&
 
 void AlertSayer::setPlaces(const Places& places)
 {
-    std::lock_guard lock(m_mutex);
-    m_places = places;
+    {
+        std::lock_guard lock(m_mutex);
+        m_places = places;
+    }
+    // The day files' names found now, while nothing holds the drive: an alert
+    // that comes while the drive holds a write in the data folder then looks
+    // for nothing there, and neither it nor the program's end waits on it.
+    if (!places.dataFolder.isEmpty())
+        for (const QDate& day : { QDate::currentDate(), QDate::currentDate().addDays(1) })
+            ErrorTrap::ignore(QStringLiteral("ALERTLOG"), [&] { WinPath::toLocal(AlertDayFile::of(places.dataFolder, day)); });
 }
 
 void AlertSayer::closeLastRun(const QString& webhook, const QString& command) { m_sender.closeLastRun(webhook, command); }

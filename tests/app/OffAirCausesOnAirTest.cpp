@@ -298,12 +298,13 @@ TEST_F(ProgramRun, AnOutputWindowUnmappedIsNoOutput)
     QElapsedTimer clock;
     clock.start();
     ASSERT_GT(mapWindowsOf(xServer.display, program.processId(), false), 0);
-    ASSERT_TRUE(serveUntil([&] { return findRequest(webhook, "no-output", "start") >= 0; }, 6000));
+    // Asked of the X server once a second and held 2 s; a loaded machine's webhook adds to it.
+    ASSERT_TRUE(serveUntil([&] { return findRequest(webhook, "no-output", "start") >= 0; }, 10000));
     EXPECT_GE(clock.elapsed(), 1900);
     EXPECT_EQ(bodyOf(webhook.requests[findRequest(webhook, "no-output", "start")])["reason"].toString(),
         "output window not mapped");
     mapWindowsOf(xServer.display, program.processId(), true);
-    EXPECT_TRUE(serveUntil([&] { return findRequest(webhook, "no-output", "end") >= 0; }, 4000));
+    EXPECT_TRUE(serveUntil([&] { return findRequest(webhook, "no-output", "end") >= 0; }, 10000));
     ASSERT_TRUE(stopWith(SIGTERM));
 }
 

@@ -265,10 +265,12 @@ TEST(ControlListener, TakesTheEventsTokenAsASubprotocol)
         const int clients = fake.api.events().clients();
         socket.abort();
         serveUntil([&] { return fake.api.events().clients() == 0; }, 5000);
-        return std::make_pair(reply.left(reply.indexOf("\r\n")), clients);
+        return std::make_pair(reply.left(reply.indexOf("\r\n\r\n")), clients);
     };
     const auto accepted = handshake("/api/v1/events", "pellior.events, bearer.right-token");
-    EXPECT_EQ(accepted.first, "HTTP/1.1 101 Switching Protocols");
+    EXPECT_EQ(accepted.first.left(accepted.first.indexOf("\r\n")), "HTTP/1.1 101 Switching Protocols");
+    // A browser keeps the socket only when the answer names a subprotocol it offered.
+    EXPECT_TRUE(accepted.first.toLower().contains("sec-websocket-protocol: pellior.events")) << accepted.first.toStdString();
     EXPECT_EQ(accepted.second, 1);
     const auto wrong = handshake("/api/v1/events", "bearer.wrong-token");
     EXPECT_TRUE(wrong.first.startsWith("HTTP/1.1 401")) << wrong.first.toStdString();
