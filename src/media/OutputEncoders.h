@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QSize>
@@ -9,7 +10,6 @@
 
 class OutputEncoder;
 class OutputStreamServer;
-class QImage;
 class QTimer;
 
 // The encoders of a player's composed output: a recording (a file or the
