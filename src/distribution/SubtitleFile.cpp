@@ -22,7 +22,8 @@ QString decoded(const QByteArray& bytes)
 // "01:02:03,456", "01:02:03.456" or "02:03.456"; -1 when it does not read.
 qint64 timeOf(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?:(\\d+):)?(\\d{1,2}):(\\d{2})[,.](\\d{3})$"));
+    // Hours of up to five digits: a cue time is never further than that, and its milliseconds fit.
+    static const QRegularExpression pattern(QStringLiteral("^(?:(\\d{1,5}):)?(\\d{1,2}):(\\d{2})[,.](\\d{3})$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch()) return -1;
     const qint64 minutes = m.captured(2).toLongLong();

@@ -58,10 +58,11 @@ void append(const QString& dataFolder, const Entry& entry)
     // The drive is asked once a file a run: a look into a folder whose write
     // a stalled drive holds would hold the thread (and the program's end) with it.
     static QSet<QString> headed;
-    if (!headed.contains(file)) {
+    const QString key = WinPath::drivesRoot() + u'\n' + file;
+    if (!headed.contains(key)) {
         // A write still waiting for the file is this run's: the header went with the first.
         if (!FileWriteQueue::pending(file) && !QFileInfo::exists(WinPath::toLocal(file))) lines << header();
-        headed.insert(file);
+        headed.insert(key);
     }
     lines << line(entry);
     PlayLog::appendLines(file, lines);
