@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "distribution/MpegCrc32.h"
 #include "media/CadmerPlayer.h"
+#include "support/UdpStream.h"
 #include "support/HlsReading.h"
 #include "support/ServeUntil.h"
 
@@ -242,19 +243,11 @@ TEST_F(HlsOnAir, AClipsCaptionsGoOutDrawnAndAsWebVtt)
 // cues in its MPEG-TS, as the HLS does.
 TEST_F(HlsOnAir, ThePushGoesOutWithTheSessionAndCarriesTheBreak)
 {
-    QUdpSocket receiver;
-    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
-    receiver.setReadBufferSize(8 << 20);
-    QByteArray stream;
-    QObject::connect(&receiver, &QUdpSocket::readyRead, [&] {
-        while (receiver.hasPendingDatagrams()) {
-            QByteArray datagram(int(receiver.pendingDatagramSize()), Qt::Uninitialized);
-            receiver.readDatagram(datagram.data(), datagram.size());
-            stream += datagram;
-        }
-    });
+    UdpStream receiver;
+    ASSERT_TRUE(receiver.bound());
+    const QByteArray& stream = receiver.bytes();
     Settings.distribution.HlsOutput = 0;
-    Settings.distribution.PushTargets = QStringLiteral("udp://127.0.0.1:%1").arg(receiver.localPort());
+    Settings.distribution.PushTargets = QStringLiteral("udp://127.0.0.1:%1").arg(receiver.port());
     const QString ad = "C:\\Media\\Ads\\Spot.mp4";
     queue({ { "Alpha.mp4", 2 }, { "Spot.mp4", 2, true }, { "Beta.mp4", 3 } });
     startPlay();

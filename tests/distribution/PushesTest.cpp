@@ -5,6 +5,7 @@
 #include "media/OutputEncoder.h"
 #include "monitor/StandingAlerts.h"
 #include "distribution/MpegCrc32.h"
+#include "support/UdpStream.h"
 #include "support/HlsReading.h"
 #include "support/ServeUntil.h"
 
@@ -114,19 +115,11 @@ TEST(Pushes, APushWhoseListenerWentAwayComesBackWithoutHoldingTheOthers)
 // real length after its start.
 TEST(Pushes, APushCarriesTheAdBreaksCues)
 {
-    QUdpSocket receiver;
-    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
-    receiver.setReadBufferSize(8 << 20);
-    QByteArray stream;
-    QObject::connect(&receiver, &QUdpSocket::readyRead, [&] {
-        while (receiver.hasPendingDatagrams()) {
-            QByteArray datagram(int(receiver.pendingDatagramSize()), Qt::Uninitialized);
-            receiver.readDatagram(datagram.data(), datagram.size());
-            stream += datagram;
-        }
-    });
+    UdpStream receiver;
+    ASSERT_TRUE(receiver.bound());
+    const QByteArray& stream = receiver.bytes();
     MovingOutput output;
-    Pushes pushes(QStringLiteral("udp://127.0.0.1:%1").arg(receiver.localPort()), 10, output.encoders());
+    Pushes pushes(QStringLiteral("udp://127.0.0.1:%1").arg(receiver.port()), 10, output.encoders());
     ASSERT_TRUE(serveUntil([&] { return pushes.targets()[0]->up() && stream.size() > 50000; }, 10000));
     pushes.breakStarted(20);
     QElapsedTimer lasted;
